@@ -1,0 +1,59 @@
+# Shared build rules: warnings, tests, fuzz targets, benchmarks.
+
+add_library(vtr_warnings INTERFACE)
+target_compile_options(vtr_warnings INTERFACE -Wall -Wextra $<$<BOOL:${VTR_WERROR}>:-Werror>)
+target_include_directories(vtr_warnings INTERFACE ${PROJECT_SOURCE_DIR})
+
+# vtr_library(name SOURCES ... LIBS ...): a static library with the project's warnings and
+# the tree root on its include path.
+function(vtr_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_link_libraries(${name} PUBLIC vtr_warnings ${A_LIBS})
+endfunction()
+
+# vtr_add_test(name SOURCES ... LIBS ... [WINE] [LABELS ...]): a GoogleTest program.
+# Natively each test case is its own CTest test. In the Windows build only programs marked
+# WINE are built, and each runs whole under wine.
+function(vtr_add_test name)
+  cmake_parse_arguments(A "WINE" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(CMAKE_CROSSCOMPILING AND NOT A_WINE)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE vtr_warnings ${A_LIBS} vtr_gtest)
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "wine;${A_LABELS}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${A_LABELS}")
+  endif()
+endfunction()
+
+# vtr_add_fuzz(name SOURCES ... LIBS ... CORPUS dir): a libFuzzer target. With VTR_FUZZ it is
+# built with clang's fuzzer and sanitizers; otherwise with a small driver that only replays
+# files. Either way CTest replays the seed corpus.
+function(vtr_add_fuzz name)
+  cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(CMAKE_CROSSCOMPILING)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE vtr_warnings ${A_LIBS})
+  if(VTR_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    add_test(NAME ${name}_replay COMMAND ${name} -runs=0 ${A_CORPUS})
+  else()
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/fuzz_replay_main.cpp)
+    add_test(NAME ${name}_replay COMMAND ${name} ${A_CORPUS})
+  endif()
+  set_tests_properties(${name}_replay PROPERTIES LABELS fuzz)
+endfunction()
+
+# vtr_add_bench(name SOURCES ... LIBS ...): a benchmark program, never a test.
+function(vtr_add_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE vtr_warnings ${A_LIBS})
+endfunction()

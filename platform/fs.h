@@ -1,0 +1,14 @@
+// plat_file_*: file services. Results: true success, false failure with the reason in *why
+// (when given).
+#pragma once
+#include <string>
+#include <string_view>
+
+// Writes data to a temporary file beside path, flushes it to disk and moves it over path in
+// one step; readers see the old file or the new one, never a torn one. On failure the
+// temporary file is removed and path is untouched.
+bool plat_file_write_atomic(const std::string& path, std::string_view data, std::string* why);
+
+enum class PlatFileKind { missing, file, folder, link, other };
+// What is at path, without following a final link; Windows reparse points count as links.
+PlatFileKind plat_file_kind(const std::string& path);

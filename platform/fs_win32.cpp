@@ -1,0 +1,53 @@
+#include "platform/fs.h"
+#include "platform/win32_text.h"
+
+#include <atomic>
+#include <windows.h>
+
+static bool fail(std::string* why, const std::string& text) {
+    if (why) *why = text;
+    return false;
+}
+
+bool plat_file_write_atomic(const std::string& path, std::string_view data, std::string* why) {
+    static std::atomic<unsigned> counter{0};
+    std::string tmp = path + ".tmp-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
+    std::wstring wtmp = plat_wide(tmp), wpath = plat_wide(path);
+    if (wpath.empty()) return fail(why, "the path is not valid UTF-8: " + path);
+    HANDLE h = CreateFileW(wtmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return fail(why, "cannot create " + tmp + ": " + plat_win32_error_text(GetLastError()));
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        DWORD chunk = left > 0x40000000 ? 0x40000000 : static_cast<DWORD>(left), wrote = 0;
+        if (!WriteFile(h, p, chunk, &wrote, nullptr) || wrote == 0) {
+            DWORD err = GetLastError();
+            CloseHandle(h);
+            DeleteFileW(wtmp.c_str());
+            return fail(why, "cannot write " + tmp + ": " + plat_win32_error_text(err));
+        }
+        p += wrote;
+        left -= wrote;
+    }
+    BOOL flushed = FlushFileBuffers(h);
+    CloseHandle(h);
+    if (!flushed) {
+        DeleteFileW(wtmp.c_str());
+        return fail(why, "cannot flush " + tmp);
+    }
+    if (!MoveFileExW(wtmp.c_str(), wpath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DWORD err = GetLastError();
+        DeleteFileW(wtmp.c_str());
+        return fail(why, "cannot replace " + path + ": " + plat_win32_error_text(err));
+    }
+    return true;
+}
+
+PlatFileKind plat_file_kind(const std::string& path) {
+    DWORD a = GetFileAttributesW(plat_wide(path).c_str());
+    if (a == INVALID_FILE_ATTRIBUTES) return PlatFileKind::missing;
+    if (a & FILE_ATTRIBUTE_REPARSE_POINT) return PlatFileKind::link;
+    if (a & FILE_ATTRIBUTE_DIRECTORY) return PlatFileKind::folder;
+    if (a & FILE_ATTRIBUTE_DEVICE) return PlatFileKind::other;
+    return PlatFileKind::file;
+}

@@ -1,0 +1,21 @@
+// plat_process_*: starting child processes. Results: true success, false failure with the
+// reason in *why (when given). Children are not waited for.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct PlatProcessStart {
+    std::string program;       // UTF-8 path of the executable
+    std::string command_line;  // the whole command line, Windows rules, program first
+    std::string working_dir;   // empty: the caller's
+    std::string output_path;   // standard output and error go here (created, truncated); empty: inherited
+};
+
+// Windows: CreateProcessW with the command line as given, no console window, inherited
+// handles. POSIX: posix_spawn with the command line split by the Windows rules.
+bool plat_process_start(const PlatProcessStart& start, uint32_t* pid, std::string* why);
+// Waits for a child started above; used by tests. Returns its exit code, or -1.
+int plat_process_wait(uint32_t pid);
+// Own process id and a millisecond tick count.
+uint32_t plat_process_id();
+uint64_t plat_ticks_ms();

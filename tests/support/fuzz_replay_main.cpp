@@ -1,0 +1,34 @@
+// Runs a fuzz target over files and folders of inputs, for builds without libFuzzer.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+static void run_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+}
+
+int main(int argc, char** argv) {
+    size_t count = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::filesystem::path p(argv[i]);
+        if (std::filesystem::is_directory(p)) {
+            for (auto& e : std::filesystem::recursive_directory_iterator(p))
+                if (e.is_regular_file()) { run_file(e.path()); ++count; }
+        } else if (std::filesystem::exists(p)) {
+            run_file(p);
+            ++count;
+        } else {
+            std::fprintf(stderr, "[fuzz-replay] no such input: %s\n", argv[i]);
+            return 1;
+        }
+    }
+    std::printf("[fuzz-replay] %zu inputs ran clean\n", count);
+    return 0;
+}
