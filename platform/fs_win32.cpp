@@ -35,8 +35,16 @@ bool plat_file_write_atomic(const std::string& path, std::string_view data, std:
         DeleteFileW(wtmp.c_str());
         return fail(why, "cannot flush " + tmp);
     }
-    if (!MoveFileExW(wtmp.c_str(), wpath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DWORD err = GetLastError();
+    // A reader holding the target open makes the move fail for a moment; try again briefly.
+    BOOL moved = FALSE;
+    DWORD err = 0;
+    for (int attempt = 0; attempt < 50 && !moved; ++attempt) {
+        moved = MoveFileExW(wtmp.c_str(), wpath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        err = moved ? 0 : GetLastError();
+        if (!moved && err != ERROR_ACCESS_DENIED && err != ERROR_SHARING_VIOLATION) break;
+        if (!moved) Sleep(10);
+    }
+    if (!moved) {
         DeleteFileW(wtmp.c_str());
         return fail(why, "cannot replace " + path + ": " + plat_win32_error_text(err));
     }

@@ -1,0 +1,99 @@
+#include "platform/fs.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/utf.h"
+
+namespace {
+
+struct TempDir {
+    std::string path;
+    explicit TempDir(const char* tag) {
+        std::string tmp;
+        plat_temp_dir(&tmp);
+        path = tmp + "/plat-fs-" + tag + "-" + std::to_string(plat_process_id());
+        std::filesystem::remove_all(plat_path(path));
+        std::filesystem::create_directories(plat_path(path));
+    }
+    ~TempDir() { std::filesystem::remove_all(plat_path(path)); }
+    size_t entries() const {
+        size_t n = 0;
+        for (auto& e : std::filesystem::directory_iterator(plat_path(path))) (void)e, ++n;
+        return n;
+    }
+};
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(plat_path(path), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(AtomicWrite, ReplacesWholeFileAndLeavesNoTemporary) {
+    TempDir dir("replace");
+    std::string target = dir.path + "/settings \xc3\xa9.ini";
+    ASSERT_TRUE(plat_file_write_atomic(target, "first", nullptr));
+    ASSERT_TRUE(plat_file_write_atomic(target, std::string(100000, 'x'), nullptr));
+    EXPECT_EQ(read_file(target), std::string(100000, 'x'));
+    ASSERT_TRUE(plat_file_write_atomic(target, "", nullptr));
+    EXPECT_EQ(read_file(target), "");
+    EXPECT_EQ(dir.entries(), 1u);
+}
+
+TEST(AtomicWrite, ReadersSeeOldOrNewNeverTorn) {
+    TempDir dir("torn");
+    std::string target = dir.path + "/state.toml";
+    const std::string a(256 * 1024, 'a'), b(300 * 1024, 'b');
+    ASSERT_TRUE(plat_file_write_atomic(target, a, nullptr));
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0}, reads{0};
+    std::thread reader([&] {
+        while (!done) {
+            std::string s = read_file(target);
+            if (s.empty()) continue;  // Windows may refuse the open while the move happens
+            if (s != a && s != b) ++torn;
+            ++reads;
+        }
+    });
+    int failed = 0;
+    for (int i = 0; i < 60; ++i) failed += !plat_file_write_atomic(target, i % 2 ? a : b, nullptr);
+    done = true;
+    reader.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_GT(reads.load(), 0);
+}
+
+TEST(AtomicWrite, FailureKeepsOldFileAndRemovesTemporary) {
+    TempDir dir("fail");
+    std::string why;
+    EXPECT_FALSE(plat_file_write_atomic(dir.path + "/missing/folder/x.ini", "data", &why));
+    EXPECT_FALSE(why.empty());
+    // A folder in the way: the move fails and nothing is left behind.
+    std::filesystem::create_directories(plat_path(dir.path + "/taken/inner"));
+    EXPECT_FALSE(plat_file_write_atomic(dir.path + "/taken", "data", &why));
+    EXPECT_TRUE(std::filesystem::is_directory(plat_path(dir.path + "/taken/inner")));
+    EXPECT_EQ(dir.entries(), 1u);
+}
+
+TEST(FileKind, TellsFilesFoldersMissingAndLinks) {
+    TempDir dir("kind");
+    ASSERT_TRUE(plat_file_write_atomic(dir.path + "/f", "x", nullptr));
+    EXPECT_EQ(plat_file_kind(dir.path + "/f"), PlatFileKind::file);
+    EXPECT_EQ(plat_file_kind(dir.path), PlatFileKind::folder);
+    EXPECT_EQ(plat_file_kind(dir.path + "/none"), PlatFileKind::missing);
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(plat_path(dir.path), plat_path(dir.path + "/link"), ec);
+    if (ec) GTEST_SKIP() << "links cannot be made here: " << ec.message();
+    EXPECT_EQ(plat_file_kind(dir.path + "/link"), PlatFileKind::link);
+}
+
+}  // namespace

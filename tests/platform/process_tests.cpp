@@ -1,0 +1,108 @@
+#include "platform/process.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+
+#include "platform/cmdline.h"
+#include "platform/env.h"
+#include "platform/paths.h"
+#include "platform/utf.h"
+
+namespace {
+
+std::string escaped(const std::string& s) {
+    std::string out;
+    char buf[8];
+    for (unsigned char c : s) {
+        if (c < 0x20 || c >= 0x7f || c == '\\') {
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    return out;
+}
+
+std::string child_path() {
+    std::string self;
+    EXPECT_TRUE(plat_self_path(&self));
+    std::filesystem::path p = plat_path(self).parent_path() / "plat_child";
+#ifdef _WIN32
+    p += ".exe";
+#endif
+    return plat_path_utf8(p);
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(plat_path(path), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        std::string tmp;
+        plat_temp_dir(&tmp);
+        path = tmp + "/plat-proc-" + std::to_string(plat_process_id()) + "-\xc3\xa9 dir";
+        std::filesystem::create_directories(plat_path(path));
+    }
+    ~TempDir() {
+        // A child's last handle can outlive it for a moment under Windows.
+        std::error_code ec;
+        for (int i = 0; i < 100 && (std::filesystem::remove_all(plat_path(path), ec), ec); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+};
+
+TEST(Process, ChildGetsExactArgumentsFolderEnvironmentAndLog) {
+    TempDir dir;
+    std::vector<std::string> args = {child_path(), "plain", "two words", "", "say \"hi\"", "back\\slash\\",
+                                     "\\\\server\\share\\", "caf\xc3\xa9 \xe3\x83\x86", "\xf0\x9f\x8e\xae", ""};
+    PlatEnvSaved saved = plat_env_save("PLAT_CHILD_VALUE");
+    ASSERT_TRUE(plat_env_set("PLAT_CHILD_VALUE", "value with spaces \xc3\xa9"));
+    PlatProcessStart start;
+    start.program = args[0];
+    start.command_line = plat_cmdline_join(args);
+    start.working_dir = dir.path;
+    start.output_path = dir.path + "/child.log";
+    uint32_t pid = 0;
+    std::string why;
+    ASSERT_TRUE(plat_process_start(start, &pid, &why)) << why;
+    plat_env_restore(saved);
+    EXPECT_NE(pid, 0u);
+    EXPECT_EQ(plat_process_wait(pid), 7);
+
+    std::string expected;
+    for (size_t i = 1; i < args.size(); ++i) expected += "arg:" + escaped(args[i]) + "\n";
+    std::string log = read_file(start.output_path);
+    EXPECT_EQ(log.substr(0, expected.size()), expected);
+    std::string cwd_line = "cwd:" + escaped(plat_path_utf8(std::filesystem::canonical(plat_path(dir.path))));
+    EXPECT_NE(log.find(cwd_line), std::string::npos) << log;
+    EXPECT_NE(log.find("env:" + escaped("value with spaces \xc3\xa9") + "\n"), std::string::npos) << log;
+}
+
+TEST(Process, MissingProgramIsAFailureWithReason) {
+    TempDir dir;
+    PlatProcessStart start;
+    start.program = dir.path + "/no-such-program";
+    start.command_line = plat_cmdline_quote_always(start.program);
+    uint32_t pid = 12345;
+    std::string why;
+    EXPECT_FALSE(plat_process_start(start, &pid, &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(pid, 12345u);
+}
+
+TEST(Process, TicksMoveForward) {
+    uint64_t a = plat_ticks_ms(), b = plat_ticks_ms();
+    EXPECT_LE(a, b);
+    EXPECT_NE(plat_process_id(), 0u);
+}
+
+}  // namespace
