@@ -1,0 +1,92 @@
+#include "host/host_util.h"
+
+#include <cstring>
+
+#include "platform/env.h"
+
+const RendererChoice kRendererChoices[2] = {{"auto", "Auto"}, {"compute", "OpenGL"}};
+
+int32_t renderer_type_to_settings_index(const char* id) {
+    return (id && std::strcmp(id, "auto") == 0) ? 0 : 1;
+}
+
+bool is_renderer_choice(const std::string& id) { return id == "auto" || id == "compute"; }
+
+bool valid_player_name(const std::string& name) {
+    static const char kPunctuation[] = " -_.,!?'()[]{}+=@#&*:;/";
+    if (name.empty() || name.size() > 10) return false;
+    if (name.front() == ' ' || name.back() == ' ') return false;
+    for (unsigned char c : name) {
+        bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum && (c == 0 || !std::strchr(kPunctuation, c))) return false;
+    }
+    return true;
+}
+
+std::string env_value(const char* name) {
+    std::string value;
+    if (!plat_env_get(name, &value)) return {};
+    return value;
+}
+
+// SDL3's scancode names for the codes a keyboard can send; codes without an entry read "None".
+static std::string scancode_name(int32_t code) {
+    static const char* const kBasic[] = {
+        "Return", "Escape", "Backspace", "Tab", "Space", "-", "=", "[", "]", "\\", "#", ";", "'",
+        "`", ",", ".", "/", "CapsLock", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9",
+        "F10", "F11", "F12", "PrintScreen", "ScrollLock", "Pause", "Insert", "Home", "PageUp",
+        "Delete", "End", "PageDown", "Right", "Left", "Down", "Up", "Numlock", "Keypad /",
+        "Keypad *", "Keypad -", "Keypad +", "Keypad Enter", "Keypad 1", "Keypad 2", "Keypad 3",
+        "Keypad 4", "Keypad 5", "Keypad 6", "Keypad 7", "Keypad 8", "Keypad 9", "Keypad 0",
+        "Keypad .", "", "Application", "Power", "Keypad =", "F13", "F14", "F15", "F16", "F17",
+        "F18", "F19", "F20", "F21", "F22", "F23", "F24"}; // codes 40 to 115
+    static const char* const kModifiers[] = {"Left Ctrl",  "Left Shift",  "Left Alt",  "Left GUI",
+                                             "Right Ctrl", "Right Shift", "Right Alt", "Right GUI"};
+    if (code >= 4 && code <= 29) return std::string(1, char('A' + (code - 4)));
+    if (code >= 30 && code <= 38) return std::string(1, char('1' + (code - 30)));
+    if (code == 39) return "0";
+    if (code >= 40 && code < 40 + int32_t(sizeof kBasic / sizeof kBasic[0])) return kBasic[code - 40];
+    if (code >= 224 && code <= 231) return kModifiers[code - 224];
+    return {};
+}
+
+std::string stylus_key_name(int32_t code) {
+    if (code < 1 || code > 511) return "None";
+    std::string name = scancode_name(code);
+    return name.empty() ? "None" : name;
+}
+
+std::string stylus_pad_name(int32_t code) {
+    static const char* const kButtons[15] = {"Pad A",  "Pad B",  "Pad X",  "Pad Y",   "Pad Back",
+                                             "None",   "Pad Start", "Pad L3", "Pad R3", "Pad LB",
+                                             "Pad RB", "Pad Up", "Pad Down", "Pad Left", "Pad Right"};
+    if (code >= 1 && code <= 15) return kButtons[code - 1];
+    if (code == 109) return "Pad LT";
+    if (code == 111) return "Pad RT";
+    return "None";
+}
+
+bool lps_streq_ci(const char* a, const char* b) {
+    if (!a || !b) return false;
+    auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : char(c); };
+    for (; *a && *b; ++a, ++b)
+        if (lower(static_cast<unsigned char>(*a)) != lower(static_cast<unsigned char>(*b))) return false;
+    return *a == *b;
+}
+
+bool parse_decimal(const std::string& text, int64_t* out) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i == text.size()) return false;
+    int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c < '0' || c > '9') return false;
+        if (value > (INT64_MAX - (c - '0')) / 10) return false; // too large for any field
+        value = value * 10 + (c - '0');
+    }
+    *out = negative ? -value : value;
+    return true;
+}
