@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Sets up everything, builds both targets and the fuzz targets, and runs every test: natively,
+# the Windows build under wine, and the fuzz seed corpora under the sanitizers.
+set -uo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+tools/setup.sh || exit 1
+cache=${VTR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vantaris-deps}
+set -a; . "$cache/paths.env"; set +a
+export VTR_WERROR=${VTR_WERROR:-ON}
+export WINEPREFIX="$cache/wineprefix" WINEDEBUG=-all
+
+status=0
+step() { printf '\n[test] %s\n' "$*"; "$@" || { status=1; printf '[test] FAILED: %s\n' "$*"; }; }
+xvfb=(xvfb-run -a -s "-screen 0 1280x800x24")
+
+for preset in linux windows fuzz; do
+  step cmake --preset "$preset" >/dev/null || continue
+  step cmake --build --preset "$preset" -j "$(nproc)"
+done
+step "${xvfb[@]}" ctest --preset linux
+step "${xvfb[@]}" ctest --preset windows
+step ctest --preset fuzz
+wineserver -k 2>/dev/null || true
+
+[ $status = 0 ] && echo "[test] all passed" || echo "[test] some steps failed"
+exit $status
