@@ -20,8 +20,9 @@ struct VortiqLauncherCModProvider;
 struct VortiqLauncherCNetplayCallbacks;
 struct VortiqLauncherCDisc;
 struct VortiqLauncherCFixedController;
+struct VortiqLauncherCPeripheral;
 struct VortiqLauncherCPeripheralConfig;
-struct VortiqLauncherCCustomContentType;
+struct VortiqLauncherCCustomContent;
 struct LauncherMemcardInfo;
 struct LauncherTpakInfo;
 struct VortiqLauncherCBiosVerify;  /* launcher/api/bios.h */
@@ -300,14 +301,14 @@ typedef struct VortiqLauncherCConfig {
     const void* console_keys_fn;
     int32_t system_image_flag;
     const char* peripheral_title;
-    struct VortiqLauncherCPeripheralConfig* peripheral_list;
+    struct VortiqLauncherCPeripheral* peripheral_list; /* launcher/api/peripheral.h */
     int32_t peripheral_count;
     VortiqLauncherCPeripheralApplyFn peripheral_apply_fn;
     void* peripheral_arg;
     const void* msu1_packs;
     int32_t msu1_pack_count;
     int32_t msu1_packs_only;
-    const struct VortiqLauncherCCustomContentType* custom_content_types;
+    const struct VortiqLauncherCCustomContent* custom_content_types; /* launcher/api/content.h */
     const void* music_service;
     int32_t players;
     const char* const* extra_action_labels;

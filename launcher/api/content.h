@@ -1,0 +1,85 @@
+/* VortiqLauncherCCustomContent*: the host's custom content importer (packs the player imports,
+   with an optional review of questions before installing) and its records. The host owns the
+   table; the caller owns and zero-fills every record a slot fills. Slots other than the counts
+   and the last error answer non-zero on success; on failure the record is not read. Texts are
+   NUL-terminated UTF-8, cut to fit. */
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct VortiqLauncherCCustomContentType {
+    char id[96];
+    char tooltip[128];
+    char patterns[512]; /* comma-separated */
+    char filter_label[128];
+    char name[128];
+    int32_t folder; /* non-zero: imported from a folder */
+};
+
+struct LauncherContentStatus {
+    int32_t state;    /* 0 idle, 1 importing, 2 finished, 3 failed, 4 waiting for review */
+    int32_t progress; /* percent, -1 unknown */
+    char headline[256];
+    char detail[1024];
+};
+
+struct LauncherContentReviewItem {
+    char id[96];
+    char label[128];
+    char help[512];
+    char default_answer[256];
+    uint8_t reserved[8];
+    int32_t kind; /* 0 text answer, 1 choice */
+    int32_t choice_count;
+};
+
+struct LauncherContentReviewChoice {
+    char item_id[96];
+    char answer[256];
+};
+
+struct LauncherContentEntry {
+    char id[96];
+    char name[128];
+    char type_id[96];
+    char summary[512];
+    char detail[1024];
+    char status[256];
+    int32_t flags;
+    char version[128];
+    char path[1024];
+    int32_t state;
+};
+
+struct LauncherContentOption {
+    char value[256];
+    char label[256];
+};
+
+struct VortiqLauncherCCustomContent {
+    void* user_data;
+    const char* page_text;
+    int32_t (*type_count)(void* user);
+    int32_t (*type_get)(void* user, int32_t index, VortiqLauncherCCustomContentType* out);
+    int32_t (*entry_count)(void* user);
+    int32_t (*entry_get)(void* user, int32_t index, LauncherContentEntry* out);
+    int32_t (*import)(void* user, const char* type_id, const char* path, const char* game_path,
+                      const char* text);
+    int32_t (*poll)(void* user, LauncherContentStatus* out);
+    int32_t (*open_folder)(void* user, const char* text);
+    const char* (*last_error)(void* user);
+    int32_t (*review_count)(void* user);
+    int32_t (*review_get)(void* user, int32_t index, LauncherContentReviewItem* out);
+    int32_t (*option_get)(void* user, const char* key, int32_t index, LauncherContentOption* out);
+    int32_t (*review_submit)(void* user, const LauncherContentReviewChoice* choices, int32_t count);
+    int32_t (*review_cancel)(void* user);
+};
+
+static_assert(offsetof(VortiqLauncherCCustomContentType, folder) == 992);
+static_assert(sizeof(VortiqLauncherCCustomContentType) == 996);
+static_assert(sizeof(LauncherContentStatus) == 1288);
+static_assert(offsetof(LauncherContentReviewItem, kind) == 1000);
+static_assert(sizeof(LauncherContentReviewItem) == 1008);
+static_assert(sizeof(LauncherContentReviewChoice) == 352);
+static_assert(sizeof(LauncherContentEntry) == 3272, "the host's entry record");
+static_assert(sizeof(LauncherContentOption) == 512);
