@@ -409,14 +409,8 @@ private:
 
 bool parse_manifest(std::string_view text, Package& package, std::string* error) {
     ManifestReader reader(package, error);
-    uint64_t number = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        if (!reader.line(text.substr(start, end - start), ++number)) return false;
-        start = end + 1;
-    }
+    if (!for_each_line(text, [&](std::string_view line, uint64_t number) { return reader.line(line, number); }))
+        return false;
     return reader.finish();
 }
 

@@ -85,6 +85,19 @@ bool parse_int(std::string_view text, int64_t& out);
 bool parse_bool(std::string_view text, bool& out);
 bool parse_string(std::string_view text, std::string& out);
 bool is_lower_hex64(std::string_view text);
+// Calls fn(line, number) for every line-feed separated line, numbered from 1, until fn
+// answers false; answers whether every call answered true.
+template <class Fn>
+bool for_each_line(std::string_view text, Fn&& fn) {
+    uint64_t number = 0;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        if (!fn(text.substr(start, end - start), ++number)) return false;
+        start = end + 1;
+    }
+    return true;
+}
 // Comment removal and trimming shared by the manifest and state.toml readers.
 std::string strip_comment(std::string_view line);
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "modrt/runtime_state.h"
+#include "platform/utf.h"
 
 namespace VortiqMod {
 
@@ -14,6 +15,12 @@ void set_active_runtime(Runtime* rt) { t_active = rt; }
 Runtime& state() {
     if (!t_active) throw std::logic_error("no active mod context");
     return *t_active;
+}
+
+std::filesystem::path utf8_path(std::string_view text) {
+    std::u16string wide;
+    if (!plat_utf8_to_utf16(text, &wide)) throw std::invalid_argument("path is not valid UTF-8");
+    return plat_path(text);
 }
 
 } // namespace VortiqMod

@@ -150,6 +150,15 @@ bool sha256_file(const std::filesystem::path& path, std::string& hex, std::strin
 bool inside(const std::filesystem::path& root, const std::filesystem::path& path);
 bool is_link(const std::filesystem::path& path); // symbolic link, junction or reparse point
 
+// A UTF-8 text as a path; throws std::invalid_argument when it is not valid UTF-8, on both
+// targets alike.
+std::filesystem::path utf8_path(std::string_view text);
+
+// state.toml: the reader (never fails on content) and the writer's text.
+void read_state(Runtime& rt, std::string_view text);
+std::string state_text(const Runtime& rt);
+std::string quote_toml(std::string_view text);
+
 bool mod_runtime_initialize(const std::filesystem::path& mods_root, const std::string& game_id,
                             const std::string& rom_sha256, std::string* error);
 bool mod_runtime_commit(const std::filesystem::path& game_path, std::string* error);

@@ -1,0 +1,114 @@
+// Content identity of package files and resources, file digests and the containment test.
+// Limits on folders: 4,096 entries, 16 levels below the folder, 256 MiB of file data; links
+// are refused, never followed.
+#include <fstream>
+#include <system_error>
+
+#include "digest/digest.h"
+#include "modrt/runtime_state.h"
+#include "platform/fs.h"
+#include "platform/utf.h"
+
+namespace fs = std::filesystem;
+
+namespace VortiqMod {
+
+namespace {
+const char* const kContentRefused =
+    "Active mod contents are linked, unsupported, unreadable or exceed package limits";
+constexpr uint64_t kMaxEntries = 4096;
+constexpr int kMaxDepth = 16;
+constexpr uint64_t kMaxTotalBytes = 268435456;
+} // namespace
+
+bool is_link(const fs::path& path) { return plat_file_kind(plat_path_utf8(path)) == PlatFileKind::link; }
+
+void identity_text(std::string& buffer, std::string_view text) {
+    uint64_t n = text.size();
+    for (int i = 0; i < 8; ++i) buffer.push_back(char((n >> (8 * i)) & 0xFF));
+    buffer.append(text);
+}
+
+bool sha256_file(const fs::path& path, std::string& hex, std::string* error) {
+    std::error_code ec;
+    // A folder opens as a stream on some systems; it is never a readable image.
+    if (fs::is_directory(path, ec)) return fail(error, "Cannot read original image or resource");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail(error, "Cannot read original image or resource");
+    DgSha256 ctx;
+    dg_sha256_init(&ctx);
+    char piece[65536];
+    while (true) {
+        in.read(piece, sizeof piece);
+        std::streamsize n = in.gcount();
+        if (n > 0) dg_sha256_update(&ctx, piece, size_t(n));
+        if (!in) break;
+    }
+    if (!in.eof() || in.bad()) return fail(error, "Original image or resource read failed");
+    uint8_t digest[32];
+    dg_sha256_final(&ctx, digest);
+    hex = dg_hex(digest, sizeof digest);
+    return true;
+}
+
+bool inside(const fs::path& root, const fs::path& path) {
+    std::error_code ec;
+    fs::path base = fs::canonical(root, ec);
+    if (ec) return false;
+    fs::path target = fs::weakly_canonical(path, ec);
+    if (ec) return false;
+    fs::path rel = target.lexically_relative(base);
+    if (rel.empty() || rel == ".") return false;
+    return *rel.begin() != "..";
+}
+
+static bool folder_identity(const fs::path& folder, std::string& buffer, std::string* error) {
+    std::error_code ec;
+    fs::path normal = fs::absolute(folder, ec).lexically_normal();
+    if (ec || normal == normal.root_path()) return fail(error, kContentRefused);
+    std::map<std::string, fs::path> files;
+    uint64_t entries = 0, total = 0;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::none, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (++entries > kMaxEntries || it.depth() > kMaxDepth || is_link(path) || !inside(folder, path))
+            return fail(error, kContentRefused);
+        fs::file_status status = it->symlink_status(ec);
+        if (ec) return fail(error, kContentRefused);
+        if (fs::is_directory(status)) continue;
+        if (!fs::is_regular_file(status)) return fail(error, kContentRefused);
+        uintmax_t size = it->file_size(ec);
+        if (ec || size > kMaxTotalBytes - total) return fail(error, kContentRefused);
+        total += size;
+        std::u8string key = path.lexically_relative(folder).generic_u8string();
+        files.emplace(std::string(reinterpret_cast<const char*>(key.data()), key.size()), path);
+    }
+    if (ec) return fail(error, kContentRefused);
+    identity_text(buffer, "directory");
+    identity_text(buffer, std::to_string(files.size()));
+    for (const auto& file : files) {
+        std::string hex;
+        if (!sha256_file(file.second, hex, error)) return false;
+        identity_text(buffer, file.first);
+        identity_text(buffer, hex);
+    }
+    return true;
+}
+
+bool identity_content(const fs::path& path, std::string& buffer, std::string* error) {
+    if (path.empty() || is_link(path)) return fail(error, kContentRefused);
+    std::error_code ec;
+    fs::file_status status = fs::status(path, ec);
+    if (ec) return fail(error, kContentRefused);
+    if (fs::is_regular_file(status)) {
+        std::string hex;
+        if (!sha256_file(path, hex, error)) return false;
+        identity_text(buffer, "file");
+        identity_text(buffer, hex);
+        return true;
+    }
+    if (fs::is_directory(status)) return folder_identity(path, buffer, error);
+    return fail(error, kContentRefused);
+}
+
+} // namespace VortiqMod
