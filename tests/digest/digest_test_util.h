@@ -2,6 +2,7 @@
 #pragma once
 #include "digest/digest.h"
 #include "digest/digest_paths.h"
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <random>
 #include <string>
