@@ -1,0 +1,42 @@
+// The host's start-up and exit steps as plain functions, and host_main, the whole life of the
+// launcher program. host_main answers the process exit code (0, 2 or 3) and prints its
+// failures on standard error; the expected digests are inputs so tests can pass their own.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "host/bios.h"
+#include "host/host_settings.h"
+#include "launcher/api/config.h"
+#include "launcher/api/settings.h"
+
+struct HostDigests {
+    std::string rom_sha1;   // whole-file SHA-1 of the supported cartridge dump
+    std::string rom_sha256; // the same file's SHA-256, for the mod runtime
+    NdsDumps dumps;
+};
+// The digests this build was configured with (VTR_ROM_SHA1, VTR_ROM_SHA256, VTR_NDS_*_SHA1).
+HostDigests host_builtin_digests();
+
+extern const char* const kTitleScreenLayoutLabels[6];
+extern const char* const kNdsHostShortcutLabels[2];
+extern const int32_t kNdsHostShortcutKeyDefaults[2];
+extern const int32_t kNdsHostShortcutPadDefaults[2];
+
+void write_ds_defaults(VortiqLauncherCSettings* settings);
+// Display layouts 2 and 3 are numbered the other way round in mods.ini.
+int32_t swap_pip_layout(int32_t layout);
+void mod_state_to_settings(const ModState& state, VortiqLauncherCSettings* settings);
+// The values the window hands back; bios_path and player_name are the caller's (they need checks).
+void settings_to_mod_state(const VortiqLauncherCSettings& settings, ModState* state);
+
+// The console row of the alias table for console_id; only media_noun "ROM" when none matches.
+void fill_console_fields(VortiqLauncherCConfig* config, const char* console_id);
+
+std::filesystem::path launcher_dir_from_argv0(const char* argv0);
+// plat_user_config_dir()/VantarisVortiq/mods.ini, else <temp>/VantarisVortiq-mods.ini.
+std::filesystem::path settings_file_path();
+std::filesystem::path initial_game_path(const std::filesystem::path& launcher_dir, const std::string& saved_rom_path);
+
+int host_main(int argc, char** argv, const HostDigests& digests);

@@ -1,0 +1,176 @@
+// Start-up steps: DS defaults, the copy between mods.ini state and the settings record, the
+// console alias table, the settings folder and the initial game file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "host/host_start.h"
+#include "platform/env.h"
+#include "temp_dir.h"
+
+namespace {
+
+TEST(HostStart, DefaultsCopyEqualsFreshDefaults) {
+    VortiqLauncherCSettings a, b;
+    std::memset(&a, 0x5a, sizeof a);
+    write_ds_defaults(&a);
+    write_ds_defaults(&b);
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+    EXPECT_EQ(a.renderer, 1);
+    EXPECT_EQ(a.source[0], 2);
+    EXPECT_EQ(a.key_bindings[0][11], 42);
+    EXPECT_EQ(a.pad_bindings[0][0], 12);
+    EXPECT_EQ(a.host_shortcut_keys[0], 43);
+    EXPECT_EQ(a.host_shortcut_pads[1], 1);
+    EXPECT_EQ(a.display_layout, 1);
+}
+
+TEST(HostStart, LayoutNumberingSwapsPictureInPictureCorners) {
+    const int32_t cases[][2] = {{0, 0}, {1, 1}, {2, 3}, {3, 2}, {4, 4}, {5, 5}};
+    for (auto& c : cases) {
+        ModState m;
+        m.display_layout = c[0];
+        VortiqLauncherCSettings s;
+        write_ds_defaults(&s);
+        mod_state_to_settings(m, &s);
+        EXPECT_EQ(s.display_layout, c[1]);
+        settings_to_mod_state(s, &m);
+        EXPECT_EQ(m.display_layout, c[0]);
+    }
+}
+
+TEST(HostStart, RendererIndexComesBackAsAnId) {
+    const struct { int32_t index; const char* id; } cases[] = {{0, "auto"}, {1, "compute"}, {5, "compute"}, {-1, "compute"}};
+    for (auto& c : cases) {
+        VortiqLauncherCSettings s;
+        write_ds_defaults(&s);
+        s.renderer = c.index;
+        ModState m;
+        settings_to_mod_state(s, &m);
+        EXPECT_EQ(m.renderer_type, c.id) << c.index;
+    }
+    ModState m;
+    m.renderer_type = "auto";
+    VortiqLauncherCSettings s;
+    write_ds_defaults(&s);
+    mod_state_to_settings(m, &s);
+    EXPECT_EQ(s.renderer, 0);
+}
+
+TEST(HostStart, TextsAreCutToTheirFields) {
+    ModState m;
+    m.player_gamepad_guid = std::string(60, 'g');
+    m.bios_path = std::string(700, 'b');
+    m.player_name = std::string(80, 'n');
+    VortiqLauncherCSettings s;
+    write_ds_defaults(&s);
+    mod_state_to_settings(m, &s);
+    EXPECT_EQ(std::string(s.gamepad_guid[0]), std::string(39, 'g'));
+    EXPECT_EQ(std::strlen(s.bios_path), 511u);
+    EXPECT_EQ(std::strlen(s.player_name), 63u);
+    // An unterminated field coming back is read to its end, never beyond.
+    std::memset(s.gamepad_guid[0], 'x', sizeof s.gamepad_guid[0]);
+    settings_to_mod_state(s, &m);
+    EXPECT_EQ(m.player_gamepad_guid, std::string(40, 'x'));
+}
+
+TEST(HostStart, CopiesTheKeptValuesBothWays) {
+    ModState m;
+    m.window_scale = 5;
+    m.keyboard_bindings[0] = 7;
+    m.gamepad_bindings[11] = 100;
+    m.fullscreen = 2;
+    m.linear_filter = true;
+    m.supersampling = 3;
+    m.antialiasing = 4;
+    m.virtual_stylus = -1;
+    m.virtual_stylus_key_bind = 9;
+    m.virtual_stylus_tap_key_bind = 10;
+    m.virtual_stylus_pad_hold_bind = 111;
+    m.virtual_stylus_pad_tap_bind = 3;
+    m.volume = 55;
+    m.player_src = 1;
+    m.player_gamepad_guid = "abc";
+    VortiqLauncherCSettings s;
+    write_ds_defaults(&s);
+    mod_state_to_settings(m, &s);
+    EXPECT_EQ(s.window_scale, 5);
+    EXPECT_EQ(s.key_bindings[0][0], 7);
+    EXPECT_EQ(s.pad_bindings[0][11], 100);
+    EXPECT_EQ(s.linear_filtering, 1);
+    EXPECT_EQ(s.host_shortcut_pads[0], 111);
+    EXPECT_EQ(s.source[0], 1);
+    ModState back;
+    settings_to_mod_state(s, &back);
+    back.display_layout = m.display_layout;
+    back.bios_path = m.bios_path;
+    back.player_name = m.player_name;
+    EXPECT_EQ(format_mod_state(back), format_mod_state(m));
+}
+
+TEST(HostStart, ConsoleAliasTable) {
+    struct Case { const char* id; const char* label; const char* console; const char* noun; int32_t max_players; };
+    const Case cases[] = {
+        {"nds", "NINTENDO DS", "nds", "ROM", 1},
+        {"NintendoDS", "NINTENDO DS", "nds", "ROM", 1},
+        {"gg", "GAME GEAR", nullptr, "ROM", 1},
+        {"smsgg", "MASTER SYSTEM", nullptr, "ROM", 1},
+        {"sms", "MASTER SYSTEM", nullptr, "ROM", 1},
+        {"Sega Saturn", "SEGA SATURN", "saturn", "Disc", 2},
+        {"snes", "SUPER NINTENDO", nullptr, "ROM", 0},
+        {"gamecube", "NINTENDO GAMECUBE", "gamecube", "disc image", 0},
+        {"atari", nullptr, nullptr, "ROM", 0},
+    };
+    for (const Case& c : cases) {
+        VortiqLauncherCConfig config{};
+        fill_console_fields(&config, c.id);
+        EXPECT_STREQ(config.platform_label, c.label) << c.id;
+        EXPECT_STREQ(config.console_id, c.console) << c.id;
+        EXPECT_STREQ(config.media_noun, c.noun) << c.id;
+        EXPECT_EQ(config.max_players, c.max_players) << c.id;
+    }
+    VortiqLauncherCConfig ds{};
+    fill_console_fields(&ds, "nds");
+    EXPECT_EQ(ds.uses_bios, 1);
+    EXPECT_EQ(ds.host_owns_bindings, 1);
+    EXPECT_EQ(ds.virtual_stylus_offered, 1);
+    EXPECT_EQ(ds.host_shortcut_count, 2);
+    EXPECT_STREQ(ds.host_shortcut_labels[1], "Virtual Stylus Tap");
+    EXPECT_EQ(ds.host_shortcut_key_defaults[0], 43);
+    EXPECT_EQ(ds.host_shortcut_pad_defaults[0], 109);
+    EXPECT_EQ(ds.pad_modes_offered, 0);
+}
+
+TEST(HostStart, SettingsFolderFollowsTheUserConfigFolder) {
+    TempDir dir;
+    PlatEnvSaved saved = plat_env_save("APPDATA");
+    plat_env_set("APPDATA", dir.path().string().c_str());
+    EXPECT_EQ(settings_file_path(), dir.path() / "VantarisVortiq" / "mods.ini");
+    plat_env_restore(saved);
+}
+
+TEST(HostStart, InitialGameFileChoice) {
+    TempDir dir;
+    const auto pick = [&](const std::string& saved) { return initial_game_path(dir.path(), saved); };
+    EXPECT_EQ(pick(""), dir / "Vantaris.nds"); // nothing there: still the default name
+    write_file(dir / "other.Nds", "x");        // mixed case does not count
+    write_file(dir / "readme.txt", "x");
+    EXPECT_EQ(pick(""), dir / "Vantaris.nds");
+    write_file(dir / "dump.SRL", "x");
+    EXPECT_EQ(pick(""), dir / "dump.SRL");
+    EXPECT_EQ(pick((dir / "gone.nds").string()), dir / "dump.SRL"); // a saved path that vanished
+    write_file(dir / "saved" / "mine.bin", "x");
+    EXPECT_EQ(pick((dir / "saved" / "mine.bin").string()), dir / "saved" / "mine.bin");
+    write_file(dir / "Vantaris.nds", "x");
+    EXPECT_EQ(pick(""), dir / "Vantaris.nds");
+    std::filesystem::create_directories(dir / "folder.nds");
+    EXPECT_EQ(pick((dir / "folder.nds").string()), dir / "Vantaris.nds"); // not a regular file
+}
+
+TEST(HostStart, LauncherFolderIsTheProgramsParent) {
+    TempDir dir;
+    EXPECT_EQ(launcher_dir_from_argv0((dir.path() / "x" / ".." / "vantaris_launcher").string().c_str()),
+              std::filesystem::weakly_canonical(dir.path()));
+}
+
+} // namespace
