@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Checks a Windows program: it imports only system DLLs and SDL3.dll, and it carries the
+# application manifest with the UTF-8 code page.
+set -euo pipefail
+exe=$1
+imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
+status=0
+for dll in $imports; do
+  case "${dll,,}" in
+    kernel32.dll|user32.dll|gdi32.dll|shell32.dll|advapi32.dll|ole32.dll|ws2_32.dll|msvcrt.dll|opengl32.dll|sdl3.dll|comdlg32.dll|imm32.dll|winmm.dll|version.dll|setupapi.dll|oleaut32.dll|api-ms-win-*) ;;
+    *) echo "unexpected import: $dll"; status=1 ;;
+  esac
+done
+grep -qa '<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>' "$exe" \
+  || { echo "no UTF-8 application manifest in $exe"; status=1; }
+[ $status = 0 ] && echo "$exe: imports $(echo $imports | tr '\n' ' ')and the UTF-8 manifest"
+exit $status
