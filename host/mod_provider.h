@@ -7,7 +7,7 @@
 #include "host/host_settings.h"
 #include "launcher/api/mod_provider.h"
 
-// Zeroes the table and fills the user data, the package texts and the 16 slots of this host.
+// Zeroes the table and fills the user data, the package texts and the 15 slots of this host.
 void mod_provider_fill(VortiqLauncherCModProvider* table, ModState* state);
 
 // The model calls this when setup choices change: 0 when mods.ini was written, 1 when the user
