@@ -1,0 +1,263 @@
+// The whole program: host_main with a test window entry and a stand-in game runtime named
+// gamehost.exe beside a test launcher folder; every refusal ends with its message and code.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <sstream>
+
+#include "digest/digest.h"
+#include "host/host_start.h"
+#include "host/launch.h"
+#include "platform/cmdline.h"
+#include "platform/env.h"
+#include "platform/process.h"
+#include "temp_dir.h"
+#include "test_window.h"
+
+#ifndef VTR_TEST_GAMEHOST
+#error "VTR_TEST_GAMEHOST names the stand-in game runtime"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string fixture_rom() {
+    std::string data(64 * 1024, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>((i * 131u + 7u) >> 3);
+    return data;
+}
+
+class HostMain : public ::testing::Test {
+public:
+    TempDir root;
+    fs::path launcher = root / "Vantaris Launcher";
+    fs::path appdata = root / "appdata";
+    fs::path settings = appdata / "VantarisVortiq" / "mods.ini";
+    fs::path rom = root / "dumps" / "Vantaris (USA).nds";
+    HostDigests digests;
+    PlatEnvSaved saved_appdata = plat_env_save("APPDATA");
+    PlatEnvSaved saved_renderer = plat_env_save("NDS_3D_RENDERER");
+    std::string err;
+
+    void SetUp() override {
+        const std::string data = fixture_rom();
+        uint8_t sha1[20], sha256[32];
+        dg_sha1(data.data(), data.size(), sha1);
+        dg_sha256(data.data(), data.size(), sha256);
+        digests.rom_sha1 = dg_hex(sha1, 20);
+        digests.rom_sha256 = dg_hex(sha256, 32);
+        digests.dumps = nds_dumps("", "", "");
+        write_file(rom, data);
+        fs::create_directories(appdata);
+        fs::create_directories(launcher);
+        fs::copy_file(VTR_TEST_GAMEHOST, launcher / "gamehost.exe");
+        write_file(launcher / "game.toml", "[game]\n");
+        plat_env_set("APPDATA", appdata.string().c_str());
+        plat_env_set("NDS_3D_RENDERER", "previous renderer");
+        test_window() = TestWindow{};
+        test_window().result = VORTIQ_LAUNCHER_RESULT_LAUNCH;
+        test_window().chosen_path = rom.string();
+    }
+    void TearDown() override {
+        plat_env_restore(saved_appdata);
+        plat_env_restore(saved_renderer);
+    }
+    int run() {
+        std::string argv0 = (launcher / "vantaris_launcher").string();
+        char* argv[] = {argv0.data(), nullptr};
+        ::testing::internal::CaptureStderr();
+        int code = host_main(1, argv, digests);
+        err = ::testing::internal::GetCapturedStderr();
+        return code;
+    }
+    bool said(const std::string& text) const { return err.find(text) != std::string::npos; }
+};
+
+// The started child's id and log path from the start line, after waiting for it.
+bool started_game(const std::string& err, uint32_t* pid, fs::path* log) {
+    const std::string head = "Game started (process ";
+    size_t at = err.find(head);
+    if (at == std::string::npos) return false;
+    std::istringstream in(err.substr(at + head.size()));
+    unsigned long id = 0;
+    std::string rest;
+    in >> id;
+    std::getline(in, rest);
+    const std::string mid = "); log: ";
+    if (rest.rfind(mid, 0) != 0) return false;
+    *pid = static_cast<uint32_t>(id);
+    *log = rest.substr(mid.size());
+    return true;
+}
+
+std::vector<std::string> lines_with(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) out.push_back(line.substr(prefix.size()));
+    return out;
+}
+
+TEST_F(HostMain, StartsTheGameRuntimeWithTheFullCommandLine) {
+    ASSERT_EQ(run(), 0) << err;
+    uint32_t pid = 0;
+    fs::path log;
+    ASSERT_TRUE(started_game(err, &pid, &log)) << err;
+    EXPECT_EQ(plat_process_wait(pid), 0);
+    EXPECT_EQ(log.parent_path(), fs::weakly_canonical(launcher) / "diagnostics");
+    EXPECT_EQ(log.filename().string().rfind("runner-" + std::to_string(plat_process_id()) + "-", 0), 0u);
+    EXPECT_EQ(log.extension(), ".log");
+
+    const std::string out = read_file(log);
+    EXPECT_EQ(lines_with(out, "cwd="), std::vector<std::string>{fs::weakly_canonical(launcher).string()});
+    EXPECT_EQ(lines_with(out, "renderer="), std::vector<std::string>{"compute"});
+    std::string now;
+    ASSERT_TRUE(plat_env_get("NDS_3D_RENDERER", &now));
+    EXPECT_EQ(now, "previous renderer");
+
+    // Exactly the arguments of the command line, through the Windows quoting and splitting.
+    ModState state;
+    state.settings_path = settings;
+    load_mod_state(state);
+    LaunchRequest request;
+    request.launcher_dir = fs::weakly_canonical(launcher);
+    request.game_path = rom.string();
+    request.layout = 1;
+    request.adaptive_widescreen = true;
+    request.state = &state;
+    LaunchPlan plan;
+    std::string message;
+    ASSERT_TRUE(launch_network(read_launch_env(), &plan, &message));
+    launch_bios_choice(request, &plan);
+    std::vector<std::string> expected = plat_cmdline_split(render_command_line(build_command_args(request, plan, read_launch_env())));
+    expected.erase(expected.begin());
+    std::vector<std::string> args = lines_with(out, "arg=");
+    EXPECT_EQ(args, expected);
+    ASSERT_GE(args.size(), 4u);
+    EXPECT_EQ(args[0], (fs::weakly_canonical(launcher) / "bios").string());
+    EXPECT_EQ(args[2], "--rom");
+    EXPECT_EQ(args[3], rom.string());
+
+    // mods.ini was written with the chosen game before the start.
+    EXPECT_NE(read_file(settings).find("\nrom_path=" + rom.string() + "\n"), std::string::npos);
+    EXPECT_EQ(test_window().initial_game, (fs::weakly_canonical(launcher) / "Vantaris.nds").string());
+}
+
+TEST_F(HostMain, HandsTheWindowTheDsConfiguration) {
+    test_window().result = VORTIQ_LAUNCHER_RESULT_CLOSED;
+    write_file(settings, "settings_version=13\ndisplay_layout=2\nplayer_name=Kim\nrom_path=" + rom.string() + "\n");
+    ASSERT_EQ(run(), 0) << err;
+    const TestWindow& w = test_window();
+    EXPECT_EQ(w.title, "Vantaris - Launcher");
+    EXPECT_EQ(w.launcher_dir, fs::weakly_canonical(launcher).string());
+    EXPECT_EQ(w.initial_game, rom.string());
+    EXPECT_EQ(w.platform_label, "NINTENDO DS");
+    EXPECT_EQ(w.first_sha1, digests.rom_sha1);
+    EXPECT_EQ(w.max_players, 1);
+    EXPECT_EQ(w.layout_count, 6);
+    EXPECT_TRUE(w.had_provider);
+    EXPECT_TRUE(w.had_defaults);
+    EXPECT_EQ(w.settings_seen.display_layout, 3);
+    EXPECT_STREQ(w.settings_seen.player_name, "Kim");
+    EXPECT_EQ(w.console_mac, "Console MAC: from the firmware dump, or created on the first no-dump launch.");
+    EXPECT_FALSE(said("Game started"));
+}
+
+TEST_F(HostMain, WindowResults) {
+    struct Case { int32_t result; int code; bool saved; const char* line; };
+    const Case cases[] = {
+        {VORTIQ_LAUNCHER_RESULT_CLOSED, 0, true, nullptr},
+        {VORTIQ_LAUNCHER_RESULT_UNAVAILABLE, 2, false, "vortiq-ui unavailable\n"},
+        {VORTIQ_LAUNCHER_RESULT_REBUILT, 0, true, "is not a launch for this game"},
+        {VORTIQ_LAUNCHER_RESULT_ENDED, 0, false, "settings not saved, game not started"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(settings);
+        test_window().result = c.result;
+        EXPECT_EQ(run(), c.code) << c.result;
+        EXPECT_EQ(fs::exists(settings), c.saved) << c.result;
+        if (c.line) {
+            EXPECT_TRUE(said(c.line)) << err;
+        }
+        EXPECT_FALSE(said("Game started")) << c.result;
+    }
+}
+
+TEST_F(HostMain, InvalidPlayerNameStartsWithTheDefault) {
+    test_window().edit = [](VortiqLauncherCSettings* s, const VortiqLauncherCConfig*) {
+        std::snprintf(s->player_name, sizeof s->player_name, "%s", "Far too long name");
+        s->display_layout = 3;
+    };
+    ASSERT_EQ(run(), 0) << err;
+    EXPECT_TRUE(said("The player name must be 1-10 characters"));
+    uint32_t pid = 0;
+    fs::path log;
+    ASSERT_TRUE(started_game(err, &pid, &log));
+    plat_process_wait(pid);
+    const std::string out = read_file(log);
+    EXPECT_EQ(out.find("arg=--player-name"), std::string::npos);
+    EXPECT_NE(out.find("arg=--pip-corner\narg=bottom-right\n"), std::string::npos);
+    const std::string file = read_file(settings);
+    EXPECT_NE(file.find("\nplayer_name=\n"), std::string::npos);
+    EXPECT_NE(file.find("\ndisplay_layout=2\n"), std::string::npos);
+}
+
+TEST_F(HostMain, Refusals) {
+    struct Case {
+        const char* name;
+        std::function<void(HostMain&)> arrange;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wrong dump", [](HostMain& t) { write_file(t.rom, "another cartridge"); }, 3,
+         "The selected cartridge does not match a supported original edition."},
+        {"no game chosen", [](HostMain&) { test_window().chosen_path.clear(); }, 3,
+         "Select the original game cartridge to play."},
+        {"missing gamehost.exe", [](HostMain& t) { fs::remove(t.launcher / "gamehost.exe"); }, 3,
+         "The game engine is missing. Build this checkout or re-extract the complete release ZIP."},
+        {"missing game.toml", [](HostMain& t) { fs::remove(t.launcher / "game.toml"); }, 3,
+         "The game configuration is missing. Re-extract the complete release ZIP."},
+        {"bad review port", [](HostMain&) {
+             plat_env_set("NDS_OWNER_REVIEW", "1");
+             plat_env_set("NDS_OWNER_REVIEW_PORT", "70000");
+         },
+         3, "The review connection port is invalid."},
+        {"settings cannot be saved", [](HostMain& t) { fs::create_directories(t.settings / "x"); }, 3,
+         "Could not read launcher mod settings"},
+        {"mods cannot open", [](HostMain& t) { write_file(t.settings.parent_path() / "mods", "a file"); }, 3,
+         "Cannot open mods: "},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        fs::remove_all(root.path());
+        fs::create_directories(root.path());
+        PlatEnvSaved review = plat_env_save("NDS_OWNER_REVIEW"), port = plat_env_save("NDS_OWNER_REVIEW_PORT");
+        SetUp();
+        c.arrange(*this);
+        EXPECT_EQ(run(), c.code) << c.name;
+        EXPECT_TRUE(said(c.message)) << c.name << ": " << err;
+        EXPECT_FALSE(said("Game started")) << c.name;
+        plat_env_restore(review);
+        plat_env_restore(port);
+    }
+}
+
+TEST_F(HostMain, ProgramWithoutAWindowEndsWithTwo) {
+    PlatProcessStart start;
+    start.program = VTR_LAUNCHER_PROGRAM;
+    start.command_line = plat_cmdline_quote_always(start.program);
+    start.output_path = (root / "out.txt").string();
+    uint32_t pid = 0;
+    std::string why;
+    ASSERT_TRUE(plat_process_start(start, &pid, &why)) << why;
+    EXPECT_EQ(plat_process_wait(pid), 2);
+    const std::string out = read_file(root / "out.txt");
+    EXPECT_NE(out.find("[launcher] launcher window is not available in this build\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("vortiq-ui unavailable\n"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(settings));
+}
+
+} // namespace
