@@ -295,6 +295,7 @@ TEST_F(ProviderTest, CommitSavesModsIniFirstAndWritesState) {
     ASSERT_EQ(table.commit(table.user_data, rom_path.c_str()), 1) << last_error(table);
     EXPECT_NE(read(state.settings_path).find("hd_rendering=false\n"), std::string::npos);
     std::string saved = read(mods_root / "state.toml");
+    std::erase(saved, '\r'); // written in text mode: CR LF on Windows
     EXPECT_EQ(saved.rfind("format_version = 1\n", 0), 0u);
     EXPECT_NE(saved.find("id = \"alpha\"\nenabled = true\n"), std::string::npos);
 }
