@@ -374,6 +374,50 @@ TEST_F(ProviderTest, FailedChangesReportTheRuntimeReason) {
     EXPECT_EQ(state.last_error, older);
 }
 
+// A .vmod archive of stored entries, enough for the install slot.
+std::string stored_zip(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string out, central;
+    auto u16 = [](std::string& s, uint32_t v) { s += char(v & 0xFF); s += char((v >> 8) & 0xFF); };
+    auto u32 = [&](std::string& s, uint32_t v) { u16(s, v & 0xFFFF); u16(s, v >> 16); };
+    for (const auto& [name, data] : entries) {
+        uint32_t crc = vmod_crc32_compute(data.data(), data.size());
+        uint32_t offset = static_cast<uint32_t>(out.size());
+        u32(out, 0x04034b50); u16(out, 20); u16(out, 0); u16(out, 0); u16(out, 0); u16(out, 0);
+        u32(out, crc); u32(out, uint32_t(data.size())); u32(out, uint32_t(data.size()));
+        u16(out, uint32_t(name.size())); u16(out, 0);
+        out += name + data;
+        u32(central, 0x02014b50); u16(central, 20); u16(central, 20); u16(central, 0);
+        u16(central, 0); u16(central, 0); u16(central, 0); u32(central, crc);
+        u32(central, uint32_t(data.size())); u32(central, uint32_t(data.size()));
+        u16(central, uint32_t(name.size())); u16(central, 0); u16(central, 0); u16(central, 0);
+        u16(central, 0); u32(central, 0); u32(central, offset);
+        central += name;
+    }
+    uint32_t central_offset = static_cast<uint32_t>(out.size());
+    out += central;
+    u32(out, 0x06054b50); u16(out, 0); u16(out, 0); u16(out, uint32_t(entries.size()));
+    u16(out, uint32_t(entries.size())); u32(out, uint32_t(central.size()));
+    u32(out, central_offset); u16(out, 0);
+    return out;
+}
+
+TEST_F(ProviderTest, InstalledArchiveJoinsTheCatalogAfterTheBuiltins) {
+    open_mods();
+    std::string manifest = "format_version = 1\nid = \"fresh\"\nversion = \"1.0.0\"\n"
+                           "name = \"Fresh\"\n\n[[target]]\ngame_id = \"CZQE\"\nrom_sha256 = \"" +
+                           rom_sha256 + "\"\n\n[[feature]]\nid = \"shine\"\nname = \"Shine\"\n";
+    const std::string archive = file("fresh.vmod", stored_zip({{"manifest.toml", manifest}}));
+    ASSERT_EQ(table.install(table.user_data, archive.c_str()), 1) << last_error(table);
+    auto features = list_features(table);
+    ASSERT_EQ(features.size(), 5u);
+    EXPECT_STREQ(features[4].package_id, "fresh");
+    EXPECT_STREQ(features[4].id, "shine");
+
+    const std::string zip = file("fresh.zip", stored_zip({{"manifest.toml", manifest}}));
+    ASSERT_EQ(table.install(table.user_data, zip.c_str()), 0);
+    EXPECT_EQ(last_error(table), "Vortiq mod archives must use the .vmod extension");
+}
+
 TEST_F(ProviderTest, ResourceSetWithoutIdsLeavesLastErrorAlone) {
     open_mods();
     state.last_error = "older";
