@@ -1,0 +1,473 @@
+// Choosing the game file, identifying it against the host's accepted digests, and the texts
+// that explain the verdict.
+#include "launcher/model/game_file.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "launcher/model/helpers.h"
+#include "launcher/model/media_digest.h"
+#include "launcher/model/model.h"
+
+namespace {
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool has_text(const char* s) { return s && *s; }
+
+bool equal_ci(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b)
+        if (ascii_lower(*a) != ascii_lower(*b)) return false;
+    return *a == *b;
+}
+
+bool ends_with_ci(const char* s, const char* suffix) {
+    size_t n = std::strlen(s), k = std::strlen(suffix);
+    return n >= k && equal_ci(s + n - k, suffix);
+}
+
+const char* noun_of(const LauncherModel* m) {
+    return has_text(m->host.media_noun) ? m->host.media_noun : "ROM";
+}
+
+const char* title_of(const LauncherModel* m) {
+    return has_text(m->host.title) ? m->host.title : "This game";
+}
+
+const char* last_component(const char* path) {
+    const char* last = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '/' || *p == '\\') last = p + 1;
+    return last;
+}
+
+void hex_lower(const uint8_t* bytes, size_t n, char* out) {
+    static const char digits[] = "0123456789abcdef";
+    for (size_t i = 0; i < n; ++i) {
+        out[2 * i] = digits[bytes[i] >> 4];
+        out[2 * i + 1] = digits[bytes[i] & 15];
+    }
+    out[2 * n] = '\0';
+}
+
+// The archive kind the data starts with, or null.
+const char* archive_kind(const uint8_t* d, size_t size) {
+    if (size >= 4 && d[0] == 'P' && d[1] == 'K' &&
+        ((d[2] == 3 && d[3] == 4) || (d[2] == 5 && d[3] == 6) || (d[2] == 7 && d[3] == 8)))
+        return "ZIP";
+    if (size > 5) {
+        static const uint8_t seven_zip[6] = {0x37, 0x7A, 0xBC, 0xAF, 0x27, 0x1C};
+        static const uint8_t rar[6] = {'R', 'a', 'r', '!', 0x1A, 0x07};
+        if (std::memcmp(d, seven_zip, 6) == 0) return "7-Zip";
+        if (std::memcmp(d, rar, 6) == 0) return "RAR";
+    }
+    if (size >= 2 && d[0] == 0x1F && d[1] == 0x8B) return "gzip";
+    return nullptr;
+}
+
+// A record matches when it gives at least one digest and every digest it gives is the file's.
+bool record_matches(const LauncherModel* m, const VortiqLauncherCRomDigest& r) {
+    bool any = false;
+    const char* given[3] = {r.sha256, r.sha1, r.crc32};
+    const char* computed[3] = {m->rom_sha256_hex, m->rom_sha1_hex, m->rom_crc32_hex};
+    for (int i = 0; i < 3; ++i) {
+        if (!has_text(given[i])) continue;
+        any = true;
+        if (!equal_ci(given[i], computed[i])) return false;
+    }
+    return any;
+}
+
+bool any_record_accepted(const LauncherModel* m) {
+    for (int i = 0; i < m->host.rom_digest_count; ++i)
+        if (m->host.rom_digest_list[i].accepted) return true;
+    return false;
+}
+
+void format_size(LauncherModel* m, uint64_t size) {
+    std::snprintf(m->rom_size_text, sizeof m->rom_size_text, "%.2f MB (%llu Mbit)",
+                  static_cast<double>(size) / (1024.0 * 1024.0),
+                  static_cast<unsigned long long>(size / 131072));
+}
+
+void set_unreadable(LauncherModel* m, const char* report) {
+    if (m->rom_verdict != kRomNone) return;
+    m->rom_verdict = kRomUnreadable;
+    safe_copy(m->rom_report, sizeof m->rom_report, report);
+}
+
+// Disc images are not hashed here; the host's disc verifier (or the profile's) judges them.
+void run_disc_verify(LauncherModel* m) {
+    std::memset(&m->disc_verification, 0, sizeof m->disc_verification);
+    if (!m->rom_present) return;
+    VortiqLauncherCDiscVerify v{};
+    bool filled = false;
+    if (m->host.disc_verify_fn)
+        filled = m->host.disc_verify_fn(m->rom_path, &v) != 0;
+    else if (m->profile && m->profile->verify_fn)
+        filled = m->profile->verify_fn(m, &v);
+    if (!filled) return;
+    v.serial[sizeof v.serial - 1] = '\0';
+    v.region[sizeof v.region - 1] = '\0';
+    v.image_hash[sizeof v.image_hash - 1] = '\0';
+    v.note[sizeof v.note - 1] = '\0';
+    v.expected_serial[sizeof v.expected_serial - 1] = '\0';
+    m->disc_verification = v;
+}
+
+void follow_disc_slot(LauncherModel* m) {
+    if (m->disc_count <= 0) return;
+    if (m->disc_selected < 0 || m->disc_selected >= m->disc_count) m->disc_selected = 0;
+    if (m->rom_present) {
+        char want[512], key[512];
+        int found = -1;
+        if (lm_path_key(m->rom_path, want)) {
+            for (int i = 0; i < m->disc_count && found < 0; ++i)
+                if (lm_path_key(lm_disc_effective_path(m, i), key) && std::strcmp(key, want) == 0)
+                    found = i;
+        }
+        if (found < 0) {
+            char stem[128], other[128];
+            lm_path_stem(m->rom_path, stem);
+            int matches = 0, last = -1;
+            for (int i = 0; i < m->disc_count; ++i) {
+                lm_path_stem(lm_disc_effective_path(m, i), other);
+                if (stem[0] && std::strcmp(stem, other) == 0) {
+                    ++matches;
+                    last = i;
+                }
+            }
+            if (matches == 1) found = last;
+        }
+        if (found >= 0)
+            m->disc_selected = found;
+        else
+            safe_copy(m->disc_paths[m->disc_selected], sizeof m->disc_paths[0], m->rom_path);
+    }
+    int number = m->disc_list ? m->disc_list[m->disc_selected].number : 0;
+    m->settings.disc_number = number >= 1 ? number : m->disc_selected + 1;
+}
+
+// Reads a cartridge dump (through the host when it reads files itself) and identifies it.
+void identify_file(LauncherModel* m, const char* path) {
+    if (m->host.rom_read_fn) {
+        uint8_t* data = nullptr;
+        size_t size = 0;
+        char message[1024] = {};
+        int ok = m->host.rom_read_fn(m->host.rom_read_user, path, &data, &size, message,
+                                     sizeof message);
+        message[sizeof message - 1] = '\0';
+        if (!ok || !data || size == 0) {
+            set_unreadable(m, message[0] ? message : "This file could not be read.");
+            if (data && m->host.rom_release_fn) m->host.rom_release_fn(m->host.rom_read_user, data);
+            return;
+        }
+        format_size(m, size);
+        lm_identify_rom(m, data, size);
+        m->host.rom_release_fn(m->host.rom_read_user, data);
+        return;
+    }
+    if (!lm_file_readable(path)) {
+        set_unreadable(m, "This file could not be opened. It may have been moved or deleted.");
+        return;
+    }
+    uint8_t* data = nullptr;
+    size_t size = 0;
+    if (!lm_read_whole_file(path, &data, &size)) {
+        set_unreadable(m, "This file could not be read.");
+        return;
+    }
+    if (size == 0) {
+        delete[] data;
+        set_unreadable(m, "This file is empty.");
+        return;
+    }
+    format_size(m, size);
+    lm_identify_rom(m, data, size);
+    delete[] data;
+}
+
+} // namespace
+
+int lm_host_expects_digest(const LauncherModel* m) {
+    if (!m) return 0;
+    return m->host.has_rom_crc32 || m->host.rom_sha256_count || m->host.rom_sha1_count ||
+           any_record_accepted(m);
+}
+
+const char* lm_disc_effective_path(const LauncherModel* m, int slot) {
+    if (!m || !m->disc_list || slot < 0 || slot >= m->disc_count) return "";
+    if (m->disc_paths[slot][0]) return m->disc_paths[slot];
+    return m->disc_list[slot].path ? m->disc_list[slot].path : "";
+}
+
+int lm_discs_ready_count(const LauncherModel* m) {
+    int ready = 0;
+    for (int i = 0; m && i < m->disc_count; ++i)
+        if (lm_file_readable(lm_disc_effective_path(m, i))) ++ready;
+    return ready;
+}
+
+void lm_identify_rom(LauncherModel* m, const uint8_t* data, size_t size) {
+    const uint8_t* hashed = data;
+    uint64_t hashed_size = size;
+    bool whole = (m->profile && std::strcmp(m->profile->id, "3ds") == 0) || size <= 16;
+    if (!whole) {
+        if (size >= 4 && data[0] == 'N' && data[1] == 'E' && data[2] == 'S' && data[3] == 0x1A) {
+            hashed += 16;
+            hashed_size -= 16;
+        } else if (size % 1024 == 512) {
+            hashed += 512;
+            hashed_size -= 512;
+        }
+    }
+
+    uint8_t sha256[32], sha1[20];
+    uint32_t crc = vortiqui_crc32_compute(hashed, hashed_size);
+    vortiqui_sha256_compute(hashed, hashed_size, sha256);
+    vortiqui_sha1_compute(hashed, hashed_size, sha1);
+    hex_lower(sha256, 32, m->rom_sha256_hex);
+    vortiqui_sha1_hex(sha1, m->rom_sha1_hex);
+    std::snprintf(m->rom_crc32_hex, sizeof m->rom_crc32_hex, "%08X", crc);
+
+    const VortiqLauncherCConfig& h = m->host;
+    m->rom_crc32_match = h.has_rom_crc32 && crc == h.rom_crc32;
+    m->rom_sha256_match = 0;
+    for (uint64_t i = 0; i < h.rom_sha256_count; ++i)
+        if (std::memcmp(h.rom_sha256_list[i], sha256, 32) == 0) m->rom_sha256_match = 1;
+    m->rom_sha1_match = 0;
+    for (uint64_t i = 0; i < h.rom_sha1_count; ++i)
+        if (has_text(h.rom_sha1_list[i]) && equal_ci(h.rom_sha1_list[i], m->rom_sha1_hex))
+            m->rom_sha1_match = 1;
+
+    const VortiqLauncherCRomDigest* matched = nullptr;
+    for (int i = 0; i < h.rom_digest_count; ++i) {
+        const VortiqLauncherCRomDigest& r = h.rom_digest_list[i];
+        if (!record_matches(m, r)) continue;
+        if (r.accepted) {
+            matched = &r;
+            break;
+        }
+        if (!matched) matched = &r;
+    }
+    if (matched) safe_copy(m->rom_match_name, sizeof m->rom_match_name, matched->name);
+
+    bool gives_kinds = h.has_rom_crc32 || h.rom_sha256_count || h.rom_sha1_count;
+    bool hold = gives_kinds && (!h.has_rom_crc32 || m->rom_crc32_match) &&
+                (!h.rom_sha256_count || m->rom_sha256_match) &&
+                (!h.rom_sha1_count || m->rom_sha1_match);
+    const char* archive = archive_kind(data, size);
+
+    if (matched) {
+        if (hold || matched->accepted)
+            m->rom_verdict = kRomVerified;
+        else
+            m->rom_verdict = lm_host_expects_digest(m) ? kRomWrong : kRomNotVerified;
+    } else if (hold) {
+        m->rom_verdict = kRomVerified;
+    } else if (!gives_kinds) {
+        m->rom_verdict = archive ? kRomArchive : (any_record_accepted(m) ? kRomUnknown : kRomNotVerified);
+    } else {
+        m->rom_verdict = archive ? kRomArchive : kRomUnknown;
+    }
+
+    m->rom_report[0] = '\0';
+    char need[640];
+    lm_rom_requirement(m, need, sizeof need);
+    char* out = m->rom_report;
+    size_t cap = sizeof m->rom_report;
+    if (m->rom_verdict == kRomWrong) {
+        lm_appendf(out, cap, "This is %s. %s needs %s.",
+                   has_text(matched->name) ? matched->name : "a different ROM", title_of(m), need);
+        if (has_text(matched->note)) lm_appendf(out, cap, " %s", matched->note);
+    } else if (m->rom_verdict == kRomUnknown) {
+        char known[256] = {};
+        if (h.rom_known_fn && h.rom_known_fn(h.rom_known_user, data, size, known, sizeof known) &&
+            (known[sizeof known - 1] = '\0', known[0]))
+            lm_appendf(out, cap, "This file matches no known dump. %s %s needs %s.", known,
+                       title_of(m), need);
+        else
+            lm_appendf(out, cap,
+                       "This file matches no known dump: it may be another revision or region, a "
+                       "hack, a translation or a bad dump. %s needs %s.",
+                       title_of(m), need);
+    } else if (m->rom_verdict == kRomArchive) {
+        lm_appendf(out, cap,
+                   "This is a %s archive, not a %s. Extract it first, then select the %s file that "
+                   "was inside.",
+                   archive, noun_of(m), noun_of(m));
+    }
+    if ((m->rom_verdict == kRomWrong || m->rom_verdict == kRomUnknown) && has_text(h.rom_hint_text))
+        lm_appendf(out, cap, " %s", h.rom_hint_text);
+}
+
+void lm_rom_requirement(const LauncherModel* m, char* buffer, size_t size) {
+    if (!buffer || size == 0) return;
+    buffer[0] = '\0';
+    if (!m) return;
+    const VortiqLauncherCConfig& h = m->host;
+    bool first = true;
+    for (int i = 0; i < h.rom_digest_count; ++i) {
+        const VortiqLauncherCRomDigest& r = h.rom_digest_list[i];
+        if (!r.accepted) continue;
+        lm_appendf(buffer, size, "%s%s", first ? "" : " or ",
+                   has_text(r.name) ? r.name : "the supported ROM");
+        first = false;
+        if (has_text(r.sha256))
+            lm_appendf(buffer, size, " (SHA-256 %s)", r.sha256);
+        else if (has_text(r.sha1))
+            lm_appendf(buffer, size, " (SHA-1 %s)", r.sha1);
+        else if (has_text(r.crc32))
+            lm_appendf(buffer, size, " (CRC32 %s)", r.crc32);
+    }
+    if (!first) return;
+    if (h.rom_sha256_count) {
+        char hex[65];
+        hex_lower(h.rom_sha256_list[0], 32, hex);
+        lm_appendf(buffer, size, "the ROM it was built from (SHA-256 %s)", hex);
+    } else if (h.rom_sha1_count) {
+        lm_appendf(buffer, size, "the ROM it was built from (SHA-1 %s)",
+                   h.rom_sha1_list[0] ? h.rom_sha1_list[0] : "");
+    } else if (h.has_rom_crc32) {
+        lm_appendf(buffer, size, "the ROM it was built from (CRC32 %08X)", h.rom_crc32);
+    }
+}
+
+void launcher_model_set_rom(LauncherModel* m, const char* path) {
+    if (!m) return;
+    if (m->rom_choice_fixed && (!path || std::strcmp(path, m->rom_path) != 0)) return;
+    if (path && std::strlen(path) >= sizeof m->rom_path) {
+        // A path that does not fit is refused whole rather than cut and then opened.
+        safe_copy(m->prep_error, sizeof m->prep_error, "That file path is too long to use.");
+        return;
+    }
+
+    if (path && ends_with_ci(path, ".sbi")) {
+        m->prep_error[0] = '\0';
+        if (m->rom_present && m->host.sbi_offered) {
+            char image[512] = {};
+            std::string rom = m->rom_path;
+            if (m->host.sbi_offered(rom.c_str(), path, image, sizeof image, m->prep_error,
+                                    sizeof m->prep_error)) {
+                image[sizeof image - 1] = '\0';
+                launcher_model_set_rom(m, image);
+            }
+            m->prep_error[sizeof m->prep_error - 1] = '\0';
+        } else {
+            safe_copy(m->prep_error, sizeof m->prep_error,
+                      "Select a supported disc first, then select its matching SBI file.");
+        }
+        return;
+    }
+
+    m->prep_error[0] = '\0';
+    m->disc_note_revealed[0] = '\0';
+    m->disc_note_frames = 0;
+    bool refused_same = m->setup_disc_refused && path && std::strcmp(path, m->rom_path) == 0;
+
+    if (!path || !*path) {
+        m->rom_present = 0;
+        m->rom_path[0] = '\0';
+    } else {
+        m->rom_present = 1;
+        safe_copy(m->rom_path, sizeof m->rom_path, path);
+    }
+
+    m->rom_sha1_hex[0] = '\0';
+    m->rom_patch_cache_path[0] = '\0';
+    m->rom_patch_cache_sha1[0] = '\0';
+    safe_copy(m->rom_name, sizeof m->rom_name, m->rom_present ? last_component(m->rom_path) : "(none)");
+    m->rom_size_text[0] = '\0';
+    m->rom_crc32_match = m->rom_sha256_match = m->rom_sha1_match = 0;
+    m->rom_verdict = kRomNone;
+    m->rom_sha256_hex[0] = '\0';
+    m->rom_crc32_hex[0] = '\0';
+    m->rom_match_name[0] = '\0';
+    m->rom_report[0] = '\0';
+
+    const LauncherSystemProfile* p = m->profile;
+    bool disc_like = p && (p->media_kind == 1 || std::strcmp(p->id, "ps2") == 0);
+    if (m->rom_present && disc_like) {
+        uint64_t size = 0;
+        if (lm_file_size(m->rom_path, &size)) format_size(m, size);
+    } else if (m->rom_present) {
+        identify_file(m, m->rom_path);
+    }
+    if (!m->rom_size_text[0]) safe_copy(m->rom_size_text, sizeof m->rom_size_text, "--");
+
+    follow_disc_slot(m);
+
+    if (p && p->media_kind == 1) run_disc_verify(m);
+    m->setup_disc_refused = refused_same && m->disc_verification.verdict == 3;
+
+    if (m->host.rom_accept_fn) {
+        if (m->rom_present && m->rom_verdict == kRomVerified) {
+            if (!m->host.rom_accept_fn(m->rom_path)) {
+                m->rom_verdict = kRomUnreadable;
+                safe_copy(m->rom_report, sizeof m->rom_report,
+                          "The selected file could not be read again.");
+                m->host.rom_accept_fn(nullptr);
+            }
+        } else {
+            m->host.rom_accept_fn(nullptr);
+        }
+    }
+
+    m->msu1_patch_offer = m->host.msu1_offered && has_text(m->host.msu1_patch_path) &&
+                          m->rom_present && m->rom_crc32_match;
+
+    if (m->host.uses_bios && m->host.bios_status_fn) launcher_model_refresh_bios_status(m);
+}
+
+const char* launcher_model_rom_path(const LauncherModel* m) { return m ? m->rom_path : ""; }
+
+const char* launcher_model_effective_rom_path(const LauncherModel* m) {
+    if (!m) return "";
+    return m->rom_patch_cache_path[0] ? m->rom_patch_cache_path : m->rom_path;
+}
+
+int launcher_model_rom_verified(const LauncherModel* m) {
+    return m && m->rom_present && m->rom_verdict == kRomVerified;
+}
+
+int launcher_model_rom_has_fingerprint(const LauncherModel* m) { return lm_host_expects_digest(m); }
+
+void launcher_model_rom_headline(const LauncherModel* m, char* buffer, size_t size) {
+    if (!buffer || size == 0) return;
+    buffer[0] = '\0';
+    if (!m) return;
+    const char* n = noun_of(m);
+    switch (m->rom_verdict) {
+    case kRomVerified: std::snprintf(buffer, size, "%s verified", n); break;
+    case kRomNotVerified: std::snprintf(buffer, size, "%s not verified", n); break;
+    case kRomWrong: std::snprintf(buffer, size, "Wrong %s", n); break;
+    case kRomUnknown: std::snprintf(buffer, size, "%s not recognized", n); break;
+    case kRomArchive: std::snprintf(buffer, size, "Archive, not a %s", n); break;
+    case kRomUnreadable: std::snprintf(buffer, size, "%s unreadable", n); break;
+    default:
+        std::snprintf(buffer, size, m->rom_present ? "%s not recognized" : "No %s loaded", n);
+        break;
+    }
+}
+
+size_t launcher_model_rom_report(const LauncherModel* m, char* buffer, size_t size) {
+    if (!buffer || size == 0) return 0;
+    buffer[0] = '\0';
+    if (!m) return 0;
+    char headline[64];
+    launcher_model_rom_headline(m, headline, sizeof headline);
+    lm_appendf(buffer, size, "%s: %s\n", m->host.title ? m->host.title : "", headline);
+    lm_appendf(buffer, size, "File: %s\n", m->rom_path[0] ? m->rom_path : "(none)");
+    if (m->rom_sha256_hex[0]) {
+        lm_appendf(buffer, size, "SHA-256: %s\n", m->rom_sha256_hex);
+        lm_appendf(buffer, size, "SHA-1: %s\n", m->rom_sha1_hex);
+        lm_appendf(buffer, size, "CRC32: %s\n", m->rom_crc32_hex);
+    }
+    if (m->rom_match_name[0]) lm_appendf(buffer, size, "Identified as: %s\n", m->rom_match_name);
+    char need[640];
+    lm_rom_requirement(m, need, sizeof need);
+    if (need[0]) lm_appendf(buffer, size, "Required: %s\n", need);
+    if (m->rom_report[0]) lm_appendf(buffer, size, "%s\n", m->rom_report);
+    return std::strlen(buffer);
+}

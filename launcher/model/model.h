@@ -1,0 +1,202 @@
+// launcher_model_*: the launcher window's whole state in one plain record and the operations
+// the interface calls on it. Every operation takes the model first, runs on the user-interface
+// thread, answers 0, false or "" for a null model and changes nothing then. Texts are UTF-8,
+// cut to their arrays and always terminated. The model borrows the host's configuration data
+// (texts, lists, tables, callbacks) for its whole life and owns only the review buffers, which
+// launcher_model_release frees.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "launcher/api/config.h"
+#include "launcher/api/content.h"
+#include "launcher/api/media.h"
+#include "launcher/api/settings.h"
+#include "launcher/model/profiles.h"
+
+constexpr int kLauncherMaxDiscs = 8;
+constexpr int kLauncherBindingRows = 24;
+
+// Game-file verdicts.
+enum : int32_t {
+    kRomNone = 0,
+    kRomVerified = 1,
+    kRomNotVerified = 2,
+    kRomWrong = 3,
+    kRomUnknown = 4,
+    kRomArchive = 5,
+    kRomUnreadable = 6,
+};
+
+// Launch gate states.
+enum : int32_t { kLaunchIdle = 0, kLaunchRequested = 1, kLaunchArmed = 2, kLaunchStarted = 3 };
+
+struct LauncherModel {
+    // Host configuration: a copy of the host's record with its flags reduced to 0 or 1, its
+    // counts clamped and the fields of switched-off features cleared. Null texts that have a
+    // default hold the default.
+    VortiqLauncherCConfig host;
+    uint8_t has_host;
+    uint8_t netplay_on;      // netplay_enabled together with a netplay table
+    int32_t chord_index;     // 0-based host shortcut captured as a chord, or -1
+    int32_t host_shortcut_key_defaults[VORTIQ_LAUNCHER_HOST_SHORTCUTS];
+    int32_t host_shortcut_pad_defaults[VORTIQ_LAUNCHER_HOST_SHORTCUTS];
+    int32_t interp_fps_count;
+    const char* const* extra_action_labels;
+    int32_t extra_action_count;
+    uint8_t start_from_offered;
+
+    // Configuration folder
+    char user_dir[512];
+
+    // Custom content
+    LauncherContentStatus content_status;
+    char content_message[256];
+    uint8_t review_ready;
+    int32_t review_count;
+    LauncherContentReviewItem* review_items;
+    LauncherContentReviewChoice* review_choices;
+
+    // Game file
+    uint8_t rom_present;
+    char rom_path[512];
+    char rom_name[128];
+    char rom_size_text[48];
+    int32_t rom_verdict;
+    uint8_t rom_crc32_match;
+    uint8_t rom_sha256_match;
+    uint8_t rom_sha1_match;
+    char rom_sha256_hex[65];
+    char rom_sha1_hex[41];
+    char rom_crc32_hex[9];
+    char rom_match_name[128];
+    char rom_report[1024];
+    uint8_t rom_choice_fixed; // the host fixed the game file: other paths are ignored
+
+    // ROM patch and MSU-1 (the patched copy the launch prepares)
+    char rom_patch_cache_path[512];
+    char rom_patch_cache_sha1[41];
+    uint8_t msu1_patch_offer;
+
+    // Profile
+    const LauncherSystemProfile* profile;
+
+    // Discs
+    const VortiqLauncherCDisc* disc_list;
+    int32_t disc_count;
+    int32_t disc_selected;
+    char disc_paths[kLauncherMaxDiscs][512];
+    char disc_labels[kLauncherMaxDiscs][32];
+    char disc_note_revealed[256];
+    int32_t disc_note_frames;
+    VortiqLauncherCDiscVerify disc_verification;
+
+    // Settings copy and the host's defaults
+    VortiqLauncherCSettings settings;
+    VortiqLauncherCSettings defaults;
+    uint8_t has_defaults;
+
+    // View and launch
+    int32_t view;
+    int32_t exit_action; // 0 keep running, 1 start the game, 2 host asked to end, 3 rebuilt program
+    uint8_t exit_request;
+    int32_t config_player;
+    int32_t launch_state;
+    uint8_t restore_defaults_pending;
+
+    // BIOS and setup
+    uint8_t bios_ok;
+    uint8_t bios_fatal;
+    uint8_t bios_needs_regen;
+    uint8_t builtin_bios_usable;
+    uint8_t bios_not_required;
+    uint8_t bios_error;
+    char bios_status_text[256];
+    uint8_t setup_open;
+    int32_t setup_step;
+    uint8_t setup_disc_refused;
+    uint8_t toolchain_auto_download;
+
+    // Preparation jobs
+    uint8_t prep_running;
+    float prep_progress; // -1: unknown
+    char prep_error[640];
+    char built_program_path[512];
+
+    // Netplay screen state
+    int32_t netplay_room_size;
+    uint8_t netplay_view_entered;
+    char netplay_name[64];
+    char netplay_server[256];
+    char lobby_title[96];
+    char host_port[16];
+    char host_address[64];
+    char join_address[64];
+    char join_port[16];
+    int32_t lobby_selected;
+    int32_t manual_input_delay;
+    uint8_t manual_input_delay_on;
+    int32_t manual_input_prediction;
+    uint8_t manual_input_prediction_on;
+    uint8_t rollback;
+    uint8_t room_list_requested;
+    char room_text[96];
+    uint8_t room_text_shown;
+    char lobby_chat_draft[256];
+    int32_t lobby_chat_seen;
+
+    // Players and binding display texts
+    int32_t player_count;
+    char key_text[kLauncherBindingRows][32];
+    char key_text_alt[kLauncherBindingRows][32];
+    char pad_text[kLauncherBindingRows][32];
+    char pad_text_alt[kLauncherBindingRows][32];
+};
+
+// Lifetime.
+void launcher_model_init(LauncherModel* m, const VortiqLauncherCSettings* settings,
+                         const VortiqLauncherCConfig* config, const char* game_path);
+void launcher_model_release(LauncherModel* m);
+void launcher_model_commit(LauncherModel* m, VortiqLauncherCSettings* out);
+
+// Views, launch gate and defaults.
+void launcher_model_set_view(LauncherModel* m, int32_t view);
+void launcher_model_open_config(LauncherModel* m, int player);
+void launcher_model_launch_request(LauncherModel* m);
+int launcher_model_launch_announced(const LauncherModel* m);
+int launcher_model_launch_due(LauncherModel* m);
+void launcher_model_launch_finish(LauncherModel* m, bool ok);
+int launcher_model_can_launch(const LauncherModel* m);
+int launcher_model_can_restore_defaults(const LauncherModel* m);
+void launcher_model_request_restore_defaults(LauncherModel* m);
+void launcher_model_cancel_restore_defaults(LauncherModel* m);
+void launcher_model_restore_defaults(LauncherModel* m);
+const char* launcher_model_user_dir(const LauncherModel* m);
+const char* launcher_view_name(unsigned index);
+const char* launcher_hotkey_name(unsigned index);
+const char* launcher_button_name(unsigned index);
+
+// Game file identification.
+void launcher_model_set_rom(LauncherModel* m, const char* path);
+const char* launcher_model_rom_path(const LauncherModel* m);
+const char* launcher_model_effective_rom_path(const LauncherModel* m);
+int launcher_model_rom_verified(const LauncherModel* m);
+int launcher_model_rom_has_fingerprint(const LauncherModel* m);
+void launcher_model_rom_headline(const LauncherModel* m, char* buffer, size_t size);
+size_t launcher_model_rom_report(const LauncherModel* m, char* buffer, size_t size);
+
+// BIOS status, from the host's check.
+void launcher_model_refresh_bios_status(LauncherModel* m);
+
+// Custom content.
+int launcher_model_custom_content_available(const LauncherModel* m);
+int launcher_model_custom_content_busy(const LauncherModel* m);
+void launcher_model_custom_content_poll(LauncherModel* m);
+
+// Ports and slots that hold Play back; -1 when none does.
+int launcher_model_tpak_blocking_port(const LauncherModel* m);
+int launcher_model_host_card_blocking_slot(const LauncherModel* m);
+
+// Renderer and internal-resolution rules applied at start-up.
+void launcher_model_apply_renderer_settings(LauncherModel* m);
+void launcher_model_apply_internal_resolution_settings(LauncherModel* m);

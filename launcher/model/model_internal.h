@@ -1,0 +1,22 @@
+// Helpers the model's own files share; not part of the model's interface.
+#pragma once
+#include "launcher/model/model.h"
+
+struct VortiqLauncherCCartridgeLibrary;
+
+// Start-up rules that Restore defaults runs again.
+void lm_normalise_rewind(VortiqLauncherCSettings* s);
+
+// The lobby chat state that leaving a lobby clears.
+void lm_clear_lobby_chat(LauncherModel* m);
+// The host's cartridge library (its pak service), or null.
+const VortiqLauncherCCartridgeLibrary* lm_cartridge_library(const LauncherModel* m);
+// Whether the cartridge library takes part in netplay.
+int lm_pak_takes_part_in_netplay(const LauncherModel* m);
+// Non-zero when the netplay table says the player is in a lobby.
+int lm_in_room(const LauncherModel* m);
+
+// Host memory cards and transfer paks.
+int lm_host_cards_switchable(const LauncherModel* m);
+void lm_inspect_host_card(LauncherModel* m, int slot);
+void lm_inspect_tpak(LauncherModel* m, int port);
