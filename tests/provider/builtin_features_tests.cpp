@@ -18,8 +18,15 @@ struct Pair {
 const Pair kWidescreen = {"vtr-widescreen", "widescreen"};
 const Pair kZenko = {"vtr-zenko-controls", "zenko-controls"};
 const Pair kHd = {"vtr-hd-rendering", "hd-rendering"};
+const Pair kDiagnostics = {"vtr-diagnostics", "diagnostics"};
+const Pair kOldWidescreen = {"vtr-adaptive-widescreen", "adaptive-widescreen"};
+const Pair kFrameInterpolation = {"vtr-frame-interpolation", "frame-interpolation"};
+const Pair kOnlinePlay = {"vtr-online-play", "online-play"};
+const Pair kMixed = {"vtr-hd-rendering", "diagnostics"};
 
-struct SetCase {
+// One row per change: an option value (option set) or a switch (option null, value "on" or
+// "off"). A refusal is passed on to the runtime, whose text the player sees.
+struct Case {
     const char* name;
     Pair pair;
     const char* option;
@@ -29,8 +36,8 @@ struct SetCase {
     std::function<bool(const ModState&)> after;
 };
 
-TEST_F(ProviderTest, BuiltinOptionValuesAreCheckedBeforeTheyReachModState) {
-    const SetCase cases[] = {
+TEST_F(ProviderTest, BuiltinChangesAreCheckedBeforeTheyReachModState) {
+    const Case cases[] = {
         {"sensitivity at the bottom of its range", kZenko, "aim-sensitivity", "10", nullptr, true,
          [](const ModState& s) { return s.mouse_sensitivity == 10; }},
         {"sensitivity between the offered choices", kZenko, "virtual-stylus-sensitivity", "250",
@@ -95,65 +102,47 @@ TEST_F(ProviderTest, BuiltinOptionValuesAreCheckedBeforeTheyReachModState) {
          nullptr, false, [](const ModState& s) { return s.widescreen_mode == "adaptive"; }},
         {"one built-in's option under another's pair", kHd, "aim-sensitivity", "20", nullptr,
          false, [](const ModState& s) { return s.mouse_sensitivity == 13; }},
+        {"widescreen on with an empty mode falls back to adaptive", kWidescreen, nullptr, "on",
+         [](ModState& s) { s.adaptive_widescreen = false; s.widescreen_mode = ""; }, true,
+         [](const ModState& s) { return s.adaptive_widescreen && s.widescreen_mode == "adaptive"; }},
+        {"widescreen off keeps an unknown mode", kWidescreen, nullptr, "off",
+         [](ModState& s) { s.widescreen_mode = "odd"; }, true,
+         [](const ModState& s) { return !s.adaptive_widescreen && s.widescreen_mode == "odd"; }},
+        {"the older widescreen ids are accepted", kOldWidescreen, nullptr, "off", nullptr, true,
+         [](const ModState& s) { return !s.adaptive_widescreen; }},
+        {"zenko off turns mouse aim off", kZenko, nullptr, "off", nullptr, true,
+         [](const ModState& s) { return !s.zenko_controls && !s.mouse_aim; }},
+        {"zenko on turns mouse aim on", kZenko, nullptr, "on",
+         [](ModState& s) { s.zenko_controls = false; s.mouse_aim = false; }, true,
+         [](const ModState& s) { return s.zenko_controls && s.mouse_aim; }},
+        {"hd rendering", kHd, nullptr, "off", nullptr, true,
+         [](const ModState& s) { return !s.hd_rendering; }},
+        {"diagnostics", kDiagnostics, nullptr, "off", nullptr, true,
+         [](const ModState& s) { return !s.diagnostics; }},
+        {"the hidden frame interpolation switch", kFrameInterpolation, nullptr, "on", nullptr, true,
+         [](const ModState& s) { return s.frame_interpolation; }},
+        {"online play goes to the runtime and fails", kOnlinePlay, nullptr, "off", nullptr, false,
+         [](const ModState& s) { return s.online_play; }},
+        {"a feature id under another built-in's package", kMixed, nullptr, "off", nullptr, false,
+         [](const ModState& s) { return s.diagnostics && s.hd_rendering; }},
     };
-    for (const SetCase& c : cases) {
+    for (const Case& c : cases) {
         reopen();
         if (c.before) c.before(state);
-        int r = table.option_set(table.user_data, c.pair.package_id, c.pair.feature_id, c.option,
-                                 c.value);
+        const bool is_switch = c.option == nullptr;
+        int r = is_switch ? table.feature_enable(table.user_data, c.pair.package_id,
+                                                 c.pair.feature_id, std::string(c.value) == "on")
+                          : table.option_set(table.user_data, c.pair.package_id,
+                                             c.pair.feature_id, c.option, c.value);
         EXPECT_EQ(r, c.accepted ? 1 : 0) << c.name;
         if (!c.accepted) {
-            EXPECT_EQ(state.last_error, "Unknown feature option.") << c.name;
+            EXPECT_EQ(state.last_error,
+                      is_switch ? "Unknown package feature." : "Unknown feature option.")
+                << c.name;
         }
         if (c.after) {
             EXPECT_TRUE(c.after(state)) << c.name;
         }
-    }
-}
-
-struct EnableCase {
-    const char* name;
-    Pair pair;
-    int on;
-    std::function<void(ModState&)> before;
-    bool handled;
-    std::function<bool(const ModState&)> after;
-};
-
-TEST_F(ProviderTest, BuiltinSwitchesChangeTheirModStateMembers) {
-    const EnableCase cases[] = {
-        {"widescreen on with an empty mode falls back to adaptive", kWidescreen, 1,
-         [](ModState& s) { s.adaptive_widescreen = false; s.widescreen_mode = ""; }, true,
-         [](const ModState& s) { return s.adaptive_widescreen && s.widescreen_mode == "adaptive"; }},
-        {"widescreen off keeps an unknown mode", kWidescreen, 0,
-         [](ModState& s) { s.widescreen_mode = "odd"; }, true,
-         [](const ModState& s) { return !s.adaptive_widescreen && s.widescreen_mode == "odd"; }},
-        {"the older widescreen ids are accepted", {"vtr-adaptive-widescreen", "adaptive-widescreen"},
-         0, nullptr, true, [](const ModState& s) { return !s.adaptive_widescreen; }},
-        {"zenko off turns mouse aim off", kZenko, 0, nullptr, true,
-         [](const ModState& s) { return !s.zenko_controls && !s.mouse_aim; }},
-        {"zenko on turns mouse aim on", kZenko, 1,
-         [](ModState& s) { s.zenko_controls = false; s.mouse_aim = false; }, true,
-         [](const ModState& s) { return s.zenko_controls && s.mouse_aim; }},
-        {"hd rendering", kHd, 0, nullptr, true, [](const ModState& s) { return !s.hd_rendering; }},
-        {"diagnostics", {"vtr-diagnostics", "diagnostics"}, 0, nullptr, true,
-         [](const ModState& s) { return !s.diagnostics; }},
-        {"the hidden frame interpolation switch", {"vtr-frame-interpolation", "frame-interpolation"},
-         1, nullptr, true, [](const ModState& s) { return s.frame_interpolation; }},
-        {"online play goes to the runtime and fails", {"vtr-online-play", "online-play"}, 0, nullptr,
-         false, [](const ModState& s) { return s.online_play; }},
-        {"a feature id under another built-in's package", {"vtr-hd-rendering", "diagnostics"}, 0,
-         nullptr, false, [](const ModState& s) { return s.diagnostics && s.hd_rendering; }},
-    };
-    for (const EnableCase& c : cases) {
-        reopen();
-        if (c.before) c.before(state);
-        int r = table.feature_enable(table.user_data, c.pair.package_id, c.pair.feature_id, c.on);
-        EXPECT_EQ(r, c.handled ? 1 : 0) << c.name;
-        if (!c.handled) {
-            EXPECT_EQ(state.last_error, "Unknown package feature.") << c.name;
-        }
-        EXPECT_TRUE(c.after(state)) << c.name;
         EXPECT_FALSE(std::filesystem::exists(state.settings_path)) << c.name << ": nothing saved";
     }
 }
