@@ -114,14 +114,33 @@ bool parse_zip(std::span<const uint8_t> zip, std::vector<ZipEntry>& entries, std
     return true;
 }
 
-bool extract_zip(std::span<const uint8_t> zip, const std::vector<ZipEntry>& entries,
-                 const std::filesystem::path& target, std::string* error) {
+bool read_entry(std::span<const uint8_t> zip, const ZipEntry& e, std::vector<uint8_t>& scratch, std::string_view& data,
+                std::string* error) {
     const uint64_t size = zip.size();
     const uint8_t* const base = zip.data();
+    const uint64_t local = e.local_header_offset;
+    if (local > size || size - local < kLocalSize || u32(base + local) != kLocalSignature)
+        return fail(error, "ZIP local entry is invalid");
+    const uint64_t start = local + kLocalSize + u16(base + local + 26) + u16(base + local + 28);
+    if (start > size || size - start < e.compressed_size) return fail(error, "ZIP entry payload is invalid");
+    if (e.method == 8) {
+        if (!VortiqMod::inflate_deflate(base + start, e.compressed_size, e.uncompressed_size, scratch))
+            return fail(error, "cannot inflate ZIP entry: " + e.name);
+        data = std::string_view(reinterpret_cast<const char*>(scratch.data()), scratch.size());
+    } else {
+        if (e.compressed_size != e.uncompressed_size) return fail(error, "stored ZIP entry has inconsistent size");
+        data = std::string_view(reinterpret_cast<const char*>(base + start), e.compressed_size);
+    }
+    if (dg_crc32(data.data(), data.size()) != e.crc32) return fail(error, "ZIP entry checksum failed: " + e.name);
+    return true;
+}
+
+bool extract_zip(std::span<const uint8_t> zip, const std::vector<ZipEntry>& entries, const std::filesystem::path& target,
+                 std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(target, ec);
     if (ec) return fail(error, "cannot create staging directory: " + ec.message());
-    std::vector<uint8_t> inflated;
+    std::vector<uint8_t> scratch;
     for (const ZipEntry& e : entries) {
         // The list may come from elsewhere than parse_zip: never write outside the target.
         if (!safe_archive_name(test_name(e))) return fail(error, "unsafe ZIP path: " + e.name);
@@ -133,21 +152,8 @@ bool extract_zip(std::span<const uint8_t> zip, const std::vector<ZipEntry>& entr
             if (ec) return fail(error, "cannot create archive directory: " + ec.message());
             continue;
         }
-        const uint64_t local = e.local_header_offset;
-        if (local > size || size - local < kLocalSize || u32(base + local) != kLocalSignature)
-            return fail(error, "ZIP local entry is invalid");
-        const uint64_t start = local + kLocalSize + u16(base + local + 26) + u16(base + local + 28);
-        if (start > size || size - start < e.compressed_size) return fail(error, "ZIP entry payload is invalid");
         std::string_view data;
-        if (e.method == 8) {
-            if (!VortiqMod::inflate_deflate(base + start, e.compressed_size, e.uncompressed_size, inflated))
-                return fail(error, "cannot inflate ZIP entry: " + e.name);
-            data = std::string_view(reinterpret_cast<const char*>(inflated.data()), inflated.size());
-        } else {
-            if (e.compressed_size != e.uncompressed_size) return fail(error, "stored ZIP entry has inconsistent size");
-            data = std::string_view(reinterpret_cast<const char*>(base + start), e.compressed_size);
-        }
-        if (dg_crc32(data.data(), data.size()) != e.crc32) return fail(error, "ZIP entry checksum failed: " + e.name);
+        if (!read_entry(zip, e, scratch, data, error)) return false;
         std::filesystem::create_directories(dest.parent_path(), ec);
         if (ec) return fail(error, "cannot create archive parent directory: " + ec.message());
         if (!write_entry(dest, data)) return fail(error, "cannot extract archive entry: " + e.name);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vortiq::mods {
@@ -25,6 +26,12 @@ struct ZipEntry {
 // Lists the central directory, refusing encryption, methods other than stored and deflate,
 // unsafe, linked or duplicate names, more than 4096 entries and more than 256 MiB unpacked.
 bool parse_zip(std::span<const uint8_t> archive, std::vector<ZipEntry>& entries, std::string* error);
+
+// The verified contents of one file entry: local header and payload inside the archive,
+// inflated to exactly the announced size, CRC-32 matching. data points into the archive (stored)
+// or into scratch (deflate).
+bool read_entry(std::span<const uint8_t> archive, const ZipEntry& entry, std::vector<uint8_t>& scratch,
+                std::string_view& data, std::string* error);
 
 // Writes every entry below target (created with its parents), checking each one's CRC-32.
 bool extract_zip(std::span<const uint8_t> archive, const std::vector<ZipEntry>& entries,
