@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
 #include "digest/digest.h"
+#include "host/host_util.h"
 #include "launcher/api/bios.h"
 #include "platform/utf.h"
 
@@ -34,8 +36,8 @@ static NdsDumps& installed_dumps() {
 void nds_install_dumps(const NdsDumps& dumps) { installed_dumps() = dumps; }
 
 fs::path bios_dir_from_setting(const std::string& setting) {
-    if (setting.empty()) return {};
-    fs::path p = plat_path(setting);
+    fs::path p;
+    if (setting.empty() || !path_from_utf8(setting, &p)) return {};
     std::error_code ec;
     if (fs::is_directory(p, ec)) return p;
     return p.parent_path();
@@ -75,6 +77,7 @@ int nds_bios_verify_with(const NdsDumps& dumps, const char* setting, VortiqLaunc
     }
     try {
         fs::path folder = bios_dir_from_setting(setting);
+        if (folder.empty()) throw std::runtime_error("BIOS setting is not a usable path");
         int missing = 0, bad = 0;
         for (const NdsDump& d : dumps) {
             int r = check_dump(folder, d);

@@ -10,7 +10,6 @@
 #include "launcher/api/launcher.h"
 #include "launcher/api/mod_provider.h"
 #include "modrt/vmod.h"
-#include "platform/msgbox.h"
 #include "platform/utf.h"
 
 namespace fs = std::filesystem;
@@ -64,9 +63,8 @@ int host_main(int argc, char** argv, const HostDigests& digests) {
 
     fs::path bios_dir;
     bool generated = false;
-    if (!state.bios_path.empty()) {
-        bios_dir = bios_dir_from_setting(state.bios_path);
-    } else {
+    if (!state.bios_path.empty()) bios_dir = bios_dir_from_setting(state.bios_path);
+    if (bios_dir.empty()) { // no setting, or one that names no path
         bios_dir = state.default_bios_dir;
         generated = !has_dump_files(bios_dir, digests.dumps);
     }
@@ -114,7 +112,7 @@ int host_main(int argc, char** argv, const HostDigests& digests) {
     settings_to_mod_state(run.settings, &state);
     std::string name(run.settings.player_name, strnlen(run.settings.player_name, sizeof run.settings.player_name));
     if (!name.empty() && !valid_player_name(name)) {
-        plat_message_box("Vantaris",
+        host_message_box("Vantaris",
                          "The player name must be 1-10 characters: letters, digits, spaces, and common punctuation. "
                          "Launching with the default name instead.");
         name.clear();

@@ -195,16 +195,19 @@ void fill_console_fields(VortiqLauncherCConfig* c, const char* console_id) {
 
 fs::path launcher_dir_from_argv0(const char* argv0) {
     std::error_code ec;
-    fs::path p = fs::absolute(plat_path(argv0 ? argv0 : ""), ec);
+    fs::path p;
+    path_from_utf8(argv0 ? argv0 : "", &p);
+    p = fs::absolute(p, ec);
     fs::path canonical = fs::weakly_canonical(p, ec);
     return (ec ? p : canonical).parent_path();
 }
 
 fs::path settings_file_path() {
     std::string dir;
-    if (plat_user_config_dir(&dir)) return plat_path(dir) / "VantarisVortiq" / "mods.ini";
-    plat_temp_dir(&dir);
-    return plat_path(dir) / "VantarisVortiq-mods.ini";
+    fs::path p;
+    if (plat_user_config_dir(&dir) && path_from_utf8(dir, &p)) return p / "VantarisVortiq" / "mods.ini";
+    if (!plat_temp_dir(&dir) || !path_from_utf8(dir, &p)) p = fs::temp_directory_path();
+    return p / "VantarisVortiq-mods.ini";
 }
 
 static bool is_file(const fs::path& p) {
@@ -224,6 +227,7 @@ fs::path initial_game_path(const fs::path& launcher_dir, const std::string& save
             }
         }
     }
-    if (!saved_rom_path.empty() && is_file(plat_path(saved_rom_path))) candidate = plat_path(saved_rom_path);
+    fs::path saved;
+    if (path_from_utf8(saved_rom_path, &saved) && !saved.empty() && is_file(saved)) candidate = saved;
     return candidate;
 }

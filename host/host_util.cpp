@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "platform/env.h"
+#include "platform/msgbox.h"
+#include "platform/utf.h"
 
 const RendererChoice kRendererChoices[2] = {{"auto", "Auto"}, {"compute", "OpenGL"}};
 
@@ -89,4 +91,25 @@ bool parse_decimal(const std::string& text, int64_t* out) {
     }
     *out = negative ? -value : value;
     return true;
+}
+
+bool path_from_utf8(const std::string& text, std::filesystem::path* out) {
+    std::u16string wide;
+    if (!plat_utf8_to_utf16(text, &wide)) return false;
+    *out = plat_path(text);
+    return true;
+}
+
+static HostMessageBox& message_box_slot() {
+    static HostMessageBox box = nullptr;
+    return box;
+}
+
+void host_set_message_box(HostMessageBox box) { message_box_slot() = box; }
+
+void host_message_box(const std::string& title, const std::string& text) {
+    if (message_box_slot())
+        message_box_slot()(title, text);
+    else
+        plat_message_box(title, text);
 }

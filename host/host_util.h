@@ -3,6 +3,7 @@
 // functions; none fails.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 struct RendererChoice {
@@ -19,5 +20,13 @@ std::string env_value(const char* name);
 std::string stylus_key_name(int32_t code); // SDL scancode names, "None" for unbound/unknown
 std::string stylus_pad_name(int32_t code);
 bool lps_streq_ci(const char* a, const char* b); // equal ignoring the case of A-Z only
+// The message box the player must see (platform message box). Tests put a sink in its place,
+// since a modal box would wait for a click that never comes; null restores the real one.
+using HostMessageBox = void (*)(const std::string& title, const std::string& text);
+void host_message_box(const std::string& title, const std::string& text);
+void host_set_message_box(HostMessageBox box);
+// A path from UTF-8 text; false (and *out untouched) for text that is not valid UTF-8, which
+// no file can be named by.
+bool path_from_utf8(const std::string& text, std::filesystem::path* out);
 // A base-10 integer with optional leading blanks and sign that uses up the whole text.
 bool parse_decimal(const std::string& text, int64_t* out);

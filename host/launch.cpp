@@ -12,7 +12,6 @@
 #include "platform/cmdline.h"
 #include "platform/env.h"
 #include "platform/fs.h"
-#include "platform/msgbox.h"
 #include "platform/process.h"
 #include "platform/utf.h"
 
@@ -21,7 +20,7 @@ namespace fs = std::filesystem;
 static const char kGameTitle[] = "Vantaris";
 
 static bool fail(const std::string& message) {
-    plat_message_box(kGameTitle, message);
+    host_message_box(kGameTitle, message);
     return false;
 }
 
@@ -198,7 +197,9 @@ std::string render_command_line(const std::vector<CmdArg>& args) {
 }
 
 int check_game_file(const std::string& game_path, const std::string& expected_sha1) {
-    std::ifstream in(plat_path(game_path), std::ios::binary);
+    fs::path path;
+    if (!path_from_utf8(game_path, &path)) return 0;
+    std::ifstream in(path, std::ios::binary);
     if (!in) return 0;
     DgSha1 sha;
     dg_sha1_init(&sha);
@@ -217,10 +218,9 @@ int check_game_file(const std::string& game_path, const std::string& expected_sh
 }
 
 bool launch_runner(const LaunchRequest& r, const std::string& expected_rom_sha1) {
-    std::u16string wide;
     if (r.game_path.empty()) return fail("Select the original game cartridge to play.");
     // A path that cannot be converted could never be opened: say so instead of ending silently.
-    int game = plat_utf8_to_utf16(r.game_path, &wide) ? check_game_file(r.game_path, expected_rom_sha1) : 0;
+    int game = check_game_file(r.game_path, expected_rom_sha1);
     if (game == 0) return fail("The selected ROM could not be found or opened.\n\nPlease verify that the file exists.");
     if (game == 2) return fail("The selected cartridge does not match a supported original edition.");
 
@@ -236,8 +236,9 @@ bool launch_runner(const LaunchRequest& r, const std::string& expected_rom_sha1)
     launch_bios_choice(r, &plan);
     if (!r.save_path.empty()) {
         std::error_code ec;
-        fs::path parent = plat_path(r.save_path).parent_path();
-        if (!parent.empty()) fs::create_directories(parent, ec);
+        fs::path save;
+        if (!path_from_utf8(r.save_path, &save)) return fail("Could not open the game's save directory.");
+        if (!save.parent_path().empty()) fs::create_directories(save.parent_path(), ec);
         if (ec) return fail("Could not open the game's save directory.");
     }
     plan.live_overlay = is_file(r.launcher_dir / "overlay_toolchain" / "compile_live_shards.py") ||

@@ -91,6 +91,15 @@ TEST(Bios, FolderVerdicts) {
     EXPECT_NE(std::string(f.verify((f.dir / "nowhere" / "x").string()).message).find("(3 missing)"), std::string::npos);
 }
 
+TEST(Bios, SettingThatIsNoTextOfAPath) {
+    Fixture f;
+    VortiqLauncherCBiosVerify v = f.verify("C:\\bios\\\xff\xfe");
+    EXPECT_EQ(v.ok, 0);
+    EXPECT_EQ(v.fatal, 0);
+    EXPECT_STREQ(v.message, "Could not read the selected BIOS folder.");
+    EXPECT_EQ(bios_dir_from_setting("\xc3("), std::filesystem::path());
+}
+
 TEST(Bios, DigestComparisonIsExact) {
     Fixture f;
     f.write_all(f.dir.path());

@@ -92,6 +92,13 @@ bool started_game(const std::string& err, uint32_t* pid, fs::path* log) {
     return true;
 }
 
+// A child's text output without the CR that the Windows C runtime puts before each LF.
+std::string child_output(const fs::path& p) {
+    std::string text = read_file(p);
+    std::erase(text, '\r');
+    return text;
+}
+
 std::vector<std::string> lines_with(const std::string& text, const std::string& prefix) {
     std::vector<std::string> out;
     std::istringstream in(text);
@@ -110,7 +117,7 @@ TEST_F(HostMain, StartsTheGameRuntimeWithTheFullCommandLine) {
     EXPECT_EQ(log.filename().string().rfind("runner-" + std::to_string(plat_process_id()) + "-", 0), 0u);
     EXPECT_EQ(log.extension(), ".log");
 
-    const std::string out = read_file(log);
+    const std::string out = child_output(log);
     EXPECT_EQ(lines_with(out, "cwd="), std::vector<std::string>{fs::weakly_canonical(launcher).string()});
     EXPECT_EQ(lines_with(out, "renderer="), std::vector<std::string>{"compute"});
     std::string now;
@@ -196,7 +203,7 @@ TEST_F(HostMain, InvalidPlayerNameStartsWithTheDefault) {
     fs::path log;
     ASSERT_TRUE(started_game(err, &pid, &log));
     plat_process_wait(pid);
-    const std::string out = read_file(log);
+    const std::string out = child_output(log);
     EXPECT_EQ(out.find("arg=--player-name"), std::string::npos);
     EXPECT_NE(out.find("arg=--pip-corner\narg=bottom-right\n"), std::string::npos);
     const std::string file = read_file(settings);
@@ -254,7 +261,7 @@ TEST_F(HostMain, ProgramWithoutAWindowEndsWithTwo) {
     std::string why;
     ASSERT_TRUE(plat_process_start(start, &pid, &why)) << why;
     EXPECT_EQ(plat_process_wait(pid), 2);
-    const std::string out = read_file(root / "out.txt");
+    const std::string out = child_output(root / "out.txt");
     EXPECT_NE(out.find("[launcher] launcher window is not available in this build\n"), std::string::npos) << out;
     EXPECT_NE(out.find("vortiq-ui unavailable\n"), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(settings));

@@ -163,6 +163,7 @@ TEST(HostStart, InitialGameFileChoice) {
     EXPECT_EQ(pick((dir / "saved" / "mine.bin").string()), dir / "saved" / "mine.bin");
     write_file(dir / "Vantaris.nds", "x");
     EXPECT_EQ(pick(""), dir / "Vantaris.nds");
+    EXPECT_EQ(pick("\xff\xfe.nds"), dir / "Vantaris.nds"); // not UTF-8: names no file
     std::filesystem::create_directories(dir / "folder.nds");
     EXPECT_EQ(pick((dir / "folder.nds").string()), dir / "Vantaris.nds"); // not a regular file
 }
