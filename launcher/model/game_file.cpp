@@ -334,14 +334,17 @@ void lm_rom_requirement(const LauncherModel* m, char* buffer, size_t size) {
     }
 }
 
-void launcher_model_set_rom(LauncherModel* m, const char* path) {
+void launcher_model_set_rom(LauncherModel* m, const char* chosen) {
     if (!m) return;
-    if (m->rom_choice_fixed && (!path || std::strcmp(path, m->rom_path) != 0)) return;
-    if (path && std::strlen(path) >= sizeof m->rom_path) {
+    if (m->rom_choice_fixed && (!chosen || std::strcmp(chosen, m->rom_path) != 0)) return;
+    if (chosen && std::strlen(chosen) >= sizeof m->rom_path) {
         // A path that does not fit is refused whole rather than cut and then opened.
         safe_copy(m->prep_error, sizeof m->prep_error, "That file path is too long to use.");
         return;
     }
+    // The caller may pass the model's own path to identify it again.
+    std::string held = chosen ? chosen : "";
+    const char* path = chosen ? held.c_str() : nullptr;
 
     if (path && ends_with_ci(path, ".sbi")) {
         m->prep_error[0] = '\0';
@@ -351,7 +354,12 @@ void launcher_model_set_rom(LauncherModel* m, const char* path) {
             if (m->host.sbi_offered(rom.c_str(), path, image, sizeof image, m->prep_error,
                                     sizeof m->prep_error)) {
                 image[sizeof image - 1] = '\0';
-                launcher_model_set_rom(m, image);
+                // An answer that is itself a subchannel file would only come back here.
+                if (ends_with_ci(image, ".sbi"))
+                    safe_copy(m->prep_error, sizeof m->prep_error,
+                              "The disc image for that SBI file could not be found.");
+                else
+                    launcher_model_set_rom(m, image);
             }
             m->prep_error[sizeof m->prep_error - 1] = '\0';
         } else {
