@@ -245,12 +245,12 @@ TEST_F(Commit, KeepsOldStateOnFailedCommit) {
     ASSERT_EQ(commit(), 1) << error();
     std::string saved = state_toml();
     auto saved_identity = identity();
-    if (!make_symlink(root_ / "nowhere", root_ / "probe", false)) GTEST_SKIP() << "links cannot be made here";
+    const bool links = make_symlink(root_ / "nowhere", root_ / "probe", false);
 
-    struct Case { const char* name; std::function<void()> spoil; std::function<void()> repair; const char* message; };
+    struct Case { const char* name; bool needs_links; std::function<void()> spoil; std::function<void()> repair; const char* message; };
     const Case cases[] = {
-        {"content refused", [&] { fs::resize_file(folder / "a", 268435457); }, [&] { write_file(folder / "a", "a"); }, kContent},
-        {"state file is a link",
+        {"content refused", false, [&] { fs::resize_file(folder / "a", 268435457); }, [&] { write_file(folder / "a", "a"); }, kContent},
+        {"state file is a link", true,
          [&] {
              fs::rename(mods_ / "state.toml", root_ / "state.saved");
              ASSERT_TRUE(make_symlink(root_ / "state.saved", mods_ / "state.toml", false));
@@ -260,10 +260,11 @@ TEST_F(Commit, KeepsOldStateOnFailedCommit) {
              fs::rename(root_ / "state.saved", mods_ / "state.toml");
          },
          "Mod state paths cannot be links"},
-        {"temporary file is a link", [&] { make_symlink(root_ / "nowhere", mods_ / "state.toml.tmp", false); },
+        {"temporary file is a link", true, [&] { make_symlink(root_ / "nowhere", mods_ / "state.toml.tmp", false); },
          [&] { fs::remove(mods_ / "state.toml.tmp"); }, "Mod state paths cannot be links"},
     };
     for (const Case& c : cases) {
+        if (c.needs_links && !links) continue;
         c.spoil();
         EXPECT_EQ(commit(), 0) << c.name;
         EXPECT_EQ(error(), c.message) << c.name;
