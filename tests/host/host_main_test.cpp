@@ -172,6 +172,19 @@ TEST_F(HostMain, HandsTheWindowTheDsConfiguration) {
     EXPECT_FALSE(said("Game started"));
 }
 
+TEST_F(HostMain, BiosSettingMeansTheRetailFirmwareProfile) {
+    test_window().result = VORTIQ_LAUNCHER_RESULT_CLOSED;
+    fs::create_directories(root / "empty bios");
+    write_file(settings, "settings_version=13\nbios_path=" + (root / "empty bios").string() + "\n");
+    std::string firmware(256, '\0');
+    firmware.replace(54, 6, std::string("\x00\x09\xbf\x01\x02\x03", 6));
+    write_file(settings.parent_path() / "firmware-retail.bin", firmware);
+    write_file(settings.parent_path() / "firmware-generated.bin", std::string(256, '\0'));
+    ASSERT_EQ(run(), 0) << err;
+    EXPECT_EQ(test_window().console_mac, "Console MAC: 00:09:BF:01:02:03 (firmware profile)");
+    EXPECT_STREQ(test_window().settings_seen.bios_path, (root / "empty bios").string().c_str());
+}
+
 TEST_F(HostMain, WindowResults) {
     struct Case { int32_t result; int code; bool saved; const char* line; };
     const Case cases[] = {

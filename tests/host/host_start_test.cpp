@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
+
+#include "platform/paths.h"
 
 #include "host/host_start.h"
 #include "platform/env.h"
@@ -147,6 +150,23 @@ TEST(HostStart, SettingsFolderFollowsTheUserConfigFolder) {
     plat_env_set("APPDATA", dir.path().string().c_str());
     EXPECT_EQ(settings_file_path(), dir.path() / "VantarisVortiq" / "mods.ini");
     plat_env_restore(saved);
+}
+
+TEST(HostStart, SettingsFileFallsBackToTheTemporaryFolder) {
+    TempDir dir;
+    const char* names[] = {"APPDATA", "XDG_CONFIG_HOME", "HOME", "TMPDIR"};
+    std::vector<PlatEnvSaved> saved;
+    for (const char* n : names) saved.push_back(plat_env_save(n));
+    plat_env_set("APPDATA", nullptr);
+    plat_env_set("XDG_CONFIG_HOME", nullptr);
+    plat_env_set("HOME", (dir / "no-such-home").string().c_str());
+    plat_env_set("TMPDIR", dir.path().string().c_str());
+    std::string config;
+    if (!plat_user_config_dir(&config)) { // Windows always has a per-user folder
+        EXPECT_EQ(settings_file_path(), dir / "VantarisVortiq-mods.ini");
+        EXPECT_EQ(settings_file_path().parent_path() / "mods", dir / "mods");
+    }
+    for (const PlatEnvSaved& s : saved) plat_env_restore(s);
 }
 
 TEST(HostStart, InitialGameFileChoice) {
