@@ -199,4 +199,29 @@ TEST(ArchiverOracle, ExtractsArchivesWrittenByInfoZip) {
     }
 }
 
+// Written to a pipe, zip puts the sizes in data descriptors behind each entry; the central
+// directory still rules.
+TEST(ArchiverOracle, ExtractsStreamedInfoZipArchiveWithDataDescriptors) {
+    if (!have("zip")) GTEST_SKIP() << "Info-ZIP zip is not installed";
+    TempDir dir;
+    write_tree(dir.path() / "tree");
+    const std::string cmd = "cd '" + (dir.path() / "tree").string() + "' && zip -q -r - . > ../streamed.zip";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    expect_extracts_tree(dir.path() / "streamed.zip", dir.path());
+}
+
+TEST(ArchiverOracle, RefusesSymbolicLinkStoredByInfoZip) {
+    if (!have("zip")) GTEST_SKIP() << "Info-ZIP zip is not installed";
+    TempDir dir;
+    write_tree(dir.path() / "tree");
+    fs::create_symlink("/etc/passwd", dir.path() / "tree" / "link");
+    const std::string cmd = "cd '" + (dir.path() / "tree").string() + "' && zip -q -y ../links.zip manifest.toml link";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const std::string bytes = read_file(dir.path() / "links.zip");
+    std::vector<vortiq::mods::ZipEntry> entries;
+    std::string error;
+    EXPECT_FALSE(vortiq::mods::parse_zip({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, entries, &error));
+    EXPECT_EQ(error, "unsafe ZIP path: link");
+}
+
 }  // namespace

@@ -116,6 +116,13 @@ TEST_F(Install, RefusesMissingArchive) {
     EXPECT_EQ(error(), "cannot open " + u8(p));
 }
 
+TEST_F(Install, RefusesFolderNamedLikeArchive) {
+    fs::create_directories(dir_.path() / "folder.vmod");
+    EXPECT_EQ(install(dir_.path() / "folder.vmod"), 0);
+    EXPECT_NE(error(), "");
+    expect_no_staging();
+}
+
 // An archive of exactly 256 MiB is read and installed: the package sits behind leading
 // padding, which the absolute offsets of the directory step over.
 TEST_F(Install, ReadsArchiveExactlyAtSizeLimit) {
