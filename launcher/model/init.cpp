@@ -114,6 +114,12 @@ void take_host(LauncherModel* m, const VortiqLauncherCConfig* c) {
         h.texture_filter_ids = nullptr;
         h.texture_filter_count = 0;
     }
+    // A negative count from the host means an empty list to every reader.
+    for (int32_t* n : {&h.language_count, &h.aspect_count, &h.audio_device_count, &h.renderer_count,
+                       &h.display_layout_count, &h.system_media_pattern_count,
+                       &h.bios_picker_pattern_count, &h.internal_resolution_count,
+                       &h.dlc_pattern_count, &h.memcard_slot_count, &h.extra_action_count})
+        if (*n < 0) *n = 0;
     if (!h.language_labels) h.language_count = 0;
     if (!h.system_media_patterns) h.system_media_pattern_count = 0;
     if (!h.bios_picker_patterns) h.bios_picker_pattern_count = 0;

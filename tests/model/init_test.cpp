@@ -322,6 +322,9 @@ TEST_F(ModelInit, HostCopyRules) {
     c.language_count = 3;
     c.chord_shortcut_number = 2;
     c.pak_port_count = 9;
+    static const char* labels[] = {"x"};
+    c.aspect_labels = labels;
+    c.aspect_count = -3;
     c.rom_read_fn = [](void*, const char*, uint8_t**, size_t*, char*, size_t) { return 0; };
     auto m = make_model();
     launcher_model_init(m.get(), nullptr, &c, nullptr);
@@ -330,6 +333,7 @@ TEST_F(ModelInit, HostCopyRules) {
     EXPECT_EQ(m->chord_index, 1);
     EXPECT_EQ(m->host.pak_port_count, 4);
     EXPECT_EQ(m->host.rom_read_fn, nullptr); // taken only as a pair
+    EXPECT_EQ(m->host.aspect_count, 0);      // a negative count is an empty list
 }
 
 TEST_F(ModelInit, ConfigDirKeepsItsFolder) {
