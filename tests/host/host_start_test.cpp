@@ -154,15 +154,15 @@ TEST(HostStart, SettingsFolderFollowsTheUserConfigFolder) {
 
 TEST(HostStart, SettingsFileFallsBackToTheTemporaryFolder) {
     TempDir dir;
-    const char* names[] = {"APPDATA", "XDG_CONFIG_HOME", "HOME", "TMPDIR"};
+    const char* names[] = {"APPDATA", "XDG_CONFIG_HOME", "HOME", "TMPDIR", "TMP", "TEMP"};
     std::vector<PlatEnvSaved> saved;
     for (const char* n : names) saved.push_back(plat_env_save(n));
     plat_env_set("APPDATA", nullptr);
     plat_env_set("XDG_CONFIG_HOME", nullptr);
     plat_env_set("HOME", (dir / "no-such-home").string().c_str());
-    plat_env_set("TMPDIR", dir.path().string().c_str());
+    for (const char* t : {"TMPDIR", "TMP", "TEMP"}) plat_env_set(t, dir.path().string().c_str());
     std::string config;
-    if (!plat_user_config_dir(&config)) { // Windows always has a per-user folder
+    if (!plat_user_config_dir(&config)) {
         EXPECT_EQ(settings_file_path(), dir / "VantarisVortiq-mods.ini");
         EXPECT_EQ(settings_file_path().parent_path() / "mods", dir / "mods");
     }
