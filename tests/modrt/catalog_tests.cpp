@@ -95,6 +95,20 @@ TEST_F(Catalog, ReportsAModsRootThatIsAFile) {
     EXPECT_EQ(error().rfind("cannot create mods root: ", 0), 0u) << error();
 }
 
+TEST_F(Catalog, ReportsAPackagesFolderThatIsAFile) {
+    write_file(mods_ / "packages", "not a folder");
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(error().rfind("cannot create mods directory: ", 0), 0u) << error();
+}
+
+TEST_F(Catalog, RefusesAModsFolderThatIsNotUtf8) {
+    rt_ = vmod_create();
+    EXPECT_EQ(vmod_initialize(rt_, "mods\xff", kGame, rom_sha().c_str()), 0);
+    EXPECT_EQ(error(), "path is not valid UTF-8");
+    EXPECT_EQ(vmod_commit(rt_, "game\xff.nds"), 0);
+    EXPECT_EQ(error(), "path is not valid UTF-8");
+}
+
 TEST_F(Catalog, ReportsAStateFileThatIsAFolder) {
     fs::create_directories(mods_ / "state.toml");
     EXPECT_EQ(open(), 0);

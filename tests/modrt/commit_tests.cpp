@@ -275,6 +275,21 @@ TEST_F(Commit, KeepsOldStateOnFailedCommit) {
     }
 }
 
+TEST_F(Commit, ReportsAStateFileThatCannotBeReplaced) {
+    fixture();
+    ASSERT_EQ(commit(), 1) << error();
+    auto saved_identity = identity();
+    ASSERT_EQ(vmod_enable(rt_, "beta", "main", 1), 1);
+    fs::remove(mods_ / "state.toml");
+    write_file(mods_ / "state.toml" / "keep", "kept"); // a folder in the way of the replace
+    EXPECT_EQ(commit(), 0);
+    EXPECT_EQ(error().rfind("cannot publish mod state: ", 0), 0u) << error();
+    EXPECT_EQ(read_file(mods_ / "state.toml" / "keep"), "kept");
+    EXPECT_EQ(identity(), saved_identity);
+    for (const auto& e : fs::directory_iterator(mods_))
+        EXPECT_EQ(e.path().filename().string().find("state.toml.tmp"), std::string::npos) << "temporary file left";
+}
+
 TEST(ContentIdentity, OrdersKeysByBytesNotComponents) {
     fs::path folder = fs::temp_directory_path() / ("vtr-modrt-order-" + std::to_string(std::random_device{}()));
     write_file(folder / "a" / "b", "in sub");
