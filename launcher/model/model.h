@@ -3,9 +3,9 @@
 // thread, answers 0, false or "" for a null model and changes nothing then. Nothing fails
 // loudly: a refusal leaves the state as it was and puts its reason in the model's text for it
 // (the verdict report, the job error line, the BIOS status). Texts are UTF-8, cut to their
-// arrays and always terminated; paths that do not fit are refused, never cut. The model borrows the host's configuration data
-// (texts, lists, tables, callbacks) for its whole life and owns only the review buffers, which
-// launcher_model_release frees.
+// arrays and always terminated; paths that do not fit are refused, never cut. The model
+// borrows the host's configuration data (texts, lists, tables, callbacks) for its whole life
+// and owns only the review buffers, which launcher_model_release frees.
 #pragma once
 #include <cstddef>
 #include <cstdint>
