@@ -39,12 +39,12 @@ const FeatureRow kFeatures[] = {
      "ndsvortiq, default bindings by the Zenko Controls project",
      "Maps keyboard and mouse actions to the game's touchscreen helpers and DS buttons, using "
      "the default bindings of the Zenko Controls project.",
-     "Zenko Controls project", "https://example.org/zenko-controls", 52},
+     "Zenko Controls project", "", 52},
     {"hd-rendering", nullptr, "vtr-hd-rendering", nullptr, "HD Rendering", "HD Rendering",
      "Display enhancements", "Enabled", "Disabled", "ndsvortiq",
      "Renders the 3D engine at higher internal resolution. The 2D layers stay at the DS "
      "resolution.",
-     "HD renderer project", "https://example.org/hd-renderer", 2},
+     "HD renderer project", "", 2},
     {"diagnostics", nullptr, "vtr-diagnostics", nullptr, "Diagnostics", "Diagnostics", "Testing",
      "Enabled", "Disabled", "ndsvortiq",
      "Writes performance, coverage, and dispatch-miss diagnostics that can be attached to bug "
