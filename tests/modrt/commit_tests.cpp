@@ -189,7 +189,7 @@ TEST_F(Commit, FolderEntryLimit) {
     fs::path folder = root_ / "pack";
     folder_fixture(folder);
     fs::create_directories(folder / "sub");
-    for (int i = 1; i < 4096; ++i) write_file(folder / "sub" / ("f" + std::to_string(i)), "");
+    for (int i = 1; i < 4096; ++i) write_file(folder / "sub" / std::to_string(i), "");
     ASSERT_EQ(commit(), 1) << error(); // 4,096 entries, the folder "sub" included
     write_file(folder / "one-more", "");
     EXPECT_EQ(commit(), 0);
@@ -200,10 +200,10 @@ TEST_F(Commit, FolderDepthLimit) {
     fs::path folder = root_ / "pack";
     folder_fixture(folder);
     fs::path deep = folder;
-    for (int i = 0; i < 16; ++i) deep /= "d" + std::to_string(i);
+    for (int i = 0; i < 16; ++i) deep /= std::to_string(i);
     write_file(deep / "file", "depth 16");
     ASSERT_EQ(commit(), 1) << error();
-    write_file(deep / "d16" / "file", "depth 17");
+    write_file(deep / "16" / "file", "depth 17");
     EXPECT_EQ(commit(), 0);
     EXPECT_EQ(error(), kContent);
 }
