@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "digest/hex.h"
 #include "launcher/model/helpers.h"
 #include "launcher/model/media_digest.h"
 #include "launcher/model/model.h"
@@ -40,15 +41,6 @@ const char* last_component(const char* path) {
     for (const char* p = path; *p; ++p)
         if (*p == '/' || *p == '\\') last = p + 1;
     return last;
-}
-
-void hex_lower(const uint8_t* bytes, size_t n, char* out) {
-    static const char digits[] = "0123456789abcdef";
-    for (size_t i = 0; i < n; ++i) {
-        out[2 * i] = digits[bytes[i] >> 4];
-        out[2 * i + 1] = digits[bytes[i] & 15];
-    }
-    out[2 * n] = '\0';
 }
 
 // The archive kind the data starts with, or null.
@@ -227,7 +219,7 @@ void lm_identify_rom(LauncherModel* m, const uint8_t* data, size_t size) {
     uint32_t crc = vortiqui_crc32_compute(hashed, hashed_size);
     vortiqui_sha256_compute(hashed, hashed_size, sha256);
     vortiqui_sha1_compute(hashed, hashed_size, sha1);
-    hex_lower(sha256, 32, m->rom_sha256_hex);
+    dg_hex_chars(sha256, 32, m->rom_sha256_hex);
     vortiqui_sha1_hex(sha1, m->rom_sha1_hex);
     std::snprintf(m->rom_crc32_hex, sizeof m->rom_crc32_hex, "%08X", crc);
 
@@ -324,7 +316,7 @@ void lm_rom_requirement(const LauncherModel* m, char* buffer, size_t size) {
     if (!first) return;
     if (h.rom_sha256_count) {
         char hex[65];
-        hex_lower(h.rom_sha256_list[0], 32, hex);
+        dg_hex_chars(h.rom_sha256_list[0], 32, hex);
         lm_appendf(buffer, size, "the ROM it was built from (SHA-256 %s)", hex);
     } else if (h.rom_sha1_count) {
         lm_appendf(buffer, size, "the ROM it was built from (SHA-1 %s)",
