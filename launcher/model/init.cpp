@@ -1,7 +1,9 @@
 // Building the model: taking the host's configuration, bringing every setting into the range
 // the interface can show, choosing the console profile and the initial game file, and the
 // start-up decisions of the netplay and setup flows. Also the two end operations.
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -11,6 +13,7 @@
 #include "launcher/model/helpers.h"
 #include "launcher/model/model.h"
 #include "launcher/model/model_internal.h"
+#include "platform/codepage.h"
 #include "platform/utf.h"
 
 namespace {
@@ -509,10 +512,21 @@ void launcher_model_apply_renderer_settings(LauncherModel* m) {
     }
 }
 
+// Without the UTF-8 code page from the manifest, narrow path calls garble non-ASCII names.
+static void warn_code_page_once() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        unsigned cp = plat_ansi_code_page();
+        if (cp != 65001)
+            std::fprintf(stderr, "[launcher] process code page is %u, not UTF-8; paths with non-ASCII characters may not open\n", cp);
+    });
+}
+
 void launcher_model_init(LauncherModel* m, const VortiqLauncherCSettings* settings,
                          const VortiqLauncherCConfig* config, const char* game_path) {
     if (!m) return;
     std::memset(m, 0, sizeof *m);
+    warn_code_page_once();
     m->chord_index = -1;
     if (config) {
         take_host(m, config);
