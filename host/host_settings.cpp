@@ -3,7 +3,9 @@
 #include "host/host_settings.h"
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "host/host_util.h"
@@ -273,22 +275,36 @@ void put_bool(std::string& out, const char* key, bool value) { put(out, key, std
 
 } // namespace
 
-void load_mod_state(ModState& s) {
+void read_mod_state_text(ModState& s, const std::string& text) {
     ReadNotes notes;
+    for (size_t pos = 0; pos < text.size();) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back(); // CRLF files
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        read_line(s, line.substr(0, eq), line.substr(eq + 1), notes);
+    }
+    migrate(s, notes);
+}
+
+void load_mod_state(ModState& s) {
     std::ifstream in(s.settings_path, std::ios::binary);
+    std::string text;
     if (in) {
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back(); // CRLF files
-            size_t eq = line.find('=');
-            if (eq == std::string::npos) continue;
-            read_line(s, line.substr(0, eq), line.substr(eq + 1), notes);
+        try {
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            s.settings_unreadable = in.bad();
+        } catch (const std::exception&) { // a read error (a folder in its place, say)
+            s.settings_unreadable = true;
         }
-        if (in.bad()) s.settings_unreadable = true;
     } else {
         s.settings_unreadable = plat_file_kind(plat_path_utf8(s.settings_path)) != PlatFileKind::missing;
     }
-    migrate(s, notes);
+    // A file that could not be read whole is not half-applied: the defaults stay.
+    read_mod_state_text(s, s.settings_unreadable ? std::string() : text);
 }
 
 std::string format_mod_state(const ModState& s) {

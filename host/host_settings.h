@@ -81,6 +81,8 @@ struct ModState {
 };
 
 void load_mod_state(ModState& state);
+// The reader over a file's text, migrations included; load_mod_state feeds it the file.
+void read_mod_state_text(ModState& state, const std::string& text);
 bool save_mod_state(ModState& state);
 // The whole mods.ini text save_mod_state writes (tests compare it with a golden file).
 std::string format_mod_state(const ModState& state);
