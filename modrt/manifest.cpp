@@ -175,11 +175,6 @@ public:
     }
 
 private:
-    static bool fail(std::string* error, std::string message) {
-        if (error) *error = std::move(message);
-        return false;
-    }
-
     bool header(const std::string& name) {
         if (!attach_plugin()) return false;
         if (name == "target") {
@@ -416,10 +411,7 @@ bool parse_manifest(std::string_view text, Package& package, std::string* error)
 
 bool read_manifest(const std::filesystem::path& path, Package& package, std::string* error) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open manifest: " + plat_path_utf8(path);
-        return false;
-    }
+    if (!in) return fail(error, "cannot open manifest: " + plat_path_utf8(path));
     std::ostringstream text;
     text << in.rdbuf();
     return parse_manifest(text.str(), package, error);

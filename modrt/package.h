@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace VortiqMod {
@@ -78,6 +79,12 @@ struct Package {
 bool read_manifest(const std::filesystem::path& path, Package& package, std::string* error);
 // The same over text already in memory (the fuzz target's door).
 bool parse_manifest(std::string_view text, Package& package, std::string* error);
+
+// Stores the reason (when asked for) and returns the failure value.
+inline bool fail(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+    return false;
+}
 
 std::string trim(std::string_view text);
 bool valid_id(std::string_view text);

@@ -91,10 +91,6 @@ inline bool fail(Runtime& rt, std::string message) {
     rt.last_error = std::move(message);
     return false;
 }
-inline bool fail(std::string* error, std::string message) {
-    if (error) *error = std::move(message);
-    return false;
-}
 
 // Makes rt the thread's active runtime for one entry and restores the previous one on exit.
 class ActiveScope {

@@ -47,7 +47,12 @@ std::string state_text(const Runtime& rt) {
             if (!feature.values.empty()) {
                 line("");
                 line("[feature.values]");
-                for (const auto& [option_id, value] : feature.values) line(option_id + " = " + quote_toml(value));
+                for (const auto& [option_id, value] : feature.values) {
+                    // Keys are written bare; one carrying a line break (only a hand-edited
+                    // file can hold such a key, no manifest declares it) would break the line.
+                    if (option_id.find_first_of("\r\n") != std::string::npos) continue;
+                    line(option_id + " = " + quote_toml(value));
+                }
             }
             for (const auto& [resource_id, path] : feature.resources) {
                 if (path.empty()) continue;

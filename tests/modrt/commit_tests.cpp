@@ -155,6 +155,17 @@ TEST_F(Commit, IdentityOfTheFixtureCatalog) {
     EXPECT_EQ(dg_hex(id.data(), 32), "2f060c677f9833748faefada9e32983a53f4fcfff33cba96e4440ade6fca08b5");
 }
 
+TEST_F(Commit, NeverWritesALineBreakFromAHandEditedKey) {
+    install("pkg", "1.0.0", manifest("pkg", "1.0.0"));
+    write_file(mods_ / "state.toml", "[[feature]]\npackage_id = \"pkg\"\nid = \"main\"\nenabled = false\n"
+                                     "[feature.values]\nbad\rkey = \"1\"\ngood = \"2\"\n");
+    ASSERT_EQ(open(), 1) << error();
+    ASSERT_EQ(commit(), 1) << error();
+    std::string text = state_toml();
+    EXPECT_EQ(text.find("bad"), std::string::npos) << text;
+    EXPECT_NE(text.find("good = \"2\""), std::string::npos) << text;
+}
+
 TEST_F(Commit, NothingEnabledCoversOnlyTheLeadingItems) {
     install("pkg", "1.0.0", manifest("pkg", "1.0.0"));
     ASSERT_EQ(open(), 1);
