@@ -29,6 +29,7 @@ TEST(Runtime, NullHandleAnswersZeroEverywhere) {
     char buf[8] = {};
     EXPECT_EQ(vmod_register_plugin(nullptr, "p", "", noop), 0);
     EXPECT_EQ(vmod_initialize(nullptr, "/tmp", "CZQE", std::string(64, 'a').c_str()), 0);
+    EXPECT_EQ(vmod_install(nullptr, "a.vmod"), 0);
     EXPECT_EQ(vmod_feature_count(nullptr), 0u);
     EXPECT_EQ(vmod_feature_at(nullptr, 0, &f), 0);
     EXPECT_EQ(vmod_feature_details_get(nullptr, "p", "f", &d), 0);
