@@ -1,0 +1,137 @@
+// What a built bank shows the dynamic linker: three exports, imports bound at load, and a
+// generator that refuses what it does not translate.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "tests/shards/bank_loader.h"
+
+namespace {
+
+const char* const kPages[] = {"02046000", "02049000", "02102000",
+                              "02105000", "02110000", "0213c000"};
+
+std::string fixture_so(const std::string& page) {
+  return std::string(SHARD_FIXTURE_DIR) + "/nds_live_arm9_" + page + ".so";
+}
+
+TEST(BankExports, ExportExactlyTheThreeNames) {
+  for (const char* page : kPages) {
+    std::string out;
+    ASSERT_EQ(run_command("nm -D --defined-only '" + fixture_so(page) + "'", &out), 0) << out;
+    std::set<std::string> names;
+    std::istringstream lines(out);
+    std::string addr, kind, name;
+    while (lines >> addr >> kind >> name) names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{"nds_live_bank_info", "nds_live_codegen_version",
+                                            "nds_live_generation_id"}))
+        << page;
+  }
+}
+
+TEST(BankExports, ImportOnlyRuntimeNamesAndTheCLibrary) {
+  // Everything undefined must be one of the runtime's exports or the C library's own
+  // start-up hooks.
+  std::set<std::string> allowed;
+  {
+    std::ifstream def(std::string(SHARD_SOURCE_DIR) + "/gamehost.def");
+    std::string line;
+    while (std::getline(def, line)) {
+      std::istringstream w(line);
+      std::string name;
+      if (line.rfind("  ", 0) == 0 && (w >> name)) allowed.insert(name);
+    }
+  }
+  ASSERT_EQ(allowed.size(), 55u);
+  for (const char* page : kPages) {
+    std::string out;
+    ASSERT_EQ(run_command("nm -D --undefined-only '" + fixture_so(page) + "'", &out), 0);
+    std::istringstream lines(out);
+    std::string line;
+    size_t imports = 0;
+    while (std::getline(lines, line)) {
+      std::istringstream w(line);
+      std::string kind, name;
+      w >> kind >> name;
+      if (kind == "w") continue;  // weak start-up hooks of the C library
+      EXPECT_TRUE(allowed.count(name)) << page << " imports " << name;
+      imports++;
+    }
+    EXPECT_GE(imports, 30u) << page;
+  }
+}
+
+TEST(BankExports, BankDoesNotLoadIntoARuntimeLackingOneImport) {
+  std::string out;
+  int status = run_command(std::string("'") + MISSING_HOST + "' '" + fixture_so("02049000") + "'",
+                           &out);
+  EXPECT_NE(status, 0) << out;
+  EXPECT_NE(out.find("runtime_tick_slow"), std::string::npos) << out;
+}
+
+struct RefusalCase {
+  const char* what;
+  uint32_t word;
+  const char* message;
+};
+
+const RefusalCase kRefusals[] = {
+    {"software interrupt", 0xEF000011, "coprocessor instruction or software interrupt"},
+    {"flag-setting addition", 0xE0910002, "flag-setting ADD"},
+    {"load into r15", 0xE59DF004, "load into r15"},
+    {"pop into r15", 0xE8BD8010, "load into r15"},
+    {"status register read", 0xE10F0000, "status-register transfer"},
+    {"data processing into r15", 0xE1A0F000, "data processing that writes r15"},
+    {"register-specified shift", 0xE1A00211, "register-specified shift"},
+    {"increment-after store multiple", 0xE8A00006, "block transfer other than"},
+    {"Thumb call", 0xFA000000, "unconditional-space instruction"},
+    {"signed halfword load", 0xE1D000F0, "signed or doubleword"},
+    {"long multiply", 0xE0810392, "long multiply or swap"},
+};
+
+class GeneratorRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(GeneratorRefusal, NamesTheAddressAndKind) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("shard_gen_refusal_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  {
+    std::ofstream d(dir / "bank.bank");
+    d << "page 0x02300000\nfunction 0 0x02300100 2\n";
+    std::vector<uint8_t> page(4096, 0);
+    const uint32_t words[2] = {0xE1A00000, GetParam().word};  // mov r0, r0; then the refused one
+    for (int i = 0; i < 2; i++)
+      for (int b = 0; b < 4; b++) page[0x100 + 4 * i + b] = static_cast<uint8_t>(words[i] >> (8 * b));
+    std::ofstream p(dir / "page.bin", std::ios::binary);
+    p.write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
+  }
+  std::string out;
+  int status = run_command(std::string("'") + SHARD_PYTHON + "' '" + SHARD_GEN + "' --desc '" +
+                               (dir / "bank.bank").string() + "' --bytes '" +
+                               (dir / "page.bin").string() + "' --rom-sha1 " +
+                               std::string(40, 'a') + " --out '" + (dir / "out").string() + "'",
+                           &out);
+  EXPECT_NE(status, 0);
+  char where[64];
+  std::snprintf(where, sizeof where, "cannot translate 0x%08X at 0x02300104", GetParam().word);
+  EXPECT_NE(out.find(where), std::string::npos) << out;
+  EXPECT_NE(out.find(GetParam().message), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(dir / "out")) << "nothing is written after a refusal";
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GeneratorRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) {
+                           std::string n = info.param.what;
+                           for (char& c : n)
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
+                         });
+
+}  // namespace
