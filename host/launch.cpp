@@ -273,7 +273,7 @@ bool launch_runner(const LaunchRequest& r, const std::string& expected_rom_sha1)
         std::fprintf(stderr, "Game started (process %lu); log: %s\n", static_cast<unsigned long>(pid),
                      start.output_path.empty() ? "(none)" : start.output_path.c_str());
     else
-        std::fprintf(stderr, "CreateProcessW failed: %s\n", why.c_str());
+        std::fprintf(stderr, "%s\n", why.c_str());  // Windows: "CreateProcessW failed: <code>"
     plat_env_restore(previous);
     return started;
 }
