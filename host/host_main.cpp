@@ -114,7 +114,8 @@ int host_main(int argc, char** argv, const HostDigests& digests) {
     if (!name.empty() && !valid_player_name(name)) {
         host_message_box("Vantaris",
                          "The player name must be 1-10 characters: letters, digits, spaces, and common punctuation. "
-                         "Launching with the default name instead.");
+                         "Launching with the default name instead.",
+                         PlatMessageIcon::info);
         name.clear();
     }
     state.player_name = name;

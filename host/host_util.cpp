@@ -107,9 +107,9 @@ static HostMessageBox& message_box_slot() {
 
 void host_set_message_box(HostMessageBox box) { message_box_slot() = box; }
 
-void host_message_box(const std::string& title, const std::string& text) {
+void host_message_box(const std::string& title, const std::string& text, PlatMessageIcon icon) {
     if (message_box_slot())
         message_box_slot()(title, text);
     else
-        plat_message_box(title, text);
+        plat_message_box(title, text, icon);
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/msgbox.h"
+
 struct RendererChoice {
     const char* id;
     const char* label;
@@ -23,7 +25,8 @@ bool lps_streq_ci(const char* a, const char* b); // equal ignoring the case of A
 // The message box the player must see (platform message box). Tests put a sink in its place,
 // since a modal box would wait for a click that never comes; null restores the real one.
 using HostMessageBox = void (*)(const std::string& title, const std::string& text);
-void host_message_box(const std::string& title, const std::string& text);
+void host_message_box(const std::string& title, const std::string& text,
+                      PlatMessageIcon icon = PlatMessageIcon::error);
 void host_set_message_box(HostMessageBox box);
 // A path from UTF-8 text; false (and *out untouched) for text that is not valid UTF-8, which
 // no file can be named by.
