@@ -32,16 +32,18 @@ void reset_with(const LoadedBank& bank) {
 }
 
 // A random but legal guest state and runtime behaviour for one comparison run.
-void randomize(std::mt19937& rng, const LoadedBank& bank) {
+void randomize(std::mt19937& rng, const LoadedBank& bank, bool small_counters) {
   reset_with(bank);
   auto pick = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
   for (int r = 0; r < 13; r++) g_cpu.r[r] = pick(4) ? 0x02300000u + pick(0x10000) : rng();
-  // Registers the fixtures count loops with stay small, whatever instruction a run enters at.
+  // Registers that count loops stay small, whatever instruction a run enters at.
   g_cpu.r[1] = 1 + pick(8);
-  g_cpu.r[2] = 1 + pick(15);
-  g_cpu.r[3] = pick(16);
-  g_cpu.r[5] = pick(16);
-  g_cpu.r[7] = 1 + pick(15);
+  if (small_counters) {
+    g_cpu.r[2] = 1 + pick(15);
+    g_cpu.r[3] = pick(16);
+    g_cpu.r[5] = pick(16);
+    g_cpu.r[7] = 1 + pick(15);
+  }
   g_cpu.r[13] = (pick(3) ? 0x027FFF00u : 0x027C3F00u) - 4 * pick(16);
   g_cpu.r[14] = 0x02001000u + 4 * pick(64) + pick(2);
   g_cpu.cpsr = (rng() & 0xF0000000u) | 0x1F;
@@ -112,6 +114,12 @@ void compare_run(const LoadedBank& bank, size_t fn, uint32_t entry, const std::s
 const char* const kPages[] = {"02046000", "02049000", "02102000",
                               "02105000", "02110000", "0213c000"};
 
+constexpr uint32_t kStoreWord = 0x02200000, kPushNine = 0x02200040, kLoadWord = 0x02200080,
+                   kStoreHalf = 0x022000C0, kLoadHalf = 0x02200100, kMulEq = 0x02200140,
+                   kPushTwo = 0x02200180, kAddsFour = 0x022001C0, kBranchEq = 0x02200200,
+                   kRegCall = 0x02200240, kSliceLoop = 0x02200280, kDirectCall = 0x022002C0,
+                   kMixed = 0x02200340;
+
 TEST(TranslatedCode, FixtureBanksMatchTheReferenceInterpreter) {
   for (const char* page : kPages) {
     auto bank = load_fixture(page);
@@ -119,7 +127,7 @@ TEST(TranslatedCode, FixtureBanksMatchTheReferenceInterpreter) {
     std::mt19937 rng(0x5EED0000u + static_cast<uint32_t>(std::stoul(page, nullptr, 16) >> 12));
     for (int seed = 0; seed < 300; seed++)
       for (size_t fn = 0; fn < bank->ref.functions.size(); fn++) {
-        randomize(rng, *bank);
+        randomize(rng, *bank, true);
         const RefFunction& f = bank->ref.functions[fn];
         uint32_t entry = (seed % 3) ? f.start : f.start + 4 * static_cast<uint32_t>(rng() % f.count);
         compare_run(*bank, fn, entry, std::string(page) + " seed " + std::to_string(seed));
@@ -134,7 +142,7 @@ TEST(TranslatedCode, ProbeBankMatchesTheReferenceInterpreter) {
   std::mt19937 rng(0x0B5E55EDu);
   for (int seed = 0; seed < 400; seed++)
     for (size_t fn = 0; fn < bank->ref.functions.size(); fn++) {
-      randomize(rng, *bank);
+      randomize(rng, *bank, bank->ref.functions[fn].start == kSliceLoop);
       const RefFunction& f = bank->ref.functions[fn];
       uint32_t entry = (seed % 2) ? f.start : f.start + 4 * static_cast<uint32_t>(rng() % f.count);
       compare_run(*bank, fn, entry, "probe fn " + std::to_string(fn) + " seed " + std::to_string(seed));
@@ -143,12 +151,6 @@ TEST(TranslatedCode, ProbeBankMatchesTheReferenceInterpreter) {
 }
 
 // ---- worked cases on the probe bank -----------------------------------------------------
-
-constexpr uint32_t kStoreWord = 0x02200000, kPushNine = 0x02200040, kLoadWord = 0x02200080,
-                   kStoreHalf = 0x022000C0, kLoadHalf = 0x02200100, kMulEq = 0x02200140,
-                   kPushTwo = 0x02200180, kAddsFour = 0x022001C0, kBranchEq = 0x02200200,
-                   kRegCall = 0x02200240, kSliceLoop = 0x02200280, kDirectCall = 0x022002C0,
-                   kMixed = 0x02200340;
 
 class ProbeBank : public ::testing::Test {
  protected:

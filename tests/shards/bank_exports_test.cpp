@@ -2,6 +2,8 @@
 // generator that refuses what it does not translate.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +69,20 @@ TEST(BankExports, ImportOnlyRuntimeNamesAndTheCLibrary) {
   }
 }
 
+TEST(BankExports, TestRuntimeDefinesEveryGamehostExport) {
+  std::ifstream def(std::string(SHARD_SOURCE_DIR) + "/gamehost.def");
+  std::string line;
+  size_t names = 0;
+  while (std::getline(def, line)) {
+    std::istringstream w(line);
+    std::string name;
+    if (line.rfind("  ", 0) != 0 || !(w >> name)) continue;
+    EXPECT_NE(dlsym(RTLD_DEFAULT, name.c_str()), nullptr) << name;
+    names++;
+  }
+  EXPECT_EQ(names, 55u);
+}
+
 TEST(BankExports, BankDoesNotLoadIntoARuntimeLackingOneImport) {
   std::string out;
   int status = run_command(std::string("'") + MISSING_HOST + "' '" + fixture_so("02049000") + "'",
@@ -127,6 +143,61 @@ TEST_P(GeneratorRefusal, NamesTheAddressAndKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GeneratorRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) {
+                           std::string n = info.param.what;
+                           for (char& c : n)
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
+                         });
+
+struct DescriptionCase {
+  const char* what;
+  const char* description;
+  const char* message;
+};
+
+const DescriptionCase kDescriptions[] = {
+    {"function leaving the page", "page 0x02300000\nfunction 0 0x02300FFC 2\n",
+     "overlaps another or leaves the page"},
+    {"unaligned page", "page 0x02300100\nfunction 0 0x02300100 1\n", "is not a 4 KiB guest page"},
+    {"number used twice", "page 0x02300000\nfunction 0 0x02300100 1\nfunction 0 0x02300200 1\n",
+     "function number 0 is used twice"},
+    {"call count differs", "page 0x02300000\nfunction 0 0x02300100 2\ncalls 1\n",
+     "expected 1 direct calls, found 0"},
+    {"no backward branch to mark", "page 0x02300000\nfunction 0 0x02300100 2\nslice backward 1\n",
+     "expected 1 backward branches to mark, found 0"},
+    {"unknown line", "page 0x02300000\nfunction 0 0x02300100 2\nfrobnicate\n", "unknown line: frobnicate"},
+};
+
+class DescriptionRefusal : public ::testing::TestWithParam<DescriptionCase> {};
+
+TEST_P(DescriptionRefusal, SaysWhatIsWrongAndWritesNothing) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("shard_gen_desc_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "bank.bank") << GetParam().description;
+  {
+    std::vector<uint8_t> page(4096, 0);
+    for (size_t i = 0; i < page.size(); i += 4) {  // mov r0, r0 throughout
+      page[i + 3] = 0xE1;
+      page[i + 2] = 0xA0;
+    }
+    std::ofstream p(dir / "page.bin", std::ios::binary);
+    p.write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
+  }
+  std::string out;
+  int status = run_command(std::string("'") + SHARD_PYTHON + "' '" + SHARD_GEN + "' --desc '" +
+                               (dir / "bank.bank").string() + "' --bytes '" +
+                               (dir / "page.bin").string() + "' --rom-sha1 " +
+                               std::string(40, 'a') + " --out '" + (dir / "out").string() + "'",
+                           &out);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(out.find(GetParam().message), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(dir / "out"));
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Descriptions, DescriptionRefusal, ::testing::ValuesIn(kDescriptions),
                          [](const auto& info) {
                            std::string n = info.param.what;
                            for (char& c : n)
