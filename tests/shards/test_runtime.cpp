@@ -4,6 +4,7 @@
 #include "tests/shards/test_runtime.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <sstream>
 
 extern "C" {
@@ -42,8 +43,9 @@ TrtState& trt() {
   return s;
 }
 
-static void note(const char* name, std::vector<uint64_t> args = {}) {
-  trt().log.push_back({name, std::move(args)});
+static void note(const char* name, std::initializer_list<uint64_t> args = {}) {
+  if (!trt().record) return;
+  trt().log.push_back({name, std::vector<uint64_t>(args)});
 }
 
 uint8_t trt_peek(uint32_t a) {

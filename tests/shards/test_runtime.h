@@ -44,6 +44,7 @@ struct TrtState {
   uint32_t callee_cycles = 2;    // what an outside callee adds to g_runtime_cycles
   uint32_t callee_return_to = 0; // nonzero: an outside callee returns here instead of lr
   uint64_t unwind_at_insn = 0;   // nonzero: the instruction hook sets g_nds_unwinding there
+  bool record = true;            // false: keep no call log (benchmarks)
   // Record.
   std::vector<TrtCall> log;
   std::vector<uint32_t> returns; // expected return addresses, innermost last
