@@ -31,25 +31,48 @@ std::string env_value(const char* name) {
     return value;
 }
 
-// SDL3's scancode names for the codes a keyboard can send; codes without an entry read "None".
+// SDL3's scancode names (SDL_GetScancodeName of the SDL release this program is built with),
+// indexed by code; null where SDL has no name. Codes past the table have none either.
+static const char* const kScancodeNames[] = {
+    nullptr, nullptr, nullptr, nullptr, "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N",
+    "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "0", "Return", "Escape", "Backspace", "Tab", "Space", "-", "=", "[", "]", "\\", "#", ";", "'", "`", ",",
+    ".", "/", "CapsLock", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "PrintScreen", "ScrollLock", "Pause", "Insert", "Home", "PageUp", "Delete", "End", "PageDown", "Right",
+    "Left", "Down", "Up", "Numlock", "Keypad /", "Keypad *", "Keypad -", "Keypad +", "Keypad Enter",
+    "Keypad 1", "Keypad 2", "Keypad 3", "Keypad 4", "Keypad 5", "Keypad 6", "Keypad 7", "Keypad 8",
+    "Keypad 9", "Keypad 0", "Keypad .", "NonUSBackslash", "Application", "Power", "Keypad =", "F13", "F14",
+    "F15", "F16", "F17", "F18", "F19", "F20", "F21", "F22", "F23", "F24", "Execute", "Help", "Menu",
+    "Select", "Stop", "Again", "Undo", "Cut", "Copy", "Paste", "Find", "Mute", "VolumeUp", "VolumeDown",
+    nullptr, nullptr, nullptr, "Keypad ,", "Keypad = (AS400)", "International 1", "International 2",
+    "International 3", "International 4", "International 5", "International 6", "International 7",
+    "International 8", "International 9", "Language 1", "Language 2", "Language 3", "Language 4",
+    "Language 5", "Language 6", "Language 7", "Language 8", "Language 9", "AltErase", "SysReq", "Cancel",
+    "Clear", "Prior", "Return", "Separator", "Out", "Oper", "Clear / Again", "CrSel", "ExSel", nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "Keypad 00",
+    "Keypad 000", "ThousandsSeparator", "DecimalSeparator", "CurrencyUnit", "CurrencySubUnit", "Keypad (",
+    "Keypad )", "Keypad {", "Keypad }", "Keypad Tab", "Keypad Backspace", "Keypad A", "Keypad B", "Keypad C",
+    "Keypad D", "Keypad E", "Keypad F", "Keypad XOR", "Keypad ^", "Keypad %", "Keypad <", "Keypad >",
+    "Keypad &", "Keypad &&", "Keypad |", "Keypad ||", "Keypad :", "Keypad #", "Keypad Space", "Keypad @",
+    "Keypad !", "Keypad MemStore", "Keypad MemRecall", "Keypad MemClear", "Keypad MemAdd",
+    "Keypad MemSubtract", "Keypad MemMultiply", "Keypad MemDivide", "Keypad +/-", "Keypad Clear",
+    "Keypad ClearEntry", "Keypad Binary", "Keypad Octal", "Keypad Decimal", "Keypad Hexadecimal", nullptr,
+    nullptr, "Left Ctrl", "Left Shift", "Left Alt", "Left GUI", "Right Ctrl", "Right Shift", "Right Alt",
+    "Right GUI", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, "ModeSwitch", "Sleep", "Wake", "ChannelUp", "ChannelDown",
+    "MediaPlay", "MediaPause", "MediaRecord", "MediaFastForward", "MediaRewind", "MediaTrackNext",
+    "MediaTrackPrevious", "MediaStop", "Eject", "MediaPlayPause", "MediaSelect", "AC New", "AC Open",
+    "AC Close", "AC Exit", "AC Save", "AC Print", "AC Properties", "AC Search", "AC Home", "AC Back",
+    "AC Forward", "AC Stop", "AC Refresh", "AC Bookmarks", "SoftLeft", "SoftRight", "Call", "EndCall"
+};
+
+static_assert(sizeof kScancodeNames / sizeof kScancodeNames[0] == 291, "codes 0 to 290");
+
 static std::string scancode_name(int32_t code) {
-    static const char* const kBasic[] = {
-        "Return", "Escape", "Backspace", "Tab", "Space", "-", "=", "[", "]", "\\", "#", ";", "'",
-        "`", ",", ".", "/", "CapsLock", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9",
-        "F10", "F11", "F12", "PrintScreen", "ScrollLock", "Pause", "Insert", "Home", "PageUp",
-        "Delete", "End", "PageDown", "Right", "Left", "Down", "Up", "Numlock", "Keypad /",
-        "Keypad *", "Keypad -", "Keypad +", "Keypad Enter", "Keypad 1", "Keypad 2", "Keypad 3",
-        "Keypad 4", "Keypad 5", "Keypad 6", "Keypad 7", "Keypad 8", "Keypad 9", "Keypad 0",
-        "Keypad .", "", "Application", "Power", "Keypad =", "F13", "F14", "F15", "F16", "F17",
-        "F18", "F19", "F20", "F21", "F22", "F23", "F24"}; // codes 40 to 115
-    static const char* const kModifiers[] = {"Left Ctrl",  "Left Shift",  "Left Alt",  "Left GUI",
-                                             "Right Ctrl", "Right Shift", "Right Alt", "Right GUI"};
-    if (code >= 4 && code <= 29) return std::string(1, char('A' + (code - 4)));
-    if (code >= 30 && code <= 38) return std::string(1, char('1' + (code - 30)));
-    if (code == 39) return "0";
-    if (code >= 40 && code < 40 + int32_t(sizeof kBasic / sizeof kBasic[0])) return kBasic[code - 40];
-    if (code >= 224 && code <= 231) return kModifiers[code - 224];
-    return {};
+    constexpr int32_t count = int32_t(sizeof kScancodeNames / sizeof kScancodeNames[0]);
+    if (code < 0 || code >= count || !kScancodeNames[code]) return {};
+    return kScancodeNames[code];
 }
 
 std::string stylus_key_name(int32_t code) {

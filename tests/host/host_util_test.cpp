@@ -29,13 +29,16 @@ TEST(HostUtil, StylusPadNames) {
     for (const Case& c : cases) EXPECT_EQ(stylus_pad_name(c.code), c.name) << c.code;
 }
 
-TEST(HostUtil, StylusKeyNames) {
+TEST(HostUtil, StylusKeyNamesCoverEveryNamedScancode) {
     struct Case { int32_t code; const char* name; };
     const Case cases[] = {
         {0, "None"},  {4, "A"},          {29, "Z"},           {30, "1"},           {39, "0"},
         {40, "Return"}, {42, "Backspace"}, {43, "Tab"},      {44, "Space"},       {79, "Right"},
-        {82, "Up"},   {100, "None"},     {224, "Left Ctrl"}, {229, "Right Shift"}, {511, "None"},
-        {512, "None"}, {-5, "None"},
+        {82, "Up"},   {100, "NonUSBackslash"}, {101, "Application"}, {115, "F24"}, {116, "Execute"},
+        {118, "Menu"}, {127, "Mute"},    {130, "None"},      {133, "Keypad ,"},   {158, "Return"},
+        {165, "None"}, {221, "Keypad Hexadecimal"}, {224, "Left Ctrl"}, {229, "Right Shift"},
+        {231, "Right GUI"}, {232, "None"}, {257, "ModeSwitch"}, {290, "EndCall"}, {291, "None"},
+        {511, "None"}, {512, "None"}, {-5, "None"}, {1, "None"},
     };
     for (const Case& c : cases) EXPECT_EQ(stylus_key_name(c.code), c.name) << c.code;
 }
