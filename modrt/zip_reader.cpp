@@ -40,10 +40,12 @@ std::string fold_ascii(std::string text) {
     return text;
 }
 
-// The name a rule is applied to: without the one trailing slash of a folder entry.
+// The name a rule is applied to: without the one trailing slash of a folder entry. Taken from
+// the name itself, so a list whose folder flags disagree with its names is still judged on
+// every byte that reaches the path.
 std::string_view test_name(const ZipEntry& entry) {
     std::string_view n = entry.name;
-    if (entry.directory) n.remove_suffix(1);
+    if (!n.empty() && n.back() == '/') n.remove_suffix(1);
     return n;
 }
 

@@ -324,16 +324,26 @@ TEST(ExtractZipTarget, RefusesTargetThatCannotBeCreated) {
     EXPECT_EQ(error.rfind("cannot create staging directory: ", 0), 0u) << error;
 }
 
+// A list made by hand is judged on its names, whatever its folder flags say.
 TEST(ExtractZipTarget, RefusesUnsafeNameInAHandMadeList) {
-    TempDir dir;
-    const std::string a = zip({file("a", "x")});
-    std::vector<ZipEntry> entries;
-    std::string error;
-    ASSERT_TRUE(vortiq::mods::parse_zip(bytes_of(a), entries, &error));
-    entries[0].name = "../escape";
-    EXPECT_FALSE(vortiq::mods::extract_zip(bytes_of(a), entries, dir.path() / "staging", &error));
-    EXPECT_EQ(error, "unsafe ZIP path: ../escape");
-    EXPECT_FALSE(fs::exists(dir.path() / "escape"));
+    struct Row {
+        const char* name;
+        bool directory;
+    };
+    const Row rows[] = {{"../escape", false}, {"", true}, {"C:", true}, {"aux", true}, {"escape/../..", true}};
+    for (const Row& r : rows) {
+        TempDir dir;
+        const std::string a = zip({file("a", "x")});
+        std::vector<ZipEntry> entries;
+        std::string error;
+        ASSERT_TRUE(vortiq::mods::parse_zip(bytes_of(a), entries, &error));
+        entries[0].name = r.name;
+        entries[0].directory = r.directory;
+        EXPECT_FALSE(vortiq::mods::extract_zip(bytes_of(a), entries, dir.path() / "staging", &error)) << r.name;
+        EXPECT_EQ(error, std::string("unsafe ZIP path: ") + r.name);
+        EXPECT_FALSE(fs::exists(dir.path() / "escape")) << r.name;
+        EXPECT_TRUE(fs::is_empty(dir.path() / "staging")) << r.name;
+    }
 }
 
 TEST(ExtractZipTarget, EmptyListOnlyCreatesTheTarget) {
