@@ -264,7 +264,9 @@ bool launch_runner(const LaunchRequest& r, const std::string& expected_rom_sha1)
     uint32_t pid = 0;
     std::string why;
     bool started = plat_process_start(start, &pid, &why);
-    if (!started && !start.output_path.empty()) {
+    // Only a log that could not be made is worth a second try; when the log exists, the
+    // process itself could not start and trying again would fail the same way.
+    if (!started && !start.output_path.empty() && plat_file_kind(start.output_path) == PlatFileKind::missing) {
         std::fprintf(stderr, "[host] game log not created (%s); starting without it\n", why.c_str());
         start.output_path.clear();
         started = plat_process_start(start, &pid, &why);

@@ -265,6 +265,22 @@ TEST_F(HostMain, Refusals) {
     }
 }
 
+TEST_F(HostMain, FailedStartIsReportedOnceWithoutASecondTry) {
+    fs::remove(launcher / "gamehost.exe");
+    write_file(launcher / "gamehost.exe", "not a program"); // present, but nothing can run it
+    EXPECT_EQ(run(), 3);
+    EXPECT_FALSE(said("Game started")) << err;
+    EXPECT_FALSE(said("log not created")) << err; // the log was made; the process was the problem
+#ifdef _WIN32
+    EXPECT_EQ(lines_with(err, "CreateProcessW failed: ").size(), 1u) << err;
+#else
+    EXPECT_EQ(lines_with(err, "cannot start ").size(), 1u) << err;
+#endif
+    std::string renderer;
+    ASSERT_TRUE(plat_env_get("NDS_3D_RENDERER", &renderer));
+    EXPECT_EQ(renderer, "previous renderer");
+}
+
 TEST_F(HostMain, ProgramWithoutAWindowEndsWithTwo) {
     PlatProcessStart start;
     start.program = VTR_LAUNCHER_PROGRAM;
