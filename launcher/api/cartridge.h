@@ -21,7 +21,8 @@ struct VortiqLauncherCCartridgeLibrary {
     const char* (*status)(void* user);
     int32_t (*busy)(void* user);
     const char* note;
-    int32_t tpak_mode; /* non-zero: the save is the Transfer Pak cartridge save */
+    int32_t tpak_mode; /* non-zero: the save is the Transfer Pak cartridge save, and the
+                          library takes part in netplay (leaving a lobby clears its chat) */
     const char* (*game_and_save)(void* user);
 };
 

@@ -1,13 +1,16 @@
 // What the launch gate asks of the game-storage features: transfer-pak ports and host memory
 // cards that hold Play back. Host memory cards are not offered by this library yet, so no
 // slot blocks and nothing is inspected.
+#include "launcher/api/cartridge.h"
 #include "launcher/model/helpers.h"
 #include "launcher/model/model.h"
 #include "launcher/model/model_internal.h"
 
-int lm_pak_takes_part_in_netplay(const LauncherModel*) {
-    // The cartridge library's table has no netplay field; leaving a lobby keeps its chat.
-    return 0;
+int lm_pak_takes_part_in_netplay(const LauncherModel* m) {
+    // The library's one flag after its operations: set when its cartridge play (the Transfer
+    // Pak save) is shared in a netplay room.
+    const VortiqLauncherCCartridgeLibrary* lib = m ? lm_cartridge_library(m) : nullptr;
+    return lib && lib->tpak_mode != 0;
 }
 
 int lm_host_cards_switchable(const LauncherModel*) { return 0; }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "launcher/api/cartridge.h"
 #include "launcher/api/netplay.h"
 #include "launcher/api/peripheral.h"
 #include "model_fixture.h"
@@ -183,6 +184,48 @@ TEST_F(Views, NetplayHookSilentWhileNetplayIsOff) {
     launcher_model_set_view(m.get(), 7);
     launcher_model_set_view(m.get(), 0);
     EXPECT_TRUE(g_view_calls.empty());
+}
+
+int g_in_room_answer = 0;
+int g_in_room_calls = 0;
+
+// Leaving a lobby clears its chat only when the cartridge library takes part in netplay.
+TEST_F(Views, LobbyChatClearsOnlyWhenTheCartridgeLibraryPlaysOnline) {
+    struct Case {
+        int32_t library_netplay;
+        int in_room;
+        bool cleared;
+        int in_room_asked;
+    };
+    const Case cases[] = {
+        {1, 0, true, 1},  // out of the lobby: chat goes
+        {1, 1, false, 1}, // still in the lobby: chat stays
+        {0, 0, false, 0}, // library not in netplay: the table is not asked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library_netplay * 10 + c.in_room);
+        VortiqLauncherCNetplayCallbacks table{};
+        table.in_room = [](void*) -> int32_t {
+            ++g_in_room_calls;
+            return g_in_room_answer;
+        };
+        VortiqLauncherCCartridgeLibrary library{};
+        library.tpak_mode = c.library_netplay;
+        ds.config.netplay_callbacks = &table;
+        ds.config.pak_service = &library;
+        g_in_room_answer = 1; // start-up sees the player in a lobby
+        init_with(dump);
+        std::strcpy(m->lobby_chat_draft, "gg");
+        m->lobby_chat_seen = 4;
+        g_in_room_answer = c.in_room;
+        g_in_room_calls = 0;
+        launcher_model_set_view(m.get(), 1);
+        EXPECT_EQ(m->view, 1);
+        EXPECT_EQ(g_in_room_calls, c.in_room_asked);
+        EXPECT_STREQ(m->lobby_chat_draft, c.cleared ? "" : "gg");
+        EXPECT_EQ(m->lobby_chat_seen, c.cleared ? 0 : 4);
+        launcher_model_release(m.get());
+    }
 }
 
 TEST_F(Views, RestoreDefaultsKeepsTheReplaySwitch) {
