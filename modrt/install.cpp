@@ -43,6 +43,9 @@ private:
 
 bool read_archive(const fs::path& path, std::vector<uint8_t>& bytes, std::string& error) {
     const std::string shown = plat_path_utf8(path);
+    // Some systems open a folder as a stream (of a nonsense size); it is never an archive.
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return fail(&error, "cannot open " + shown);
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail(&error, "cannot open " + shown);
     in.seekg(0, std::ios::end);

@@ -119,7 +119,7 @@ TEST_F(Install, RefusesMissingArchive) {
 TEST_F(Install, RefusesFolderNamedLikeArchive) {
     fs::create_directories(dir_.path() / "folder.vmod");
     EXPECT_EQ(install(dir_.path() / "folder.vmod"), 0);
-    EXPECT_NE(error(), "");
+    EXPECT_EQ(error(), "cannot open " + u8(dir_.path() / "folder.vmod"));
     expect_no_staging();
 }
 
