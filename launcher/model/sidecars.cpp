@@ -22,9 +22,10 @@ std::string remembered_path(const char* sidecar) {
     if (!in) return "";
     std::string line;
     char c;
-    while (line.size() < 1023 && in.get(c) && c != '\n') line += c;
+    while (line.size() <= 1024 && in.get(c) && c != '\n') line += c;
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-    if (line.empty() || !lm_file_readable(line.c_str())) return "";
+    // A longer line is not a path we could hold; cut, it might name some other file.
+    if (line.empty() || line.size() > 1023 || !lm_file_readable(line.c_str())) return "";
     return line;
 }
 

@@ -354,6 +354,34 @@ TEST_F(GameFile, SidecarNamingAMissingFileIsIgnored) {
     EXPECT_EQ(m->rom_present, 0);
 }
 
+// A relative path of exactly 1023 bytes, the longest a sidecar line may name, to a real file.
+std::string path_of_1023_to(const std::filesystem::path& folder) {
+    write_file(folder / "game1.nds", make_bytes(64, 5));
+    std::string held;
+    for (int i = 0; i < 507; ++i) held += "./";
+    return held + "game1.nds";
+}
+
+TEST_F(GameFile, SidecarLineLongerThanAPathIsNotCutToOne) {
+    std::string held = path_of_1023_to(work());
+    ASSERT_EQ(held.size(), 1023u);
+    if (!lm_file_readable(held.c_str())) GTEST_SKIP() << "the platform refuses paths this long";
+    struct Case {
+        std::string line;
+        const char* found;
+    };
+    const Case cases[] = {
+        {held + "\n", held.c_str()},
+        {held + ".nds\n", nullptr}, // its first 1023 bytes name another file
+    };
+    for (const Case& c : cases) {
+        write_file(work() / "rom.cfg", std::vector<uint8_t>(c.line.begin(), c.line.end()));
+        char buffer[1024] = {};
+        EXPECT_EQ(lm_try_cached_rom_name("rom.cfg", buffer, sizeof buffer), c.found ? 1 : 0);
+        EXPECT_STREQ(buffer, c.found ? c.found : "");
+    }
+}
+
 TEST_F(GameFile, CaseVariantOfRomCfgIsNotSearchedTwice) {
     EXPECT_EQ(lm_same_cache_name("ROM.CFG", "rom.cfg"), 1);
     EXPECT_EQ(lm_same_cache_name("dir/Rom.Cfg", "rom.cfg"), 1);
