@@ -38,8 +38,8 @@ TEST(BankExports, ExportExactlyTheThreeNames) {
 }
 
 TEST(BankExports, ImportOnlyRuntimeNamesAndTheCLibrary) {
-  // Everything undefined must be one of the runtime's exports or the C library's own
-  // start-up hooks.
+  // Everything undefined must be one of the runtime's exports, the C library's own start-up
+  // hooks or, in a sanitizer build, the sanitizer's.
   std::set<std::string> allowed;
   {
     std::ifstream def(std::string(SHARD_SOURCE_DIR) + "/gamehost.def");
@@ -62,6 +62,7 @@ TEST(BankExports, ImportOnlyRuntimeNamesAndTheCLibrary) {
       std::string kind, name;
       w >> kind >> name;
       if (kind == "w") continue;  // weak start-up hooks of the C library
+      if (name.rfind("__asan_", 0) == 0 || name.rfind("__ubsan_", 0) == 0) continue;  // sanitizer builds
       EXPECT_TRUE(allowed.count(name)) << page << " imports " << name;
       imports++;
     }
