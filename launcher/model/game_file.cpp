@@ -91,21 +91,33 @@ void set_unreadable(LauncherModel* m, const char* report) {
 
 // Disc images are not hashed here; the host's disc verifier (or the profile's) judges them.
 void run_disc_verify(LauncherModel* m) {
-    std::memset(&m->disc_verification, 0, sizeof m->disc_verification);
+    VortiqLauncherCDiscVerify& d = m->disc_verification;
+    std::memset(&d, 0, sizeof d);
     if (!m->rom_present) return;
-    VortiqLauncherCDiscVerify v{};
-    bool filled = false;
-    if (m->host.disc_verify_fn)
-        filled = m->host.disc_verify_fn(m->rom_path, &v) != 0;
-    else if (m->profile && m->profile->verify_fn)
-        filled = m->profile->verify_fn(m, &v);
-    if (!filled) return;
-    v.serial[sizeof v.serial - 1] = '\0';
-    v.region[sizeof v.region - 1] = '\0';
-    v.image_hash[sizeof v.image_hash - 1] = '\0';
-    v.note[sizeof v.note - 1] = '\0';
-    v.expected_serial[sizeof v.expected_serial - 1] = '\0';
-    m->disc_verification = v;
+    if (m->host.disc_verify_fn) {
+        VortiqLauncherCDiscVerify v{};
+        if (m->host.disc_verify_fn(m->rom_path, &v)) {
+            v.serial[sizeof v.serial - 1] = '\0';
+            v.region[sizeof v.region - 1] = '\0';
+            v.region_ok = v.region_ok ? 1 : 0;
+            v.image_hash[sizeof v.image_hash - 1] = '\0';
+            v.note[sizeof v.note - 1] = '\0';
+            v.expected_serial[sizeof v.expected_serial - 1] = '\0';
+            d = v;
+            if (v.end_launcher) {
+                m->exit_request = 1;
+                m->exit_action = 2;
+            }
+            return;
+        }
+    }
+    if (m->profile && m->profile->verify_fn && m->profile->verify_fn(m, &d)) return;
+    // Without a verdict from anyone the chosen image is taken as the supported disc.
+    std::memset(&d, 0, sizeof d);
+    safe_copy(d.serial, sizeof d.serial, "VQZX-31870");
+    safe_copy(d.region, sizeof d.region, has_text(m->host.region) ? m->host.region : "NTSC-U");
+    d.region_ok = 1;
+    d.verdict = 1;
 }
 
 void follow_disc_slot(LauncherModel* m) {

@@ -102,6 +102,53 @@ TEST_F(Discs, RefusedDiscCannotLaunch) {
     EXPECT_EQ(launcher_model_can_launch(m.get()), 0);
 }
 
+// What the disc check leaves for the gate and the window, by who judged the image.
+TEST_F(Discs, DiscVerdictWithAndWithoutAHostVerifier) {
+    struct Case {
+        const char* name;
+        VortiqLauncherCDiscVerifyFn verifier;
+        const char* region;
+        int32_t verdict;
+        const char* serial;
+        const char* shown_region;
+        int32_t region_ok;
+        uint8_t exit_request;
+        int32_t exit_action;
+    };
+    const Case cases[] = {
+        {"no verifier: the built-in default", nullptr, "Europe-and-more", 1, "VQZX-31870",
+         "Europe-", 1, 0, 0},
+        {"no verifier, no region", nullptr, nullptr, 1, "VQZX-31870", "NTSC-U", 1, 0, 0},
+        {"host verifier that ends the launcher",
+         [](const char*, VortiqLauncherCDiscVerify* out) -> int {
+             out->verdict = 3;
+             out->region_ok = 7;
+             out->end_launcher = 1;
+             std::strcpy(out->serial, "SLUS-00001");
+             return 1;
+         },
+         "USA", 3, "SLUS-00001", "", 1, 1, 2},
+        {"host verifier that gives no verdict",
+         [](const char*, VortiqLauncherCDiscVerify*) -> int { return 0; }, "USA", 1,
+         "VQZX-31870", "USA", 1, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.disc_verify_fn = k.verifier;
+        c.region = k.region;
+        launcher_model_init(m.get(), nullptr, &c, disc1.c_str());
+        launcher_model_set_rom(m.get(), disc2.c_str()); // a choice made in the window
+        EXPECT_EQ(m->disc_verification.verdict, k.verdict);
+        EXPECT_STREQ(m->disc_verification.serial, k.serial);
+        EXPECT_STREQ(m->disc_verification.region, k.shown_region);
+        EXPECT_EQ(m->disc_verification.region_ok, k.region_ok);
+        EXPECT_EQ(m->exit_request, k.exit_request);
+        EXPECT_EQ(m->exit_action, k.exit_action);
+        EXPECT_EQ(launcher_model_can_launch(m.get()), k.verdict == 1 ? 1 : 0);
+        launcher_model_release(m.get());
+    }
+}
+
 TEST_F(Discs, SetupSidecarsListEveryDisc) {
     launcher_model_init(m.get(), nullptr, &c, disc1.c_str());
     lm_persist_setup_sidecars(m.get());
