@@ -29,8 +29,7 @@ static bool read_saved_state(Runtime& rt) {
 static bool initialize(const fs::path& mods_root, const std::string& game_id, const std::string& rom_sha256) {
     Runtime& rt = state();
     rt.frame_callbacks.clear();
-    for (Callback reset : rt.reset_callbacks)
-        if (reset) reset();
+    run_reset_callbacks(rt);
     rt.active_plugin = nullptr;
 
     auto plugins = std::move(rt.plugins);

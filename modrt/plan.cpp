@@ -32,7 +32,7 @@ static int32_t bind_plan(const char* game_id, const char* rom_sha256, const char
     return 1;
 }
 
-static void run_resets(Runtime& rt) {
+void run_reset_callbacks(Runtime& rt) {
     // A callback may register more; index so that growth cannot invalidate the walk.
     for (size_t i = 0; i < rt.reset_callbacks.size(); ++i)
         if (rt.reset_callbacks[i]) rt.reset_callbacks[i]();
@@ -48,7 +48,7 @@ static void activate_plugins() {
     Runtime& rt = state();
     if (!rt.initialized || !rt.has_plan) return;
     rt.frame_callbacks.clear();
-    run_resets(rt);
+    run_reset_callbacks(rt);
     CurrentPlugin guard{rt};
     for (const ResolvedPlugin& plugin : rt.committed.plugins) {
         rt.active_plugin = &plugin;
@@ -149,7 +149,7 @@ extern "C" void internal_mod_runtime_deactivate(void) {
     Runtime* rt = active_runtime();
     if (!rt) return;
     rt->frame_callbacks.clear();
-    run_resets(*rt);
+    run_reset_callbacks(*rt);
     rt->active_plugin = nullptr;
 }
 

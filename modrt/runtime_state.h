@@ -122,6 +122,9 @@ auto guarded(vmod_runtime* handle, Op&& op) -> decltype(op()) {
     return Result{};
 }
 
+// Runs the reset callbacks in registration order, those registered while they run included.
+void run_reset_callbacks(Runtime& rt);
+
 // Catalog scan (rebuilds rt.catalog); false with the message in error.
 bool scan(Runtime& rt, std::string& error);
 // Validation of the selections against the catalog; callers install the result as current.

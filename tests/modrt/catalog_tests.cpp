@@ -132,6 +132,22 @@ TEST_F(Catalog, ReinitializingKeepsPluginsAndEmptiesTheRest) {
     EXPECT_EQ(runtime_of(rt_)->plugins.count("nds.memory-plan"), 1u);
 }
 
+int g_late_resets = 0;
+void late_reset() { ++g_late_resets; }
+// Registers a second reset callback from inside the first, so the list grows during the walk.
+void growing_reset() { internal_mod_register_reset_callback(late_reset); }
+
+TEST_F(Catalog, SurvivesAResetCallbackThatRegistersAnother) {
+    rt_ = vmod_create();
+    g_late_resets = 0;
+    ASSERT_EQ(guarded(rt_, [] { return internal_mod_register_reset_callback(growing_reset); }), 1);
+    ASSERT_EQ(open(), 1) << error();
+    EXPECT_EQ(runtime_of(rt_)->reset_callbacks.size(), 2u);
+    EXPECT_EQ(g_late_resets, 1); // the one added during the walk runs in the same pass
+    ASSERT_EQ(open(), 1) << error();
+    EXPECT_EQ(g_late_resets, 2);
+}
+
 TEST_F(Catalog, ClearsTheErrorOnTheNextSuccessfulChange) {
     rt_ = vmod_create();
     EXPECT_EQ(vmod_initialize(rt_, u8(mods_).c_str(), "", rom_sha().c_str()), 0);
