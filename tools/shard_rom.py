@@ -19,7 +19,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import shard_gen  # noqa: E402
 
 PAGE = shard_gen.PAGE_SIZE
-NITROCODE = struct.pack(">I", 0x2106C0DE) + struct.pack(">I", 0xDEC00621)
+# The module parameters of the ARM9 binary end with this pair of words.
+PARAMS_MAGIC = struct.pack(">I", 0x2106C0DE) + struct.pack(">I", 0xDEC00621)
 
 
 class RomError(Exception):
@@ -96,7 +97,7 @@ def arm9_static(rom):
     off, ram, size = u32(rom, 0x20, "ARM9 offset"), u32(rom, 0x28, "ARM9 address"), \
         u32(rom, 0x2C, "ARM9 size")
     code = span(rom, off, size, "ARM9 binary")
-    at = code.find(NITROCODE)
+    at = code.find(PARAMS_MAGIC)
     if at >= 0x1C:
         params = at - 0x1C
         compressed_end = u32(code, params + 0x14, "ARM9 compressed end")

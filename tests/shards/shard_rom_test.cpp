@@ -60,7 +60,7 @@ struct Rom {
 Rom make_rom(bool ambiguous) {
   std::vector<uint8_t> rom(0x4000, 0);
   std::vector<uint8_t> arm9(0x47000, 0);
-  // Module parameters with the nitrocode pair; no compression, autoload far above.
+  // Module parameters with their magic pair; no compression, autoload far above.
   size_t params = 0x800;
   put32(arm9, params + 0x08, 0x02100000);
   put32(arm9, params + 0x14, 0);
