@@ -120,6 +120,169 @@ TEST(Profiles, DsRecordIsWhole) {
     EXPECT_EQ(p.start_from, 0);
 }
 
+std::string joined(const char* const* list, int count, const char* sep) {
+    std::string out;
+    for (int i = 0; list && (count < 0 ? list[i] != nullptr : i < count); ++i) {
+        if (i) out += sep;
+        out += list[i];
+    }
+    return out;
+}
+
+std::string button_labels(const LauncherSystemProfile& p) {
+    std::string out;
+    for (int i = 0; i < p.button_count; ++i) {
+        if (i) out += ", ";
+        out += p.buttons[i].label;
+    }
+    return out;
+}
+
+std::string text(const char* s) { return s ? s : ""; }
+
+struct Columns {
+    const LauncherSystemProfile* profile;
+    const char* buttons;
+    const char* dashboard;
+    const char* settings;
+    const char* patterns;
+    const char* file_type_label;
+    const char* pad_art;
+    const char* brand_art;
+    const char* wordmark_art;
+    int key_slots, map_all, verdict_details, hide_sample_rate, hide_linear_filter, ws_cells, tabs,
+        n64_paks;
+    uint32_t hotkey_mask;
+};
+
+const char* const kDcButtons = "Up, Down, Left, Right, A, B, X, Y, L Trigger, R Trigger, Start, "
+                               "Stick Up, Stick Down, Stick Left, Stick Right";
+const char* const kGbButtons = "Up, Down, Left, Right, A, B, Start, Select";
+const char* const kPsButtons = "Up, Down, Left, Right, Triangle, Circle, Cross, Square, L1, L2, R1, "
+                               "R2, L3, R3, Start, Select, L-Stick Up, L-Stick Down, L-Stick Left, "
+                               "L-Stick Right, R-Stick Up, R-Stick Down, R-Stick Left, R-Stick Right";
+const char* const kPsPatterns = "*.cue *.bin *.car *.sbi *.chd";
+
+const Columns kColumns[] = {
+    {&kSystemProfileSaturn, "Up, Down, Left, Right, Start, A, B, C, X, Y, Z, L, R",
+     "game,controller", "video,audio,system", "*.cue", "Sega Saturn disc image (.cue)",
+     "pad_saturn.jpg", "", "", 0, 0, 1, 1, 0, 0, 0, 0, 0},
+    {&kSystemProfile_smsgg, "Up, Down, Left, Right, Button 1, Button 2, Start / Pause",
+     "game,controller", "video,audio", "*.sms *.gg", "Master System / Game Gear ROM", "", "", "",
+     1, 1, 0, 1, 0, 0, 0, 0, 0},
+    {&kSystemProfile3do, "Up, Down, Left, Right, A, B, C, L, R, Play / Pause, Stop",
+     "game,controller", "video,audio,system,hotkeys", "*.chd", "3DO disc image (.chd)", "", "",
+     "", 0, 0, 0, 1, 0, 0, 0, 0, 0x1E7},
+    {&kSystemProfileCdi, "Left, Up, Right, Down, Button 1, Button 2", "game,controller",
+     "video,audio,system", "*.cue *.bin", "CD-i disc (.cue .bin)", "", "", "", 1, 1, 1, 1, 0, 0,
+     0, 0, 0},
+    {&kSystemProfile_vb,
+     "Left Up, Left Down, Left Left, Left Right, Right Up, Right Down, Right Left, Right Right, A, "
+     "B, L, R, Start, Select",
+     "game,controller", "video,audio,hotkeys", "*.vb *.vboy *.bin",
+     "Virtual Boy ROM (.vb .vboy .bin)", "pad_vb.tga", "brand_vb.tga", "", 1, 1, 0, 1, 0, 0, 0, 0,
+     0x7FF},
+    {&kSystemProfileDreamcastBios, kDcButtons, "game,controller,save", "video,audio,input",
+     "*.bin", "Dreamcast BIOS (.bin)", "", "", "", 0, 0, 0, 1, 0, 0, 0, 0, 0},
+    {&kSystemProfileDreamcast, kDcButtons, "game,controller,save", "video,audio,system,input",
+     "*.gdi *.chd *.cdi", "Dreamcast disc (.gdi, .chd, .cdi)", "", "", "", 0, 0, 0, 1, 0, 0, 0, 0,
+     0},
+    {&kSystemProfile3ds,
+     "Up, Down, Left, Right, A, B, X, Y, Start, Select, L, R, Circle Pad Up, Circle Pad Down, "
+     "Circle Pad Left, Circle Pad Right",
+     "game,controller", "video,audio", "*.3ds *.cci", "Nintendo 3DS cartridge (.3ds .cci)", "", "",
+     "", 0, 0, 0, 1, 0, 0, 0, 0, 0},
+    {&kSystemProfileWii,
+     "Up, Down, Left, Right, 1, 2, +, -, A, B, HOME, Pointer up, Pointer down, Pointer left, "
+     "Pointer right",
+     "game,controller", "video,audio", "*.wad", "Original Wii channel (.wad)", "pad_wii.tga", "",
+     "", 1, 1, 0, 1, 1, 0, 0, 0, 0},
+    {&kSystemProfileGameCube,
+     "Control Stick Left, Control Stick Right, Control Stick Up, Control Stick Down, C Stick Left, "
+     "C Stick Right, C Stick Up, C Stick Down, L Analog, R Analog, L Click, R Click, A, B, X, Y, Z, "
+     "Start, D-pad Left, D-pad Right, D-pad Up, D-pad Down",
+     "game,controller,save", "system", "*.iso *.gcm", "GameCube disc image", "", "", "", 0, 0, 1,
+     1, 0, 0, 0, 0, 0},
+    {&kSystemProfileNds, "Up, Down, Left, Right, A, B, X, Y, L, R, Start, Select",
+     "game,controller,identity", "video,audio,input", "*.nds *.srl",
+     "Nintendo DS ROM (.nds .srl)", "pad_nds.tga", "brand_nds.tga", "", 0, 0, 0, 1, 0, 0, 0, 0, 0},
+    {&kSystemProfileGbc, kGbButtons, "game,controller", "video,audio,system", "*.gb *.gbc *.sgb",
+     "Game Boy Color ROM (.gbc/.gb)", "pad_gbc.tga", "brand_gbc.tga", "", 2, 0, 0, 0, 0, 0, 0, 0,
+     0},
+    {&kSystemProfileGb, kGbButtons, "game,controller", "video,audio,system", "*.gb *.gbc *.sgb",
+     "Game Boy ROM (.gb/.gbc)", "pad_gb.tga", "brand_gb.tga", "", 2, 0, 0, 0, 0, 0, 0, 0, 0},
+    {&kSystemProfileGenesis, "Up, Down, Left, Right, A, B, C, Start, X, Y, Z, Mode",
+     "game,controller", "video,audio", "*.bin *.md *.gen *.smd",
+     "Sega Genesis ROM (.bin/.md/.gen/.smd)", "pad_genesis.tga", "brand_genesis.tga", "", 1, 1, 0,
+     0, 0, 1, 0, 0, 0},
+    {&kSystemProfileNes, "Up, Down, Left, Right, A, B, Start, Select", "game,controller",
+     "video,audio,system", "*.nes", "NES ROM (.nes)", "pad_nes.tga", "brand_nes.tga", "", 0, 0, 0,
+     1, 0, 0, 0, 0, 0},
+    {&kSystemProfileN64,
+     "A, B, Z, Start, D-Pad Up, D-Pad Down, D-Pad Left, D-Pad Right, L, R, C-Up, C-Down, C-Left, "
+     "C-Right, Stick Up, Stick Down, Stick Left, Stick Right",
+     "game,controller,tpak", "video,audio", "*.z64 *.n64 *.v64", "N64 ROM (.z64 .n64 .v64)",
+     "pad_n64.tga", "", "wordmark_n64.tga", 1, 1, 0, 0, 0, 0, 0, 1, 0},
+    {&kSystemProfileGba, "Up, Down, Left, Right, A, B, L, R, Start, Select", "game,controller",
+     "video,audio,system,solar,hotkeys", "*.gba *.agb *.bin", "Game Boy Advance ROM (.gba)",
+     "pad_gba.tga", "", "", 1, 1, 0, 0, 0, 0, 0, 0, 0x3F5},
+    {&kSystemProfileVita,
+     "Up, Down, Left, Right, Cross, Circle, Square, Triangle, L, R, Start, Select, Left stick up, "
+     "Left stick down, Left stick left, Left stick right, Right stick up, Right stick down, Right "
+     "stick left, Right stick right",
+     "game,controller", "video,audio", "*.vpk *.zip *.rar *.pup",
+     "Vita original backup or firmware (.vpk .zip .rar .pup)", "pad_vita.tga", "", "", 1, 0, 1, 1,
+     0, 0, 0, 0, 0},
+    {&kSystemProfilePsp,
+     "Up, Right, Down, Left, Triangle, Circle, Cross, Square, L, R, Start, Select",
+     "game,controller", "system,audio", "*.iso *.prx", "PSP ISO / VSH module", "", "", "", 0, 0, 1,
+     1, 0, 0, 0, 0, 0},
+    {&kSystemProfilePs2, kPsButtons, "game,controller", "video,audio", kPsPatterns,
+     "PlayStation 2 disc (.iso/.bin)", "pad_ps2.png", "", "", 1, 0, 0, 1, 0, 0, 0, 0, 0},
+    {&kSystemProfilePsx, kPsButtons, "game,controller,save", "video,audio,input,system,hotkeys",
+     kPsPatterns, "PlayStation disc / SBI (.cue/.bin/.car/.sbi/.chd)", "pad.tga", "brand_psx.tga",
+     "", 2, 0, 0, 1, 0, 0, 1, 0, 0xEC391},
+    {&kSystemProfileSnes, "Up, Down, Left, Right, A, B, X, Y, L, R, Start, Select",
+     "game,controller", "video,audio,hotkeys", "*.sfc *.smc *.fig *.swc",
+     "SNES ROM (.sfc .smc .fig .swc)", "pad.tga", "", "", 1, 1, 0, 0, 0, 0, 0, 0, 0xC7FF},
+};
+
+TEST(Profiles, EveryRecordCarriesItsPanelsPatternsArtAndFlags) {
+    ASSERT_EQ(std::size(kColumns), 22u);
+    for (const Columns& c : kColumns) {
+        const LauncherSystemProfile& p = *c.profile;
+        SCOPED_TRACE(p.id);
+        EXPECT_EQ(button_labels(p), c.buttons);
+        EXPECT_EQ(joined(p.dashboard_panels, -1, ","), c.dashboard);
+        EXPECT_EQ(joined(p.settings_panels, -1, ","), c.settings);
+        EXPECT_EQ(joined(p.file_patterns, p.file_pattern_count, " "), c.patterns);
+        EXPECT_EQ(text(p.file_type_label), c.file_type_label);
+        EXPECT_EQ(text(p.pad_art), c.pad_art);
+        EXPECT_EQ(text(p.brand_art), c.brand_art);
+        EXPECT_EQ(text(p.wordmark_art), c.wordmark_art);
+        EXPECT_EQ(p.key_slots, c.key_slots);
+        EXPECT_EQ(p.map_all, c.map_all);
+        EXPECT_EQ(p.verdict_details, c.verdict_details);
+        EXPECT_EQ(p.hide_sample_rate, c.hide_sample_rate);
+        EXPECT_EQ(p.hide_linear_filter, c.hide_linear_filter);
+        EXPECT_EQ(p.ws_cells_flag, c.ws_cells);
+        EXPECT_EQ(p.tabs, c.tabs);
+        EXPECT_EQ(p.n64_paks, c.n64_paks);
+        EXPECT_EQ(p.hotkey_mask, c.hotkey_mask);
+        EXPECT_EQ(p.start_from, 0);
+        EXPECT_EQ(p.card_blocks_fn, nullptr);
+        EXPECT_EQ(p.verify_fn, nullptr);
+        bool ps = &p == &kSystemProfilePsx;
+        EXPECT_EQ(text(p.pad_art_analog), ps ? "pad_analog.tga" : "");
+        EXPECT_EQ(text(p.pad_art_digital), ps ? "pad_digital.tga" : "");
+        EXPECT_EQ(p.renderer_labels != nullptr, &p == &kSystemProfileNes);
+        bool screens = &p == &kSystemProfileGb || &p == &kSystemProfileGbc || &p == &kSystemProfileGba;
+        EXPECT_EQ(p.screen_kinds != nullptr, screens);
+        bool modes = ps || &p == &kSystemProfileGenesis;
+        EXPECT_EQ(p.pad_modes != nullptr, modes);
+    }
+}
+
 struct LabelCase {
     const char* label;
     const LauncherSystemProfile* profile;
