@@ -206,7 +206,8 @@ fs::path settings_file_path() {
     std::string dir;
     fs::path p;
     if (plat_user_config_dir(&dir) && path_from_utf8(dir, &p)) return p / "VantarisVortiq" / "mods.ini";
-    if (!plat_temp_dir(&dir) || !path_from_utf8(dir, &p)) p = fs::temp_directory_path();
+    // Without a temporary folder the file lands beside the program's working folder.
+    if (!plat_temp_dir(&dir) || !path_from_utf8(dir, &p)) p = fs::path(".");
     return p / "VantarisVortiq-mods.ini";
 }
 

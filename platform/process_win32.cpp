@@ -32,7 +32,9 @@ bool plat_process_start(const PlatProcessStart& start, uint32_t* pid, std::strin
     }
     PROCESS_INFORMATION pi{};
     std::wstring mutable_cmd = cmd;  // CreateProcessW may write into it
-    BOOL ok = CreateProcessW(program.c_str(), mutable_cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+    // Handles are inherited only to pass the log; without one the child gets nothing of ours.
+    BOOL inherit = log != INVALID_HANDLE_VALUE;
+    BOOL ok = CreateProcessW(program.c_str(), mutable_cmd.data(), nullptr, nullptr, inherit, CREATE_NO_WINDOW,
                              nullptr, dir.empty() ? nullptr : dir.c_str(), &si, &pi);
     DWORD err = GetLastError();
     if (log != INVALID_HANDLE_VALUE) CloseHandle(log);
