@@ -12,9 +12,12 @@ static bool fail(std::string* why, const std::string& text) {
     return false;
 }
 
+// A short name in the target's folder, so a target name near the length limit still works.
 static std::string temp_name(const std::string& path) {
     static std::atomic<unsigned> counter{0};
-    return path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    size_t slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return folder + ".vtr-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".tmp";
 }
 
 bool plat_file_write_atomic(const std::string& path, std::string_view data, std::string* why) {

@@ -10,8 +10,11 @@ static bool fail(std::string* why, const std::string& text) {
 }
 
 bool plat_file_write_atomic(const std::string& path, std::string_view data, std::string* why) {
+    // A short name in the target's folder, so a target name near the length limit still works.
     static std::atomic<unsigned> counter{0};
-    std::string tmp = path + ".tmp-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
+    size_t slash = path.find_last_of("/\\");
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string tmp = folder + ".vtr-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter) + ".tmp";
     std::wstring wtmp = plat_wide(tmp), wpath = plat_wide(path);
     if (wpath.empty()) return fail(why, "the path is not valid UTF-8: " + path);
     HANDLE h = CreateFileW(wtmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -48,6 +48,15 @@ TEST(AtomicWrite, ReplacesWholeFileAndLeavesNoTemporary) {
     EXPECT_EQ(dir.entries(), 1u);
 }
 
+TEST(AtomicWrite, TargetNameAtTheLengthLimitWorks) {
+    TempDir dir("long");
+    std::string target = dir.path + "/" + std::string(250, 'n') + ".ini";
+    std::string why;
+    ASSERT_TRUE(plat_file_write_atomic(target, "x", &why)) << why;
+    EXPECT_EQ(read_file(target), "x");
+    EXPECT_EQ(dir.entries(), 1u);
+}
+
 TEST(AtomicWrite, ReadersSeeOldOrNewNeverTorn) {
     TempDir dir("torn");
     std::string target = dir.path + "/state.toml";
