@@ -195,6 +195,36 @@ TEST(ModProviderGet, ForcesTerminatorsAfterAHostThatLeftNone) {
     EXPECT_EQ(std::strlen(f.category), sizeof f.category - 1);
 }
 
+int g_claimed_links = 0;
+
+int claim_feature_links(void*, int, VortiqLauncherCModFeature* out) {
+    out->author_link_count = g_claimed_links;
+    return 1;
+}
+
+int claim_package_links(void*, int, VortiqLauncherCModPackage* out) {
+    out->author_link_count = g_claimed_links;
+    return 1;
+}
+
+TEST(ModProviderGet, AuthorLinkCountStaysWithinTheRecord) {
+    Host h;
+    VortiqLauncherCModProvider p = ds_like_table(&h);
+    p.feature_get = claim_feature_links;
+    p.package_get = claim_package_links;
+    struct Case { int claimed; int kept; };
+    const Case cases[] = {{0, 0}, {3, 3}, {8, 8}, {9, 8}, {0x7FFFFFFF, 8}, {-1, 0}};
+    for (const Case& c : cases) {
+        g_claimed_links = c.claimed;
+        VortiqLauncherCModFeature f;
+        VortiqLauncherCModPackage pkg;
+        ASSERT_TRUE(mod_provider_feature_get(&p, 0, &f));
+        ASSERT_TRUE(mod_provider_package_get(&p, 0, &pkg));
+        EXPECT_EQ(f.author_link_count, c.kept) << c.claimed;
+        EXPECT_EQ(pkg.author_link_count, c.kept) << c.claimed;
+    }
+}
+
 TEST(ModProviderGet, MissingMemberCallsNothing) {
     VortiqLauncherCModProvider p{};
     VortiqLauncherCModFeature f;

@@ -1,5 +1,6 @@
-// The provider is outside code: a host may leave texts unterminated or answer counts below
-// zero, so every record is terminated here after each fill and counts are clamped.
+// The provider is outside code: a host may leave texts unterminated, answer counts below
+// zero or claim more author links than the record holds, so every record is terminated here
+// after each fill and counts are clamped.
 #include "launcher/ui/mods/mod_provider_access.h"
 
 #include <cstring>
@@ -14,6 +15,13 @@ static void end_texts(VortiqLauncherCModAuthorLink& r) {
     end_text(r.url);
 }
 
+// The view walks author_links up to this count.
+template <size_t N>
+static void bound_links(int32_t& count, const VortiqLauncherCModAuthorLink (&)[N]) {
+    if (count < 0) count = 0;
+    if (count > static_cast<int32_t>(N)) count = static_cast<int32_t>(N);
+}
+
 static void end_texts(VortiqLauncherCModFeature& r) {
     end_text(r.id);
     end_text(r.package_id);
@@ -22,6 +30,7 @@ static void end_texts(VortiqLauncherCModFeature& r) {
     end_text(r.name);
     end_text(r.author);
     for (auto& link : r.author_links) end_texts(link);
+    bound_links(r.author_link_count, r.author_links);
     end_text(r.description);
     end_text(r.source_name);
     end_text(r.source_url);
@@ -67,6 +76,7 @@ static void end_texts(VortiqLauncherCModPackage& r) {
     end_text(r.name);
     end_text(r.author);
     for (auto& link : r.author_links) end_texts(link);
+    bound_links(r.author_link_count, r.author_links);
     end_text(r.description);
     end_text(r.license);
     end_text(r.source_name);

@@ -1,8 +1,8 @@
 // mod_provider_*: the library's side of the host's mod provider table. Every call tests the
 // member it needs first and treats a null table or empty member as "not supported" (false or
 // 0, nothing called). Gets zero the caller's record, call the host and force every text of the
-// record to end in a terminator, whatever the host answered; false means "skip this index".
-// Counts never come back negative. The provider's records and texts belong to the caller.
+// record to end in a terminator and its author-link count to lie within 0 to 8, whatever the
+// host answered; false means "skip this index". Counts never come back negative. The provider's records and texts belong to the caller.
 #pragma once
 #include <cstddef>
 
