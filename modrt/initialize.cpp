@@ -1,7 +1,7 @@
 // vmod_initialize: bind a handle to a mods folder and a target game, scan the catalog, read the
 // saved selections and validate them.
 #include <fstream>
-#include <sstream>
+#include <string>
 #include <system_error>
 
 #include "modrt/runtime_state.h"
@@ -19,10 +19,16 @@ static bool read_saved_state(Runtime& rt) {
     if (ec || fs::is_directory(fs::status(path, ec))) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return false;
-    read_state(rt, text.str());
+    // Read piece by piece: streaming the buffer into a string hides a read error, and half a
+    // file read as the whole one would be written back over the saved selections.
+    std::string text;
+    char piece[4096];
+    do {
+        in.read(piece, sizeof piece);
+        text.append(piece, size_t(in.gcount()));
+    } while (in);
+    if (in.bad() || !in.eof()) return false;
+    read_state(rt, text);
     return true;
 }
 

@@ -116,6 +116,19 @@ TEST_F(Catalog, ReportsAStateFileThatIsAFolder) {
     EXPECT_FALSE(runtime_of(rt_)->initialized);
 }
 
+TEST_F(Catalog, ReportsAStateFileThatFailsWhileReading) {
+#ifdef __linux__
+    // The process's own memory file opens for reading, and reading its first page fails.
+    fs::create_directories(mods_);
+    if (!make_symlink("/proc/self/mem", mods_ / "state.toml", false)) GTEST_SKIP() << "links cannot be made here";
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(error(), "cannot read mod state");
+    EXPECT_FALSE(runtime_of(rt_)->initialized);
+#else
+    GTEST_SKIP() << "needs a file that opens and then fails to read";
+#endif
+}
+
 void noop() {}
 
 TEST_F(Catalog, ReinitializingKeepsPluginsAndEmptiesTheRest) {
