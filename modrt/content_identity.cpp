@@ -29,6 +29,20 @@ void identity_text(std::string& buffer, std::string_view text) {
     buffer.append(text);
 }
 
+bool read_whole_file(const fs::path& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string out;
+    char piece[4096];
+    do {
+        in.read(piece, sizeof piece);
+        out.append(piece, size_t(in.gcount()));
+    } while (in);
+    if (in.bad() || !in.eof()) return false;
+    *text = std::move(out);
+    return true;
+}
+
 bool sha256_file(const fs::path& path, std::string& hex, std::string* error) {
     std::error_code ec;
     // A folder opens as a stream on some systems; it is never a readable image.

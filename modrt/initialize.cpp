@@ -1,6 +1,5 @@
 // vmod_initialize: bind a handle to a mods folder and a target game, scan the catalog, read the
 // saved selections and validate them.
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -17,17 +16,8 @@ static bool read_saved_state(Runtime& rt) {
     fs::file_status status = fs::symlink_status(path, ec);
     if (status.type() == fs::file_type::not_found) return true;
     if (ec || fs::is_directory(fs::status(path, ec))) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    // Read piece by piece: streaming the buffer into a string hides a read error, and half a
-    // file read as the whole one would be written back over the saved selections.
     std::string text;
-    char piece[4096];
-    do {
-        in.read(piece, sizeof piece);
-        text.append(piece, size_t(in.gcount()));
-    } while (in);
-    if (in.bad() || !in.eof()) return false;
+    if (!read_whole_file(path, &text)) return false;
     read_state(rt, text);
     return true;
 }

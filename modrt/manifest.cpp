@@ -1,8 +1,6 @@
 // manifest.toml: a line-based TOML subset. Anything outside the subset fails with a message
 // naming the line; the final checks then hold the package to its rules.
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include "modrt/package.h"
@@ -410,11 +408,9 @@ bool parse_manifest(std::string_view text, Package& package, std::string* error)
 }
 
 bool read_manifest(const std::filesystem::path& path, Package& package, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail(error, "cannot open manifest: " + plat_path_utf8(path));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_manifest(text.str(), package, error);
+    std::string text;
+    if (!read_whole_file(path, &text)) return fail(error, "cannot open manifest: " + plat_path_utf8(path));
+    return parse_manifest(text, package, error);
 }
 
 } // namespace VortiqMod

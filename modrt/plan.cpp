@@ -50,7 +50,9 @@ static void activate_plugins() {
     rt.frame_callbacks.clear();
     run_reset_callbacks(rt);
     CurrentPlugin guard{rt};
-    for (const ResolvedPlugin& plugin : rt.committed.plugins) {
+    // A callback may initialize or commit again, replacing the plan: walk a copy of it.
+    const auto plugins = rt.committed.plugins;
+    for (const ResolvedPlugin& plugin : plugins) {
         rt.active_plugin = &plugin;
         if (plugin.callback) plugin.callback();
     }

@@ -16,6 +16,7 @@ struct Seen {
     std::string option, empty_option, resource, asset;
     int32_t small_buffer = -1, missing = -1, unsafe = -1, folder = -1, outside = -1;
     bool throw_now = false;
+    std::string recommit_game;  // set: the callback commits again before its lookups
 };
 Seen g_seen;
 
@@ -25,6 +26,12 @@ void on_reset() { ++g_seen.resets; }
 void activate_plugin() {
     ++g_seen.activations;
     if (g_seen.throw_now) throw std::runtime_error("plugin refused to start");
+    if (!g_seen.recommit_game.empty()) {
+        // Switching the plugin's feature off and committing empties the plan under the walk.
+        EXPECT_EQ(vmod_enable(g_seen.rt, "pkg", "main", 0), 1);
+        EXPECT_EQ(internal_mod_runtime_commit_c(g_seen.recommit_game.c_str()), 1);
+        EXPECT_TRUE(runtime_of(g_seen.rt)->committed.plugins.empty());
+    }
     char buf[256];
     if (vmod_option_get(g_seen.rt, "speed", buf, sizeof buf)) g_seen.option = buf;
     if (vmod_option_get(g_seen.rt, "empty", buf, 1)) g_seen.empty_option = std::string("[") + buf + "]";
@@ -98,6 +105,14 @@ TEST_F(Plan, ActivationRunsCommittedPluginsWithTheirLookups) {
     ASSERT_EQ(vmod_activate(rt_), 1);
     EXPECT_EQ(g_seen.resets, 2);
     EXPECT_EQ(runtime_of(rt_)->reset_callbacks.size(), 1u);
+}
+
+TEST_F(Plan, CallbackThatCommitsAgainKeepsItsPluginReadable) {
+    ASSERT_EQ(commit(), 1) << error();
+    g_seen.recommit_game = u8(rom_);
+    ASSERT_EQ(vmod_activate(rt_), 1) << error();
+    EXPECT_EQ(g_seen.option, "3");
+    EXPECT_EQ(runtime_of(rt_)->active_plugin, nullptr);
 }
 
 TEST_F(Plan, EmptyOptionValueFitsABufferOfOne) {
