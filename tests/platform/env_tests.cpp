@@ -24,6 +24,18 @@ TEST(Env, SetGetRemoveAndRestore) {
     EXPECT_FALSE(plat_env_get(name, &v));
 }
 
+TEST(Env, EmptyValueIsSetNotMissing) {
+    const char* name = "PLAT_TEST_EMPTY";
+    PlatEnvSaved saved = plat_env_save(name);
+    plat_env_set("PLAT_TEST_SURELY_MISSING", nullptr);
+    std::string v = "x";
+    EXPECT_FALSE(plat_env_get("PLAT_TEST_SURELY_MISSING", &v));  // leaves a "not found" error behind
+    ASSERT_TRUE(plat_env_set(name, ""));
+    EXPECT_TRUE(plat_env_get(name, &v));
+    EXPECT_EQ(v, "");
+    plat_env_restore(saved);
+}
+
 TEST(Paths, UserConfigFollowsAppdataFirst) {
     std::string tmp;
     ASSERT_TRUE(plat_temp_dir(&tmp));
