@@ -9,6 +9,10 @@
 // temporary file is removed and path is untouched.
 bool plat_file_write_atomic(const std::string& path, std::string_view data, std::string* why);
 
+// The same for a file that must not exist yet: whatever is at path (a file, a folder, a link)
+// stays as it is and the call fails.
+bool plat_file_write_new(const std::string& path, std::string_view data, std::string* why);
+
 enum class PlatFileKind { missing, file, folder, link, other };
 // What is at path, without following a final link; Windows reparse points count as links.
 PlatFileKind plat_file_kind(const std::string& path);

@@ -20,7 +20,8 @@ static std::string temp_name(const std::string& path) {
     return folder + ".vtr-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".tmp";
 }
 
-bool plat_file_write_atomic(const std::string& path, std::string_view data, std::string* why) {
+// Writes and flushes the temporary file; on failure nothing is left behind.
+static bool write_temp(const std::string& path, std::string_view data, std::string* tmp_out, std::string* why) {
     std::string tmp = temp_name(path);
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return fail(why, "cannot create " + tmp + ": " + std::strerror(errno));
@@ -43,11 +44,29 @@ bool plat_file_write_atomic(const std::string& path, std::string_view data, std:
         unlink(tmp.c_str());
         return fail(why, "cannot flush " + tmp + ": " + reason);
     }
+    *tmp_out = tmp;
+    return true;
+}
+
+bool plat_file_write_atomic(const std::string& path, std::string_view data, std::string* why) {
+    std::string tmp;
+    if (!write_temp(path, data, &tmp, why)) return false;
     if (rename(tmp.c_str(), path.c_str()) != 0) {
         std::string reason = std::strerror(errno);
         unlink(tmp.c_str());
         return fail(why, "cannot replace " + path + ": " + reason);
     }
+    return true;
+}
+
+bool plat_file_write_new(const std::string& path, std::string_view data, std::string* why) {
+    std::string tmp;
+    if (!write_temp(path, data, &tmp, why)) return false;
+    // link() refuses an existing name, so a file that appeared meanwhile is never replaced.
+    int rc = link(tmp.c_str(), path.c_str());
+    std::string reason = rc != 0 ? std::strerror(errno) : "";
+    unlink(tmp.c_str());
+    if (rc != 0) return fail(why, "cannot create " + path + ": " + reason);
     return true;
 }
 

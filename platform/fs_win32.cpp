@@ -9,7 +9,9 @@ static bool fail(std::string* why, const std::string& text) {
     return false;
 }
 
-bool plat_file_write_atomic(const std::string& path, std::string_view data, std::string* why) {
+// Writes, flushes and moves a temporary file onto path; replace decides whether an existing
+// file there gives way.
+static bool write_and_move(const std::string& path, std::string_view data, bool replace, std::string* why) {
     // A short name in the target's folder, so a target name near the length limit still works.
     static std::atomic<unsigned> counter{0};
     size_t slash = path.find_last_of("/\\");
@@ -38,20 +40,29 @@ bool plat_file_write_atomic(const std::string& path, std::string_view data, std:
         DeleteFileW(wtmp.c_str());
         return fail(why, "cannot flush " + tmp);
     }
+    DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     // A reader holding the target open makes the move fail for a moment; try again briefly.
     BOOL moved = FALSE;
     DWORD err = 0;
     for (int attempt = 0; attempt < 50 && !moved; ++attempt) {
-        moved = MoveFileExW(wtmp.c_str(), wpath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        moved = MoveFileExW(wtmp.c_str(), wpath.c_str(), flags);
         err = moved ? 0 : GetLastError();
         if (!moved && err != ERROR_ACCESS_DENIED && err != ERROR_SHARING_VIOLATION) break;
         if (!moved) Sleep(10);
     }
     if (!moved) {
         DeleteFileW(wtmp.c_str());
-        return fail(why, "cannot replace " + path + ": " + plat_win32_error_text(err));
+        return fail(why, (replace ? "cannot replace " : "cannot create ") + path + ": " + plat_win32_error_text(err));
     }
     return true;
+}
+
+bool plat_file_write_atomic(const std::string& path, std::string_view data, std::string* why) {
+    return write_and_move(path, data, true, why);
+}
+
+bool plat_file_write_new(const std::string& path, std::string_view data, std::string* why) {
+    return write_and_move(path, data, false, why);
 }
 
 PlatFileKind plat_file_kind(const std::string& path) {

@@ -45,5 +45,5 @@ int32_t vortiqui_memcard_format_file(const char* path) {
     if (!path || !*path) return -1;
     // Anything already at the path (a card, a folder, a link) is left alone.
     if (plat_file_kind(path) != PlatFileKind::missing) return -1;
-    return plat_file_write_atomic(path, blank_image(), nullptr) ? 0 : -1;
+    return plat_file_write_new(path, blank_image(), nullptr) ? 0 : -1;
 }

@@ -93,6 +93,19 @@ TEST(AtomicWrite, FailureKeepsOldFileAndRemovesTemporary) {
     EXPECT_EQ(dir.entries(), 1u);
 }
 
+TEST(NewFile, NeverReplacesWhatIsThere) {
+    TempDir dir("new");
+    std::string target = dir.path + "/card.mcd";
+    std::string why;
+    ASSERT_TRUE(plat_file_write_new(target, "first", &why)) << why;
+    EXPECT_FALSE(plat_file_write_new(target, "second", &why));
+    EXPECT_EQ(read_file(target), "first");
+    std::filesystem::create_directories(plat_path(dir.path + "/folder"));
+    EXPECT_FALSE(plat_file_write_new(dir.path + "/folder", "x", &why));
+    EXPECT_TRUE(std::filesystem::is_directory(plat_path(dir.path + "/folder")));
+    EXPECT_EQ(dir.entries(), 2u);
+}
+
 TEST(FileKind, TellsFilesFoldersMissingAndLinks) {
     TempDir dir("kind");
     ASSERT_TRUE(plat_file_write_atomic(dir.path + "/f", "x", nullptr));
