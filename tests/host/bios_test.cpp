@@ -7,7 +7,7 @@
 #include "digest/digest.h"
 #include "host/bios.h"
 #include "launcher/api/bios.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

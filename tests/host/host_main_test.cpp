@@ -12,7 +12,7 @@
 #include "platform/cmdline.h"
 #include "platform/env.h"
 #include "platform/process.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "test_window.h"
 
 #ifndef VTR_TEST_GAMEHOST

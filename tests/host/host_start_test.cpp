@@ -9,7 +9,7 @@
 
 #include "host/host_start.h"
 #include "platform/env.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

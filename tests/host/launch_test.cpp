@@ -7,7 +7,7 @@
 #include "host/launch.h"
 #include "platform/cmdline.h"
 #include "platform/env.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 // The golden lines are written with POSIX separators; the Windows build checks the same
 // arguments through the whole-program tests.

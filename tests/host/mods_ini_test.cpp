@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "host/host_settings.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #ifndef VTR_HOST_TEST_DATA
 #error "VTR_HOST_TEST_DATA names tests/data/host"

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace archive_fixtures {
 
 uint32_t crc32(std::string_view data);  // bitwise, independent of the code under test
@@ -87,20 +89,8 @@ struct ZipLayout {
 
 ZipImage make_zip(const std::vector<ZipMember>& members, const ZipLayout& layout = {});
 
-// A fresh empty folder below the system temporary folder, removed by the destructor.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-std::string read_file(const std::filesystem::path& path);
-void write_file(const std::filesystem::path& path, std::string_view data);
+using ::TempDir;
+using ::read_file;
+using ::write_file;
 
 }  // namespace archive_fixtures

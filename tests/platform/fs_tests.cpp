@@ -10,55 +10,34 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/utf.h"
+#include "utf8_temp_dir.h"
 
 namespace {
 
-struct TempDir {
-    std::string path;
-    explicit TempDir(const char* tag) {
-        std::string tmp;
-        plat_temp_dir(&tmp);
-        path = tmp + "/plat-fs-" + tag + "-" + std::to_string(plat_process_id());
-        std::filesystem::remove_all(plat_path(path));
-        std::filesystem::create_directories(plat_path(path));
-    }
-    ~TempDir() { std::filesystem::remove_all(plat_path(path)); }
-    size_t entries() const {
-        size_t n = 0;
-        for (auto& e : std::filesystem::directory_iterator(plat_path(path))) (void)e, ++n;
-        return n;
-    }
-};
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(plat_path(path), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 TEST(AtomicWrite, ReplacesWholeFileAndLeavesNoTemporary) {
-    TempDir dir("replace");
+    Utf8TempDir dir("replace");
     std::string target = dir.path + "/settings \xc3\xa9.ini";
     ASSERT_TRUE(plat_file_write_atomic(target, "first", nullptr));
     ASSERT_TRUE(plat_file_write_atomic(target, std::string(100000, 'x'), nullptr));
-    EXPECT_EQ(read_file(target), std::string(100000, 'x'));
+    EXPECT_EQ(read_utf8_file(target), std::string(100000, 'x'));
     ASSERT_TRUE(plat_file_write_atomic(target, "", nullptr));
-    EXPECT_EQ(read_file(target), "");
+    EXPECT_EQ(read_utf8_file(target), "");
     EXPECT_EQ(dir.entries(), 1u);
 }
 
 TEST(AtomicWrite, TargetNameAtTheLengthLimitWorks) {
-    TempDir dir("long");
+    Utf8TempDir dir("long");
     std::string target = dir.path + "/" + std::string(250, 'n') + ".ini";
     std::string why;
     ASSERT_TRUE(plat_file_write_atomic(target, "x", &why)) << why;
-    EXPECT_EQ(read_file(target), "x");
+    EXPECT_EQ(read_utf8_file(target), "x");
     EXPECT_EQ(dir.entries(), 1u);
 }
 
 TEST(AtomicWrite, ReadersSeeOldOrNewNeverTorn) {
-    TempDir dir("torn");
+    Utf8TempDir dir("torn");
     std::string target = dir.path + "/state.toml";
     const std::string a(256 * 1024, 'a'), b(300 * 1024, 'b');
     ASSERT_TRUE(plat_file_write_atomic(target, a, nullptr));
@@ -66,7 +45,7 @@ TEST(AtomicWrite, ReadersSeeOldOrNewNeverTorn) {
     std::atomic<int> torn{0}, reads{0};
     std::thread reader([&] {
         while (!done) {
-            std::string s = read_file(target);
+            std::string s = read_utf8_file(target);
             if (s.empty()) continue;  // Windows may refuse the open while the move happens
             if (s != a && s != b) ++torn;
             ++reads;
@@ -82,7 +61,7 @@ TEST(AtomicWrite, ReadersSeeOldOrNewNeverTorn) {
 }
 
 TEST(AtomicWrite, FailureKeepsOldFileAndRemovesTemporary) {
-    TempDir dir("fail");
+    Utf8TempDir dir("fail");
     std::string why;
     EXPECT_FALSE(plat_file_write_atomic(dir.path + "/missing/folder/x.ini", "data", &why));
     EXPECT_FALSE(why.empty());
@@ -94,12 +73,12 @@ TEST(AtomicWrite, FailureKeepsOldFileAndRemovesTemporary) {
 }
 
 TEST(NewFile, NeverReplacesWhatIsThere) {
-    TempDir dir("new");
+    Utf8TempDir dir("new");
     std::string target = dir.path + "/card.mcd";
     std::string why;
     ASSERT_TRUE(plat_file_write_new(target, "first", &why)) << why;
     EXPECT_FALSE(plat_file_write_new(target, "second", &why));
-    EXPECT_EQ(read_file(target), "first");
+    EXPECT_EQ(read_utf8_file(target), "first");
     std::filesystem::create_directories(plat_path(dir.path + "/folder"));
     EXPECT_FALSE(plat_file_write_new(dir.path + "/folder", "x", &why));
     EXPECT_TRUE(std::filesystem::is_directory(plat_path(dir.path + "/folder")));
@@ -107,7 +86,7 @@ TEST(NewFile, NeverReplacesWhatIsThere) {
 }
 
 TEST(FileKind, TellsFilesFoldersMissingAndLinks) {
-    TempDir dir("kind");
+    Utf8TempDir dir("kind");
     ASSERT_TRUE(plat_file_write_atomic(dir.path + "/f", "x", nullptr));
     EXPECT_EQ(plat_file_kind(dir.path + "/f"), PlatFileKind::file);
     EXPECT_EQ(plat_file_kind(dir.path), PlatFileKind::folder);

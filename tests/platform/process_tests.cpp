@@ -10,6 +10,7 @@
 #include "platform/env.h"
 #include "platform/paths.h"
 #include "platform/utf.h"
+#include "utf8_temp_dir.h"
 
 namespace {
 
@@ -37,31 +38,10 @@ std::string child_path() {
     return plat_path_utf8(p);
 }
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(plat_path(path), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string tmp;
-        plat_temp_dir(&tmp);
-        path = tmp + "/plat-proc-" + std::to_string(plat_process_id()) + "-\xc3\xa9 dir";
-        std::filesystem::create_directories(plat_path(path));
-    }
-    ~TempDir() {
-        // A child's last handle can outlive it for a moment under Windows.
-        std::error_code ec;
-        for (int i = 0; i < 100 && (std::filesystem::remove_all(plat_path(path), ec), ec); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-};
 
 TEST(Process, ChildGetsExactArgumentsFolderEnvironmentAndLog) {
-    TempDir dir;
+    Utf8TempDir dir("proc");
     std::vector<std::string> args = {child_path(), "plain", "two words", "", "say \"hi\"", "back\\slash\\",
                                      "\\\\server\\share\\", "caf\xc3\xa9 \xe3\x83\x86", "\xf0\x9f\x8e\xae", ""};
     PlatEnvSaved saved = plat_env_save("PLAT_CHILD_VALUE");
@@ -80,7 +60,7 @@ TEST(Process, ChildGetsExactArgumentsFolderEnvironmentAndLog) {
 
     std::string expected;
     for (size_t i = 1; i < args.size(); ++i) expected += "arg:" + escaped(args[i]) + "\n";
-    std::string log = read_file(start.output_path);
+    std::string log = read_utf8_file(start.output_path);
     EXPECT_EQ(log.substr(0, expected.size()), expected);
     std::string cwd_line = "cwd:" + escaped(plat_path_utf8(std::filesystem::canonical(plat_path(dir.path))));
     EXPECT_NE(log.find(cwd_line), std::string::npos) << log;
@@ -88,7 +68,7 @@ TEST(Process, ChildGetsExactArgumentsFolderEnvironmentAndLog) {
 }
 
 TEST(Process, MissingProgramIsAFailureWithReason) {
-    TempDir dir;
+    Utf8TempDir dir("proc");
     PlatProcessStart start;
     start.program = dir.path + "/no-such-program";
     start.command_line = plat_cmdline_quote_always(start.program);

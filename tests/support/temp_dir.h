@@ -1,18 +1,22 @@
-// A fresh folder under the system temporary folder, removed with everything in it.
+// A fresh folder under the system temporary folder, removed with everything in it, and the
+// two file helpers tests use on it.
 #pragma once
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/process.h"
 
 class TempDir {
 public:
-    TempDir() {
+    explicit TempDir(const char* tag = "test") {
         static std::atomic<unsigned> counter{0};
         path_ = std::filesystem::temp_directory_path() /
-                ("vtr-host-" + std::to_string(plat_process_id()) + "-" + std::to_string(++counter));
+                ("vtr-" + std::string(tag) + "-" + std::to_string(plat_process_id()) + "-" + std::to_string(++counter));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -29,11 +33,15 @@ private:
     std::filesystem::path path_;
 };
 
-inline void write_file(const std::filesystem::path& p, const std::string& data) {
+// Creates the parent folders; a failed write throws, so a fixture never silently goes missing.
+inline void write_file(const std::filesystem::path& p, std::string_view data) {
     std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << data;
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 
+// The whole file; empty when it cannot be opened.
 inline std::string read_file(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
