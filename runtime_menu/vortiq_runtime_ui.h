@@ -152,8 +152,10 @@ uint64_t vortiq_runtime_ui_view_row_count(const VortiqRuntimeUi* ui);
 uint64_t vortiq_runtime_ui_view_selected_row(const VortiqRuntimeUi* ui);
 int vortiq_runtime_ui_view_row(const VortiqRuntimeUi* ui, uint64_t index, VortiqRuntimeUiRow* row);
 
-/* Renderers. The software one draws into a 0xAARRGGBB frame in place; the Dear ImGui one
-   must be called between the caller's new-frame and render calls. */
+/* Renderers. The software one draws into a 0xAARRGGBB frame in place (row after row, pitch
+   in bytes) and counts the status line down by one per drawn open frame. The Dear ImGui one
+   must be called between the caller's new-frame and render calls; it is built only where the
+   library is built with Dear ImGui (window builds). */
 void vortiq_runtime_ui_render_argb8888(VortiqRuntimeUi* ui, uint32_t* pixels, int32_t width,
                                        int32_t height, int32_t pitch);
 void vortiq_runtime_ui_render_imgui(VortiqRuntimeUi* ui);

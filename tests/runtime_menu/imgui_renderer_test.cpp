@@ -188,6 +188,45 @@ TEST(ImguiRenderer, EnterStoresTheEditedText) {
   EXPECT_STREQ(m.ui->status, "Saved");
 }
 
+// Clicks at (x, y) over three frames: move, press, release.
+void click(Headless& h, VortiqRuntimeUi* ui, float x, float y) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.AddMousePosEvent(x, y);
+  h.frame(ui);
+  io.AddMouseButtonEvent(0, true);
+  h.frame(ui);
+  io.AddMouseButtonEvent(0, false);
+  h.frame(ui);
+}
+
+TEST(ImguiRenderer, IntegerRowClickSelectsAndButtonsStep) {
+  Headless h(1280, 720);
+  Menu m;
+  m.store.values = {{"a", 0}, {"b", 5}};
+  vortiq_runtime_ui_open_section(m.ui, "Display");
+  h.frame(m.ui);
+  ImGuiWindow* items = Headless::find_child("##items");
+  ASSERT_NE(items, nullptr);
+  // Hovering selects, so walking the pointer down the pane finds where row 1 lies.
+  float row1 = -1.0f;
+  for (float y = items->Pos.y; y < items->Pos.y + items->Size.y && row1 < 0.0f; y += 2.0f) {
+    ImGui::GetIO().AddMousePosEvent(items->Pos.x + 40.0f, y);
+    h.frame(m.ui);
+    if (m.ui->selected_row == 1) row1 = y + 4.0f + 22.0f;  // the hit box reaches half a spacing above
+  }
+  ASSERT_GT(row1, 0.0f);
+  m.ui->selected_row = 0;
+  click(h, m.ui, items->Pos.x + 40.0f, row1);
+  EXPECT_EQ(m.ui->selected_row, 1u);
+  EXPECT_EQ(m.store.values["b"], 5) << "a click on an integer row only selects it";
+  const float right = items->WorkRect.Max.x, spacing = 8.0f, button = 38.0f, gap = 6.0f;
+  click(h, m.ui, right - spacing - button / 2, row1);
+  EXPECT_EQ(m.store.values["b"], 6) << "plus";
+  click(h, m.ui, right - spacing - 2 * button - gap + button / 2, row1);
+  click(h, m.ui, right - spacing - 2 * button - gap + button / 2, row1);
+  EXPECT_EQ(m.store.values["b"], 4) << "minus twice";
+}
+
 TEST(ImguiRenderer, ZeroDisplayDrawsNothing) {
   Headless h(0, 0);
   Menu m;
