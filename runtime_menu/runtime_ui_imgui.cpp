@@ -80,15 +80,8 @@ void value_text(VortiqRuntimeUi* ui, const VortiqRuntimeUiItem* item, char* out,
   if (!vortiq_runtime_ui_current_value(ui, item, &v)) return copy_cut(out, size, "Unavailable");
   if (item->type == VORTIQ_RUNTIME_UI_TOGGLE) return copy_cut(out, size, v ? "On" : "Off");
   if (item->type == VORTIQ_RUNTIME_UI_CHOICE && item->choice_labels) {
-    int64_t index = -1;
-    if (item->choice_values) {
-      for (uint64_t i = 0; i < item->choice_count && index < 0; ++i)
-        if (item->choice_values[i] == v) index = static_cast<int64_t>(i);
-    } else if (v >= item->min) {
-      index = int64_t{v} - item->min;
-    }
-    bool found = index >= 0 && static_cast<uint64_t>(index) < item->choice_count && item->choice_labels[index];
-    return copy_cut(out, size, found ? item->choice_labels[index] : "Unavailable");
+    const char* label = choice_label(item, v);
+    return copy_cut(out, size, label ? label : "Unavailable");
   }
   if (item->key && std::strcmp(item->key, "input.gyro_sensitivity") == 0)
     std::snprintf(out, size, "%.2fx", v / 100.0);

@@ -61,6 +61,8 @@ void select_first_row(VortiqRuntimeUi* ui);
 void enter_section_at(VortiqRuntimeUi* ui, uint64_t index);
 void reset_to_list(VortiqRuntimeUi* ui);
 void open_menu(VortiqRuntimeUi* ui);
+// The label of a choice item's value, or null when the value has none (or the item no labels).
+const char* choice_label(const VortiqRuntimeUiItem* item, int32_t value);
 void item_value(const VortiqRuntimeUi* ui, const VortiqRuntimeUiItem* item, char out[kValueTextSize]);
 void set_status_for(VortiqRuntimeUi* ui, const char* text, int32_t frames);
 // True when the folder path is non-empty and a section page is shown.

@@ -208,6 +208,19 @@ void set_status_for(VortiqRuntimeUi* ui, const char* text, int32_t frames) {
   ui->status_fraction = 0.0f;
 }
 
+const char* choice_label(const VortiqRuntimeUiItem* item, int32_t value) {
+  if (!item->choice_labels) return nullptr;
+  int64_t index = -1;
+  if (item->choice_values) {
+    for (uint64_t i = 0; i < item->choice_count && index < 0; ++i)
+      if (item->choice_values[i] == value) index = static_cast<int64_t>(i);
+  } else if (value >= item->min) {
+    index = int64_t{value} - item->min;
+  }
+  if (index < 0 || static_cast<uint64_t>(index) >= item->choice_count) return nullptr;
+  return item->choice_labels[index];  // a null label reads as a missing one
+}
+
 void item_value(const VortiqRuntimeUi* ui, const VortiqRuntimeUiItem* item, char out[kValueTextSize]) {
   const VortiqRuntimeUiConfig& c = ui->config;
   out[0] = 0;
@@ -230,15 +243,8 @@ void item_value(const VortiqRuntimeUi* ui, const VortiqRuntimeUiItem* item, char
     return;
   }
   if (item->type == VORTIQ_RUNTIME_UI_CHOICE && item->choice_labels) {
-    int64_t index = -1;
-    if (item->choice_values) {
-      for (uint64_t i = 0; i < item->choice_count && index < 0; ++i)
-        if (item->choice_values[i] == value) index = static_cast<int64_t>(i);
-    } else if (value >= item->min) {
-      index = int64_t{value} - item->min;
-    }
-    bool found = index >= 0 && static_cast<uint64_t>(index) < item->choice_count;
-    copy_cut(out, kValueTextSize, found ? (item->choice_labels[index] ? item->choice_labels[index] : "") : "?");
+    const char* label = choice_label(item, value);
+    copy_cut(out, kValueTextSize, label ? label : "?");
     return;
   }
   std::snprintf(out, kValueTextSize, "%d", static_cast<int>(value));
