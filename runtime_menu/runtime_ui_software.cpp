@@ -31,20 +31,29 @@ void rect(const Target& t, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t 
   if (x1 > t.width) x1 = t.width;
   if (y1 > t.height) y1 = t.height;
   if (x0 >= x1 || y0 >= y1) return;
-  const uint32_t opaque = 0xFF000000u | colour;
-  const uint32_t cb = colour & 0xFF, cg = colour >> 8 & 0xFF, cr = colour >> 16 & 0xFF;
+  const int64_t n = x1 - x0;
+  if (alpha == 255) {
+    const uint32_t opaque = 0xFF000000u | colour;
+    for (int64_t row = y0; row < y1; ++row) {
+      uint8_t* p = t.base + row * t.pitch + x0 * 4;
+      for (int64_t i = 0; i < n; ++i) std::memcpy(p + 4 * i, &opaque, 4);
+    }
+    return;
+  }
+  // The colour and alpha are fixed for the whole rectangle, so each channel's blend
+  // (colour x alpha + old x (255 - alpha)) / 255 is a table of the old byte: exact and cheap.
   const uint32_t a = static_cast<uint32_t>(alpha), keep = 255 - a;
+  uint8_t table[3][256];
+  for (int ch = 0; ch < 3; ++ch) {
+    const uint32_t c = colour >> (8 * ch) & 0xFF;
+    for (uint32_t old = 0; old < 256; ++old) table[ch][old] = static_cast<uint8_t>((c * a + old * keep) / 255);
+  }
   for (int64_t row = y0; row < y1; ++row) {
     uint8_t* p = t.base + row * t.pitch + x0 * 4;
-    int64_t n = x1 - x0;
-    if (alpha == 255) {
-      for (int64_t i = 0; i < n; ++i) std::memcpy(p + 4 * i, &opaque, 4);
-      continue;
-    }
     for (int64_t i = 0; i < n; ++i, p += 4) {
-      p[0] = static_cast<uint8_t>((cb * a + p[0] * keep) / 255);
-      p[1] = static_cast<uint8_t>((cg * a + p[1] * keep) / 255);
-      p[2] = static_cast<uint8_t>((cr * a + p[2] * keep) / 255);
+      p[0] = table[0][p[0]];
+      p[1] = table[1][p[1]];
+      p[2] = table[2][p[2]];
       p[3] = 255;
     }
   }
