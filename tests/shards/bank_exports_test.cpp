@@ -114,6 +114,19 @@ const RefusalCase kRefusals[] = {
 
 class GeneratorRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
+// Runs the generator on dir/bank.bank and dir/page.bin, writing into dir/out.
+static int run_generator(const std::filesystem::path& dir, std::string* out) {
+  return run_command(std::string("'") + SHARD_PYTHON + "' '" + SHARD_GEN + "' --desc '" +
+                         (dir / "bank.bank").string() + "' --bytes '" + (dir / "page.bin").string() +
+                         "' --rom-sha1 " + std::string(40, 'a') + " --out '" + (dir / "out").string() + "'",
+                     out);
+}
+
+static void write_page(const std::filesystem::path& dir, const std::vector<uint8_t>& page) {
+  std::ofstream p(dir / "page.bin", std::ios::binary);
+  p.write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
+}
+
 TEST_P(GeneratorRefusal, NamesTheAddressAndKind) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("shard_gen_refusal_" + std::to_string(::getpid()));
@@ -125,15 +138,10 @@ TEST_P(GeneratorRefusal, NamesTheAddressAndKind) {
     const uint32_t words[2] = {0xE1A00000, GetParam().word};  // mov r0, r0; then the refused one
     for (int i = 0; i < 2; i++)
       for (int b = 0; b < 4; b++) page[0x100 + 4 * i + b] = static_cast<uint8_t>(words[i] >> (8 * b));
-    std::ofstream p(dir / "page.bin", std::ios::binary);
-    p.write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
+    write_page(dir, page);
   }
   std::string out;
-  int status = run_command(std::string("'") + SHARD_PYTHON + "' '" + SHARD_GEN + "' --desc '" +
-                               (dir / "bank.bank").string() + "' --bytes '" +
-                               (dir / "page.bin").string() + "' --rom-sha1 " +
-                               std::string(40, 'a') + " --out '" + (dir / "out").string() + "'",
-                           &out);
+  int status = run_generator(dir, &out);
   EXPECT_NE(status, 0);
   char where[64];
   std::snprintf(where, sizeof where, "cannot translate 0x%08X at 0x02300104", GetParam().word);
@@ -183,15 +191,10 @@ TEST_P(DescriptionRefusal, SaysWhatIsWrongAndWritesNothing) {
       page[i + 3] = 0xE1;
       page[i + 2] = 0xA0;
     }
-    std::ofstream p(dir / "page.bin", std::ios::binary);
-    p.write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
+    write_page(dir, page);
   }
   std::string out;
-  int status = run_command(std::string("'") + SHARD_PYTHON + "' '" + SHARD_GEN + "' --desc '" +
-                               (dir / "bank.bank").string() + "' --bytes '" +
-                               (dir / "page.bin").string() + "' --rom-sha1 " +
-                               std::string(40, 'a') + " --out '" + (dir / "out").string() + "'",
-                           &out);
+  int status = run_generator(dir, &out);
   EXPECT_NE(status, 0);
   EXPECT_NE(out.find(GetParam().message), std::string::npos) << out;
   EXPECT_FALSE(fs::exists(dir / "out"));
