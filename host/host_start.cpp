@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "host/host_util.h"
+#include "launcher/model/profiles.h"
 #include "platform/paths.h"
 #include "platform/utf.h"
 

@@ -91,14 +91,6 @@ std::string stylus_pad_name(int32_t code) {
     return "None";
 }
 
-bool lps_streq_ci(const char* a, const char* b) {
-    if (!a || !b) return false;
-    auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : char(c); };
-    for (; *a && *b; ++a, ++b)
-        if (lower(static_cast<unsigned char>(*a)) != lower(static_cast<unsigned char>(*b))) return false;
-    return *a == *b;
-}
-
 bool parse_decimal(const std::string& text, int64_t* out) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;

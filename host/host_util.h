@@ -21,7 +21,6 @@ bool valid_player_name(const std::string& name);
 std::string env_value(const char* name);
 std::string stylus_key_name(int32_t code); // SDL scancode names, "None" for unbound/unknown
 std::string stylus_pad_name(int32_t code);
-bool lps_streq_ci(const char* a, const char* b); // equal ignoring the case of A-Z only
 // The message box the player must see (platform message box). Tests put a sink in its place,
 // since a modal box would wait for a click that never comes; null restores the real one.
 using HostMessageBox = void (*)(const std::string& title, const std::string& text);

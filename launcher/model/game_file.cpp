@@ -10,22 +10,15 @@
 #include "launcher/model/helpers.h"
 #include "launcher/model/media_digest.h"
 #include "launcher/model/model.h"
+#include "launcher/model/profiles.h"
 
 namespace {
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool has_text(const char* s) { return s && *s; }
-
-bool equal_ci(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (ascii_lower(*a) != ascii_lower(*b)) return false;
-    return *a == *b;
-}
 
 bool ends_with_ci(const char* s, const char* suffix) {
     size_t n = std::strlen(s), k = std::strlen(suffix);
-    return n >= k && equal_ci(s + n - k, suffix);
+    return n >= k && lps_streq_ci(s + n - k, suffix);
 }
 
 const char* noun_of(const LauncherModel* m) {
@@ -66,7 +59,7 @@ bool record_matches(const LauncherModel* m, const VortiqLauncherCRomDigest& r) {
     for (int i = 0; i < 3; ++i) {
         if (!has_text(given[i])) continue;
         any = true;
-        if (!equal_ci(given[i], computed[i])) return false;
+        if (!lps_streq_ci(given[i], computed[i])) return false;
     }
     return any;
 }
@@ -242,7 +235,7 @@ void lm_identify_rom(LauncherModel* m, const uint8_t* data, size_t size) {
         if (std::memcmp(h.rom_sha256_list[i], sha256, 32) == 0) m->rom_sha256_match = 1;
     m->rom_sha1_match = 0;
     for (uint64_t i = 0; i < h.rom_sha1_count; ++i)
-        if (has_text(h.rom_sha1_list[i]) && equal_ci(h.rom_sha1_list[i], m->rom_sha1_hex))
+        if (has_text(h.rom_sha1_list[i]) && lps_streq_ci(h.rom_sha1_list[i], m->rom_sha1_hex))
             m->rom_sha1_match = 1;
 
     const VortiqLauncherCRomDigest* matched = nullptr;

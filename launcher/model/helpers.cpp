@@ -9,13 +9,12 @@
 #include <new>
 #include <system_error>
 
+#include "launcher/model/profiles.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 #include "platform/utf.h"
 
 namespace {
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool is_sep(char c) { return c == '/' || c == '\\'; }
 
@@ -166,7 +165,7 @@ int lm_path_key(const char* path, char* buffer) {
     if (len >= 512) return 0;
     const char* component = last_component(path);
     size_t keep = static_cast<size_t>(component - path) + stem_length(component);
-    for (size_t i = 0; i < keep; ++i) buffer[i] = path[i] == '\\' ? '/' : ascii_lower(path[i]);
+    for (size_t i = 0; i < keep; ++i) buffer[i] = path[i] == '\\' ? '/' : lm_ascii_lower(path[i]);
     buffer[keep] = '\0';
     return static_cast<int>(keep);
 }
@@ -177,7 +176,7 @@ int lm_path_stem(const char* path, char* buffer) {
     const char* component = last_component(path);
     size_t n = stem_length(component);
     if (n > 127) n = 127;
-    for (size_t i = 0; i < n; ++i) buffer[i] = ascii_lower(component[i]);
+    for (size_t i = 0; i < n; ++i) buffer[i] = lm_ascii_lower(component[i]);
     buffer[n] = '\0';
     return static_cast<int>(n);
 }
@@ -186,9 +185,7 @@ int lm_same_cache_name(const char* a, const char* b) {
     if (!a || !b || !*a || !*b) return 0;
     const char* x = last_component(a);
     const char* y = last_component(b);
-    for (; *x && *y; ++x, ++y)
-        if (ascii_lower(*x) != ascii_lower(*y)) return 0;
-    return *x == *y;
+    return lps_streq_ci(x, y);
 }
 
 std::string lm_program_dir() {

@@ -1,6 +1,8 @@
 // The 22 console profiles and the platform-label table that picks one.
 #include "launcher/model/profiles.h"
 
+#include "launcher/model/helpers.h"
+
 #include <iterator>
 
 namespace {
@@ -444,14 +446,13 @@ const LabelRow kLabelRows[] = {
     {"VIRTUAL BOY", &kSystemProfile_vb},
 };
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 } // namespace
 
 int lps_streq_ci(const char* a, const char* b) {
     if (!a || !b) return 0;
     for (; *a && *b; ++a, ++b)
-        if (ascii_lower(*a) != ascii_lower(*b)) return 0;
+        if (lm_ascii_lower(*a) != lm_ascii_lower(*b)) return 0;
     return *a == *b;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "host/host_util.h"
+#include "launcher/model/profiles.h"
 
 namespace {
 
