@@ -108,12 +108,7 @@ bool parse_decimal(const std::string& text, int64_t* out) {
     return true;
 }
 
-bool path_from_utf8(const std::string& text, std::filesystem::path* out) {
-    std::u16string wide;
-    if (!plat_utf8_to_utf16(text, &wide)) return false;
-    *out = plat_path(text);
-    return true;
-}
+bool path_from_utf8(const std::string& text, std::filesystem::path* out) { return plat_path_checked(text, out); }
 
 static HostMessageBox& message_box_slot() {
     static HostMessageBox box = nullptr;

@@ -18,9 +18,9 @@ Runtime& state() {
 }
 
 std::filesystem::path utf8_path(std::string_view text) {
-    std::u16string wide;
-    if (!plat_utf8_to_utf16(text, &wide)) throw std::invalid_argument("path is not valid UTF-8");
-    return plat_path(text);
+    std::filesystem::path path;
+    if (!plat_path_checked(text, &path)) throw std::invalid_argument("path is not valid UTF-8");
+    return path;
 }
 
 } // namespace VortiqMod

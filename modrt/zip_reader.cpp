@@ -146,9 +146,9 @@ bool extract_zip(std::span<const uint8_t> zip, const std::vector<ZipEntry>& entr
     for (const ZipEntry& e : entries) {
         // The list may come from elsewhere than parse_zip: never write outside the target.
         if (!safe_archive_name(test_name(e))) return fail(error, "unsafe ZIP path: " + e.name);
-        std::u16string wide;
-        if (!plat_utf8_to_utf16(e.name, &wide)) return fail(error, "ZIP path is not valid UTF-8");
-        const std::filesystem::path dest = target / plat_path(e.name);
+        std::filesystem::path name;
+        if (!plat_path_checked(e.name, &name)) return fail(error, "ZIP path is not valid UTF-8");
+        const std::filesystem::path dest = target / name;
         if (e.directory) {
             std::filesystem::create_directories(dest, ec);
             if (ec) return fail(error, "cannot create archive directory: " + ec.message());

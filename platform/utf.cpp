@@ -68,6 +68,17 @@ bool plat_utf16_to_utf8(std::u16string_view in, std::string* out) {
     return true;
 }
 
+bool plat_utf8_valid(std::string_view text) {
+    std::u16string ignored;
+    return plat_utf8_to_utf16(text, &ignored);
+}
+
+bool plat_path_checked(std::string_view utf8, std::filesystem::path* out) {
+    if (!plat_utf8_valid(utf8)) return false;
+    *out = plat_path(utf8);
+    return true;
+}
+
 std::filesystem::path plat_path(std::string_view utf8) {
     return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 }

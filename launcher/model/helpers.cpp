@@ -34,12 +34,7 @@ size_t stem_length(const char* component) {
     return n;
 }
 
-bool utf8_path(const char* text, std::filesystem::path* out) {
-    std::u16string wide;
-    if (!text || !plat_utf8_to_utf16(text, &wide)) return false;
-    *out = plat_path(text);
-    return true;
-}
+bool utf8_path(const char* text, std::filesystem::path* out) { return text && plat_path_checked(text, out); }
 
 struct ProgramDir {
     bool overridden = false;
@@ -151,8 +146,7 @@ void lm_write_sidecar_in_dir(const char* folder, const char* name, const char* t
         lm_remove_utf8(path.c_str());
         return;
     }
-    std::u16string wide;
-    if (!plat_utf8_to_utf16(path, &wide)) return;
+    if (!plat_utf8_valid(path)) return;
     std::string body = text;
     body += '\n';
     plat_file_write_atomic(path, body, nullptr);

@@ -16,9 +16,9 @@ namespace {
 
 // The first line of a sidecar when it names a file that opens; "" otherwise.
 std::string remembered_path(const char* sidecar) {
-    std::u16string wide;
-    if (!sidecar || !*sidecar || !plat_utf8_to_utf16(sidecar, &wide)) return "";
-    std::ifstream in(plat_path(sidecar), std::ios::binary);
+    std::filesystem::path file;
+    if (!sidecar || !*sidecar || !plat_path_checked(sidecar, &file)) return "";
+    std::ifstream in(file, std::ios::binary);
     if (!in) return "";
     std::string line;
     char c;
@@ -31,10 +31,10 @@ std::string remembered_path(const char* sidecar) {
 
 // The full form of a path, or "" when it cannot be worked out.
 std::string full_path(const char* path) {
-    std::u16string wide;
-    if (!plat_utf8_to_utf16(path, &wide)) return "";
+    std::filesystem::path given;
+    if (!plat_path_checked(path, &given)) return "";
     std::error_code ec;
-    std::filesystem::path abs = std::filesystem::absolute(plat_path(path), ec);
+    std::filesystem::path abs = std::filesystem::absolute(given, ec);
     if (ec) return "";
     return plat_path_utf8(abs);
 }

@@ -36,6 +36,16 @@ TEST(Utf, RefusesMalformedText) {
     EXPECT_EQ(s, "kept");
 }
 
+TEST(Utf, CheckedPathRefusesTextNoFileCanBeNamedBy) {
+    std::filesystem::path p = "kept";
+    EXPECT_FALSE(plat_path_checked("bad\xff", &p));
+    EXPECT_EQ(p, std::filesystem::path("kept"));
+    ASSERT_TRUE(plat_path_checked("caf\xc3\xa9/x", &p));
+    EXPECT_EQ(plat_path_utf8(p), "caf\xc3\xa9/x");
+    EXPECT_TRUE(plat_utf8_valid(""));
+    EXPECT_FALSE(plat_utf8_valid("\xc3"));
+}
+
 TEST(Utf, NonAsciiPathsRoundTripThroughTheFileSystem) {
     std::string tmp;
     ASSERT_TRUE(plat_temp_dir(&tmp));
