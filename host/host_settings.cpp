@@ -3,9 +3,6 @@
 #include "host/host_settings.h"
 
 #include <cstdio>
-#include <exception>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "host/host_util.h"
@@ -291,18 +288,11 @@ void read_mod_state_text(ModState& s, const std::string& text) {
 }
 
 void load_mod_state(ModState& s) {
-    std::ifstream in(s.settings_path, std::ios::binary);
     std::string text;
-    if (in) {
-        try {
-            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            s.settings_unreadable = in.bad();
-        } catch (const std::exception&) { // a read error (a folder in its place, say)
-            s.settings_unreadable = true;
-        }
-    } else {
-        s.settings_unreadable = plat_file_kind(plat_path_utf8(s.settings_path)) != PlatFileKind::missing;
-    }
+    // Missing is a first run; anything else that cannot be read whole (a folder in its place,
+    // a read error) is unreadable.
+    s.settings_unreadable = !plat_file_read_all(s.settings_path, &text) &&
+                            plat_file_kind(plat_path_utf8(s.settings_path)) != PlatFileKind::missing;
     // A file that could not be read whole is not half-applied: the defaults stay.
     read_mod_state_text(s, s.settings_unreadable ? std::string() : text);
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
 #include "digest/digest.h"
+#include "digest/file_digest.h"
 #include "host/bios.h"
 #include "host/host_settings.h"
 #include "host/host_util.h"
@@ -199,21 +199,11 @@ std::string render_command_line(const std::vector<CmdArg>& args) {
 int check_game_file(const std::string& game_path, const std::string& expected_sha1) {
     fs::path path;
     if (!path_from_utf8(game_path, &path)) return 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
-    DgSha1 sha;
-    dg_sha1_init(&sha);
-    std::vector<char> buf(1 << 20);
-    uint64_t total = 0;
-    while (in) {
-        in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-        std::streamsize n = in.gcount();
-        if (n > 0) dg_sha1_update(&sha, buf.data(), static_cast<size_t>(n));
-        total += static_cast<uint64_t>(n);
-    }
-    if (in.bad() || total == 0) return 2;
     uint8_t digest[20];
-    dg_sha1_final(&sha, digest);
+    uint64_t size = 0;
+    DgFileResult r = dg_file_sha1(path, digest, &size);
+    if (r == DgFileResult::cannot_open) return 0;
+    if (r == DgFileResult::read_failed || size == 0) return 2;
     return dg_hex(digest, sizeof digest) == expected_sha1 ? 1 : 2;
 }
 

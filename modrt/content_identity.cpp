@@ -1,10 +1,10 @@
 // Content identity of package files and resources, file digests and the containment test.
 // Limits on folders: 4,096 entries, 16 levels below the folder, 256 MiB of file data; links
 // are refused, never followed.
-#include <fstream>
 #include <system_error>
 
 #include "digest/digest.h"
+#include "digest/file_digest.h"
 #include "modrt/runtime_state.h"
 #include "platform/fs.h"
 #include "platform/utf.h"
@@ -29,38 +29,13 @@ void identity_text(std::string& buffer, std::string_view text) {
     buffer.append(text);
 }
 
-bool read_whole_file(const fs::path& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string out;
-    char piece[4096];
-    do {
-        in.read(piece, sizeof piece);
-        out.append(piece, size_t(in.gcount()));
-    } while (in);
-    if (in.bad() || !in.eof()) return false;
-    *text = std::move(out);
-    return true;
-}
-
 bool sha256_file(const fs::path& path, std::string& hex, std::string* error) {
-    std::error_code ec;
-    // A folder opens as a stream on some systems; it is never a readable image.
-    if (fs::is_directory(path, ec)) return fail(error, "Cannot read original image or resource");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail(error, "Cannot read original image or resource");
-    DgSha256 ctx;
-    dg_sha256_init(&ctx);
-    char piece[65536];
-    while (true) {
-        in.read(piece, sizeof piece);
-        std::streamsize n = in.gcount();
-        if (n > 0) dg_sha256_update(&ctx, piece, size_t(n));
-        if (!in) break;
-    }
-    if (!in.eof() || in.bad()) return fail(error, "Original image or resource read failed");
     uint8_t digest[32];
-    dg_sha256_final(&ctx, digest);
+    switch (dg_file_sha256(path, digest, nullptr)) {
+    case DgFileResult::cannot_open: return fail(error, "Cannot read original image or resource");
+    case DgFileResult::read_failed: return fail(error, "Original image or resource read failed");
+    case DgFileResult::ok: break;
+    }
     hex = dg_hex(digest, sizeof digest);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "modrt/runtime_state.h"
+#include "platform/fs.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +18,7 @@ static bool read_saved_state(Runtime& rt) {
     if (status.type() == fs::file_type::not_found) return true;
     if (ec || fs::is_directory(fs::status(path, ec))) return false;
     std::string text;
-    if (!read_whole_file(path, &text)) return false;
+    if (!plat_file_read_all(path, &text)) return false;
     read_state(rt, text);
     return true;
 }

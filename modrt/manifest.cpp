@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "modrt/package.h"
+#include "platform/fs.h"
 #include "platform/utf.h"
 
 namespace VortiqMod {
@@ -409,7 +410,7 @@ bool parse_manifest(std::string_view text, Package& package, std::string* error)
 
 bool read_manifest(const std::filesystem::path& path, Package& package, std::string* error) {
     std::string text;
-    if (!read_whole_file(path, &text)) return fail(error, "cannot open manifest: " + plat_path_utf8(path));
+    if (!plat_file_read_all(path, &text)) return fail(error, "cannot open manifest: " + plat_path_utf8(path));
     return parse_manifest(text, package, error);
 }
 

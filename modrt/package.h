@@ -76,9 +76,6 @@ struct Package {
 };
 
 // Reads and checks one manifest into a fresh package. False with the message in *error.
-// The whole file as text; false when it cannot be opened or a read fails part-way (a stream
-// copy would hide that, and half a file must never pass for the whole one).
-bool read_whole_file(const std::filesystem::path& path, std::string* text);
 bool read_manifest(const std::filesystem::path& path, Package& package, std::string* error);
 // The same over text already in memory (the fuzz target's door).
 bool parse_manifest(std::string_view text, Package& package, std::string* error);

@@ -85,6 +85,24 @@ TEST(NewFile, NeverReplacesWhatIsThere) {
     EXPECT_EQ(dir.entries(), 2u);
 }
 
+TEST(ReadAll, WholeFileOrNothing) {
+    Utf8TempDir dir("read");
+    std::string text = "kept";
+    EXPECT_FALSE(plat_file_read_all(plat_path(dir.path + "/missing"), &text));
+    EXPECT_FALSE(plat_file_read_all(plat_path(dir.path), &text));  // a folder is not a file
+    EXPECT_EQ(text, "kept");
+    std::string big(200000, 'z');
+    ASSERT_TRUE(plat_file_write_atomic(dir.path + "/f", big, nullptr));
+    ASSERT_TRUE(plat_file_read_all(plat_path(dir.path + "/f"), &text));
+    EXPECT_EQ(text, big);
+#ifdef __linux__
+    // Opens fine, then fails on the first read: must not pass for an empty file.
+    text = "kept";
+    EXPECT_FALSE(plat_file_read_all("/proc/self/mem", &text));
+    EXPECT_EQ(text, "kept");
+#endif
+}
+
 TEST(FileKind, TellsFilesFoldersMissingAndLinks) {
     Utf8TempDir dir("kind");
     ASSERT_TRUE(plat_file_write_atomic(dir.path + "/f", "x", nullptr));
