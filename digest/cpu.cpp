@@ -7,7 +7,10 @@
 
 namespace {
 
-struct CpuFeatures { bool sha_ni = false; bool clmul = false; };
+struct CpuFeatures {
+    bool sha_ni = false;
+    bool clmul = false;
+};
 
 CpuFeatures query_cpu() {
     CpuFeatures f;

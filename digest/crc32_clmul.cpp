@@ -34,8 +34,10 @@ DG_CLMUL_TARGET uint32_t fold(uint32_t crc, const uint8_t* p, size_t size) {
     p += 64;
     size -= 64;
     for (; size >= 64; size -= 64, p += 64) {
-        const __m128i l1 = _mm_clmulepi64_si128(x1, k1k2, 0x00), l2 = _mm_clmulepi64_si128(x2, k1k2, 0x00);
-        const __m128i l3 = _mm_clmulepi64_si128(x3, k1k2, 0x00), l4 = _mm_clmulepi64_si128(x4, k1k2, 0x00);
+        const __m128i l1 = _mm_clmulepi64_si128(x1, k1k2, 0x00),
+                      l2 = _mm_clmulepi64_si128(x2, k1k2, 0x00);
+        const __m128i l3 = _mm_clmulepi64_si128(x3, k1k2, 0x00),
+                      l4 = _mm_clmulepi64_si128(x4, k1k2, 0x00);
         x1 = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x1, k1k2, 0x11), l1), load(p));
         x2 = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x2, k1k2, 0x11), l2), load(p + 16));
         x3 = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x3, k1k2, 0x11), l3), load(p + 32));

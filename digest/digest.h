@@ -5,8 +5,18 @@
 #include <cstdint>
 #include <string>
 
-struct DgSha1 { uint32_t h[5]; uint64_t length; uint8_t block[64]; uint32_t used; };
-struct DgSha256 { uint32_t h[8]; uint64_t length; uint8_t block[64]; uint32_t used; };
+struct DgSha1 {
+    uint32_t h[5];
+    uint64_t length;
+    uint8_t block[64];
+    uint32_t used;
+};
+struct DgSha256 {
+    uint32_t h[8];
+    uint64_t length;
+    uint8_t block[64];
+    uint32_t used;
+};
 
 void dg_sha1_init(DgSha1* s);
 void dg_sha1_update(DgSha1* s, const void* data, size_t size);

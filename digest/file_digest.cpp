@@ -33,5 +33,6 @@ DgFileResult dg_file_sha1(const std::filesystem::path& path, uint8_t out[20], ui
 }
 
 DgFileResult dg_file_sha256(const std::filesystem::path& path, uint8_t out[32], uint64_t* size) {
-    return file_digest<DgSha256, dg_sha256_init, dg_sha256_update, dg_sha256_final>(path, out, size);
+    return file_digest<DgSha256, dg_sha256_init, dg_sha256_update, dg_sha256_final>(path, out,
+                                                                                    size);
 }

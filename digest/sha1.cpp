@@ -11,13 +11,23 @@ void dg_sha1_blocks_portable(uint32_t h[5], const uint8_t* data, size_t blocks) 
         uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
         for (int t = 0; t < 80; ++t) {
             if (t >= 16) {
-                w[t & 15] = dg_rotl(w[(t - 3) & 15] ^ w[(t - 8) & 15] ^ w[(t - 14) & 15] ^ w[t & 15], 1);
+                w[t & 15] =
+                    dg_rotl(w[(t - 3) & 15] ^ w[(t - 8) & 15] ^ w[(t - 14) & 15] ^ w[t & 15], 1);
             }
             uint32_t f, k;
-            if (t < 20) { f = (b & c) | (~b & d); k = 0x5a827999; }
-            else if (t < 40) { f = b ^ c ^ d; k = 0x6ed9eba1; }
-            else if (t < 60) { f = (b & c) | (b & d) | (c & d); k = 0x8f1bbcdc; }
-            else { f = b ^ c ^ d; k = 0xca62c1d6; }
+            if (t < 20) {
+                f = (b & c) | (~b & d);
+                k = 0x5a827999;
+            } else if (t < 40) {
+                f = b ^ c ^ d;
+                k = 0x6ed9eba1;
+            } else if (t < 60) {
+                f = (b & c) | (b & d) | (c & d);
+                k = 0x8f1bbcdc;
+            } else {
+                f = b ^ c ^ d;
+                k = 0xca62c1d6;
+            }
             const uint32_t temp = dg_rotl(a, 5) + f + e + k + w[t & 15];
             e = d;
             d = c;
@@ -37,8 +47,10 @@ namespace {
 
 void sha1_blocks(uint32_t* h, const uint8_t* data, size_t blocks) {
     static const bool ni = dg_cpu_has_sha_ni();
-    if (ni && !dg_portable_forced()) dg_sha1_blocks_ni(h, data, blocks);
-    else dg_sha1_blocks_portable(h, data, blocks);
+    if (ni && !dg_portable_forced())
+        dg_sha1_blocks_ni(h, data, blocks);
+    else
+        dg_sha1_blocks_portable(h, data, blocks);
 }
 
 } // namespace

@@ -19,10 +19,13 @@ DG_SHA_TARGET inline void sha1_group(__m128i& abcd, __m128i& e0, __m128i& e1, __
     __m128i& cur = G % 2 == 0 ? e0 : e1;
     __m128i& next = G % 2 == 0 ? e1 : e0;
     if constexpr (G < 4) {
-        w[G] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * G)), mask);
+        w[G] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * G)),
+                                mask);
     }
-    if constexpr (G == 0) cur = _mm_add_epi32(cur, w[0]);
-    else cur = _mm_sha1nexte_epu32(cur, w[G % 4]);
+    if constexpr (G == 0)
+        cur = _mm_add_epi32(cur, w[0]);
+    else
+        cur = _mm_sha1nexte_epu32(cur, w[G % 4]);
     next = abcd;
     if constexpr (G >= 3 && G <= 18) w[(G + 1) % 4] = _mm_sha1msg2_epu32(w[(G + 1) % 4], w[G % 4]);
     abcd = _mm_sha1rnds4_epu32(abcd, cur, G / 5);
@@ -32,8 +35,8 @@ DG_SHA_TARGET inline void sha1_group(__m128i& abcd, __m128i& e0, __m128i& e1, __
 
 template <int... G>
 DG_SHA_TARGET inline void sha1_all_groups(std::integer_sequence<int, G...>, __m128i& abcd,
-                                          __m128i& e0, __m128i& e1, __m128i* w,
-                                          const uint8_t* data, __m128i mask) {
+                                          __m128i& e0, __m128i& e1, __m128i* w, const uint8_t* data,
+                                          __m128i mask) {
     (sha1_group<G>(abcd, e0, e1, w, data, mask), ...);
 }
 

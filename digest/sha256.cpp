@@ -46,8 +46,10 @@ namespace {
 
 void sha256_blocks(uint32_t* h, const uint8_t* data, size_t blocks) {
     static const bool ni = dg_cpu_has_sha_ni();
-    if (ni && !dg_portable_forced()) dg_sha256_blocks_ni(h, data, blocks);
-    else dg_sha256_blocks_portable(h, data, blocks);
+    if (ni && !dg_portable_forced())
+        dg_sha256_blocks_ni(h, data, blocks);
+    else
+        dg_sha256_blocks_portable(h, data, blocks);
 }
 
 } // namespace

@@ -17,9 +17,11 @@ template <int G>
 DG_SHA_TARGET inline void sha256_group(__m128i& abef, __m128i& cdgh, __m128i* w,
                                        const uint8_t* data, __m128i mask) {
     if constexpr (G < 4) {
-        w[G] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * G)), mask);
+        w[G] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * G)),
+                                mask);
     }
-    __m128i msg = _mm_add_epi32(w[G % 4], _mm_loadu_si128(reinterpret_cast<const __m128i*>(kDgSha256K + 4 * G)));
+    __m128i msg = _mm_add_epi32(
+        w[G % 4], _mm_loadu_si128(reinterpret_cast<const __m128i*>(kDgSha256K + 4 * G)));
     cdgh = _mm_sha256rnds2_epu32(cdgh, abef, msg);
     if constexpr (G >= 3 && G <= 14) {
         const __m128i w7 = _mm_alignr_epi8(w[G % 4], w[(G + 3) % 4], 4);
@@ -27,7 +29,8 @@ DG_SHA_TARGET inline void sha256_group(__m128i& abef, __m128i& cdgh, __m128i* w,
     }
     msg = _mm_shuffle_epi32(msg, 0x0e);
     abef = _mm_sha256rnds2_epu32(abef, cdgh, msg);
-    if constexpr (G >= 1 && G <= 12) w[(G + 3) % 4] = _mm_sha256msg1_epu32(w[(G + 3) % 4], w[G % 4]);
+    if constexpr (G >= 1 && G <= 12)
+        w[(G + 3) % 4] = _mm_sha256msg1_epu32(w[(G + 3) % 4], w[G % 4]);
 }
 
 template <int... G>

@@ -22,7 +22,8 @@ gba::Sha1Digest gba::sha1(const void* data, size_t size) {
     return d;
 }
 
-NdsDumps nds_dumps(const std::string& bios9_sha1, const std::string& bios7_sha1, const std::string& firmware_sha1) {
+NdsDumps nds_dumps(const std::string& bios9_sha1, const std::string& bios7_sha1,
+                   const std::string& firmware_sha1) {
     return {{{"biosnds9.rom", 4096, bios9_sha1},
              {"biosnds7.rom", 16384, bios7_sha1},
              {"firmware.bin", 262144, firmware_sha1}}};
@@ -44,7 +45,8 @@ fs::path bios_dir_from_setting(const std::string& setting) {
 }
 
 fs::path firmware_state_path(const fs::path& settings_path, bool generated) {
-    return settings_path.parent_path() / (generated ? "firmware-generated.bin" : "firmware-retail.bin");
+    return settings_path.parent_path() /
+           (generated ? "firmware-generated.bin" : "firmware-retail.bin");
 }
 
 int check_dump(const fs::path& folder, const NdsDump& dump) {
@@ -66,7 +68,8 @@ bool has_dump_files(const fs::path& folder, const NdsDumps& dumps) {
     return true;
 }
 
-int nds_bios_verify_with(const NdsDumps& dumps, const char* setting, VortiqLauncherCBiosVerify* out) {
+int nds_bios_verify_with(const NdsDumps& dumps, const char* setting,
+                         VortiqLauncherCBiosVerify* out) {
     if (!out) return 0;
     std::memset(out, 0, sizeof *out);
     if (!setting || !*setting) {
@@ -86,12 +89,14 @@ int nds_bios_verify_with(const NdsDumps& dumps, const char* setting, VortiqLaunc
         }
         if (missing == 0 && bad == 0) {
             out->ok = 1;
-            std::snprintf(out->message, sizeof out->message, "%s", "Retail BIOS + firmware dumps verified (SHA-1 ok).");
+            std::snprintf(out->message, sizeof out->message, "%s",
+                          "Retail BIOS + firmware dumps verified (SHA-1 ok).");
         } else if (missing > 0) {
-            std::snprintf(out->message, sizeof out->message,
-                          "Folder must contain biosnds9.rom, biosnds7.rom and firmware.bin (%d missing). "
-                          "Clear the selection to use FreeBIOS.",
-                          missing);
+            std::snprintf(
+                out->message, sizeof out->message,
+                "Folder must contain biosnds9.rom, biosnds7.rom and firmware.bin (%d missing). "
+                "Clear the selection to use FreeBIOS.",
+                missing);
         } else {
             out->fatal = 1;
             std::snprintf(out->message, sizeof out->message,
@@ -101,7 +106,8 @@ int nds_bios_verify_with(const NdsDumps& dumps, const char* setting, VortiqLaunc
         }
     } catch (...) {
         std::memset(out, 0, sizeof *out);
-        std::snprintf(out->message, sizeof out->message, "%s", "Could not read the selected BIOS folder.");
+        std::snprintf(out->message, sizeof out->message, "%s",
+                      "Could not read the selected BIOS folder.");
     }
     return 1;
 }
@@ -119,12 +125,16 @@ static bool read_mac(const fs::path& file, std::streamoff offset, uint8_t mac[6]
     return in.gcount() == 6;
 }
 
-std::string console_mac_text(const fs::path& firmware_state_file, const fs::path& bios_dir, bool generated) {
+std::string console_mac_text(const fs::path& firmware_state_file, const fs::path& bios_dir,
+                             bool generated) {
     uint8_t mac[6] = {};
     bool found = read_mac(firmware_state_file, 54, mac) && (mac[0] & 1) == 0;
     if (!found && generated) found = read_mac(bios_dir / "generated-identity.bin", 0, mac);
-    if (!found) return "Console MAC: from the firmware dump, or created on the first no-dump launch.";
+    if (!found)
+        return "Console MAC: from the firmware dump, or created on the first no-dump launch.";
     char text[32];
-    std::snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
-    return std::string("Console MAC: ") + text + (generated ? " (generated identity)" : " (firmware profile)");
+    std::snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", mac[0], mac[1], mac[2],
+                  mac[3], mac[4], mac[5]);
+    return std::string("Console MAC: ") + text +
+           (generated ? " (generated identity)" : " (firmware profile)");
 }

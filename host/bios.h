@@ -24,16 +24,19 @@ struct NdsDump {
 };
 using NdsDumps = std::array<NdsDump, 3>; // biosnds9.rom, biosnds7.rom, firmware.bin
 
-NdsDumps nds_dumps(const std::string& bios9_sha1, const std::string& bios7_sha1, const std::string& firmware_sha1);
+NdsDumps nds_dumps(const std::string& bios9_sha1, const std::string& bios7_sha1,
+                   const std::string& firmware_sha1);
 
 // The folder a BIOS setting names: itself when it is a folder, else its parent; empty for none.
 std::filesystem::path bios_dir_from_setting(const std::string& setting);
-std::filesystem::path firmware_state_path(const std::filesystem::path& settings_path, bool generated);
+std::filesystem::path firmware_state_path(const std::filesystem::path& settings_path,
+                                          bool generated);
 int check_dump(const std::filesystem::path& folder, const NdsDump& dump);
 // True when each dump file name exists in the folder as a regular file (contents unchecked).
 bool has_dump_files(const std::filesystem::path& folder, const NdsDumps& dumps);
 
-int nds_bios_verify_with(const NdsDumps& dumps, const char* setting, VortiqLauncherCBiosVerify* out);
+int nds_bios_verify_with(const NdsDumps& dumps, const char* setting,
+                         VortiqLauncherCBiosVerify* out);
 // The host configuration's bios_verify callback: checks against the digests installed below.
 int nds_bios_verify(const char* setting, VortiqLauncherCBiosVerify* out);
 void nds_install_dumps(const NdsDumps& dumps);

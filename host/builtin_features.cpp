@@ -29,13 +29,13 @@ struct FeatureRow {
 
 // The credited projects' pages are placeholders until the release names their addresses.
 const FeatureRow kFeatures[] = {
-    {"widescreen", "adaptive-widescreen", "vtr-widescreen", "vtr-adaptive-widescreen",
-     "Widescreen", "Widescreen", "Display enhancements", nullptr, "Disabled", "ndsvortiq",
+    {"widescreen", "adaptive-widescreen", "vtr-widescreen", "vtr-adaptive-widescreen", "Widescreen",
+     "Widescreen", "Display enhancements", nullptr, "Disabled", "ndsvortiq",
      "Expands the upper gameplay screen and anchors its HUD while keeping the lower touchscreen "
      "native and clickable.",
      "", "", 1},
-    {"zenko-controls", nullptr, "vtr-zenko-controls", nullptr, "Zenko Controls",
-     "Zenko Controls", "Controls", "Enabled - click top screen to capture", "Disabled",
+    {"zenko-controls", nullptr, "vtr-zenko-controls", nullptr, "Zenko Controls", "Zenko Controls",
+     "Controls", "Enabled - click top screen to capture", "Disabled",
      "ndsvortiq, default bindings by the Zenko Controls project",
      "Maps keyboard and mouse actions to the game's touchscreen helpers and DS buttons, using "
      "the default bindings of the Zenko Controls project.",
@@ -73,43 +73,84 @@ struct Choice {
 };
 
 const Choice kInternalResolutionChoices[] = {
-    {"1", "1x (native)"}, {"2", "2x"}, {"3", "3x"}, {"4", "4x"},
-    {"6", "6x (experimental)"}, {"8", "8x (experimental)"},
+    {"1", "1x (native)"},
+    {"2", "2x"},
+    {"3", "3x"},
+    {"4", "4x"},
+    {"6", "6x (experimental)"},
+    {"8", "8x (experimental)"},
     {"12", "12x (4K widescreen, experimental)"},
 };
 
 const Choice kAntialiasingChoices[] = {
-    {"0", "Off"}, {"2", "2 samples"}, {"4", "4 samples"}, {"8", "8 samples"},
+    {"0", "Off"},
+    {"2", "2 samples"},
+    {"4", "4 samples"},
+    {"8", "8 samples"},
 };
 
 const Choice kSensitivityChoices[] = {
-    {"13", "0.13x"}, {"20", "0.20x"}, {"25", "0.25x"}, {"30", "0.30x"},
-    {"50", "0.50x"}, {"75", "0.75x"}, {"100", "1.00x"}, {"125", "1.25x"},
+    {"13", "0.13x"},  {"20", "0.20x"},  {"25", "0.25x"},  {"30", "0.30x"},
+    {"50", "0.50x"},  {"75", "0.75x"},  {"100", "1.00x"}, {"125", "1.25x"},
     {"150", "1.50x"}, {"200", "2.00x"}, {"300", "3.00x"}, {"400", "4.00x"},
 };
 
 const Choice kBindingChoices[] = {
     {"None", "Unbound"},
-    {"W", "W"}, {"A", "A"}, {"S", "S"}, {"D", "D"}, {"Q", "Q"}, {"E", "E"}, {"F", "F"},
-    {"C", "C"}, {"V", "V"}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"},
-    {"6", "6"}, {"Tab", "Tab"}, {"Space", "Space"}, {"Left Ctrl", "Left Ctrl"},
-    {"Right Ctrl", "Right Ctrl"}, {"Left Shift", "Left Shift"}, {"Right Shift", "Right Shift"},
-    {"Mouse Left", "Mouse Left"}, {"Mouse Right", "Mouse Right"},
-    {"Mouse Middle", "Mouse Middle"}, {"Mouse 4", "Mouse 4"}, {"Mouse 5", "Mouse 5"},
-    {"Return", "Enter"}, {"Backspace", "Backspace"},
+    {"W", "W"},
+    {"A", "A"},
+    {"S", "S"},
+    {"D", "D"},
+    {"Q", "Q"},
+    {"E", "E"},
+    {"F", "F"},
+    {"C", "C"},
+    {"V", "V"},
+    {"1", "1"},
+    {"2", "2"},
+    {"3", "3"},
+    {"4", "4"},
+    {"5", "5"},
+    {"6", "6"},
+    {"Tab", "Tab"},
+    {"Space", "Space"},
+    {"Left Ctrl", "Left Ctrl"},
+    {"Right Ctrl", "Right Ctrl"},
+    {"Left Shift", "Left Shift"},
+    {"Right Shift", "Right Shift"},
+    {"Mouse Left", "Mouse Left"},
+    {"Mouse Right", "Mouse Right"},
+    {"Mouse Middle", "Mouse Middle"},
+    {"Mouse 4", "Mouse 4"},
+    {"Mouse 5", "Mouse 5"},
+    {"Return", "Enter"},
+    {"Backspace", "Backspace"},
 };
 
 const Choice kPadChoices[] = {
-    {"None", "Unbound"}, {"Pad A", "A"}, {"Pad B", "B"}, {"Pad X", "X"}, {"Pad Y", "Y"},
-    {"Pad LB", "Left bumper"}, {"Pad RB", "Right bumper"}, {"Pad LT", "Left trigger"},
-    {"Pad RT", "Right trigger"}, {"Pad L3", "Left stick click"},
-    {"Pad R3", "Right stick click"}, {"Pad Up", "D-pad up"}, {"Pad Down", "D-pad down"},
-    {"Pad Left", "D-pad left"}, {"Pad Right", "D-pad right"}, {"Pad Start", "Start"},
+    {"None", "Unbound"},
+    {"Pad A", "A"},
+    {"Pad B", "B"},
+    {"Pad X", "X"},
+    {"Pad Y", "Y"},
+    {"Pad LB", "Left bumper"},
+    {"Pad RB", "Right bumper"},
+    {"Pad LT", "Left trigger"},
+    {"Pad RT", "Right trigger"},
+    {"Pad L3", "Left stick click"},
+    {"Pad R3", "Right stick click"},
+    {"Pad Up", "D-pad up"},
+    {"Pad Down", "D-pad down"},
+    {"Pad Left", "D-pad left"},
+    {"Pad Right", "D-pad right"},
+    {"Pad Start", "Start"},
     {"Pad Back", "Back / Select"},
 };
 
 template <size_t N>
-constexpr int count(const Choice (&)[N]) { return static_cast<int>(N); }
+constexpr int count(const Choice (&)[N]) {
+    return static_cast<int>(N);
+}
 
 template <size_t N>
 bool in_table(const Choice (&table)[N], const std::string& value) {
@@ -142,7 +183,12 @@ struct OptionRow {
 };
 
 const OptionRow kWidescreenMode = {
-    "widescreen-mode", "Mode", "Aspect ratio", VORTIQ_MOD_OPTION_CHOICE, "adaptive", 0,
+    "widescreen-mode",
+    "Mode",
+    "Aspect ratio",
+    VORTIQ_MOD_OPTION_CHOICE,
+    "adaptive",
+    0,
     "Dynamic follows the window. Fixed ratios keep the upper screen at a specific aspect ratio."};
 
 const OptionRow kHdOptions[] = {
@@ -162,8 +208,8 @@ const OptionRow kZenkoHead[] = {
      count(kSensitivityChoices), "Multiplier for relative camera motion."},
     {"invert-y", "Invert Y axis", "Mouse aim", VORTIQ_MOD_OPTION_BOOL, "false", 0,
      "Reverse vertical relative mouse motion."},
-    {"cross-window-mouse-capture", "Mouse aim on both windows", "Mouse aim",
-     VORTIQ_MOD_OPTION_BOOL, "false", 0,
+    {"cross-window-mouse-capture", "Mouse aim on both windows", "Mouse aim", VORTIQ_MOD_OPTION_BOOL,
+     "false", 0,
      "Allow Zenko Controls mouse aim capture to stay active when either DS screen window is "
      "focused."},
     {"virtual-stylus-sensitivity", "Virtual stylus sensitivity", "Touchscreen helpers",
@@ -174,8 +220,12 @@ const OptionRow kZenkoHead[] = {
 };
 
 const OptionRow kRestorePadDefaults = {
-    "restore-gamepad-defaults", "Restore gamepad defaults", "Gamepad", VORTIQ_MOD_OPTION_BOOL,
-    "false", 0,
+    "restore-gamepad-defaults",
+    "Restore gamepad defaults",
+    "Gamepad",
+    VORTIQ_MOD_OPTION_BOOL,
+    "false",
+    0,
     "Reset all Zenko Controls gamepad bindings and gamepad aim sensitivity to their shipped "
     "defaults."};
 
@@ -239,7 +289,8 @@ bool set_hd_option(ModState& s, const std::string& id, const std::string& value)
         return true;
     }
     if (id == "internal-resolution") {
-        if (!read_number(value, 1, 12, &n) || !in_table(kInternalResolutionChoices, std::to_string(n)))
+        if (!read_number(value, 1, 12, &n) ||
+            !in_table(kInternalResolutionChoices, std::to_string(n)))
             return false;
         s.internal_resolution = n;
         if (n == 1) s.hd_antialiasing = 0;
@@ -334,9 +385,10 @@ void builtin_feature_get(const ModState& s, Builtin b, VortiqLauncherCModFeature
 bool builtin_option_get(const ModState& s, int b, int index, VortiqLauncherCModOption* out) {
     if (index < 0) return false;
     if (b == kBuiltinWidescreen && index == 0) {
-        fill_option(kWidescreenMode, find_widescreen_choice(s.widescreen_mode)
-                                         ? s.widescreen_mode
-                                         : std::string(kWidescreenChoices[0].id),
+        fill_option(kWidescreenMode,
+                    find_widescreen_choice(s.widescreen_mode)
+                        ? s.widescreen_mode
+                        : std::string(kWidescreenChoices[0].id),
                     out);
         out->choice_count = static_cast<int32_t>(kWidescreenChoices.size());
         return true;
@@ -359,9 +411,14 @@ bool builtin_option_get(const ModState& s, int b, int index, VortiqLauncherCModO
     index -= kZenkoHeadCount;
     if (index < 2 * kBindingRows) {
         bool pad = index >= kBindingRows;
-        const BindingOption& b_row = (pad ? kPadBindingOptions : kBindingOptions)[index % kBindingRows];
-        OptionRow row = {b_row.id, b_row.label, b_row.group, VORTIQ_MOD_OPTION_CHOICE,
-                         b_row.default_value, pad ? count(kPadChoices) : count(kBindingChoices),
+        const BindingOption& b_row =
+            (pad ? kPadBindingOptions : kBindingOptions)[index % kBindingRows];
+        OptionRow row = {b_row.id,
+                         b_row.label,
+                         b_row.group,
+                         VORTIQ_MOD_OPTION_CHOICE,
+                         b_row.default_value,
+                         pad ? count(kPadChoices) : count(kBindingChoices),
                          pad ? kPadBindingHelp : kKeyBindingHelp};
         fill_option(row, binding_value(s, b_row.id), out);
         return true;
@@ -383,7 +440,8 @@ bool builtin_choice_get(int b, const std::string& id, int index, VortiqLauncherC
         return true;
     }
     if (b == kBuiltinHdRendering) {
-        if (id == "internal-resolution") return table_choice(kInternalResolutionChoices, index, out);
+        if (id == "internal-resolution")
+            return table_choice(kInternalResolutionChoices, index, out);
         if (id == "antialiasing") return table_choice(kAntialiasingChoices, index, out);
         return false;
     }

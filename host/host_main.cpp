@@ -51,8 +51,10 @@ int host_main(int argc, char** argv, const HostDigests& digests) {
 
     state.runtime = vmod_create();
     if (!state.runtime) return mods_failure(nullptr);
-    if (!vmod_register_plugin(state.runtime, "nds.memory-plan", "", no_activation)) return mods_failure(state.runtime);
-    if (!vmod_initialize(state.runtime, plat_path_utf8(mods_dir).c_str(), "CZQE", digests.rom_sha256.c_str()))
+    if (!vmod_register_plugin(state.runtime, "nds.memory-plan", "", no_activation))
+        return mods_failure(state.runtime);
+    if (!vmod_initialize(state.runtime, plat_path_utf8(mods_dir).c_str(), "CZQE",
+                         digests.rom_sha256.c_str()))
         return mods_failure(state.runtime);
 
     state.default_bios_dir = launcher_dir / "bios";
@@ -68,7 +70,8 @@ int host_main(int argc, char** argv, const HostDigests& digests) {
         bios_dir = state.default_bios_dir;
         generated = !has_dump_files(bios_dir, digests.dumps);
     }
-    run.mac_text = console_mac_text(firmware_state_path(state.settings_path, generated), bios_dir, generated);
+    run.mac_text =
+        console_mac_text(firmware_state_path(state.settings_path, generated), bios_dir, generated);
 
     VortiqLauncherCConfig& c = run.config;
     fill_console_fields(&c, "nds");
@@ -94,26 +97,31 @@ int host_main(int argc, char** argv, const HostDigests& digests) {
     const std::string game = plat_path_utf8(initial_game_path(launcher_dir, state.rom_path));
     std::memset(run.chosen_path, 0, sizeof run.chosen_path);
     const std::string dir_text = plat_path_utf8(launcher_dir);
-    int32_t r = vortiq_launcher_run_window("Vantaris - Launcher", &run.settings, &c, dir_text.c_str(), game.c_str(),
-                                           run.chosen_path, sizeof run.chosen_path);
+    int32_t r =
+        vortiq_launcher_run_window("Vantaris - Launcher", &run.settings, &c, dir_text.c_str(),
+                                   game.c_str(), run.chosen_path, sizeof run.chosen_path);
     if (r == VORTIQ_LAUNCHER_RESULT_UNAVAILABLE) {
         std::fprintf(stderr, "vortiq-ui unavailable\n");
         return 2;
     }
     if (r == VORTIQ_LAUNCHER_RESULT_ENDED) {
         // The library skipped its commit, so the record holds nothing new to keep.
-        std::fprintf(stderr, "[host] the launcher ended itself; settings not saved, game not started\n");
+        std::fprintf(stderr,
+                     "[host] the launcher ended itself; settings not saved, game not started\n");
         return 0;
     }
 
-    state.bios_path = std::string(run.settings.bios_path, strnlen(run.settings.bios_path, sizeof run.settings.bios_path));
+    state.bios_path = std::string(run.settings.bios_path,
+                                  strnlen(run.settings.bios_path, sizeof run.settings.bios_path));
     const size_t chosen_len = strnlen(run.chosen_path, sizeof run.chosen_path);
     if (chosen_len > 0) state.rom_path.assign(run.chosen_path, chosen_len);
     settings_to_mod_state(run.settings, &state);
-    std::string name(run.settings.player_name, strnlen(run.settings.player_name, sizeof run.settings.player_name));
+    std::string name(run.settings.player_name,
+                     strnlen(run.settings.player_name, sizeof run.settings.player_name));
     if (!name.empty() && !valid_player_name(name)) {
         host_message_box("Vantaris",
-                         "The player name must be 1-10 characters: letters, digits, spaces, and common punctuation. "
+                         "The player name must be 1-10 characters: letters, digits, spaces, and "
+                         "common punctuation. "
                          "Launching with the default name instead.",
                          PlatMessageIcon::info);
         name.clear();
@@ -126,7 +134,8 @@ int host_main(int argc, char** argv, const HostDigests& digests) {
     if (r == VORTIQ_LAUNCHER_RESULT_CLOSED) return 0;
     if (r != VORTIQ_LAUNCHER_RESULT_LAUNCH) {
         // There is no rebuilt program for this game: the window closing is all that happened.
-        std::fprintf(stderr, "[host] launcher result %d is not a launch for this game; closing\n", static_cast<int>(r));
+        std::fprintf(stderr, "[host] launcher result %d is not a launch for this game; closing\n",
+                     static_cast<int>(r));
         return 0;
     }
 

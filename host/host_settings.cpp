@@ -62,8 +62,8 @@ const std::vector<BindingOption> kPadBindingOptions = {
 };
 
 const std::vector<WidescreenChoice> kWidescreenChoices = {
-    {"adaptive", "Fit to screen", 0}, {"fixed-4-3", "4:3", 256},     {"fixed-5-3", "5:3", 320},
-    {"fixed-2-1", "2:1", 384},        {"fixed-21-9", "21:9", 448},   {"fixed-16-9", "16:9", 342},
+    {"adaptive", "Fit to screen", 0}, {"fixed-4-3", "4:3", 256},   {"fixed-5-3", "5:3", 320},
+    {"fixed-2-1", "2:1", 384},        {"fixed-21-9", "21:9", 448}, {"fixed-16-9", "16:9", 342},
     {"fixed-32-9", "32:9", 684},
 };
 
@@ -87,7 +87,8 @@ bool nds_parse_bindings(const std::string& text, bool is_pad, int32_t codes[kNds
     for (int i = 0; i < kNdsInputCount; ++i) {
         size_t end = text.find(',', pos);
         if ((end == std::string::npos) != (i == kNdsInputCount - 1)) return false;
-        std::string item = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        std::string item =
+            text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
         size_t digits = (!item.empty() && item[0] == '-') ? 1 : 0;
         if (digits == item.size()) return false;
         int64_t value = 0;
@@ -137,7 +138,8 @@ bool read_number(const std::string& value, bool need_digit, int64_t* out) {
     return parse_decimal(value, out);
 }
 
-void set_in_range(const std::string& value, int64_t lo, int64_t hi, int32_t* field, bool need_digit = false) {
+void set_in_range(const std::string& value, int64_t lo, int64_t hi, int32_t* field,
+                  bool need_digit = false) {
     int64_t n = 0;
     if (read_number(value, need_digit, &n) && n >= lo && n <= hi) *field = static_cast<int32_t>(n);
 }
@@ -154,7 +156,8 @@ void read_line(ModState& s, const std::string& key, const std::string& v, ReadNo
     int64_t n = 0;
     if (key == "settings_version") {
         if (read_number(v, false, &n) && n >= 0) notes.version = n;
-    } else if (key == "wireless_online_play" || key == "automatic_quality" || key == "player_name_override") {
+    } else if (key == "wireless_online_play" || key == "automatic_quality" ||
+               key == "player_name_override") {
         // Legacy keys: read and ignored.
     } else if (key == "virtual_stylus") {
         set_in_range(v, -1, 1, &s.virtual_stylus, true);
@@ -181,7 +184,8 @@ void read_line(ModState& s, const std::string& key, const std::string& v, ReadNo
     } else if (key == "hd_antialiasing") {
         if (v == "0" || v == "2" || v == "4" || v == "8") s.hd_antialiasing = v[0] - '0';
     } else if (key == "texture_upscale") {
-        if (read_number(v, false, &n) && (n == 1 || n == 2 || n == 4)) s.texture_upscale = static_cast<int32_t>(n);
+        if (read_number(v, false, &n) && (n == 1 || n == 2 || n == 4))
+            s.texture_upscale = static_cast<int32_t>(n);
     } else if (key == "frame_interpolation") {
         if (v == "true" || v == "false") s.frame_interpolation = v == "true";
     } else if (key == "keyboard_bindings") {
@@ -200,7 +204,8 @@ void read_line(ModState& s, const std::string& key, const std::string& v, ReadNo
     } else if (key == "supersampling") {
         set_in_range(v, 1, 4, &s.supersampling);
     } else if (key == "antialiasing") {
-        if (read_number(v, false, &n) && (n == 0 || n == 2 || n == 4 || n == 8)) s.antialiasing = static_cast<int32_t>(n);
+        if (read_number(v, false, &n) && (n == 0 || n == 2 || n == 4 || n == 8))
+            s.antialiasing = static_cast<int32_t>(n);
     } else if (key == "volume") {
         set_in_range(v, 0, 100, &s.volume);
     } else if (key == "player_src") {
@@ -244,11 +249,13 @@ void migrate(ModState& s, const ReadNotes& notes) {
         s.hd_rendering = s.internal_resolution > 1;
     if (v <= 1) {
         if (notes.mouse_sensitivity_present && s.mouse_sensitivity == 100) s.mouse_sensitivity = 30;
-        if (notes.stylus_sensitivity_present && s.virtual_stylus_sensitivity == 100) s.virtual_stylus_sensitivity = 20;
+        if (notes.stylus_sensitivity_present && s.virtual_stylus_sensitivity == 100)
+            s.virtual_stylus_sensitivity = 20;
     }
     if (v <= 7 && s.renderer_type == "auto") s.renderer_type = "compute";
     if (notes.mouse_sensitivity_present) {
-        if (v <= 9 && (s.mouse_sensitivity == 30 || s.mouse_sensitivity == 20)) s.mouse_sensitivity = 13;
+        if (v <= 9 && (s.mouse_sensitivity == 30 || s.mouse_sensitivity == 20))
+            s.mouse_sensitivity = 13;
         if (v == 10 && s.mouse_sensitivity == 20) s.mouse_sensitivity = 13;
     }
     s.mouse_aim = s.zenko_controls;
@@ -268,7 +275,9 @@ void put(std::string& out, const char* key, const std::string& value) {
 }
 
 void put(std::string& out, const char* key, int32_t value) { put(out, key, std::to_string(value)); }
-void put_bool(std::string& out, const char* key, bool value) { put(out, key, std::string(boolean(value))); }
+void put_bool(std::string& out, const char* key, bool value) {
+    put(out, key, std::string(boolean(value)));
+}
 
 } // namespace
 
@@ -291,8 +300,9 @@ void load_mod_state(ModState& s) {
     std::string text;
     // Missing is a first run; anything else that cannot be read whole (a folder in its place,
     // a read error) is unreadable.
-    s.settings_unreadable = !plat_file_read_all(s.settings_path, &text) &&
-                            plat_file_kind(plat_path_utf8(s.settings_path)) != PlatFileKind::missing;
+    s.settings_unreadable =
+        !plat_file_read_all(s.settings_path, &text) &&
+        plat_file_kind(plat_path_utf8(s.settings_path)) != PlatFileKind::missing;
     // A file that could not be read whole is not half-applied: the defaults stay.
     read_mod_state_text(s, s.settings_unreadable ? std::string() : text);
 }
@@ -306,8 +316,9 @@ std::string format_mod_state(const ModState& s) {
     put(out, "virtual_stylus_pad_hold_bind", s.virtual_stylus_pad_hold_bind);
     put(out, "virtual_stylus_pad_tap_bind", s.virtual_stylus_pad_tap_bind);
     put_bool(out, "adaptive_widescreen", s.adaptive_widescreen);
-    put(out, "widescreen_mode", std::string(find_widescreen_choice(s.widescreen_mode) ? s.widescreen_mode.c_str()
-                                                                                      : kWidescreenChoices[0].id));
+    put(out, "widescreen_mode",
+        std::string(find_widescreen_choice(s.widescreen_mode) ? s.widescreen_mode.c_str()
+                                                              : kWidescreenChoices[0].id));
     put_bool(out, "hd_rendering", s.hd_rendering);
     put(out, "internal_resolution", s.internal_resolution);
     put(out, "texture_upscale", s.texture_upscale);
@@ -330,7 +341,8 @@ std::string format_mod_state(const ModState& s) {
     put_bool(out, "cross_window_mouse_capture", s.cross_window_mouse_capture);
     put_bool(out, "zenko_controls", s.zenko_controls);
     put_bool(out, "diagnostics", s.diagnostics);
-    put(out, "renderer_type", std::string(is_renderer_choice(s.renderer_type) ? s.renderer_type.c_str() : "auto"));
+    put(out, "renderer_type",
+        std::string(is_renderer_choice(s.renderer_type) ? s.renderer_type.c_str() : "auto"));
     put(out, "virtual_stylus_sensitivity", s.virtual_stylus_sensitivity);
     put(out, "pad_aim_sensitivity", s.pad_aim_sensitivity);
     put(out, "rom_path", s.rom_path);
@@ -339,7 +351,8 @@ std::string format_mod_state(const ModState& s) {
     for (const auto* table : {&kBindingOptions, &kPadBindingOptions}) {
         for (const BindingOption& row : *table) {
             auto it = s.binding_values.find(row.id);
-            put(out, row.id, it != s.binding_values.end() ? it->second : std::string(row.default_value));
+            put(out, row.id,
+                it != s.binding_values.end() ? it->second : std::string(row.default_value));
         }
     }
     return out;

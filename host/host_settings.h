@@ -24,8 +24,8 @@ struct WidescreenChoice {
     int32_t width; // upper screen width in pixels; 0 follows the window
 };
 
-extern const std::vector<BindingOption> kBindingOptions;    // keyboard and mouse, 23 rows
-extern const std::vector<BindingOption> kPadBindingOptions; // gamepad, 23 rows
+extern const std::vector<BindingOption> kBindingOptions;       // keyboard and mouse, 23 rows
+extern const std::vector<BindingOption> kPadBindingOptions;    // gamepad, 23 rows
 extern const std::vector<WidescreenChoice> kWidescreenChoices; // 7 rows, "adaptive" first
 
 constexpr int kNdsInputCount = 12; // Up Down Left Right A B X Y L R Start Select

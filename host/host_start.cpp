@@ -12,9 +12,12 @@
 
 namespace fs = std::filesystem;
 
-const char* const kTitleScreenLayoutLabels[6] = {
-    "Stacked window", "Separate windows", "Picture in picture: bottom left", "Picture in picture: bottom right",
-    "Picture in picture: top right", "Picture in picture: top left"};
+const char* const kTitleScreenLayoutLabels[6] = {"Stacked window",
+                                                 "Separate windows",
+                                                 "Picture in picture: bottom left",
+                                                 "Picture in picture: bottom right",
+                                                 "Picture in picture: top right",
+                                                 "Picture in picture: top left"};
 const char* const kNdsHostShortcutLabels[2] = {"Virtual Stylus", "Virtual Stylus Tap"};
 const int32_t kNdsHostShortcutKeyDefaults[2] = {43, 0};
 const int32_t kNdsHostShortcutPadDefaults[2] = {109, 1};
@@ -78,7 +81,8 @@ void mod_state_to_settings(const ModState& m, VortiqLauncherCSettings* s) {
 }
 
 // A text field of the record up to its terminator, never past the array.
-template <size_t N> static std::string field_text(const char (&field)[N]) {
+template <size_t N>
+static std::string field_text(const char (&field)[N]) {
     return std::string(field, strnlen(field, N));
 }
 
@@ -93,7 +97,8 @@ void settings_to_mod_state(const VortiqLauncherCSettings& s, ModState* m) {
     m->linear_filter = s.linear_filtering != 0;
     m->supersampling = s.supersampling;
     m->antialiasing = s.antialiasing;
-    m->renderer_type = (s.renderer == 0 || s.renderer == 1) ? kRendererChoices[s.renderer].id : "compute";
+    m->renderer_type =
+        (s.renderer == 0 || s.renderer == 1) ? kRendererChoices[s.renderer].id : "compute";
     m->virtual_stylus = s.virtual_stylus;
     m->virtual_stylus_key_bind = s.host_shortcut_keys[0];
     m->virtual_stylus_tap_key_bind = s.host_shortcut_keys[1];
@@ -128,52 +133,113 @@ void nds_extra(VortiqLauncherCConfig* c) {
 }
 
 const ConsoleRow kConsoleRows[] = {
-    {{"saturn", "sega saturn"}, "SEGA SATURN", "saturn", "Disc",
+    {{"saturn", "sega saturn"},
+     "SEGA SATURN",
+     "saturn",
+     "Disc",
      [](VortiqLauncherCConfig* c) { c->max_players = 2, c->uses_bios = 1; }},
-    {{"cdi", "cd-i"}, "PHILIPS CD-I", "cdi", "Disc",
-     [](VortiqLauncherCConfig* c) { c->max_players = 1, c->uses_bios = 1, c->host_owns_bindings = 1; }},
-    {{"psp"}, "PSP", "psp", "Game / VSH", [](VortiqLauncherCConfig* c) { c->max_players = 1; }},
-    {{"psvita", "vita", "playstationvita"}, "PLAYSTATION VITA", nullptr, "Backup",
-     [](VortiqLauncherCConfig* c) { c->max_players = 1, c->host_owns_bindings = 1, c->deadzone_normalize = 1; }},
-    {{"ps2", "playstation2"}, "PLAYSTATION 2", "ps2", "Disc",
+    {{"cdi", "cd-i"},
+     "PHILIPS CD-I",
+     "cdi",
+     "Disc",
      [](VortiqLauncherCConfig* c) {
-         c->max_players = 2, c->pad_modes_offered = 1, c->pad_mode_default = 1, c->deadzone_normalize = 1;
+         c->max_players = 1, c->uses_bios = 1, c->host_owns_bindings = 1;
      }},
-    {{"psx", "ps1", "playstation"}, "PLAYSTATION", "psx", "Disc",
+    {{"psp"}, "PSP", "psp", "Game / VSH", [](VortiqLauncherCConfig* c) { c->max_players = 1; }},
+    {{"psvita", "vita", "playstationvita"},
+     "PLAYSTATION VITA",
+     nullptr,
+     "Backup",
      [](VortiqLauncherCConfig* c) {
-         c->pad_modes_offered = 1, c->pad_mode_choice = 1, c->window_size_offered = 1, c->uses_bios = 1;
-         c->deadzone_normalize = 1, c->vsync_offered = 1, c->linear_filter_hidden = 1, c->smooth_motion_hidden = 1;
+         c->max_players = 1, c->host_owns_bindings = 1, c->deadzone_normalize = 1;
+     }},
+    {{"ps2", "playstation2"},
+     "PLAYSTATION 2",
+     "ps2",
+     "Disc",
+     [](VortiqLauncherCConfig* c) {
+         c->max_players = 2, c->pad_modes_offered = 1, c->pad_mode_default = 1,
+         c->deadzone_normalize = 1;
+     }},
+    {{"psx", "ps1", "playstation"},
+     "PLAYSTATION",
+     "psx",
+     "Disc",
+     [](VortiqLauncherCConfig* c) {
+         c->pad_modes_offered = 1, c->pad_mode_choice = 1, c->window_size_offered = 1,
+         c->uses_bios = 1;
+         c->deadzone_normalize = 1, c->vsync_offered = 1, c->linear_filter_hidden = 1,
+         c->smooth_motion_hidden = 1;
      }},
     {{"snes", "sfc", "supernintendo"}, "SUPER NINTENDO", nullptr, "ROM", nullptr},
-    {{"gba", "gameboyadvance"}, "GAME BOY ADVANCE", "gba", "ROM",
+    {{"gba", "gameboyadvance"},
+     "GAME BOY ADVANCE",
+     "gba",
+     "ROM",
      [](VortiqLauncherCConfig* c) {
-         c->max_players = 1, c->screen_kind_offered = 1, c->uses_bios = 1, c->integer_scale_offered = 1;
+         c->max_players = 1, c->screen_kind_offered = 1, c->uses_bios = 1,
+         c->integer_scale_offered = 1;
          c->scanlines_offered = 1;
      }},
-    {{"n64", "nintendo64"}, "NINTENDO 64", "n64", "ROM",
+    {{"n64", "nintendo64"},
+     "NINTENDO 64",
+     "n64",
+     "ROM",
      [](VortiqLauncherCConfig* c) { c->resolution_offered = 1, c->antialiasing_offered = 1; }},
-    {{"nes", "famicom", "nintendoentertainmentsystem"}, "NINTENDO ENTERTAINMENT SYSTEM", "nes", "ROM",
+    {{"nes", "famicom", "nintendoentertainmentsystem"},
+     "NINTENDO ENTERTAINMENT SYSTEM",
+     "nes",
+     "ROM",
      [](VortiqLauncherCConfig* c) { c->integer_scale_offered = 1, c->hdpack_offered = 1; }},
-    {{"genesis", "megadrive", "md", "segagenesis"}, "SEGA GENESIS", "genesis", "ROM",
+    {{"genesis", "megadrive", "md", "segagenesis"},
+     "SEGA GENESIS",
+     "genesis",
+     "ROM",
      [](VortiqLauncherCConfig* c) { c->pad_modes_offered = 1, c->pad_mode_choice = 1; }},
-    {{"gbc", "gameboycolor", "cgb"}, "GAME BOY COLOR", "gbc", "ROM",
+    {{"gbc", "gameboycolor", "cgb"},
+     "GAME BOY COLOR",
+     "gbc",
+     "ROM",
      [](VortiqLauncherCConfig* c) { c->max_players = 1, c->screen_kind_offered = 1; }},
-    {{"gb", "gameboy", "dmg"}, "GAME BOY", "gb", "ROM",
+    {{"gb", "gameboy", "dmg"},
+     "GAME BOY",
+     "gb",
+     "ROM",
      [](VortiqLauncherCConfig* c) { c->max_players = 1, c->screen_kind_offered = 1; }},
     {{"nds", "nintendods", "ds"}, "NINTENDO DS", "nds", "ROM", nds_extra},
-    {{"gamecube", "gcn"}, "NINTENDO GAMECUBE", "gamecube", "disc image",
+    {{"gamecube", "gcn"},
+     "NINTENDO GAMECUBE",
+     "gamecube",
+     "disc image",
      [](VortiqLauncherCConfig* c) { c->uses_bios = 1; }},
-    {{"wii", "nintendowii"}, "NINTENDO WII", nullptr, "Game", [](VortiqLauncherCConfig* c) { c->host_owns_bindings = 1; }},
-    {{"3ds", "nintendo3ds", "ctr"}, "NINTENDO 3DS", nullptr, "Cartridge",
+    {{"wii", "nintendowii"},
+     "NINTENDO WII",
+     nullptr,
+     "Game",
+     [](VortiqLauncherCConfig* c) { c->host_owns_bindings = 1; }},
+    {{"3ds", "nintendo3ds", "ctr"},
+     "NINTENDO 3DS",
+     nullptr,
+     "Cartridge",
      [](VortiqLauncherCConfig* c) { c->max_players = 1; }},
-    {{"3do"}, "3DO", nullptr, "Disc",
+    {{"3do"},
+     "3DO",
+     nullptr,
+     "Disc",
      [](VortiqLauncherCConfig* c) { c->max_players = 1, c->uses_bios = 1, c->aspect_mode = 1; }},
-    {{"dreamcast", "dc"}, "SEGA DREAMCAST", "dreamcast", "Disc",
+    {{"dreamcast", "dc"},
+     "SEGA DREAMCAST",
+     "dreamcast",
+     "Disc",
      [](VortiqLauncherCConfig* c) {
          c->max_players = 4, c->resolution_offered = 1, c->uses_bios = 1, c->deadzone_normalize = 1;
          c->host_owns_bindings = 1;
      }},
-    {{"smsgg", "sms"}, "MASTER SYSTEM", nullptr, "ROM", [](VortiqLauncherCConfig* c) { c->max_players = 1; }},
+    {{"smsgg", "sms"},
+     "MASTER SYSTEM",
+     nullptr,
+     "ROM",
+     [](VortiqLauncherCConfig* c) { c->max_players = 1; }},
     {{"gg"}, "GAME GEAR", nullptr, "ROM", [](VortiqLauncherCConfig* c) { c->max_players = 1; }},
     {{"vb", "virtualboy"}, "VIRTUAL BOY", "vb", "ROM", nullptr},
 };
@@ -206,7 +272,8 @@ fs::path launcher_dir_from_argv0(const char* argv0) {
 fs::path settings_file_path() {
     std::string dir;
     fs::path p;
-    if (plat_user_config_dir(&dir) && path_from_utf8(dir, &p)) return p / "VantarisVortiq" / "mods.ini";
+    if (plat_user_config_dir(&dir) && path_from_utf8(dir, &p))
+        return p / "VantarisVortiq" / "mods.ini";
     // Without a temporary folder the file lands beside the program's working folder.
     if (!plat_temp_dir(&dir) || !path_from_utf8(dir, &p)) p = fs::path(".");
     return p / "VantarisVortiq-mods.ini";
@@ -223,13 +290,15 @@ fs::path initial_game_path(const fs::path& launcher_dir, const std::string& save
         std::error_code ec;
         for (fs::directory_iterator it(launcher_dir, ec), end; !ec && it != end; it.increment(ec)) {
             std::string ext = plat_path_utf8(it->path().extension());
-            if ((ext == ".nds" || ext == ".NDS" || ext == ".srl" || ext == ".SRL") && is_file(it->path())) {
+            if ((ext == ".nds" || ext == ".NDS" || ext == ".srl" || ext == ".SRL") &&
+                is_file(it->path())) {
                 candidate = it->path();
                 break;
             }
         }
     }
     fs::path saved;
-    if (path_from_utf8(saved_rom_path, &saved) && !saved.empty() && is_file(saved)) candidate = saved;
+    if (path_from_utf8(saved_rom_path, &saved) && !saved.empty() && is_file(saved))
+        candidate = saved;
     return candidate;
 }

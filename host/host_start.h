@@ -37,6 +37,7 @@ void fill_console_fields(VortiqLauncherCConfig* config, const char* console_id);
 std::filesystem::path launcher_dir_from_argv0(const char* argv0);
 // plat_user_config_dir()/VantarisVortiq/mods.ini, else <temp>/VantarisVortiq-mods.ini.
 std::filesystem::path settings_file_path();
-std::filesystem::path initial_game_path(const std::filesystem::path& launcher_dir, const std::string& saved_rom_path);
+std::filesystem::path initial_game_path(const std::filesystem::path& launcher_dir,
+                                        const std::string& saved_rom_path);
 
 int host_main(int argc, char** argv, const HostDigests& digests);

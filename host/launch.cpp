@@ -41,7 +41,8 @@ LaunchEnv read_launch_env() {
 }
 
 bool launch_network(const LaunchEnv& env, LaunchPlan* plan, std::string* message) {
-    bool off = env.pgo_training == "1" || (env.owner_review == "1" && env.owner_review_offline == "1");
+    bool off =
+        env.pgo_training == "1" || (env.owner_review == "1" && env.owner_review_offline == "1");
     plan->network = off ? "off" : "on";
     plan->port.clear();
     if (env.owner_review == "1" && !env.owner_review_port.empty()) {
@@ -79,7 +80,8 @@ void launch_bios_choice(const LaunchRequest& request, LaunchPlan* plan) {
     plan->firmware_state = firmware_state_path(s.settings_path, plan->generated);
 }
 
-std::vector<CmdArg> build_command_args(const LaunchRequest& r, const LaunchPlan& plan, const LaunchEnv& env) {
+std::vector<CmdArg> build_command_args(const LaunchRequest& r, const LaunchPlan& plan,
+                                       const LaunchEnv& env) {
     const ModState& s = *r.state;
     const fs::path& dir = r.launcher_dir;
     std::vector<CmdArg> a;
@@ -148,7 +150,8 @@ std::vector<CmdArg> build_command_args(const LaunchRequest& r, const LaunchPlan&
     option("--firmware-state-path", plat_path_utf8(plan.firmware_state));
     if (!r.save_path.empty()) option("--save-path", r.save_path);
     static const char* const kCorners[] = {"bottom-left", "bottom-right", "top-right", "top-left"};
-    option("--pip-corner", (r.layout >= 2 && r.layout <= 5) ? kCorners[r.layout - 2] : "bottom-right");
+    option("--pip-corner",
+           (r.layout >= 2 && r.layout <= 5) ? kCorners[r.layout - 2] : "bottom-right");
     option("--pip-main-screen", "top");
     option("--execution-model", "default");
     option("--diagnostics", on_off(s.diagnostics));
@@ -171,7 +174,8 @@ std::vector<CmdArg> build_command_args(const LaunchRequest& r, const LaunchPlan&
         auto it = s.binding_values.find(row.id);
         return it != s.binding_values.end() ? it->second : std::string(row.default_value);
     };
-    for (const BindingOption& row : kBindingOptions) option(std::string("--vtr-bind-") + row.id, binding(row));
+    for (const BindingOption& row : kBindingOptions)
+        option(std::string("--vtr-bind-") + row.id, binding(row));
     for (const BindingOption& row : kPadBindingOptions)
         option(std::string("--vtr-pad-bind-") + (row.id + 4), binding(row)); // without "pad-"
     if (plan.live_overlay) {
@@ -180,9 +184,11 @@ std::vector<CmdArg> build_command_args(const LaunchRequest& r, const LaunchPlan&
         option("--live-overlay-activation-delay-ms", "90000");
         option("--live-overlay-auto-delay-ms", "90000");
         option("--live-overlay-auto-cooldown-ms", "30000");
-        if (!env.live_overlay_command.empty()) option("--live-overlay-command", env.live_overlay_command);
-        option("--live-overlay-cache",
-               !env.live_overlay_cache.empty() ? env.live_overlay_cache : plat_path_utf8(dir / "live-shard-cache"));
+        if (!env.live_overlay_command.empty())
+            option("--live-overlay-command", env.live_overlay_command);
+        option("--live-overlay-cache", !env.live_overlay_cache.empty()
+                                           ? env.live_overlay_cache
+                                           : plat_path_utf8(dir / "live-shard-cache"));
     }
     return a;
 }
@@ -211,15 +217,21 @@ bool launch_runner(const LaunchRequest& r, const std::string& expected_rom_sha1)
     if (r.game_path.empty()) return fail("Select the original game cartridge to play.");
     // A path that cannot be converted could never be opened: say so instead of ending silently.
     int game = check_game_file(r.game_path, expected_rom_sha1);
-    if (game == 0) return fail("The selected ROM could not be found or opened.\n\nPlease verify that the file exists.");
-    if (game == 2) return fail("The selected cartridge does not match a supported original edition.");
+    if (game == 0)
+        return fail(
+            "The selected ROM could not be found or opened.\n\nPlease verify that the file "
+            "exists.");
+    if (game == 2)
+        return fail("The selected cartridge does not match a supported original edition.");
 
     LaunchEnv env = read_launch_env();
     LaunchPlan plan;
     std::string message;
     if (!launch_network(env, &plan, &message)) return fail(message);
     if (!is_file(r.launcher_dir / "gamehost.exe"))
-        return fail("The game engine is missing. Build this checkout or re-extract the complete release ZIP.");
+        return fail(
+            "The game engine is missing. Build this checkout or re-extract the complete release "
+            "ZIP.");
     if (!is_file(r.launcher_dir / "game.toml"))
         return fail("The game configuration is missing. Re-extract the complete release ZIP.");
 
@@ -227,7 +239,8 @@ bool launch_runner(const LaunchRequest& r, const std::string& expected_rom_sha1)
     if (!r.save_path.empty()) {
         std::error_code ec;
         fs::path save;
-        if (!path_from_utf8(r.save_path, &save)) return fail("Could not open the game's save directory.");
+        if (!path_from_utf8(r.save_path, &save))
+            return fail("Could not open the game's save directory.");
         if (!save.parent_path().empty()) fs::create_directories(save.parent_path(), ec);
         if (ec) return fail("Could not open the game's save directory.");
     }
@@ -239,7 +252,8 @@ bool launch_runner(const LaunchRequest& r, const std::string& expected_rom_sha1)
     start.command_line = render_command_line(build_command_args(r, plan, env));
     start.working_dir = plat_path_utf8(r.launcher_dir);
 
-    const std::string renderer = is_renderer_choice(r.state->renderer_type) ? r.state->renderer_type : "auto";
+    const std::string renderer =
+        is_renderer_choice(r.state->renderer_type) ? r.state->renderer_type : "auto";
     PlatEnvSaved previous = plat_env_save("NDS_3D_RENDERER");
     plat_env_set("NDS_3D_RENDERER", renderer.c_str());
 
@@ -249,23 +263,27 @@ bool launch_runner(const LaunchRequest& r, const std::string& expected_rom_sha1)
     fs::path log = diagnostics / ("runner-" + std::to_string(plat_process_id()) + "-" +
                                   std::to_string(plat_ticks_ms()) + ".log");
     // The log is always a new file; when it cannot be made the game runs without one.
-    if (!ec && plat_file_kind(plat_path_utf8(log)) == PlatFileKind::missing) start.output_path = plat_path_utf8(log);
+    if (!ec && plat_file_kind(plat_path_utf8(log)) == PlatFileKind::missing)
+        start.output_path = plat_path_utf8(log);
 
     uint32_t pid = 0;
     std::string why;
     bool started = plat_process_start(start, &pid, &why);
     // Only a log that could not be made is worth a second try; when the log exists, the
     // process itself could not start and trying again would fail the same way.
-    if (!started && !start.output_path.empty() && plat_file_kind(start.output_path) == PlatFileKind::missing) {
-        std::fprintf(stderr, "[host] game log not created (%s); starting without it\n", why.c_str());
+    if (!started && !start.output_path.empty() &&
+        plat_file_kind(start.output_path) == PlatFileKind::missing) {
+        std::fprintf(stderr, "[host] game log not created (%s); starting without it\n",
+                     why.c_str());
         start.output_path.clear();
         started = plat_process_start(start, &pid, &why);
     }
     if (started)
-        std::fprintf(stderr, "Game started (process %lu); log: %s\n", static_cast<unsigned long>(pid),
+        std::fprintf(stderr, "Game started (process %lu); log: %s\n",
+                     static_cast<unsigned long>(pid),
                      start.output_path.empty() ? "(none)" : start.output_path.c_str());
     else
-        std::fprintf(stderr, "%s\n", why.c_str());  // Windows: "CreateProcessW failed: <code>"
+        std::fprintf(stderr, "%s\n", why.c_str()); // Windows: "CreateProcessW failed: <code>"
     plat_env_restore(previous);
     return started;
 }

@@ -52,10 +52,12 @@ struct LaunchPlan {
 bool launch_network(const LaunchEnv& env, LaunchPlan* plan, std::string* message);
 // BIOS folder and firmware mode; in generated mode the default folder is created.
 void launch_bios_choice(const LaunchRequest& request, LaunchPlan* plan);
-std::vector<CmdArg> build_command_args(const LaunchRequest& request, const LaunchPlan& plan, const LaunchEnv& env);
+std::vector<CmdArg> build_command_args(const LaunchRequest& request, const LaunchPlan& plan,
+                                       const LaunchEnv& env);
 std::string render_command_line(const std::vector<CmdArg>& args);
 
-// The whole-file SHA-1 check: 0 could not be opened, 1 matches, 2 empty, unreadable or another file.
+// The whole-file SHA-1 check: 0 could not be opened, 1 matches, 2 empty, unreadable or another
+// file.
 int check_game_file(const std::string& game_path, const std::string& expected_sha1);
 
 bool launch_runner(const LaunchRequest& request, const std::string& expected_rom_sha1);

@@ -20,14 +20,18 @@ std::string text(const char* s) { return s ? std::string(s) : std::string(); }
 bool same(const char* a, const char* b) { return std::strcmp(a ? a : "", b ? b : "") == 0; }
 
 template <size_t N>
-bool fits(const char (&)[N], const char* s) { return !s || std::strlen(s) < N; }
+bool fits(const char (&)[N], const char* s) {
+    return !s || std::strlen(s) < N;
+}
 
 int fail(ModState* s) {
     s->last_error = text(vmod_error(s->runtime));
     return 0;
 }
 
-int clamp_count(uint64_t n) { return n > static_cast<uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(n); }
+int clamp_count(uint64_t n) {
+    return n > static_cast<uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(n);
+}
 
 // The enabled state of a runtime feature as the feature list reports it; missing counts as
 // disabled.
@@ -58,8 +62,9 @@ int mod_feature_count(void* ud) {
     ModState* s = state_of(ud);
     if (!s || !s->runtime) return kBuiltinListedCount;
     uint64_t n = vmod_feature_count(s->runtime);
-    return n >= static_cast<uint64_t>(INT_MAX - kBuiltinListedCount) ? INT_MAX
-                                                                       : static_cast<int>(n) + kBuiltinListedCount;
+    return n >= static_cast<uint64_t>(INT_MAX - kBuiltinListedCount)
+               ? INT_MAX
+               : static_cast<int>(n) + kBuiltinListedCount;
 }
 
 int mod_feature_get(void* ud, int index, VortiqLauncherCModFeature* out) {
@@ -134,8 +139,8 @@ int catalog_choice_get(void* ud, const char* package_id, const char* feature_id,
     ModState* s = state_of(ud);
     if (!s) return 0;
     vmod_choice c{};
-    if (!vmod_choice_at(s->runtime, package_id, feature_id, option_id,
-                        static_cast<uint64_t>(index), &c))
+    if (!vmod_choice_at(s->runtime, package_id, feature_id, option_id, static_cast<uint64_t>(index),
+                        &c))
         return 0;
     std::memset(out, 0, sizeof *out);
     mod_text_copy(out->value, c.value);
@@ -143,8 +148,7 @@ int catalog_choice_get(void* ud, const char* package_id, const char* feature_id,
     return 1;
 }
 
-int mod_enable_with_catalog(void* ud, const char* package_id, const char* feature_id,
-                            int enabled) {
+int mod_enable_with_catalog(void* ud, const char* package_id, const char* feature_id, int enabled) {
     ModState* s = state_of(ud);
     if (!s) return 0;
     if (builtin_enable(*s, builtin_match(package_id, feature_id), enabled != 0)) return 1;

@@ -9,7 +9,14 @@ char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a
 bool forbidden_byte(unsigned char c) {
     if (c < 0x20) return true;
     switch (c) {
-    case '"': case '*': case ':': case '<': case '>': case '?': case '\\': case '|': return true;
+    case '"':
+    case '*':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '\\':
+    case '|': return true;
     default: return false;
     }
 }
@@ -38,7 +45,7 @@ bool safe_component(std::string_view c) {
     return !device_name(c);
 }
 
-}  // namespace
+} // namespace
 
 bool safe_archive_name(std::string_view name) {
     if (name.empty() || name.size() > 512) return false;
@@ -56,4 +63,4 @@ bool safe_archive_name(std::string_view name) {
     }
 }
 
-}  // namespace vortiq::mods
+} // namespace vortiq::mods

@@ -9,4 +9,4 @@ namespace vortiq::mods {
 
 bool safe_archive_name(std::string_view name);
 
-}  // namespace vortiq::mods
+} // namespace vortiq::mods

@@ -28,11 +28,13 @@ std::string_view bytes_text(const std::vector<uint8_t>& bytes) {
 }
 
 // Restores the saved bytes of patches [0, count) from the last back, closes the transaction.
-int32_t roll_back(Runtime& rt, const vmod_engine& engine, const std::vector<Patch>& patches, size_t count) {
+int32_t roll_back(Runtime& rt, const vmod_engine& engine, const std::vector<Patch>& patches,
+                  size_t count) {
     bool restored = true;
     for (size_t i = count; i-- > 0;) {
         const Patch& p = patches[i];
-        if (!engine.write(engine.ctx, p.owner.c_str(), p.address, p.saved.data(), p.saved.size())) restored = false;
+        if (!engine.write(engine.ctx, p.owner.c_str(), p.address, p.saved.data(), p.saved.size()))
+            restored = false;
     }
     engine.end(engine.ctx, 0);
     if (restored) return fail(rt, "Activation rolled back");
@@ -40,12 +42,13 @@ int32_t roll_back(Runtime& rt, const vmod_engine& engine, const std::vector<Patc
     return -1;
 }
 
-int32_t apply(const vmod_patch* patches, uint64_t patch_count, const char* const* hooks, uint64_t hook_count,
-              const vmod_engine* engine, uint8_t* out_identity) {
+int32_t apply(const vmod_patch* patches, uint64_t patch_count, const char* const* hooks,
+              uint64_t hook_count, const vmod_engine* engine, uint8_t* out_identity) {
     Runtime& rt = state();
-    if (!rt.has_plan || !engine || !engine->game_id || !engine->rom_sha256 || rt.game_id != engine->game_id ||
-        rt.rom_sha256 != engine->rom_sha256 || !engine->begin || !engine->read || !engine->write || !engine->end ||
-        (patch_count && !patches) || (hook_count && (!hooks || !engine->claim_hook)) || patch_count > kMaxPatches ||
+    if (!rt.has_plan || !engine || !engine->game_id || !engine->rom_sha256 ||
+        rt.game_id != engine->game_id || rt.rom_sha256 != engine->rom_sha256 || !engine->begin ||
+        !engine->read || !engine->write || !engine->end || (patch_count && !patches) ||
+        (hook_count && (!hooks || !engine->claim_hook)) || patch_count > kMaxPatches ||
         hook_count > kMaxHooks)
         return fail(rt, "Invalid or uncommitted activation plan");
 
@@ -62,7 +65,8 @@ int32_t apply(const vmod_patch* patches, uint64_t patch_count, const char* const
             in.length > kMaxPatchBytes - total || in.address > UINT64_MAX - in.length)
             return fail(rt, "Invalid patch extent");
         for (const Patch& p : accepted)
-            if (p.owner == in.owner && in.address < p.address + p.expected.size() && p.address < in.address + in.length)
+            if (p.owner == in.owner && in.address < p.address + p.expected.size() &&
+                p.address < in.address + in.length)
                 return fail(rt, "Overlapping patch claims");
         Patch p;
         p.owner = in.owner;
@@ -92,7 +96,8 @@ int32_t apply(const vmod_patch* patches, uint64_t patch_count, const char* const
 
     if (!engine->begin(engine->ctx)) return fail(rt, "Engine transaction unavailable");
     for (Patch& p : accepted) {
-        if (!engine->read(engine->ctx, p.owner.c_str(), p.address, p.saved.data(), p.saved.size()) ||
+        if (!engine->read(engine->ctx, p.owner.c_str(), p.address, p.saved.data(),
+                          p.saved.size()) ||
             p.saved != p.expected) {
             engine->end(engine->ctx, 0);
             return fail(rt, "Expected-byte guard failed");
@@ -100,11 +105,13 @@ int32_t apply(const vmod_patch* patches, uint64_t patch_count, const char* const
     }
     for (size_t i = 0; i < accepted.size(); ++i) {
         const Patch& p = accepted[i];
-        if (!engine->write(engine->ctx, p.owner.c_str(), p.address, p.replacement.data(), p.replacement.size()))
+        if (!engine->write(engine->ctx, p.owner.c_str(), p.address, p.replacement.data(),
+                           p.replacement.size()))
             return roll_back(rt, *engine, accepted, i + 1);
     }
     for (const std::string& hook : claims)
-        if (!engine->claim_hook(engine->ctx, hook.c_str())) return roll_back(rt, *engine, accepted, accepted.size());
+        if (!engine->claim_hook(engine->ctx, hook.c_str()))
+            return roll_back(rt, *engine, accepted, accepted.size());
     engine->end(engine->ctx, 1);
     if (out_identity) std::memcpy(out_identity, identity, sizeof identity);
     rt.last_error.clear();
@@ -116,7 +123,9 @@ int32_t apply(const vmod_patch* patches, uint64_t patch_count, const char* const
 } // namespace VortiqMod
 
 extern "C" int32_t vmod_apply(vmod_runtime* handle, const vmod_patch* patches, uint64_t patch_count,
-                              const char* const* hooks, uint64_t hook_count, const vmod_engine* engine,
-                              uint8_t out_identity[32]) {
-    return VortiqMod::guarded(handle, [&] { return VortiqMod::apply(patches, patch_count, hooks, hook_count, engine, out_identity); });
+                              const char* const* hooks, uint64_t hook_count,
+                              const vmod_engine* engine, uint8_t out_identity[32]) {
+    return VortiqMod::guarded(handle, [&] {
+        return VortiqMod::apply(patches, patch_count, hooks, hook_count, engine, out_identity);
+    });
 }

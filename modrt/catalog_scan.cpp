@@ -21,8 +21,10 @@ static bool scan_package(Runtime& rt, const fs::path& package_dir, std::string& 
         if (!fs::is_regular_file(fs::symlink_status(manifest, query))) continue;
         Package package;
         if (!read_manifest(manifest, package, &error)) return false;
-        if (plat_path_utf8(package_dir.filename()) != package.id || plat_path_utf8(version_dir.filename()) != package.version)
-            return fail(&error, "package directory does not match manifest: " + plat_path_utf8(manifest));
+        if (plat_path_utf8(package_dir.filename()) != package.id ||
+            plat_path_utf8(version_dir.filename()) != package.version)
+            return fail(&error,
+                        "package directory does not match manifest: " + plat_path_utf8(manifest));
         package.directory = version_dir;
         std::string id = package.id, version = package.version;
         rt.catalog[id].insert_or_assign(version, std::move(package));

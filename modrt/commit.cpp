@@ -36,15 +36,18 @@ static bool identity_items(Runtime& rt, std::string& buffer, std::string* error)
                 auto value = selection.values.find(o.id);
                 identity_text(buffer, "option");
                 identity_text(buffer, o.id);
-                identity_text(buffer, value == selection.values.end() ? o.default_value : value->second);
+                identity_text(buffer,
+                              value == selection.values.end() ? o.default_value : value->second);
             }
             for (const Resource& r : p->resources) {
                 if (r.feature != f->id) continue;
                 identity_text(buffer, "resource");
                 identity_text(buffer, r.id);
                 std::string path = resource_path(rt, *p, *f, r);
-                if (path.empty()) identity_text(buffer, "unselected");
-                else if (!identity_content(utf8_path(path), buffer, error)) return false;
+                if (path.empty())
+                    identity_text(buffer, "unselected");
+                else if (!identity_content(utf8_path(path), buffer, error))
+                    return false;
             }
         }
     }
@@ -57,7 +60,8 @@ static bool commit(const fs::path& game_path) {
         return fail(rt, "A verified original ROM is required before activating mods.");
     std::string digest;
     if (!sha256_file(game_path, digest, &rt.last_error)) return false;
-    if (digest != rt.rom_sha256) return fail(rt, "The selected ROM does not match this mod catalog target.");
+    if (digest != rt.rom_sha256)
+        return fail(rt, "The selected ROM does not match this mod catalog target.");
     rt.current = validate(rt);
     if (!rt.current.ok) return fail(rt, "Resolve the highlighted mod conflicts before Play.");
 
@@ -73,7 +77,8 @@ static bool commit(const fs::path& game_path) {
     std::error_code ignored; // a folder that cannot be made shows up as a failed write below
     fs::create_directories(rt.mods_root, ignored);
     fs::path target = rt.mods_root / "state.toml";
-    if (is_link(target) || is_link(rt.mods_root / "state.toml.tmp")) return fail(rt, "Mod state paths cannot be links");
+    if (is_link(target) || is_link(rt.mods_root / "state.toml.tmp"))
+        return fail(rt, "Mod state paths cannot be links");
     std::string why;
     if (!plat_file_write_atomic(plat_path_utf8(target), state_text(rt), &why))
         return fail(rt, "cannot publish mod state: " + why);

@@ -21,7 +21,9 @@ constexpr int kMaxDepth = 16;
 constexpr uint64_t kMaxTotalBytes = 268435456;
 } // namespace
 
-bool is_link(const fs::path& path) { return plat_file_kind(plat_path_utf8(path)) == PlatFileKind::link; }
+bool is_link(const fs::path& path) {
+    return plat_file_kind(plat_path_utf8(path)) == PlatFileKind::link;
+}
 
 void identity_text(std::string& buffer, std::string_view text) {
     uint64_t n = text.size();
@@ -60,7 +62,8 @@ static bool folder_identity(const fs::path& folder, std::string& buffer, std::st
     fs::recursive_directory_iterator it(folder, fs::directory_options::none, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const fs::path& path = it->path();
-        if (++entries > kMaxEntries || it.depth() > kMaxDepth || is_link(path) || !inside(folder, path))
+        if (++entries > kMaxEntries || it.depth() > kMaxDepth || is_link(path) ||
+            !inside(folder, path))
             return fail(error, kContentRefused);
         fs::file_status status = it->symlink_status(ec);
         if (ec) return fail(error, kContentRefused);

@@ -9,7 +9,8 @@
 namespace VortiqMod {
 namespace {
 
-static_assert(std::endian::native == std::endian::little, "the bit reader loads words little-endian");
+static_assert(std::endian::native == std::endian::little,
+              "the bit reader loads words little-endian");
 
 constexpr unsigned kMaxBits = 15;
 constexpr unsigned kFastBits = 10;
@@ -66,7 +67,8 @@ inline bool bits(DeflateBits& b, unsigned n, uint32_t& v) {
     return true;
 }
 
-bool build_huffman(const uint8_t* lengths, unsigned n, DeflateHuffman& h, bool allow_empty = false) {
+bool build_huffman(const uint8_t* lengths, unsigned n, DeflateHuffman& h,
+                   bool allow_empty = false) {
     std::memset(h.counts, 0, sizeof h.counts);
     for (unsigned s = 0; s < n; ++s) {
         if (lengths[s] > kMaxBits) return false;
@@ -132,20 +134,23 @@ inline bool decode_symbol(DeflateBits& b, const DeflateHuffman& h, unsigned& sym
     return true;
 }
 
-constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                      15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                      67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr uint16_t kDistBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+constexpr uint16_t kDistBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                    33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                    1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                     6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 struct FixedCodes {
     DeflateHuffman litlen, dist;
     FixedCodes() {
         uint8_t lengths[kMaxLitLen];
-        for (unsigned s = 0; s < kMaxLitLen; ++s) lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+        for (unsigned s = 0; s < kMaxLitLen; ++s)
+            lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
         build_huffman(lengths, kMaxLitLen, litlen);
         std::memset(lengths, 5, kMaxDist);
         build_huffman(lengths, kMaxDist, dist);
@@ -163,7 +168,8 @@ struct Output {
     uint64_t size;
 };
 
-bool inflate_block(DeflateBits& b, const DeflateHuffman& litlen, const DeflateHuffman& dist, Output& out) {
+bool inflate_block(DeflateBits& b, const DeflateHuffman& litlen, const DeflateHuffman& dist,
+                   Output& out) {
     uint8_t* const data = out.data;
     uint64_t pos = out.pos;
     const uint64_t size = out.size;
@@ -219,7 +225,8 @@ bool inflate_stored(DeflateBits& b, Output& out) {
 }
 
 bool read_dynamic_codes(DeflateBits& b, DeflateHuffman& litlen, DeflateHuffman& dist) {
-    static constexpr uint8_t kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    static constexpr uint8_t kOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                           11, 4,  12, 3, 13, 2, 14, 1, 15};
     uint32_t hlit, hdist, hclen;
     if (!bits(b, 5, hlit) || !bits(b, 5, hdist) || !bits(b, 4, hclen)) return false;
     const unsigned nlit = hlit + 257, ndist = hdist + 1, total = nlit + ndist;
@@ -263,9 +270,10 @@ bool read_dynamic_codes(DeflateBits& b, DeflateHuffman& litlen, DeflateHuffman& 
     return build_huffman(lengths, nlit, litlen) && build_huffman(lengths + nlit, ndist, dist, true);
 }
 
-}  // namespace
+} // namespace
 
-bool inflate_deflate(const uint8_t* data, uint64_t size, uint64_t expected, std::vector<uint8_t>& out) {
+bool inflate_deflate(const uint8_t* data, uint64_t size, uint64_t expected,
+                     std::vector<uint8_t>& out) {
     out.assign(expected, 0);
     DeflateBits b{data, data + size};
     Output o{out.data(), 0, expected};
@@ -274,12 +282,15 @@ bool inflate_deflate(const uint8_t* data, uint64_t size, uint64_t expected, std:
         uint32_t final_block, type;
         if (!bits(b, 1, final_block) || !bits(b, 2, type)) return false;
         bool ok = false;
-        if (type == 0) ok = inflate_stored(b, o);
-        else if (type == 1) ok = inflate_block(b, fixed_codes().litlen, fixed_codes().dist, o);
-        else if (type == 2) ok = read_dynamic_codes(b, litlen, dist) && inflate_block(b, litlen, dist, o);
+        if (type == 0)
+            ok = inflate_stored(b, o);
+        else if (type == 1)
+            ok = inflate_block(b, fixed_codes().litlen, fixed_codes().dist, o);
+        else if (type == 2)
+            ok = read_dynamic_codes(b, litlen, dist) && inflate_block(b, litlen, dist, o);
         if (!ok) return false;
         if (final_block) return o.pos == expected;
     }
 }
 
-}  // namespace VortiqMod
+} // namespace VortiqMod

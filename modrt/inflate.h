@@ -8,6 +8,7 @@
 
 namespace VortiqMod {
 
-bool inflate_deflate(const uint8_t* data, uint64_t size, uint64_t expected, std::vector<uint8_t>& out);
+bool inflate_deflate(const uint8_t* data, uint64_t size, uint64_t expected,
+                     std::vector<uint8_t>& out);
 
-}  // namespace VortiqMod
+} // namespace VortiqMod

@@ -23,7 +23,8 @@ static bool read_saved_state(Runtime& rt) {
     return true;
 }
 
-static bool initialize(const fs::path& mods_root, const std::string& game_id, const std::string& rom_sha256) {
+static bool initialize(const fs::path& mods_root, const std::string& game_id,
+                       const std::string& rom_sha256) {
     Runtime& rt = state();
     rt.frame_callbacks.clear();
     run_reset_callbacks(rt);
@@ -38,7 +39,8 @@ static bool initialize(const fs::path& mods_root, const std::string& game_id, co
     rt.mods_root = mods_root;
     rt.game_id = game_id;
     rt.rom_sha256 = rom_sha256;
-    if (game_id.empty() || !is_lower_hex64(rom_sha256)) return fail(rt, "Invalid mod target identity");
+    if (game_id.empty() || !is_lower_hex64(rom_sha256))
+        return fail(rt, "Invalid mod target identity");
     if (!scan(rt, rt.last_error)) return false;
     rt.selections.clear();
     if (!read_saved_state(rt)) return fail(rt, "cannot read mod state");
@@ -48,8 +50,8 @@ static bool initialize(const fs::path& mods_root, const std::string& game_id, co
     return true;
 }
 
-bool mod_runtime_initialize(const fs::path& mods_root, const std::string& game_id, const std::string& rom_sha256,
-                            std::string* error) {
+bool mod_runtime_initialize(const fs::path& mods_root, const std::string& game_id,
+                            const std::string& rom_sha256, std::string* error) {
     if (initialize(mods_root, game_id, rom_sha256)) return true;
     if (error) *error = state().last_error;
     return false;
@@ -63,10 +65,14 @@ extern "C" int32_t internal_mod_runtime_initialize_c(const char* mods_root, cons
                                                      const char* rom_sha256) {
     if (!active_runtime()) return 0;
     fs::path root = mods_root ? utf8_path(mods_root) : fs::path("mods");
-    return mod_runtime_initialize(root, game_id ? game_id : "", rom_sha256 ? rom_sha256 : "", nullptr) ? 1 : 0;
+    return mod_runtime_initialize(root, game_id ? game_id : "", rom_sha256 ? rom_sha256 : "",
+                                  nullptr)
+               ? 1
+               : 0;
 }
 
 extern "C" int32_t vmod_initialize(vmod_runtime* handle, const char* mods_root, const char* game_id,
                                    const char* rom_sha256) {
-    return guarded(handle, [&] { return internal_mod_runtime_initialize_c(mods_root, game_id, rom_sha256); });
+    return guarded(
+        handle, [&] { return internal_mod_runtime_initialize_c(mods_root, game_id, rom_sha256); });
 }

@@ -53,7 +53,8 @@ bool read_archive(const fs::path& path, std::vector<uint8_t>& bytes, std::string
     if (size < 0 || uint64_t(size) > kMaxArchive) return fail(&error, "archive is too large");
     in.seekg(0, std::ios::beg);
     bytes.resize(size_t(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return fail(&error, "cannot read " + shown);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+        return fail(&error, "cannot read " + shown);
     return true;
 }
 
@@ -68,10 +69,12 @@ bool same_contents(const fs::path& a, const fs::path& b) {
     return identity_content(a, ia, nullptr) && identity_content(b, ib, nullptr) && ia == ib;
 }
 
-}  // namespace
+} // namespace
 
-bool install_archive(Runtime& rt, const fs::path& archive, std::string& id, std::string& version, std::string& error) {
-    if (archive.extension() != fs::path(".vmod")) return fail(&error, "Vortiq mod archives must use the .vmod extension");
+bool install_archive(Runtime& rt, const fs::path& archive, std::string& id, std::string& version,
+                     std::string& error) {
+    if (archive.extension() != fs::path(".vmod"))
+        return fail(&error, "Vortiq mod archives must use the .vmod extension");
     std::vector<uint8_t> bytes;
     if (!read_archive(archive, bytes, error)) return false;
     std::vector<vortiq::mods::ZipEntry> entries;
@@ -100,7 +103,8 @@ bool install_archive(Runtime& rt, const fs::path& archive, std::string& id, std:
         const bool same = !is_link(dest) && same_contents(dest, staging.path());
         staging.remove();
         if (!same)
-            return fail(&error, package.id + " " + package.version + " is already installed with different or invalid contents");
+            return fail(&error, package.id + " " + package.version +
+                                    " is already installed with different or invalid contents");
     } else {
         fs::create_directories(dest.parent_path(), ec);
         if (!ec) fs::rename(staging.path(), dest, ec);
@@ -123,7 +127,7 @@ static int32_t install(const fs::path& archive) {
     return 1;
 }
 
-}  // namespace VortiqMod
+} // namespace VortiqMod
 
 using namespace VortiqMod;
 

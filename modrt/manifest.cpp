@@ -29,7 +29,8 @@ static bool is_device_name(std::string_view stem) {
 bool valid_id(std::string_view text) {
     if (text.empty() || text.size() > 96) return false;
     for (char c : text) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
+        bool ok =
+            (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
         if (!ok) return false;
     }
     if (text.front() == '.' || text.back() == '.') return false;
@@ -57,9 +58,12 @@ bool parse_int(std::string_view raw, int64_t& out) {
 
 bool parse_bool(std::string_view raw, bool& out) {
     std::string text = trim(raw);
-    if (text == "true") out = true;
-    else if (text == "false") out = false;
-    else return false;
+    if (text == "true")
+        out = true;
+    else if (text == "false")
+        out = false;
+    else
+        return false;
     return true;
 }
 
@@ -136,8 +140,8 @@ bool validate_option_value(const Option& option, const std::string& value, std::
         return false;
     }
     int64_t number = 0;
-    if (parse_int(value, number) && number >= option.min && number <= option.max && option.step > 0 &&
-        (uint64_t(number) - uint64_t(option.min)) % uint64_t(option.step) == 0)
+    if (parse_int(value, number) && number >= option.min && number <= option.max &&
+        option.step > 0 && (uint64_t(number) - uint64_t(option.min)) % uint64_t(option.step) == 0)
         return true;
     if (error) *error = option.label + " is outside its allowed range";
     return false;
@@ -155,10 +159,12 @@ public:
     bool line(std::string_view raw, uint64_t number) {
         std::string text = strip_comment(raw);
         if (text.empty()) return true;
-        if (text.size() > 3 && text.compare(0, 2, "[[") == 0 && text.compare(text.size() - 2, 2, "]]") == 0)
+        if (text.size() > 3 && text.compare(0, 2, "[[") == 0 &&
+            text.compare(text.size() - 2, 2, "]]") == 0)
             return header(trim(std::string_view(text).substr(2, text.size() - 4)));
         size_t eq = text.find('=');
-        if (eq == std::string::npos) return fail(error_, "invalid manifest line " + std::to_string(number));
+        if (eq == std::string::npos)
+            return fail(error_, "invalid manifest line " + std::to_string(number));
         std::string key = trim(std::string_view(text).substr(0, eq));
         std::string value = trim(std::string_view(text).substr(eq + 1));
         if (!field(key, value)) {
@@ -205,14 +211,17 @@ private:
         Feature* target = nullptr;
         for (Feature& f : pkg_.features)
             if (f.id == plugin_feature_) target = target ? target : &f;
-        if (!target || !valid_id(plugin_id_)) return fail(error_, "plugin has an invalid feature or id");
+        if (!target || !valid_id(plugin_id_))
+            return fail(error_, "plugin has an invalid feature or id");
         target->plugin_ids.push_back(plugin_id_);
         plugin_feature_.clear();
         plugin_id_.clear();
         return true;
     }
 
-    static bool str(const std::string& value, std::string& member) { return parse_string(value, member); }
+    static bool str(const std::string& value, std::string& member) {
+        return parse_string(value, member);
+    }
 
     static bool requires_list(const std::string& value, std::vector<std::string>& out) {
         std::string text;
@@ -221,9 +230,12 @@ private:
         size_t start = 0;
         while (true) {
             size_t comma = text.find(',', start);
-            std::string_view piece = std::string_view(text).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-            while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\t')) piece.remove_prefix(1);
-            while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t')) piece.remove_suffix(1);
+            std::string_view piece = std::string_view(text).substr(
+                start, comma == std::string::npos ? std::string::npos : comma - start);
+            while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\t'))
+                piece.remove_prefix(1);
+            while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t'))
+                piece.remove_suffix(1);
             size_t slash = piece.find('/');
             if (slash == std::string_view::npos || slash == 0 || slash + 1 == piece.size() ||
                 piece.find('/', slash + 1) != std::string_view::npos)
@@ -309,20 +321,28 @@ private:
         if (key == "type") {
             std::string text;
             if (!parse_string(value, text)) return false;
-            if (text == "boolean") o.type = option_boolean;
-            else if (text == "choice") o.type = option_choice;
-            else if (text == "integer") o.type = option_integer;
-            else return false;
+            if (text == "boolean")
+                o.type = option_boolean;
+            else if (text == "choice")
+                o.type = option_choice;
+            else if (text == "integer")
+                o.type = option_integer;
+            else
+                return false;
             return true;
         }
         if (key == "default") {
             std::string text;
             bool flag = false;
             int64_t number = 0;
-            if (parse_string(value, text)) o.default_value = std::move(text);
-            else if (parse_bool(value, flag)) o.default_value = flag ? "true" : "false";
-            else if (parse_int(value, number)) o.default_value = std::to_string(number);
-            else return false;
+            if (parse_string(value, text))
+                o.default_value = std::move(text);
+            else if (parse_bool(value, flag))
+                o.default_value = flag ? "true" : "false";
+            else if (parse_int(value, number))
+                o.default_value = std::to_string(number);
+            else
+                return false;
             return true;
         }
         if (key == "min") return parse_int(value, o.min);
@@ -352,11 +372,12 @@ private:
     }
 
     bool final_checks() {
-        if (pkg_.format_version != 1 || !valid_id(pkg_.id) || !valid_id(pkg_.version) || pkg_.name.empty() ||
-            pkg_.targets.empty() || pkg_.features.empty())
+        if (pkg_.format_version != 1 || !valid_id(pkg_.id) || !valid_id(pkg_.version) ||
+            pkg_.name.empty() || pkg_.targets.empty() || pkg_.features.empty())
             return fail(error_, "manifest is missing required package fields");
         for (const Target& t : pkg_.targets)
-            if (t.game_id.empty() || !is_lower_hex64(t.rom_sha256)) return fail(error_, "manifest has an invalid target");
+            if (t.game_id.empty() || !is_lower_hex64(t.rom_sha256))
+                return fail(error_, "manifest has an invalid target");
         std::set<std::string> feature_ids;
         for (const Feature& f : pkg_.features)
             if (!valid_id(f.id) || f.name.empty() || !feature_ids.insert(f.id).second)
@@ -383,7 +404,8 @@ private:
             bool folder = resource_is_directory(r);
             if (!folder && !r.format.empty() && r.format != "file")
                 return fail(error_, "resource format must be file or directory");
-            if (folder && !r.sha256.empty()) return fail(error_, "directory resources cannot declare a file hash");
+            if (folder && !r.sha256.empty())
+                return fail(error_, "directory resources cannot declare a file hash");
             if (!folder) {
                 if (r.file_patterns.empty()) r.file_patterns = "*";
                 if (r.file_description.empty()) r.file_description = "Owner resource";
@@ -403,14 +425,17 @@ private:
 
 bool parse_manifest(std::string_view text, Package& package, std::string* error) {
     ManifestReader reader(package, error);
-    if (!for_each_line(text, [&](std::string_view line, uint64_t number) { return reader.line(line, number); }))
+    if (!for_each_line(text, [&](std::string_view line, uint64_t number) {
+            return reader.line(line, number);
+        }))
         return false;
     return reader.finish();
 }
 
 bool read_manifest(const std::filesystem::path& path, Package& package, std::string* error) {
     std::string text;
-    if (!plat_file_read_all(path, &text)) return fail(error, "cannot open manifest: " + plat_path_utf8(path));
+    if (!plat_file_read_all(path, &text))
+        return fail(error, "cannot open manifest: " + plat_path_utf8(path));
     return parse_manifest(text, package, error);
 }
 

@@ -24,7 +24,8 @@ static int32_t bind_plan(const char* game_id, const char* rom_sha256, const char
         !is_lower_hex64(identity_hex))
         return fail(rt, "Invalid resolved-plan identity");
     for (size_t i = 0; i < 32; ++i)
-        rt.identity[i] = uint8_t(hex_nibble(identity_hex[2 * i]) << 4 | hex_nibble(identity_hex[2 * i + 1]));
+        rt.identity[i] =
+            uint8_t(hex_nibble(identity_hex[2 * i]) << 4 | hex_nibble(identity_hex[2 * i + 1]));
     rt.game_id = game_id;
     rt.rom_sha256 = rom_sha256;
     rt.has_plan = true;
@@ -64,8 +65,8 @@ static int32_t copy_out(const std::string& text, char* out, uint32_t size) {
     return 1;
 }
 
-static int32_t lookup(const std::map<std::string, std::string> ResolvedPlugin::*member, const char* id, char* out,
-                      uint32_t size, bool empty_ok) {
+static int32_t lookup(const std::map<std::string, std::string> ResolvedPlugin::*member,
+                      const char* id, char* out, uint32_t size, bool empty_ok) {
     const ResolvedPlugin* plugin = state().active_plugin;
     if (!plugin || !id || !out || size == 0) return 0;
     const auto& map = plugin->*member;
@@ -130,13 +131,18 @@ extern "C" int32_t internal_mod_asset(const char* name, char* out, uint32_t size
     return active_runtime() ? asset(name, out, size) : 0;
 }
 
-extern "C" int32_t vmod_option_get(vmod_runtime* handle, const char* option_id, char* out, uint32_t size) {
-    return guarded(handle, [&] { return lookup(&ResolvedPlugin::values, option_id, out, size, true); });
+extern "C" int32_t vmod_option_get(vmod_runtime* handle, const char* option_id, char* out,
+                                   uint32_t size) {
+    return guarded(handle,
+                   [&] { return lookup(&ResolvedPlugin::values, option_id, out, size, true); });
 }
-extern "C" int32_t vmod_resource_get(vmod_runtime* handle, const char* resource_id, char* out, uint32_t size) {
-    return guarded(handle, [&] { return lookup(&ResolvedPlugin::resources, resource_id, out, size, false); });
+extern "C" int32_t vmod_resource_get(vmod_runtime* handle, const char* resource_id, char* out,
+                                     uint32_t size) {
+    return guarded(
+        handle, [&] { return lookup(&ResolvedPlugin::resources, resource_id, out, size, false); });
 }
-extern "C" int32_t vmod_asset_get(vmod_runtime* handle, const char* name, char* out, uint32_t size) {
+extern "C" int32_t vmod_asset_get(vmod_runtime* handle, const char* name, char* out,
+                                  uint32_t size) {
     return guarded(handle, [&] { return asset(name, out, size); });
 }
 

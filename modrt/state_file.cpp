@@ -157,7 +157,8 @@ private:
         } else if (key == "id") {
             resource_ = text;
             if (!package_.empty() && feature_.empty()) feature_ = owner_of_resource(text);
-            if (!package_.empty() && !feature_.empty()) feature_selection().resources.try_emplace(resource_);
+            if (!package_.empty() && !feature_.empty())
+                feature_selection().resources.try_emplace(resource_);
         } else if (key == "path") {
             if (!package_.empty() && !feature_.empty() && !resource_.empty())
                 feature_selection().resources[resource_] = text;

@@ -16,7 +16,8 @@ static int32_t register_activation(const char* plugin_id, Callback callback) {
     return 1;
 }
 
-static int32_t register_exclusive(const char* plugin_id, const char* exclusive_name, Callback callback) {
+static int32_t register_exclusive(const char* plugin_id, const char* exclusive_name,
+                                  Callback callback) {
     if (!exclusive_name || !valid_id(exclusive_name)) return 0;
     if (!register_activation(plugin_id, callback)) return 0;
     RegisteredPlugin& plugin = state().plugins[plugin_id];
@@ -27,7 +28,8 @@ static int32_t register_exclusive(const char* plugin_id, const char* exclusive_n
 
 namespace {
 
-const char* const kClaimConflict = "Two enabled features claim the same plugin or exclusive resource.";
+const char* const kClaimConflict =
+    "Two enabled features claim the same plugin or exclusive resource.";
 
 class Validator {
 public:
@@ -47,18 +49,22 @@ public:
 private:
     void finding(const Package& p, const Feature& f, std::string key, std::string message) {
         result_.ok = false;
-        result_.diagnostics.push_back(Diagnostic{p.id, f.id, "", "", std::move(key), std::move(message)});
+        result_.diagnostics.push_back(
+            Diagnostic{p.id, f.id, "", "", std::move(key), std::move(message)});
     }
 
     void check(const Package& p, const Feature& f) {
         bool target = false;
-        for (const Target& t : p.targets) target = target || (t.game_id == rt_.game_id && t.rom_sha256 == rt_.rom_sha256);
+        for (const Target& t : p.targets)
+            target = target || (t.game_id == rt_.game_id && t.rom_sha256 == rt_.rom_sha256);
         if (!target) {
-            finding(p, f, "target:" + rt_.game_id, "This feature does not support the selected stock ROM.");
+            finding(p, f, "target:" + rt_.game_id,
+                    "This feature does not support the selected stock ROM.");
             return;
         }
         for (const std::string& requirement : f.requirements)
-            if (!requirement_met(requirement)) finding(p, f, "requires:" + requirement, "Required feature is not enabled.");
+            if (!requirement_met(requirement))
+                finding(p, f, "requires:" + requirement, "Required feature is not enabled.");
         for (const Resource& r : p.resources)
             if (r.feature == f.id) check_resource(p, f, r);
         for (const std::string& plugin_id : f.plugin_ids) bind_plugin(p, f, plugin_id);
@@ -67,7 +73,8 @@ private:
     bool requirement_met(const std::string& requirement) {
         size_t slash = requirement.find('/');
         const Package* other = selected_package(rt_, requirement.substr(0, slash));
-        const Feature* feature = other ? find_feature(*other, requirement.substr(slash + 1)) : nullptr;
+        const Feature* feature =
+            other ? find_feature(*other, requirement.substr(slash + 1)) : nullptr;
         return feature && feature_enabled(rt_, *other, *feature);
     }
 
@@ -76,7 +83,9 @@ private:
         std::string key = "resource:" + r.id;
         bool folder = resource_is_directory(r);
         if (text.empty()) {
-            if (r.required) finding(p, f, key, folder ? "Required: select a folder" : "Required: select a file");
+            if (r.required)
+                finding(p, f, key,
+                        folder ? "Required: select a folder" : "Required: select a file");
             return;
         }
         std::filesystem::path path = utf8_path(text);
@@ -85,10 +94,12 @@ private:
             if (!std::filesystem::is_directory(path, ec)) finding(p, f, key, "Folder not found");
             return;
         }
-        if (!std::filesystem::is_regular_file(path, ec)) return finding(p, f, key, "File not found");
+        if (!std::filesystem::is_regular_file(path, ec))
+            return finding(p, f, key, "File not found");
         if (r.size != 0) {
             uintmax_t size = std::filesystem::file_size(path, ec);
-            if (ec || size != uintmax_t(r.size)) return finding(p, f, key, "File size does not match");
+            if (ec || size != uintmax_t(r.size))
+                return finding(p, f, key, "File size does not match");
         }
         if (!r.sha256.empty()) {
             std::string hex;
@@ -100,7 +111,8 @@ private:
     void bind_plugin(const Package& p, const Feature& f, const std::string& plugin_id) {
         auto registered = rt_.plugins.find(plugin_id);
         if (registered == rt_.plugins.end()) {
-            finding(p, f, "plugin:" + plugin_id, "The executable does not provide this trusted plugin.");
+            finding(p, f, "plugin:" + plugin_id,
+                    "The executable does not provide this trusted plugin.");
             return;
         }
         ResolvedPlugin plugin;
@@ -126,8 +138,10 @@ private:
         }
         const ResolvedPlugin& first = earlier->second;
         result_.ok = false;
-        result_.diagnostics.push_back(Diagnostic{p.id, f.id, first.package_id, first.feature_id, key, kClaimConflict});
-        result_.diagnostics.push_back(Diagnostic{first.package_id, first.feature_id, p.id, f.id, key, kClaimConflict});
+        result_.diagnostics.push_back(
+            Diagnostic{p.id, f.id, first.package_id, first.feature_id, key, kClaimConflict});
+        result_.diagnostics.push_back(
+            Diagnostic{first.package_id, first.feature_id, p.id, f.id, key, kClaimConflict});
     }
 
     Runtime& rt_;
@@ -143,17 +157,19 @@ Resolution validate(Runtime& rt) { return Validator(rt).run(); }
 
 using namespace VortiqMod;
 
-extern "C" int32_t internal_mod_register_activation_plugin(const char* plugin_id, vmod_callback activate) {
+extern "C" int32_t internal_mod_register_activation_plugin(const char* plugin_id,
+                                                           vmod_callback activate) {
     return active_runtime() ? register_activation(plugin_id, activate) : 0;
 }
 
-extern "C" int32_t internal_mod_register_exclusive_plugin(const char* plugin_id, const char* exclusive_name,
+extern "C" int32_t internal_mod_register_exclusive_plugin(const char* plugin_id,
+                                                          const char* exclusive_name,
                                                           vmod_callback activate) {
     return active_runtime() ? register_exclusive(plugin_id, exclusive_name, activate) : 0;
 }
 
-extern "C" int32_t vmod_register_plugin(vmod_runtime* handle, const char* plugin_id, const char* exclusive_name,
-                                        vmod_callback activate) {
+extern "C" int32_t vmod_register_plugin(vmod_runtime* handle, const char* plugin_id,
+                                        const char* exclusive_name, vmod_callback activate) {
     return guarded(handle, [&] {
         if (!exclusive_name || !*exclusive_name) return register_activation(plugin_id, activate);
         return register_exclusive(plugin_id, exclusive_name, activate);

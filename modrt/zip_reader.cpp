@@ -27,7 +27,9 @@ constexpr uint64_t kMaxEntries = 4096;
 constexpr uint64_t kMaxExpanded = 256ull << 20;
 
 uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t u32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t u32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 bool fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
@@ -66,7 +68,7 @@ bool write_entry(const std::filesystem::path& dest, std::string_view data) {
     return plat_file_write_atomic(plat_path_utf8(dest), data, nullptr);
 }
 
-}  // namespace
+} // namespace
 
 bool parse_zip(std::span<const uint8_t> zip, std::vector<ZipEntry>& entries, std::string* error) {
     const uint64_t size = zip.size();
@@ -77,7 +79,8 @@ bool parse_zip(std::span<const uint8_t> zip, std::vector<ZipEntry>& entries, std
     const uint64_t count = u16(base + end + 10);
     const uint64_t dir_size = u32(base + end + 12);
     const uint64_t dir_offset = u32(base + end + 16);
-    if (count > kMaxEntries || dir_offset + dir_size > size) return fail(error, "ZIP central directory is invalid");
+    if (count > kMaxEntries || dir_offset + dir_size > size)
+        return fail(error, "ZIP central directory is invalid");
 
     std::unordered_set<std::string> seen;
     uint64_t expanded = 0;
@@ -89,7 +92,8 @@ bool parse_zip(std::span<const uint8_t> zip, std::vector<ZipEntry>& entries, std
         if (u16(h + 8) & 1) return fail(error, "encrypted ZIP entries are not supported");
         ZipEntry e;
         e.method = u16(h + 10);
-        if (e.method != 0 && e.method != 8) return fail(error, "ZIP compression method is not supported");
+        if (e.method != 0 && e.method != 8)
+            return fail(error, "ZIP compression method is not supported");
         const uint64_t name_size = u16(h + 28);
         const uint64_t record = kCentralSize + name_size + u16(h + 30) + u16(h + 32);
         if (size - pos < record) return fail(error, "ZIP entry name is truncated");
@@ -107,7 +111,8 @@ bool parse_zip(std::span<const uint8_t> zip, std::vector<ZipEntry>& entries, std
         if (!safe_archive_name(test_name(e)) || unix_link || reparse_point)
             return fail(error, "unsafe ZIP path: " + e.name);
         std::string folded = fold_ascii(std::string(test_name(e)));
-        if (!seen.insert(folded).second) return fail(error, "duplicate ZIP path: " + std::string(test_name(e)));
+        if (!seen.insert(folded).second)
+            return fail(error, "duplicate ZIP path: " + std::string(test_name(e)));
         expanded += e.uncompressed_size;
         if (expanded > kMaxExpanded) return fail(error, "expanded archive exceeds the size limit");
         entries.push_back(std::move(e));
@@ -116,29 +121,33 @@ bool parse_zip(std::span<const uint8_t> zip, std::vector<ZipEntry>& entries, std
     return true;
 }
 
-bool read_entry(std::span<const uint8_t> zip, const ZipEntry& e, std::vector<uint8_t>& scratch, std::string_view& data,
-                std::string* error) {
+bool read_entry(std::span<const uint8_t> zip, const ZipEntry& e, std::vector<uint8_t>& scratch,
+                std::string_view& data, std::string* error) {
     const uint64_t size = zip.size();
     const uint8_t* const base = zip.data();
     const uint64_t local = e.local_header_offset;
     if (local > size || size - local < kLocalSize || u32(base + local) != kLocalSignature)
         return fail(error, "ZIP local entry is invalid");
     const uint64_t start = local + kLocalSize + u16(base + local + 26) + u16(base + local + 28);
-    if (start > size || size - start < e.compressed_size) return fail(error, "ZIP entry payload is invalid");
+    if (start > size || size - start < e.compressed_size)
+        return fail(error, "ZIP entry payload is invalid");
     if (e.method == 8) {
-        if (!VortiqMod::inflate_deflate(base + start, e.compressed_size, e.uncompressed_size, scratch))
+        if (!VortiqMod::inflate_deflate(base + start, e.compressed_size, e.uncompressed_size,
+                                        scratch))
             return fail(error, "cannot inflate ZIP entry: " + e.name);
         data = std::string_view(reinterpret_cast<const char*>(scratch.data()), scratch.size());
     } else {
-        if (e.compressed_size != e.uncompressed_size) return fail(error, "stored ZIP entry has inconsistent size");
+        if (e.compressed_size != e.uncompressed_size)
+            return fail(error, "stored ZIP entry has inconsistent size");
         data = std::string_view(reinterpret_cast<const char*>(base + start), e.compressed_size);
     }
-    if (dg_crc32(data.data(), data.size()) != e.crc32) return fail(error, "ZIP entry checksum failed: " + e.name);
+    if (dg_crc32(data.data(), data.size()) != e.crc32)
+        return fail(error, "ZIP entry checksum failed: " + e.name);
     return true;
 }
 
-bool extract_zip(std::span<const uint8_t> zip, const std::vector<ZipEntry>& entries, const std::filesystem::path& target,
-                 std::string* error) {
+bool extract_zip(std::span<const uint8_t> zip, const std::vector<ZipEntry>& entries,
+                 const std::filesystem::path& target, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(target, ec);
     if (ec) return fail(error, "cannot create staging directory: " + ec.message());
@@ -163,4 +172,4 @@ bool extract_zip(std::span<const uint8_t> zip, const std::vector<ZipEntry>& entr
     return true;
 }
 
-}  // namespace vortiq::mods
+} // namespace vortiq::mods

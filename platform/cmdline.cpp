@@ -20,7 +20,8 @@ std::string plat_cmdline_quote_always(std::string_view arg) {
 }
 
 std::string plat_cmdline_quote(std::string_view arg) {
-    if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string_view::npos) return std::string(arg);
+    if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string_view::npos)
+        return std::string(arg);
     return plat_cmdline_quote_always(arg);
 }
 
@@ -56,10 +57,16 @@ std::vector<std::string> plat_cmdline_split(std::string_view s) {
             char c = s[i];
             if (c == '\\') {
                 size_t n = 0;
-                while (i < s.size() && s[i] == '\\') { ++n; ++i; }
+                while (i < s.size() && s[i] == '\\') {
+                    ++n;
+                    ++i;
+                }
                 if (i < s.size() && s[i] == '"') {
                     arg.append(n / 2, '\\');
-                    if (n % 2) { arg.push_back('"'); ++i; }
+                    if (n % 2) {
+                        arg.push_back('"');
+                        ++i;
+                    }
                 } else {
                     arg.append(n, '\\');
                 }
@@ -67,7 +74,11 @@ std::vector<std::string> plat_cmdline_split(std::string_view s) {
             }
             if (c == '"') {
                 // A doubled quote inside quotes is a literal quote (the post-2008 rule).
-                if (quoted && i + 1 < s.size() && s[i + 1] == '"') { arg.push_back('"'); i += 2; continue; }
+                if (quoted && i + 1 < s.size() && s[i + 1] == '"') {
+                    arg.push_back('"');
+                    i += 2;
+                    continue;
+                }
                 quoted = !quoted;
                 ++i;
                 continue;

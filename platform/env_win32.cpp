@@ -5,7 +5,7 @@
 
 bool plat_env_get(const char* name, std::string* value) {
     std::wstring w = plat_wide(name);
-    SetLastError(0);  // an empty variable answers 0 too; only the error code tells them apart
+    SetLastError(0); // an empty variable answers 0 too; only the error code tells them apart
     DWORD n = GetEnvironmentVariableW(w.c_str(), nullptr, 0);
     if (n == 0) {
         if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return false;

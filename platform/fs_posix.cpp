@@ -21,7 +21,8 @@ static std::string temp_name(const std::string& path) {
 }
 
 // Writes and flushes the temporary file; on failure nothing is left behind.
-static bool write_temp(const std::string& path, std::string_view data, std::string* tmp_out, std::string* why) {
+static bool write_temp(const std::string& path, std::string_view data, std::string* tmp_out,
+                       std::string* why) {
     std::string tmp = temp_name(path);
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return fail(why, "cannot create " + tmp + ": " + std::strerror(errno));
@@ -71,7 +72,7 @@ bool plat_file_write_new(const std::string& path, std::string_view data, std::st
 }
 
 PlatFileKind plat_file_kind(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return PlatFileKind::missing;
     if (S_ISLNK(st.st_mode)) return PlatFileKind::link;
     if (S_ISREG(st.st_mode)) return PlatFileKind::file;

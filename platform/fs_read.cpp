@@ -5,7 +5,8 @@
 
 bool plat_file_read_all(const std::filesystem::path& path, std::string* text) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;  // some systems open a folder as a stream
+    if (std::filesystem::is_directory(path, ec))
+        return false; // some systems open a folder as a stream
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::string out;

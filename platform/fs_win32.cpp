@@ -11,16 +11,20 @@ static bool fail(std::string* why, const std::string& text) {
 
 // Writes, flushes and moves a temporary file onto path; replace decides whether an existing
 // file there gives way.
-static bool write_and_move(const std::string& path, std::string_view data, bool replace, std::string* why) {
+static bool write_and_move(const std::string& path, std::string_view data, bool replace,
+                           std::string* why) {
     // A short name in the target's folder, so a target name near the length limit still works.
     static std::atomic<unsigned> counter{0};
     size_t slash = path.find_last_of("/\\");
     std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string tmp = folder + ".vtr-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter) + ".tmp";
+    std::string tmp = folder + ".vtr-" + std::to_string(GetCurrentProcessId()) + "-" +
+                      std::to_string(++counter) + ".tmp";
     std::wstring wtmp = plat_wide(tmp), wpath = plat_wide(path);
     if (wpath.empty()) return fail(why, "the path is not valid UTF-8: " + path);
-    HANDLE h = CreateFileW(wtmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return fail(why, "cannot create " + tmp + ": " + plat_win32_error_text(GetLastError()));
+    HANDLE h = CreateFileW(wtmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return fail(why, "cannot create " + tmp + ": " + plat_win32_error_text(GetLastError()));
     const char* p = data.data();
     size_t left = data.size();
     while (left > 0) {
@@ -52,7 +56,8 @@ static bool write_and_move(const std::string& path, std::string_view data, bool 
     }
     if (!moved) {
         DeleteFileW(wtmp.c_str());
-        return fail(why, (replace ? "cannot replace " : "cannot create ") + path + ": " + plat_win32_error_text(err));
+        return fail(why, (replace ? "cannot replace " : "cannot create ") + path + ": " +
+                             plat_win32_error_text(err));
     }
     return true;
 }

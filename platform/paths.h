@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-bool plat_self_path(std::string* out);         // the running program's file
+bool plat_self_path(std::string* out); // the running program's file
 bool plat_temp_dir(std::string* out);
 // Per-user settings folder: APPDATA when set; on Linux then $XDG_CONFIG_HOME or ~/.config.
 // False when none exists (callers then use the temporary folder).

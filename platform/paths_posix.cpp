@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 static bool is_folder(const std::string& p) {
-    struct stat st{};
+    struct stat st {};
     return !p.empty() && stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -42,6 +42,7 @@ bool plat_user_config_dir(std::string* out) {
     std::string v;
     if (plat_env_get("APPDATA", &v) && is_folder(v)) return *out = trimmed(v), true;
     if (plat_env_get("XDG_CONFIG_HOME", &v) && is_folder(v)) return *out = trimmed(v), true;
-    if (plat_env_get("HOME", &v) && is_folder(v + "/.config")) return *out = trimmed(v) + "/.config", true;
+    if (plat_env_get("HOME", &v) && is_folder(v + "/.config"))
+        return *out = trimmed(v) + "/.config", true;
     return false;
 }

@@ -31,7 +31,7 @@ bool plat_self_path(std::string* out) {
 bool plat_temp_dir(std::string* out) {
     std::wstring buf(MAX_PATH + 2, L'\0');
     DWORD n = GetTempPathW(static_cast<DWORD>(buf.size()), buf.data());
-    if (n >= buf.size()) {  // a long temporary path: n is the size it needs
+    if (n >= buf.size()) { // a long temporary path: n is the size it needs
         buf.assign(n + 1, L'\0');
         n = GetTempPathW(static_cast<DWORD>(buf.size()), buf.data());
     }

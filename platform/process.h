@@ -5,10 +5,11 @@
 #include <string>
 
 struct PlatProcessStart {
-    std::string program;       // UTF-8 path of the executable
-    std::string command_line;  // the whole command line, Windows rules, program first
-    std::string working_dir;   // empty: the caller's
-    std::string output_path;   // standard output and error go here (created, truncated); empty: inherited
+    std::string program;      // UTF-8 path of the executable
+    std::string command_line; // the whole command line, Windows rules, program first
+    std::string working_dir;  // empty: the caller's
+    std::string
+        output_path; // standard output and error go here (created, truncated); empty: inherited
 };
 
 // Windows: CreateProcessW with the command line as given, no console window, inherited

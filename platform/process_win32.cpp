@@ -21,21 +21,24 @@ bool plat_process_start(const PlatProcessStart& start, uint32_t* pid, std::strin
     si.cb = sizeof si;
     if (!start.output_path.empty()) {
         SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-        log = CreateFileW(plat_wide(start.output_path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                          &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        log = CreateFileW(plat_wide(start.output_path).c_str(), GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
         if (log == INVALID_HANDLE_VALUE)
-            return fail(why, "cannot create " + start.output_path + ": " + plat_win32_error_text(GetLastError()));
+            return fail(why, "cannot create " + start.output_path + ": " +
+                                 plat_win32_error_text(GetLastError()));
         si.dwFlags = STARTF_USESTDHANDLES;
         si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
         si.hStdOutput = log;
         si.hStdError = log;
     }
     PROCESS_INFORMATION pi{};
-    std::wstring mutable_cmd = cmd;  // CreateProcessW may write into it
+    std::wstring mutable_cmd = cmd; // CreateProcessW may write into it
     // Handles are inherited only to pass the log; without one the child gets nothing of ours.
     BOOL inherit = log != INVALID_HANDLE_VALUE;
-    BOOL ok = CreateProcessW(program.c_str(), mutable_cmd.data(), nullptr, nullptr, inherit, CREATE_NO_WINDOW,
-                             nullptr, dir.empty() ? nullptr : dir.c_str(), &si, &pi);
+    BOOL ok =
+        CreateProcessW(program.c_str(), mutable_cmd.data(), nullptr, nullptr, inherit,
+                       CREATE_NO_WINDOW, nullptr, dir.empty() ? nullptr : dir.c_str(), &si, &pi);
     DWORD err = GetLastError();
     if (log != INVALID_HANDLE_VALUE) CloseHandle(log);
     if (!ok) return fail(why, "CreateProcessW failed: " + std::to_string(err));

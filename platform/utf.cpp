@@ -9,11 +9,20 @@ bool plat_utf8_to_utf16(std::string_view in, std::u16string* out) {
         unsigned char c = static_cast<unsigned char>(in[i]);
         uint32_t cp;
         size_t n;
-        if (c < 0x80) { cp = c; n = 1; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; n = 2; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; n = 3; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; n = 4; }
-        else return false;
+        if (c < 0x80) {
+            cp = c;
+            n = 1;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            n = 2;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            n = 3;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            n = 4;
+        } else
+            return false;
         if (in.size() - i < n) return false;
         for (size_t k = 1; k < n; ++k) {
             unsigned char cc = static_cast<unsigned char>(in[i + k]);
@@ -80,7 +89,8 @@ bool plat_path_checked(std::string_view utf8, std::filesystem::path* out) {
 }
 
 std::filesystem::path plat_path(std::string_view utf8) {
-    return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+    return std::filesystem::path(
+        std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 }
 
 std::string plat_path_utf8(const std::filesystem::path& path) {

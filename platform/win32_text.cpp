@@ -13,6 +13,4 @@ std::string plat_narrow(std::wstring_view wide) {
     return out;
 }
 
-std::string plat_win32_error_text(unsigned long code) {
-    return "error " + std::to_string(code);
-}
+std::string plat_win32_error_text(unsigned long code) { return "error " + std::to_string(code); }

@@ -16,40 +16,40 @@ constexpr size_t kValueTextSize = 96;
 constexpr float kDefaultDim = 150.0f / 255.0f;
 
 struct VortiqRuntimeUi {
-  VortiqRuntimeUiConfig config;
-  char** section_names;
-  uint64_t section_count;
-  uint64_t current_section;
-  uint64_t selected_row;
-  int open;
-  int in_section;
-  int pointer_armed;
-  int pointer_target;
-  uint64_t pointer_row;
-  char folder_path[kFolderPathMax + 1];
-  int folder_depth;
-  uint64_t folder_rows[kFolderDepthMax];
-  int32_t status_frames;
-  float status_fraction;
-  char status[kStatusMax + 1];
-  VortiqRuntimeUiItem* owned_items;
-  const char** owned_view_labels;
-  int32_t* owned_view_values;
-  const char** owned_confirm;
-  const VortiqRuntimeUiItem* pending;
-  int text_editing;
-  char edit[kEditMax + 1];
-  float dim;
-  float opacity;
-  char toast_title[kToastTitleMax + 1];
-  char toast_body[kToastBodyMax + 1];
+    VortiqRuntimeUiConfig config;
+    char** section_names;
+    uint64_t section_count;
+    uint64_t current_section;
+    uint64_t selected_row;
+    int open;
+    int in_section;
+    int pointer_armed;
+    int pointer_target;
+    uint64_t pointer_row;
+    char folder_path[kFolderPathMax + 1];
+    int folder_depth;
+    uint64_t folder_rows[kFolderDepthMax];
+    int32_t status_frames;
+    float status_fraction;
+    char status[kStatusMax + 1];
+    VortiqRuntimeUiItem* owned_items;
+    const char** owned_view_labels;
+    int32_t* owned_view_values;
+    const char** owned_confirm;
+    const VortiqRuntimeUiItem* pending;
+    int text_editing;
+    char edit[kEditMax + 1];
+    float dim;
+    float opacity;
+    char toast_title[kToastTitleMax + 1];
+    char toast_body[kToastBodyMax + 1];
 };
 
 // One entry of the current page: an item, or a folder named by a slice of an item's path.
 struct PageEntry {
-  const VortiqRuntimeUiItem* item;
-  const char* folder;
-  size_t folder_len;
+    const VortiqRuntimeUiItem* item;
+    const char* folder;
+    size_t folder_len;
 };
 
 constexpr uint64_t kCountEntries = ~uint64_t{0};
@@ -63,7 +63,8 @@ void reset_to_list(VortiqRuntimeUi* ui);
 void open_menu(VortiqRuntimeUi* ui);
 // The label of a choice item's value, or null when the value has none (or the item no labels).
 const char* choice_label(const VortiqRuntimeUiItem* item, int32_t value);
-void item_value(const VortiqRuntimeUi* ui, const VortiqRuntimeUiItem* item, char out[kValueTextSize]);
+void item_value(const VortiqRuntimeUi* ui, const VortiqRuntimeUiItem* item,
+                char out[kValueTextSize]);
 void set_status_for(VortiqRuntimeUi* ui, const char* text, int32_t frames);
 // True when the folder path is non-empty and a section page is shown.
 bool in_folder(const VortiqRuntimeUi* ui);
@@ -71,22 +72,22 @@ size_t ascii_count(const char* text);
 void copy_cut(char* out, size_t capacity, const char* text);
 
 struct RuntimeRect {
-  int32_t x, y, w, h;
+    int32_t x, y, w, h;
 };
 
 struct RuntimeLayout {
-  int32_t scale;
-  int32_t margin;
-  int32_t touch;
-  int32_t header_extra;
-  int32_t list_top;
-  int32_t list_bottom;
-  int32_t row_height;
-  int32_t visible_rows;
-  RuntimeRect panel;
-  RuntimeRect buttons[4];
-  uint64_t total_rows;
-  uint64_t first_visible;
+    int32_t scale;
+    int32_t margin;
+    int32_t touch;
+    int32_t header_extra;
+    int32_t list_top;
+    int32_t list_bottom;
+    int32_t row_height;
+    int32_t visible_rows;
+    RuntimeRect panel;
+    RuntimeRect buttons[4];
+    uint64_t total_rows;
+    uint64_t first_visible;
 };
 
 RuntimeLayout runtime_layout(const VortiqRuntimeUi* ui, int32_t width, int32_t height);

@@ -12,240 +12,251 @@
 namespace {
 
 struct Target {
-  uint8_t* base;
-  int32_t width, height, pitch;
+    uint8_t* base;
+    int32_t width, height, pitch;
 };
 
 uint32_t rgb(const VezColor& c) {
-  auto channel = [](float v) {
-    float scaled = v * 255.0f;
-    return static_cast<uint32_t>(scaled < 0.0f ? 0.0f : (scaled > 255.0f ? 255.0f : scaled));
-  };
-  return channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
+    auto channel = [](float v) {
+        float scaled = v * 255.0f;
+        return static_cast<uint32_t>(scaled < 0.0f ? 0.0f : (scaled > 255.0f ? 255.0f : scaled));
+    };
+    return channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
 }
 
 void rect(const Target& t, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, int alpha) {
-  if (w <= 0 || h <= 0) return;
-  int64_t x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
-  int64_t x1 = int64_t{x} + w, y1 = int64_t{y} + h;
-  if (x1 > t.width) x1 = t.width;
-  if (y1 > t.height) y1 = t.height;
-  if (x0 >= x1 || y0 >= y1) return;
-  const int64_t n = x1 - x0;
-  if (alpha == 255) {
-    const uint32_t opaque = 0xFF000000u | colour;
+    if (w <= 0 || h <= 0) return;
+    int64_t x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
+    int64_t x1 = int64_t{x} + w, y1 = int64_t{y} + h;
+    if (x1 > t.width) x1 = t.width;
+    if (y1 > t.height) y1 = t.height;
+    if (x0 >= x1 || y0 >= y1) return;
+    const int64_t n = x1 - x0;
+    if (alpha == 255) {
+        const uint32_t opaque = 0xFF000000u | colour;
+        for (int64_t row = y0; row < y1; ++row) {
+            uint8_t* p = t.base + row * t.pitch + x0 * 4;
+            for (int64_t i = 0; i < n; ++i) std::memcpy(p + 4 * i, &opaque, 4);
+        }
+        return;
+    }
+    // The colour and alpha are fixed for the whole rectangle, so each channel's blend
+    // (colour x alpha + old x (255 - alpha)) / 255 is a table of the old byte: exact and cheap.
+    const uint32_t a = static_cast<uint32_t>(alpha), keep = 255 - a;
+    uint8_t table[3][256];
+    for (int ch = 0; ch < 3; ++ch) {
+        const uint32_t c = colour >> (8 * ch) & 0xFF;
+        for (uint32_t old = 0; old < 256; ++old)
+            table[ch][old] = static_cast<uint8_t>((c * a + old * keep) / 255);
+    }
     for (int64_t row = y0; row < y1; ++row) {
-      uint8_t* p = t.base + row * t.pitch + x0 * 4;
-      for (int64_t i = 0; i < n; ++i) std::memcpy(p + 4 * i, &opaque, 4);
+        uint8_t* p = t.base + row * t.pitch + x0 * 4;
+        for (int64_t i = 0; i < n; ++i, p += 4) {
+            p[0] = table[0][p[0]];
+            p[1] = table[1][p[1]];
+            p[2] = table[2][p[2]];
+            p[3] = 255;
+        }
     }
-    return;
-  }
-  // The colour and alpha are fixed for the whole rectangle, so each channel's blend
-  // (colour x alpha + old x (255 - alpha)) / 255 is a table of the old byte: exact and cheap.
-  const uint32_t a = static_cast<uint32_t>(alpha), keep = 255 - a;
-  uint8_t table[3][256];
-  for (int ch = 0; ch < 3; ++ch) {
-    const uint32_t c = colour >> (8 * ch) & 0xFF;
-    for (uint32_t old = 0; old < 256; ++old) table[ch][old] = static_cast<uint8_t>((c * a + old * keep) / 255);
-  }
-  for (int64_t row = y0; row < y1; ++row) {
-    uint8_t* p = t.base + row * t.pitch + x0 * 4;
-    for (int64_t i = 0; i < n; ++i, p += 4) {
-      p[0] = table[0][p[0]];
-      p[1] = table[1][p[1]];
-      p[2] = table[2][p[2]];
-      p[3] = 255;
-    }
-  }
 }
 
-void outline(const Target& t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t thick, uint32_t colour) {
-  rect(t, x, y, w, thick, colour, 255);
-  rect(t, x, y + h - thick, w, thick, colour, 255);
-  rect(t, x, y, thick, h, colour, 255);
-  rect(t, x + w - thick, y, thick, h, colour, 255);
+void outline(const Target& t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t thick,
+             uint32_t colour) {
+    rect(t, x, y, w, thick, colour, 255);
+    rect(t, x, y + h - thick, w, thick, colour, 255);
+    rect(t, x, y, thick, h, colour, 255);
+    rect(t, x + w - thick, y, thick, h, colour, 255);
 }
 
 int32_t text_width(const char* text, int32_t scale) {
-  return static_cast<int32_t>(6 * int64_t{scale} * static_cast<int64_t>(ascii_count(text)));
+    return static_cast<int32_t>(6 * int64_t{scale} * static_cast<int64_t>(ascii_count(text)));
 }
 
-void draw_text(const Target& t, int32_t x, int32_t y, int32_t scale, uint32_t colour, const char* text,
-               int32_t limit) {
-  int64_t pen = x;
-  for (const char* c = text; c && *c; ++c) {
-    unsigned char byte = static_cast<unsigned char>(*c);
-    if (byte >= 128) continue;
-    if (pen + 5 * scale > limit) return;
-    uint64_t glyph = runtime_font_glyph(byte);
-    for (int r = 0; r < 7; ++r)
-      for (int col = 0; col < 5; ++col)
-        if (glyph >> (5 * r) & (16u >> col))
-          rect(t, static_cast<int32_t>(pen + col * scale), y + r * scale, scale, scale, colour, 255);
-    pen += 6 * scale;
-  }
+void draw_text(const Target& t, int32_t x, int32_t y, int32_t scale, uint32_t colour,
+               const char* text, int32_t limit) {
+    int64_t pen = x;
+    for (const char* c = text; c && *c; ++c) {
+        unsigned char byte = static_cast<unsigned char>(*c);
+        if (byte >= 128) continue;
+        if (pen + 5 * scale > limit) return;
+        uint64_t glyph = runtime_font_glyph(byte);
+        for (int r = 0; r < 7; ++r)
+            for (int col = 0; col < 5; ++col)
+                if (glyph >> (5 * r) & (16u >> col))
+                    rect(t, static_cast<int32_t>(pen + col * scale), y + r * scale, scale, scale,
+                         colour, 255);
+        pen += 6 * scale;
+    }
 }
 
 struct Colours {
-  uint32_t panel, hover, border, accent2, text, muted;
+    uint32_t panel, hover, border, accent2, text, muted;
 };
 
 Colours colours_for(const VortiqRuntimeUi* ui) {
-  LauncherTheme theme = launcher_theme_for_game(ui->config.theme_key);
-  return {rgb(theme.panel), rgb(theme.control_hovered), rgb(theme.border),
-          rgb(theme.accent2), rgb(theme.text),  rgb(theme.text_muted)};
+    LauncherTheme theme = launcher_theme_for_game(ui->config.theme_key);
+    return {rgb(theme.panel), rgb(theme.control_hovered), rgb(theme.border), rgb(theme.accent2),
+            rgb(theme.text),  rgb(theme.text_muted)};
 }
 
 void render_toast(const VortiqRuntimeUi* ui, const Target& t, const Colours& c, int32_t s) {
-  char body[kToastBodyMax + 1];
-  std::memcpy(body, ui->toast_body, sizeof body);
-  const char* lines[8];
-  int count = 0;
-  bool has_title = ui->toast_title[0] != 0;
-  if (has_title) lines[count++] = ui->toast_title;
-  char* p = body;
-  while (*p && count < 8) {
-    lines[count++] = p;
-    char* nl = std::strchr(p, '\n');
-    if (!nl) break;
-    *nl = 0;
-    p = nl + 1;
-  }
-  if (count == 0) return;
-  int32_t widest = 0;
-  for (int i = 0; i < count; ++i) {
-    int32_t w = text_width(lines[i], s);
-    if (w > widest) widest = w;
-  }
-  int32_t bw = widest + 8 * s;
-  if (bw > t.width - 2 * s) bw = t.width - 2 * s;
-  int32_t bh = 9 * s * count + 6 * s;
-  int32_t bx = (t.width - bw) / 2, by = 4 * s;
-  rect(t, bx, by, bw, bh, c.panel, static_cast<int>(230.0f * ui->opacity));
-  outline(t, bx, by, bw, bh, s == 1 ? 1 : s / 2, c.accent2);
-  for (int k = 0; k < count; ++k) {
-    int32_t y = k == 0 ? 8 * s : 17 * s + (k - 1) * 9 * s;
-    draw_text(t, bx + 4 * s, y, s, k == 0 && has_title ? c.accent2 : c.text, lines[k], bx + bw - 4 * s);
-  }
-}
-
-void draw_item_row(const VortiqRuntimeUi* ui, const Target& t, const Colours& c, const RuntimeLayout& l,
-                   const VortiqRuntimeUiItem* item, bool selected, int32_t top, int32_t ty) {
-  const int32_t s = l.scale, L = l.panel.x + 8 * s, R = l.panel.x + l.panel.w - 8 * s;
-  bool enabled = vortiq_runtime_ui_item_enabled(ui, item);
-  uint32_t label_colour = selected && enabled ? c.text : c.muted;
-  char value[kValueTextSize];
-  item_value(ui, item, value);
-  int32_t vw = text_width(value, s);
-  bool steppers = l.touch && item->type != VORTIQ_RUNTIME_UI_ACTION && item->type != VORTIQ_RUNTIME_UI_TEXT;
-  if (!steppers) {
-    int32_t vx = R - vw;
-    if (item->label) draw_text(t, L, ty, s, label_colour, item->label, vx - 8 * s);
-    draw_text(t, vx, ty, s, selected && enabled ? c.accent2 : c.muted, value, R);
-    return;
-  }
-  int32_t plus_x = R - 22 * s, value_x = plus_x - 8 * s - vw, minus_x = value_x - 22 * s;
-  if (item->label) draw_text(t, L, ty, s, label_colour, item->label, minus_x - 4 * s);
-  draw_text(t, value_x + 4 * s, ty, s, label_colour, value, plus_x - 4 * s);
-  outline(t, minus_x, top + 2 * s, 22 * s, 22 * s, s, c.border);
-  outline(t, plus_x, top + 2 * s, 22 * s, 22 * s, s, c.border);
-  int32_t sign_y = top + 2 * s + 15 * s / 2;
-  draw_text(t, minus_x + 8 * s, sign_y, s, label_colour, "-", value_x);
-  draw_text(t, plus_x + 8 * s, sign_y, s, label_colour, "+", R);
-}
-
-void draw_rows(const VortiqRuntimeUi* ui, const Target& t, const Colours& c, const RuntimeLayout& l) {
-  const int32_t s = l.scale, L = l.panel.x + 8 * s, R = l.panel.x + l.panel.w - 8 * s;
-  uint64_t selected = ui->in_section ? ui->selected_row : ui->current_section;
-  for (uint64_t r = l.first_visible, k = 0; k < static_cast<uint64_t>(l.visible_rows) && r < l.total_rows;
-       ++r, ++k) {
-    int32_t top = l.list_top - 3 * s + static_cast<int32_t>(k) * l.row_height;
-    int32_t ty = l.list_top + static_cast<int32_t>(k) * l.row_height;
-    bool is_selected = r == selected;
-    if (is_selected) rect(t, l.panel.x + 4 * s, top, l.panel.w - 8 * s, l.row_height, c.hover, 255);
-    char folder[kFolderPathMax + 1];
-    const char* name = nullptr;
-    if (!ui->in_section) {
-      name = ui->section_names[r];
-    } else {
-      const VortiqRuntimeUiItem* item = vortiq_runtime_ui_page_entry(ui, r, folder, sizeof folder);
-      if (item) {
-        draw_item_row(ui, t, c, l, item, is_selected, top, ty);
-        continue;
-      }
-      name = folder;
+    char body[kToastBodyMax + 1];
+    std::memcpy(body, ui->toast_body, sizeof body);
+    const char* lines[8];
+    int count = 0;
+    bool has_title = ui->toast_title[0] != 0;
+    if (has_title) lines[count++] = ui->toast_title;
+    char* p = body;
+    while (*p && count < 8) {
+        lines[count++] = p;
+        char* nl = std::strchr(p, '\n');
+        if (!nl) break;
+        *nl = 0;
+        p = nl + 1;
     }
-    draw_text(t, L, ty, s, is_selected ? c.text : c.muted, name, R - 12 * s);
-    draw_text(t, R - 5 * s, ty, s, is_selected ? c.accent2 : c.muted, ">", R);
-  }
+    if (count == 0) return;
+    int32_t widest = 0;
+    for (int i = 0; i < count; ++i) {
+        int32_t w = text_width(lines[i], s);
+        if (w > widest) widest = w;
+    }
+    int32_t bw = widest + 8 * s;
+    if (bw > t.width - 2 * s) bw = t.width - 2 * s;
+    int32_t bh = 9 * s * count + 6 * s;
+    int32_t bx = (t.width - bw) / 2, by = 4 * s;
+    rect(t, bx, by, bw, bh, c.panel, static_cast<int>(230.0f * ui->opacity));
+    outline(t, bx, by, bw, bh, s == 1 ? 1 : s / 2, c.accent2);
+    for (int k = 0; k < count; ++k) {
+        int32_t y = k == 0 ? 8 * s : 17 * s + (k - 1) * 9 * s;
+        draw_text(t, bx + 4 * s, y, s, k == 0 && has_title ? c.accent2 : c.text, lines[k],
+                  bx + bw - 4 * s);
+    }
+}
+
+void draw_item_row(const VortiqRuntimeUi* ui, const Target& t, const Colours& c,
+                   const RuntimeLayout& l, const VortiqRuntimeUiItem* item, bool selected,
+                   int32_t top, int32_t ty) {
+    const int32_t s = l.scale, L = l.panel.x + 8 * s, R = l.panel.x + l.panel.w - 8 * s;
+    bool enabled = vortiq_runtime_ui_item_enabled(ui, item);
+    uint32_t label_colour = selected && enabled ? c.text : c.muted;
+    char value[kValueTextSize];
+    item_value(ui, item, value);
+    int32_t vw = text_width(value, s);
+    bool steppers =
+        l.touch && item->type != VORTIQ_RUNTIME_UI_ACTION && item->type != VORTIQ_RUNTIME_UI_TEXT;
+    if (!steppers) {
+        int32_t vx = R - vw;
+        if (item->label) draw_text(t, L, ty, s, label_colour, item->label, vx - 8 * s);
+        draw_text(t, vx, ty, s, selected && enabled ? c.accent2 : c.muted, value, R);
+        return;
+    }
+    int32_t plus_x = R - 22 * s, value_x = plus_x - 8 * s - vw, minus_x = value_x - 22 * s;
+    if (item->label) draw_text(t, L, ty, s, label_colour, item->label, minus_x - 4 * s);
+    draw_text(t, value_x + 4 * s, ty, s, label_colour, value, plus_x - 4 * s);
+    outline(t, minus_x, top + 2 * s, 22 * s, 22 * s, s, c.border);
+    outline(t, plus_x, top + 2 * s, 22 * s, 22 * s, s, c.border);
+    int32_t sign_y = top + 2 * s + 15 * s / 2;
+    draw_text(t, minus_x + 8 * s, sign_y, s, label_colour, "-", value_x);
+    draw_text(t, plus_x + 8 * s, sign_y, s, label_colour, "+", R);
+}
+
+void draw_rows(const VortiqRuntimeUi* ui, const Target& t, const Colours& c,
+               const RuntimeLayout& l) {
+    const int32_t s = l.scale, L = l.panel.x + 8 * s, R = l.panel.x + l.panel.w - 8 * s;
+    uint64_t selected = ui->in_section ? ui->selected_row : ui->current_section;
+    for (uint64_t r = l.first_visible, k = 0;
+         k < static_cast<uint64_t>(l.visible_rows) && r < l.total_rows; ++r, ++k) {
+        int32_t top = l.list_top - 3 * s + static_cast<int32_t>(k) * l.row_height;
+        int32_t ty = l.list_top + static_cast<int32_t>(k) * l.row_height;
+        bool is_selected = r == selected;
+        if (is_selected)
+            rect(t, l.panel.x + 4 * s, top, l.panel.w - 8 * s, l.row_height, c.hover, 255);
+        char folder[kFolderPathMax + 1];
+        const char* name = nullptr;
+        if (!ui->in_section) {
+            name = ui->section_names[r];
+        } else {
+            const VortiqRuntimeUiItem* item =
+                vortiq_runtime_ui_page_entry(ui, r, folder, sizeof folder);
+            if (item) {
+                draw_item_row(ui, t, c, l, item, is_selected, top, ty);
+                continue;
+            }
+            name = folder;
+        }
+        draw_text(t, L, ty, s, is_selected ? c.text : c.muted, name, R - 12 * s);
+        draw_text(t, R - 5 * s, ty, s, is_selected ? c.accent2 : c.muted, ">", R);
+    }
 }
 
 const char* hint_for(const VortiqRuntimeUi* ui) {
-  if (ui->in_section && section_valid(ui)) {
-    PageEntry e{};
-    if (page_walk(ui, ui->selected_row, &e)) {
-      if (!e.item) return "ENTER OPEN  ESC BACK";
-      if (e.item->help && e.item->help[0]) return e.item->help;
+    if (ui->in_section && section_valid(ui)) {
+        PageEntry e{};
+        if (page_walk(ui, ui->selected_row, &e)) {
+            if (!e.item) return "ENTER OPEN  ESC BACK";
+            if (e.item->help && e.item->help[0]) return e.item->help;
+        }
     }
-  }
-  return "UP/DOWN SELECT  LEFT/RIGHT CHANGE  ENTER ACCEPT";
+    return "UP/DOWN SELECT  LEFT/RIGHT CHANGE  ENTER ACCEPT";
 }
 
 void render_menu(VortiqRuntimeUi* ui, const Target& t, const Colours& c) {
-  RuntimeLayout l = runtime_layout(ui, t.width, t.height);
-  const int32_t s = l.scale;
-  const RuntimeRect& P = l.panel;
-  const int32_t L = P.x + 8 * s, R = P.x + P.w - 8 * s;
+    RuntimeLayout l = runtime_layout(ui, t.width, t.height);
+    const int32_t s = l.scale;
+    const RuntimeRect& P = l.panel;
+    const int32_t L = P.x + 8 * s, R = P.x + P.w - 8 * s;
 
-  float backdrop = 130.0f * ui->dim / kDefaultDim;
-  rect(t, 0, 0, t.width, t.height, 0, backdrop >= 255.0f ? 255 : static_cast<int>(backdrop));
-  rect(t, P.x, P.y, P.w, P.h, c.panel, static_cast<int>(238.0f * ui->opacity));
-  outline(t, P.x, P.y, P.w, P.h, s, c.accent2);
+    float backdrop = 130.0f * ui->dim / kDefaultDim;
+    rect(t, 0, 0, t.width, t.height, 0, backdrop >= 255.0f ? 255 : static_cast<int>(backdrop));
+    rect(t, P.x, P.y, P.w, P.h, c.panel, static_cast<int>(238.0f * ui->opacity));
+    outline(t, P.x, P.y, P.w, P.h, s, c.accent2);
 
-  draw_text(t, L, P.y + 8 * s, s, c.accent2, ui->config.title ? ui->config.title : "Settings", R);
-  char heading[512];
-  heading[0] = 0;
-  if (in_folder(ui) && section_valid(ui)) vortiq_runtime_ui_page_title(ui, heading, sizeof heading);
-  else if (!in_folder(ui)) copy_cut(heading, sizeof heading, ui->config.subtitle);
-  if (heading[0]) {
-    int32_t hx = R - text_width(heading, s);
-    draw_text(t, hx > L ? hx : L, P.y + (l.header_extra ? 18 : 8) * s, s, c.muted, heading, R);
-  }
-  rect(t, L, P.y + 24 * s + l.header_extra, P.w - 16 * s, s, c.border, 255);
-
-  draw_rows(ui, t, c, l);
-
-  rect(t, L, l.list_bottom - 4 * s, P.w - 16 * s, s, c.border, 255);
-  if (!l.touch) {
-    draw_text(t, L, l.list_bottom + 3 * s, s, c.muted, hint_for(ui), R);
-  } else {
-    const char* names[4] = {"Back", "Up", "Down", "Close"};
-    for (int k = 0; k < 4; ++k) {
-      const RuntimeRect& b = l.buttons[k];
-      outline(t, b.x, b.y, b.w, b.h, s, c.border);
-      draw_text(t, b.x + (b.w - text_width(names[k], s)) / 2, b.y + (b.h - 7 * s) / 2, s, c.text, names[k],
-                b.x + b.w);
+    draw_text(t, L, P.y + 8 * s, s, c.accent2, ui->config.title ? ui->config.title : "Settings", R);
+    char heading[512];
+    heading[0] = 0;
+    if (in_folder(ui) && section_valid(ui))
+        vortiq_runtime_ui_page_title(ui, heading, sizeof heading);
+    else if (!in_folder(ui))
+        copy_cut(heading, sizeof heading, ui->config.subtitle);
+    if (heading[0]) {
+        int32_t hx = R - text_width(heading, s);
+        draw_text(t, hx > L ? hx : L, P.y + (l.header_extra ? 18 : 8) * s, s, c.muted, heading, R);
     }
-  }
-  if (ui->status_frames > 0) {
-    int32_t y = l.touch ? l.list_bottom + 24 * s : P.y + P.h - 12 * s;
-    draw_text(t, R - text_width(ui->status, s), y, s, c.accent2, ui->status, R);
-    ui->status_frames--;
-  }
-  if (vortiq_runtime_ui_toast_visible(ui)) render_toast(ui, t, c, s);
+    rect(t, L, P.y + 24 * s + l.header_extra, P.w - 16 * s, s, c.border, 255);
+
+    draw_rows(ui, t, c, l);
+
+    rect(t, L, l.list_bottom - 4 * s, P.w - 16 * s, s, c.border, 255);
+    if (!l.touch) {
+        draw_text(t, L, l.list_bottom + 3 * s, s, c.muted, hint_for(ui), R);
+    } else {
+        const char* names[4] = {"Back", "Up", "Down", "Close"};
+        for (int k = 0; k < 4; ++k) {
+            const RuntimeRect& b = l.buttons[k];
+            outline(t, b.x, b.y, b.w, b.h, s, c.border);
+            draw_text(t, b.x + (b.w - text_width(names[k], s)) / 2, b.y + (b.h - 7 * s) / 2, s,
+                      c.text, names[k], b.x + b.w);
+        }
+    }
+    if (ui->status_frames > 0) {
+        int32_t y = l.touch ? l.list_bottom + 24 * s : P.y + P.h - 12 * s;
+        draw_text(t, R - text_width(ui->status, s), y, s, c.accent2, ui->status, R);
+        ui->status_frames--;
+    }
+    if (vortiq_runtime_ui_toast_visible(ui)) render_toast(ui, t, c, s);
 }
 
-}  // namespace
+} // namespace
 
-extern "C" void vortiq_runtime_ui_render_argb8888(VortiqRuntimeUi* ui, uint32_t* pixels, int32_t width,
-                                                  int32_t height, int32_t pitch) {
-  if (!ui || !pixels || width <= 0 || height <= 0 || int64_t{pitch} < 4 * int64_t{width}) return;
-  Target t{reinterpret_cast<uint8_t*>(pixels), width, height, pitch};
-  if (!ui->open) {
-    if (!vortiq_runtime_ui_toast_visible(ui)) return;
-    Colours c = colours_for(ui);
-    render_toast(ui, t, c, height / 224 < 1 ? 1 : height / 224);
-    return;
-  }
-  render_menu(ui, t, colours_for(ui));
+extern "C" void vortiq_runtime_ui_render_argb8888(VortiqRuntimeUi* ui, uint32_t* pixels,
+                                                  int32_t width, int32_t height, int32_t pitch) {
+    if (!ui || !pixels || width <= 0 || height <= 0 || int64_t{pitch} < 4 * int64_t{width}) return;
+    Target t{reinterpret_cast<uint8_t*>(pixels), width, height, pitch};
+    if (!ui->open) {
+        if (!vortiq_runtime_ui_toast_visible(ui)) return;
+        Colours c = colours_for(ui);
+        render_toast(ui, t, c, height / 224 < 1 ? 1 : height / 224);
+        return;
+    }
+    render_menu(ui, t, colours_for(ui));
 }

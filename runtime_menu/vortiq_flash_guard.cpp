@@ -13,161 +13,168 @@ namespace {
 constexpr int32_t kFlashWindow = 44;
 
 struct Averages {
-  int32_t b, g, r;
+    int32_t b, g, r;
 };
 
 // Every fourth column of every second row.
 Averages sample(uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) {
-  uint64_t sb = 0, sg = 0, sr = 0;
-  for (int32_t y = 0; y < height; y += 2) {
-    const uint8_t* row = frame_row(pixels, pitch, y);
-    for (int32_t x = 0; x < width; x += 4) {
-      const uint8_t* p = row + 4 * static_cast<size_t>(x);
-      sb += p[0];
-      sg += p[1];
-      sr += p[2];
+    uint64_t sb = 0, sg = 0, sr = 0;
+    for (int32_t y = 0; y < height; y += 2) {
+        const uint8_t* row = frame_row(pixels, pitch, y);
+        for (int32_t x = 0; x < width; x += 4) {
+            const uint8_t* p = row + 4 * static_cast<size_t>(x);
+            sb += p[0];
+            sg += p[1];
+            sr += p[2];
+        }
     }
-  }
-  uint64_t count = (static_cast<uint64_t>(width) + 3) / 4 * ((static_cast<uint64_t>(height) + 1) / 2);
-  return {static_cast<int32_t>(sb / count), static_cast<int32_t>(sg / count), static_cast<int32_t>(sr / count)};
+    uint64_t count =
+        (static_cast<uint64_t>(width) + 3) / 4 * ((static_cast<uint64_t>(height) + 1) / 2);
+    return {static_cast<int32_t>(sb / count), static_cast<int32_t>(sg / count),
+            static_cast<int32_t>(sr / count)};
 }
 
 int32_t absolute(int32_t v) { return v < 0 ? -v : v; }
 
 int32_t largest3(int32_t a, int32_t b, int32_t c) {
-  int32_t m = a > b ? a : b;
-  return m > c ? m : c;
+    int32_t m = a > b ? a : b;
+    return m > c ? m : c;
 }
 
 void window_down(VortiqFlashGuard* g) {
-  if (g->window > 0) g->window--;
+    if (g->window > 0) g->window--;
 }
 
 void track_flashes(VortiqFlashGuard* g, Averages in) {
-  int32_t db = in.b - g->in_b, dg = in.g - g->in_g, dr = in.r - g->in_r;
-  int32_t change = largest3(absolute(db), absolute(dg), absolute(dr));
-  int32_t sum = db + dg + dr;
-  if (change > g->largest_change) g->largest_change = change;
-  if (sum == 0 || change < g->limit) {
-    window_down(g);
-  } else {
-    int32_t direction = sum > 0 ? 1 : -1;
-    if (g->last_direction != 0 && g->last_direction != direction) {
-      if (g->window == 0) g->flashes++;
-      g->window = kFlashWindow;
+    int32_t db = in.b - g->in_b, dg = in.g - g->in_g, dr = in.r - g->in_r;
+    int32_t change = largest3(absolute(db), absolute(dg), absolute(dr));
+    int32_t sum = db + dg + dr;
+    if (change > g->largest_change) g->largest_change = change;
+    if (sum == 0 || change < g->limit) {
+        window_down(g);
     } else {
-      window_down(g);
+        int32_t direction = sum > 0 ? 1 : -1;
+        if (g->last_direction != 0 && g->last_direction != direction) {
+            if (g->window == 0) g->flashes++;
+            g->window = kFlashWindow;
+        } else {
+            window_down(g);
+        }
+        g->last_direction = direction;
     }
-    g->last_direction = direction;
-  }
-  g->in_b = in.b;
-  g->in_g = in.g;
-  g->in_r = in.r;
+    g->in_b = in.b;
+    g->in_g = in.g;
+    g->in_r = in.r;
 }
 
 inline uint32_t pull(uint32_t p, uint32_t c, int32_t f, int shift) {
-  int32_t pv = static_cast<int32_t>((p >> shift) & 0xFF), cv = static_cast<int32_t>((c >> shift) & 0xFF);
-  return static_cast<uint32_t>(pv + (((cv - pv) * f) >> 8)) << shift;
+    int32_t pv = static_cast<int32_t>((p >> shift) & 0xFF),
+            cv = static_cast<int32_t>((c >> shift) & 0xFF);
+    return static_cast<uint32_t>(pv + (((cv - pv) * f) >> 8)) << shift;
 }
 
-void limit_frame(VortiqFlashGuard* g, uint32_t* pixels, int32_t width, int32_t height, int32_t pitch,
-                 int32_t f) {
-  for (int32_t y = 0; y < height; ++y) {
-    uint8_t* row = frame_row(pixels, pitch, y);
-    uint32_t* stored = g->previous + static_cast<size_t>(y) * static_cast<size_t>(width);
-    for (int32_t x = 0; x < width; ++x) {
-      uint32_t c;
-      std::memcpy(&c, row + 4 * static_cast<size_t>(x), 4);
-      uint32_t p = stored[x];
-      uint32_t out = (c & 0xFF000000u) | pull(p, c, f, 16) | pull(p, c, f, 8) | pull(p, c, f, 0);
-      std::memcpy(row + 4 * static_cast<size_t>(x), &out, 4);
-      stored[x] = out;
+void limit_frame(VortiqFlashGuard* g, uint32_t* pixels, int32_t width, int32_t height,
+                 int32_t pitch, int32_t f) {
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = frame_row(pixels, pitch, y);
+        uint32_t* stored = g->previous + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int32_t x = 0; x < width; ++x) {
+            uint32_t c;
+            std::memcpy(&c, row + 4 * static_cast<size_t>(x), 4);
+            uint32_t p = stored[x];
+            uint32_t out =
+                (c & 0xFF000000u) | pull(p, c, f, 16) | pull(p, c, f, 8) | pull(p, c, f, 0);
+            std::memcpy(row + 4 * static_cast<size_t>(x), &out, 4);
+            stored[x] = out;
+        }
     }
-  }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
 VortiqFlashGuard* vortiq_flash_guard_create(void) {
-  auto* g = static_cast<VortiqFlashGuard*>(std::calloc(1, sizeof(VortiqFlashGuard)));
-  if (g) g->limit = 12;
-  return g;
+    auto* g = static_cast<VortiqFlashGuard*>(std::calloc(1, sizeof(VortiqFlashGuard)));
+    if (g) g->limit = 12;
+    return g;
 }
 
 void vortiq_flash_guard_destroy(VortiqFlashGuard* guard) {
-  if (!guard) return;
-  std::free(guard->previous);
-  std::free(guard);
+    if (!guard) return;
+    std::free(guard->previous);
+    std::free(guard);
 }
 
 void vortiq_flash_guard_set_limit(VortiqFlashGuard* guard, int32_t limit) {
-  if (guard) guard->limit = limit < 0 ? 0 : (limit > 255 ? 255 : limit);
+    if (guard) guard->limit = limit < 0 ? 0 : (limit > 255 ? 255 : limit);
 }
 
-int32_t vortiq_flash_guard_get_limit(const VortiqFlashGuard* guard) { return guard ? guard->limit : 0; }
+int32_t vortiq_flash_guard_get_limit(const VortiqFlashGuard* guard) {
+    return guard ? guard->limit : 0;
+}
 
 void vortiq_flash_guard_reset(VortiqFlashGuard* guard) {
-  if (!guard) return;
-  guard->has_previous = 0;
-  guard->limited_in_a_row = 0;
-  guard->last_direction = 0;
-  guard->window = 0;
+    if (!guard) return;
+    guard->has_previous = 0;
+    guard->limited_in_a_row = 0;
+    guard->last_direction = 0;
+    guard->window = 0;
 }
 
-int vortiq_flash_guard_apply(VortiqFlashGuard* guard, uint32_t* pixels, int32_t width, int32_t height,
-                             int32_t pitch) {
-  if (!frame_args_ok(guard, pixels, width, height, pitch) || guard->limit == 0) return 0;
-  VortiqFlashGuard* g = guard;
-  if (!g->previous || g->width != width || g->height != height) {
-    if (!frame_buffer_fit(&g->previous, &g->capacity, width, height)) return 0;
-    g->width = width;
-    g->height = height;
-    vortiq_flash_guard_reset(g);
-  }
-  g->frames++;
-  Averages in = sample(pixels, width, height, pitch);
-  if (!g->has_previous) {
-    g->in_b = g->out_b = in.b;
-    g->in_g = g->out_g = in.g;
-    g->in_r = g->out_r = in.r;
-    frame_store(g->previous, pixels, width, height, pitch);
-    g->has_previous = 1;
+int vortiq_flash_guard_apply(VortiqFlashGuard* guard, uint32_t* pixels, int32_t width,
+                             int32_t height, int32_t pitch) {
+    if (!frame_args_ok(guard, pixels, width, height, pitch) || guard->limit == 0) return 0;
+    VortiqFlashGuard* g = guard;
+    if (!g->previous || g->width != width || g->height != height) {
+        if (!frame_buffer_fit(&g->previous, &g->capacity, width, height)) return 0;
+        g->width = width;
+        g->height = height;
+        vortiq_flash_guard_reset(g);
+    }
+    g->frames++;
+    Averages in = sample(pixels, width, height, pitch);
+    if (!g->has_previous) {
+        g->in_b = g->out_b = in.b;
+        g->in_g = g->out_g = in.g;
+        g->in_r = g->out_r = in.r;
+        frame_store(g->previous, pixels, width, height, pitch);
+        g->has_previous = 1;
+        g->limited_in_a_row = 0;
+        return 0;
+    }
+    track_flashes(g, in);
+    int32_t t =
+        largest3(absolute(in.b - g->out_b), absolute(in.g - g->out_g), absolute(in.r - g->out_r));
+    if (t > g->limit && (g->limited_in_a_row < 2 || g->window > 0)) {
+        int32_t f = g->limit * 256 / t;
+        f = f < 1 ? 1 : (f > 255 ? 255 : f);
+        limit_frame(g, pixels, width, height, pitch, f);
+        Averages out = sample(pixels, width, height, pitch);
+        g->out_b = out.b;
+        g->out_g = out.g;
+        g->out_r = out.r;
+        g->limited_in_a_row++;
+        g->limited_frames++;
+        return 1;
+    }
     g->limited_in_a_row = 0;
+    frame_store(g->previous, pixels, width, height, pitch);
+    g->out_b = in.b;
+    g->out_g = in.g;
+    g->out_r = in.r;
     return 0;
-  }
-  track_flashes(g, in);
-  int32_t t = largest3(absolute(in.b - g->out_b), absolute(in.g - g->out_g), absolute(in.r - g->out_r));
-  if (t > g->limit && (g->limited_in_a_row < 2 || g->window > 0)) {
-    int32_t f = g->limit * 256 / t;
-    f = f < 1 ? 1 : (f > 255 ? 255 : f);
-    limit_frame(g, pixels, width, height, pitch, f);
-    Averages out = sample(pixels, width, height, pitch);
-    g->out_b = out.b;
-    g->out_g = out.g;
-    g->out_r = out.r;
-    g->limited_in_a_row++;
-    g->limited_frames++;
-    return 1;
-  }
-  g->limited_in_a_row = 0;
-  frame_store(g->previous, pixels, width, height, pitch);
-  g->out_b = in.b;
-  g->out_g = in.g;
-  g->out_r = in.r;
-  return 0;
 }
 
 void vortiq_flash_guard_get_stats(const VortiqFlashGuard* guard, VortiqFlashGuardStats* stats) {
-  if (!stats) return;
-  std::memset(stats, 0, sizeof *stats);
-  if (!guard) return;
-  stats->frames = guard->frames;
-  stats->limited_frames = guard->limited_frames;
-  stats->flashes = guard->flashes;
-  stats->largest_change = guard->largest_change;
-  stats->window_open = guard->window > 0 ? 1 : 0;
+    if (!stats) return;
+    std::memset(stats, 0, sizeof *stats);
+    if (!guard) return;
+    stats->frames = guard->frames;
+    stats->limited_frames = guard->limited_frames;
+    stats->flashes = guard->flashes;
+    stats->largest_change = guard->largest_change;
+    stats->window_open = guard->window > 0 ? 1 : 0;
 }
 
-}  // extern "C"
+} // extern "C"

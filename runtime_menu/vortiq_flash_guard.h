@@ -11,29 +11,29 @@ extern "C" {
 #endif
 
 typedef struct VortiqFlashGuard {
-  uint32_t* previous; /* the last output frame, packed rows */
-  uint64_t capacity;  /* in pixels */
-  int32_t width;
-  int32_t height;
-  int32_t has_previous;
-  int32_t limit; /* 0..255, 12 after create; 0 switches the guard off */
-  int32_t out_b, out_g, out_r;
-  int32_t in_b, in_g, in_r;
-  int32_t limited_in_a_row;
-  int32_t last_direction;
-  int32_t window;
-  uint64_t frames;
-  uint64_t limited_frames;
-  uint64_t flashes;
-  int32_t largest_change;
+    uint32_t* previous; /* the last output frame, packed rows */
+    uint64_t capacity;  /* in pixels */
+    int32_t width;
+    int32_t height;
+    int32_t has_previous;
+    int32_t limit; /* 0..255, 12 after create; 0 switches the guard off */
+    int32_t out_b, out_g, out_r;
+    int32_t in_b, in_g, in_r;
+    int32_t limited_in_a_row;
+    int32_t last_direction;
+    int32_t window;
+    uint64_t frames;
+    uint64_t limited_frames;
+    uint64_t flashes;
+    int32_t largest_change;
 } VortiqFlashGuard;
 
 typedef struct VortiqFlashGuardStats {
-  uint64_t frames;
-  uint64_t limited_frames;
-  uint64_t flashes;
-  int32_t largest_change;
-  int32_t window_open;
+    uint64_t frames;
+    uint64_t limited_frames;
+    uint64_t flashes;
+    int32_t largest_change;
+    int32_t window_open;
 } VortiqFlashGuardStats;
 
 VortiqFlashGuard* vortiq_flash_guard_create(void);
@@ -41,8 +41,8 @@ void vortiq_flash_guard_destroy(VortiqFlashGuard* guard);
 void vortiq_flash_guard_set_limit(VortiqFlashGuard* guard, int32_t limit);
 int32_t vortiq_flash_guard_get_limit(const VortiqFlashGuard* guard);
 void vortiq_flash_guard_reset(VortiqFlashGuard* guard);
-int vortiq_flash_guard_apply(VortiqFlashGuard* guard, uint32_t* pixels, int32_t width, int32_t height,
-                             int32_t pitch);
+int vortiq_flash_guard_apply(VortiqFlashGuard* guard, uint32_t* pixels, int32_t width,
+                             int32_t height, int32_t pitch);
 void vortiq_flash_guard_get_stats(const VortiqFlashGuard* guard, VortiqFlashGuardStats* stats);
 
 #ifdef __cplusplus

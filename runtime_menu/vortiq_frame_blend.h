@@ -10,19 +10,19 @@ extern "C" {
 #endif
 
 typedef struct VortiqFrameBlend {
-  uint32_t* previous; /* packed rows of width pixels */
-  uint64_t capacity;  /* in pixels */
-  int32_t width;
-  int32_t height;
-  int32_t has_previous;
+    uint32_t* previous; /* packed rows of width pixels */
+    uint64_t capacity;  /* in pixels */
+    int32_t width;
+    int32_t height;
+    int32_t has_previous;
 } VortiqFrameBlend;
 
 VortiqFrameBlend* vortiq_frame_blend_create(void);
 void vortiq_frame_blend_destroy(VortiqFrameBlend* blend);
 void vortiq_frame_blend_reset(VortiqFrameBlend* blend);
 /* Blends with the stored input frame, then stores this frame's input. */
-int vortiq_frame_blend_apply(VortiqFrameBlend* blend, uint32_t* pixels, int32_t width, int32_t height,
-                             int32_t pitch);
+int vortiq_frame_blend_apply(VortiqFrameBlend* blend, uint32_t* pixels, int32_t width,
+                             int32_t height, int32_t pitch);
 /* Blends with the stored frame and keeps it, for frames that repeat. */
 int vortiq_frame_blend_apply_holding(VortiqFrameBlend* blend, uint32_t* pixels, int32_t width,
                                      int32_t height, int32_t pitch);

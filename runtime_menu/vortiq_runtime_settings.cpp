@@ -16,16 +16,16 @@ const char* const kVideoLabels[] = {"Nearest", "Bilinear", "Sharp", "Bicubic"};
 enum { kViewModeBit = 2, kDimBit = 19, kReturnBit = 17, kQuitBit = 18 };
 
 struct Standard {
-  int bit;
-  const char* key;
-  const char* path;
-  const char* label;
-  uint32_t type;
-  int32_t min, max, step;
-  const char* const* choices;
-  uint64_t choice_count;
-  const char* help;
-  const char* confirm;
+    int bit;
+    const char* key;
+    const char* path;
+    const char* label;
+    uint32_t type;
+    int32_t min, max, step;
+    const char* const* choices;
+    uint64_t choice_count;
+    const char* help;
+    const char* confirm;
 };
 
 constexpr uint32_t T = VORTIQ_RUNTIME_UI_TOGGLE, I = VORTIQ_RUNTIME_UI_INTEGER,
@@ -84,94 +84,99 @@ const Standard kStandard[] = {
 int32_t or_default(int32_t v, int32_t fallback) { return v <= 0 ? fallback : v; }
 
 int32_t maximum_for(const VortiqRuntimeUiStandardConfig& c, const char* key) {
-  if (std::strcmp(key, "display.window_scale") == 0) return or_default(c.window_scale_max, 8);
-  if (std::strcmp(key, "graphics.resolution_scale") == 0) return or_default(c.resolution_scale_max, 8);
-  return or_default(c.state_slots, 10);
+    if (std::strcmp(key, "display.window_scale") == 0) return or_default(c.window_scale_max, 8);
+    if (std::strcmp(key, "graphics.resolution_scale") == 0)
+        return or_default(c.resolution_scale_max, 8);
+    return or_default(c.state_slots, 10);
 }
 
 struct Owned {
-  VortiqRuntimeUiItem* items = nullptr;
-  const char** view_labels = nullptr;
-  int32_t* view_values = nullptr;
-  const char** confirm = nullptr;
-  void release() {
-    std::free(items);
-    std::free(view_labels);
-    std::free(view_values);
-    std::free(confirm);
-  }
+    VortiqRuntimeUiItem* items = nullptr;
+    const char** view_labels = nullptr;
+    int32_t* view_values = nullptr;
+    const char** confirm = nullptr;
+    void release() {
+        std::free(items);
+        std::free(view_labels);
+        std::free(view_values);
+        std::free(confirm);
+    }
 };
 
-}  // namespace
+} // namespace
 
-extern "C" VortiqRuntimeUi* vortiq_runtime_ui_create_standard(const VortiqRuntimeUiStandardConfig* config) {
-  if (!config) return nullptr;
-  const uint64_t mask = config->items_mask;
-  const uint64_t extra = config->extra_items ? config->extra_count : 0;
-  uint64_t n = static_cast<uint64_t>(__builtin_popcountll(mask)) + ((mask >> kDimBit) & 1);
-  if (extra > SIZE_MAX / sizeof(VortiqRuntimeUiItem) - n) return nullptr;
-  n += extra;
-  if (n == 0) return nullptr;
+extern "C" VortiqRuntimeUi* vortiq_runtime_ui_create_standard(
+    const VortiqRuntimeUiStandardConfig* config) {
+    if (!config) return nullptr;
+    const uint64_t mask = config->items_mask;
+    const uint64_t extra = config->extra_items ? config->extra_count : 0;
+    uint64_t n = static_cast<uint64_t>(__builtin_popcountll(mask)) + ((mask >> kDimBit) & 1);
+    if (extra > SIZE_MAX / sizeof(VortiqRuntimeUiItem) - n) return nullptr;
+    n += extra;
+    if (n == 0) return nullptr;
 
-  Owned owned;
-  owned.items = static_cast<VortiqRuntimeUiItem*>(std::calloc(n, sizeof(VortiqRuntimeUiItem)));
-  if (!owned.items) return nullptr;
-  if ((mask >> kReturnBit & 1) || (mask >> kQuitBit & 1)) {
-    owned.confirm = static_cast<const char**>(std::calloc(n, sizeof(const char*)));
-    if (!owned.confirm) return owned.release(), nullptr;
-  }
-  uint64_t modes = 1;
-  if (mask >> kViewModeBit & 1) {
-    modes += ((config->view_modes >> 1) & 1) + ((config->view_modes >> 2) & 1);
-    owned.view_labels = static_cast<const char**>(std::calloc(modes, sizeof(const char*)));
-    owned.view_values = static_cast<int32_t*>(std::calloc(modes, sizeof(int32_t)));
-    if (!owned.view_labels || !owned.view_values) return owned.release(), nullptr;
-    uint64_t m = 0;
-    owned.view_labels[m] = config->native_label ? config->native_label : "Native";
-    owned.view_values[m++] = 0;
-    if (config->view_modes & 2) {
-      owned.view_labels[m] = config->fixed_wide_label ? config->fixed_wide_label : "16:9 fixed";
-      owned.view_values[m++] = 1;
+    Owned owned;
+    owned.items = static_cast<VortiqRuntimeUiItem*>(std::calloc(n, sizeof(VortiqRuntimeUiItem)));
+    if (!owned.items) return nullptr;
+    if ((mask >> kReturnBit & 1) || (mask >> kQuitBit & 1)) {
+        owned.confirm = static_cast<const char**>(std::calloc(n, sizeof(const char*)));
+        if (!owned.confirm) return owned.release(), nullptr;
     }
-    if (config->view_modes & 4) {
-      owned.view_labels[m] = config->adaptive_label ? config->adaptive_label : "Adaptive";
-      owned.view_values[m++] = 2;
+    uint64_t modes = 1;
+    if (mask >> kViewModeBit & 1) {
+        modes += ((config->view_modes >> 1) & 1) + ((config->view_modes >> 2) & 1);
+        owned.view_labels = static_cast<const char**>(std::calloc(modes, sizeof(const char*)));
+        owned.view_values = static_cast<int32_t*>(std::calloc(modes, sizeof(int32_t)));
+        if (!owned.view_labels || !owned.view_values) return owned.release(), nullptr;
+        uint64_t m = 0;
+        owned.view_labels[m] = config->native_label ? config->native_label : "Native";
+        owned.view_values[m++] = 0;
+        if (config->view_modes & 2) {
+            owned.view_labels[m] =
+                config->fixed_wide_label ? config->fixed_wide_label : "16:9 fixed";
+            owned.view_values[m++] = 1;
+        }
+        if (config->view_modes & 4) {
+            owned.view_labels[m] = config->adaptive_label ? config->adaptive_label : "Adaptive";
+            owned.view_values[m++] = 2;
+        }
     }
-  }
 
-  uint64_t written = 0;
-  for (const Standard& s : kStandard) {
-    if (!(mask >> s.bit & 1)) continue;
-    VortiqRuntimeUiItem& item = owned.items[written];
-    item.key = s.key;
-    item.path = s.path;
-    item.label = s.label;
-    item.help = s.help;
-    item.type = s.type;
-    item.min = s.min;
-    item.max = s.max < 0 ? maximum_for(*config, s.key) : s.max;
-    item.step = s.step;
-    item.choice_labels = s.choices;
-    item.choice_count = s.choice_count;
-    if (s.bit == kViewModeBit) {
-      item.choice_labels = owned.view_labels;
-      item.choice_count = modes;
-      item.choice_values = owned.view_values;
+    uint64_t written = 0;
+    for (const Standard& s : kStandard) {
+        if (!(mask >> s.bit & 1)) continue;
+        VortiqRuntimeUiItem& item = owned.items[written];
+        item.key = s.key;
+        item.path = s.path;
+        item.label = s.label;
+        item.help = s.help;
+        item.type = s.type;
+        item.min = s.min;
+        item.max = s.max < 0 ? maximum_for(*config, s.key) : s.max;
+        item.step = s.step;
+        item.choice_labels = s.choices;
+        item.choice_count = s.choice_count;
+        if (s.bit == kViewModeBit) {
+            item.choice_labels = owned.view_labels;
+            item.choice_count = modes;
+            item.choice_values = owned.view_values;
+        }
+        if (owned.confirm) owned.confirm[written] = s.confirm;
+        written++;
     }
-    if (owned.confirm) owned.confirm[written] = s.confirm;
-    written++;
-  }
-  if (extra) std::memcpy(owned.items + written, config->extra_items, extra * sizeof(VortiqRuntimeUiItem));
-  written += extra;
+    if (extra)
+        std::memcpy(owned.items + written, config->extra_items,
+                    extra * sizeof(VortiqRuntimeUiItem));
+    written += extra;
 
-  VortiqRuntimeUiConfig base = config->base;
-  base.items = owned.items;
-  base.item_count = written;
-  VortiqRuntimeUi* ui = vortiq_runtime_ui_create(&base);
-  if (!ui) return owned.release(), nullptr;
-  ui->owned_items = owned.items;
-  ui->owned_view_labels = owned.view_labels;
-  ui->owned_view_values = owned.view_values;
-  ui->owned_confirm = owned.confirm;
-  return ui;
+    VortiqRuntimeUiConfig base = config->base;
+    base.items = owned.items;
+    base.item_count = written;
+    VortiqRuntimeUi* ui = vortiq_runtime_ui_create(&base);
+    if (!ui) return owned.release(), nullptr;
+    ui->owned_items = owned.items;
+    ui->owned_view_labels = owned.view_labels;
+    ui->owned_view_values = owned.view_values;
+    ui->owned_confirm = owned.confirm;
+    return ui;
 }

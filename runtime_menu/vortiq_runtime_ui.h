@@ -13,36 +13,36 @@ extern "C" {
 #endif
 
 enum {
-  VORTIQ_RUNTIME_UI_TOGGLE = 0,
-  VORTIQ_RUNTIME_UI_INTEGER = 1,
-  VORTIQ_RUNTIME_UI_CHOICE = 2,
-  VORTIQ_RUNTIME_UI_ACTION = 3,
-  VORTIQ_RUNTIME_UI_TEXT = 4
+    VORTIQ_RUNTIME_UI_TOGGLE = 0,
+    VORTIQ_RUNTIME_UI_INTEGER = 1,
+    VORTIQ_RUNTIME_UI_CHOICE = 2,
+    VORTIQ_RUNTIME_UI_ACTION = 3,
+    VORTIQ_RUNTIME_UI_TEXT = 4
 };
 
 /* Menu actions for vortiq_runtime_ui_handle_input. */
 enum {
-  VORTIQ_RUNTIME_UI_MENU = 0,
-  VORTIQ_RUNTIME_UI_BACK = 1,
-  VORTIQ_RUNTIME_UI_UP = 2,
-  VORTIQ_RUNTIME_UI_DOWN = 3,
-  VORTIQ_RUNTIME_UI_LEFT = 4,
-  VORTIQ_RUNTIME_UI_RIGHT = 5,
-  VORTIQ_RUNTIME_UI_ACCEPT = 6
+    VORTIQ_RUNTIME_UI_MENU = 0,
+    VORTIQ_RUNTIME_UI_BACK = 1,
+    VORTIQ_RUNTIME_UI_UP = 2,
+    VORTIQ_RUNTIME_UI_DOWN = 3,
+    VORTIQ_RUNTIME_UI_LEFT = 4,
+    VORTIQ_RUNTIME_UI_RIGHT = 5,
+    VORTIQ_RUNTIME_UI_ACCEPT = 6
 };
 
 typedef struct VortiqRuntimeUiItem {
-  const char* key;
-  const char* path;  /* "Section" or "Section/Folder/..."; null or empty is "Settings" */
-  const char* label;
-  const char* help;
-  uint32_t type;
-  int32_t min;
-  int32_t max;
-  int32_t step;
-  const char* const* choice_labels;
-  uint64_t choice_count;
-  const int32_t* choice_values; /* null: choice n has the value min + n */
+    const char* key;
+    const char* path; /* "Section" or "Section/Folder/..."; null or empty is "Settings" */
+    const char* label;
+    const char* help;
+    uint32_t type;
+    int32_t min;
+    int32_t max;
+    int32_t step;
+    const char* const* choice_labels;
+    uint64_t choice_count;
+    const int32_t* choice_values; /* null: choice n has the value min + n */
 } VortiqRuntimeUiItem;
 
 typedef int (*VortiqRuntimeUiGetValue)(void* user, const VortiqRuntimeUiItem* item, int32_t* out);
@@ -57,45 +57,45 @@ typedef int (*VortiqRuntimeUiCommitText)(void* user, const VortiqRuntimeUiItem* 
                                          const char* text);
 
 typedef struct VortiqRuntimeUiConfig {
-  const char* title;
-  const char* subtitle;
-  const VortiqRuntimeUiItem* items;
-  uint64_t item_count;
-  void* user_data;
-  VortiqRuntimeUiGetValue get_value;
-  VortiqRuntimeUiSetValue set_value;
-  VortiqRuntimeUiRunAction run_action;
-  VortiqRuntimeUiIsEnabled is_enabled;
-  VortiqRuntimeUiOnChanged on_changed;
-  VortiqRuntimeUiOnOpenChanged on_open_changed;
-  VortiqRuntimeUiGetText get_text;
-  VortiqRuntimeUiCommitText commit_text;
-  const char* theme_key;
-  const char* select_label;
-  const char* back_label;
-  uint32_t layout_flags;     /* bit 0: touch layout */
-  uint32_t navigation_flags; /* bit 0: skip disabled rows */
+    const char* title;
+    const char* subtitle;
+    const VortiqRuntimeUiItem* items;
+    uint64_t item_count;
+    void* user_data;
+    VortiqRuntimeUiGetValue get_value;
+    VortiqRuntimeUiSetValue set_value;
+    VortiqRuntimeUiRunAction run_action;
+    VortiqRuntimeUiIsEnabled is_enabled;
+    VortiqRuntimeUiOnChanged on_changed;
+    VortiqRuntimeUiOnOpenChanged on_open_changed;
+    VortiqRuntimeUiGetText get_text;
+    VortiqRuntimeUiCommitText commit_text;
+    const char* theme_key;
+    const char* select_label;
+    const char* back_label;
+    uint32_t layout_flags;     /* bit 0: touch layout */
+    uint32_t navigation_flags; /* bit 0: skip disabled rows */
 } VortiqRuntimeUiConfig;
 
 typedef struct VortiqRuntimeUiStandardConfig {
-  VortiqRuntimeUiConfig base; /* its items and item_count are ignored */
-  uint64_t items_mask;
-  uint32_t view_modes;
-  const char* native_label;
-  const char* fixed_wide_label;
-  const char* adaptive_label;
-  int32_t window_scale_max;
-  int32_t resolution_scale_max;
-  const VortiqRuntimeUiItem* extra_items;
-  uint64_t extra_count;
-  int32_t state_slots;
+    VortiqRuntimeUiConfig base; /* its items and item_count are ignored */
+    uint64_t items_mask;
+    uint32_t view_modes;
+    const char* native_label;
+    const char* fixed_wide_label;
+    const char* adaptive_label;
+    int32_t window_scale_max;
+    int32_t resolution_scale_max;
+    const VortiqRuntimeUiItem* extra_items;
+    uint64_t extra_count;
+    int32_t state_slots;
 } VortiqRuntimeUiStandardConfig;
 
 typedef struct VortiqRuntimeUiRow {
-  const VortiqRuntimeUiItem* item; /* null for section and folder rows */
-  char label[96];
-  char value[96];
-  int32_t enabled;
+    const VortiqRuntimeUiItem* item; /* null for section and folder rows */
+    char label[96];
+    char value[96];
+    int32_t enabled;
 } VortiqRuntimeUiRow;
 
 typedef struct VortiqRuntimeUi VortiqRuntimeUi;
@@ -126,8 +126,7 @@ void vortiq_runtime_ui_page_title(const VortiqRuntimeUi* ui, char* out, uint64_t
 int vortiq_runtime_ui_item_enabled(const VortiqRuntimeUi* ui, const VortiqRuntimeUiItem* item);
 int vortiq_runtime_ui_current_value(const VortiqRuntimeUi* ui, const VortiqRuntimeUiItem* item,
                                     int32_t* out);
-void vortiq_runtime_ui_adjust_current(VortiqRuntimeUi* ui, int direction, int activate,
-                                      int repeat);
+void vortiq_runtime_ui_adjust_current(VortiqRuntimeUi* ui, int direction, int activate, int repeat);
 
 /* Text items. */
 void vortiq_runtime_ui_current_text(const VortiqRuntimeUi* ui, const VortiqRuntimeUiItem* item,
@@ -146,8 +145,8 @@ int vortiq_runtime_ui_toast_visible(const VortiqRuntimeUi* ui);
 
 /* Input and view queries. Pointer events: > 0 press, 0 release, < 0 cancel. */
 int vortiq_runtime_ui_handle_input(VortiqRuntimeUi* ui, int action, int pressed, int repeat);
-int vortiq_runtime_ui_handle_pointer(VortiqRuntimeUi* ui, int32_t frame_width,
-                                     int32_t frame_height, int32_t x, int32_t y, int event);
+int vortiq_runtime_ui_handle_pointer(VortiqRuntimeUi* ui, int32_t frame_width, int32_t frame_height,
+                                     int32_t x, int32_t y, int event);
 uint64_t vortiq_runtime_ui_view_row_count(const VortiqRuntimeUi* ui);
 uint64_t vortiq_runtime_ui_view_selected_row(const VortiqRuntimeUi* ui);
 int vortiq_runtime_ui_view_row(const VortiqRuntimeUi* ui, uint64_t index, VortiqRuntimeUiRow* row);

@@ -14,58 +14,58 @@ extern "C" {
 #endif
 
 enum {
-  LIVE_BANK_RECORD_VERSION = 6,
-  LIVE_CODEGEN_VERSION = 3,
-  LIVE_PAGE_SIZE = 4096,
+    LIVE_BANK_RECORD_VERSION = 6,
+    LIVE_CODEGEN_VERSION = 3,
+    LIVE_PAGE_SIZE = 4096,
 };
 
 /* One closure entry: a function of the bank with a copy of its guest code. */
 typedef struct LiveCodeRange {
-  uint32_t start;
-  uint32_t length; /* bytes */
-  const uint8_t* bytes;
+    uint32_t start;
+    uint32_t length; /* bytes */
+    const uint8_t* bytes;
 } LiveCodeRange;
 
 /* One per translated function. */
 typedef struct LiveValidation {
-  uint32_t start;
-  uint32_t length; /* bytes, 4 per instruction */
-  const uint8_t* bytes;
-  const LiveCodeRange* closure; /* the bank's one closure array */
-  uint64_t closure_count;
+    uint32_t start;
+    uint32_t length; /* bytes, 4 per instruction */
+    const uint8_t* bytes;
+    const LiveCodeRange* closure; /* the bank's one closure array */
+    uint64_t closure_count;
 } LiveValidation;
 
 /* One row per translated guest instruction, sorted by guest address. */
 typedef struct LiveDispatchEntry {
-  uint32_t guest_address;
-  uint32_t zero;
-  void (*host)(void);
-  const LiveValidation* validation;
+    uint32_t guest_address;
+    uint32_t zero;
+    void (*host)(void);
+    const LiveValidation* validation;
 } LiveDispatchEntry;
 
 /* One writable cell per direct call site; word 3 holds the call's target, the rest is the
    runtime's. The bank only passes its address to runtime_link_call. */
 struct LiveLinkCell {
-  uint32_t word[8];
+    uint32_t word[8];
 };
 
 typedef struct LiveBankInfo {
-  uint32_t record_version;  /* 6 */
-  uint32_t codegen_version; /* 3 */
-  const char* bank_name;    /* nds_live_arm9_<page> */
-  const char* content_digest;  /* 20 lower-case hex digits */
-  const char* expected_rom_sha1; /* 40 lower-case hex digits */
-  uint32_t const_a;         /* 0 */
-  uint32_t const_b;         /* 0 */
-  uint32_t const_c;         /* 0xFFFF0000 */
-  uint32_t pad0;
-  const LiveDispatchEntry* dispatch;
-  uint32_t dispatch_count;
-  uint32_t pad1;
-  LiveGuestCpu* bound_cpu;
-  BusFastRegion* bound_main;
-  BusFastRegion* bound_itcm;
-  uint64_t* bound_cycles;
+    uint32_t record_version;       /* 6 */
+    uint32_t codegen_version;      /* 3 */
+    const char* bank_name;         /* nds_live_arm9_<page> */
+    const char* content_digest;    /* 20 lower-case hex digits */
+    const char* expected_rom_sha1; /* 40 lower-case hex digits */
+    uint32_t const_a;              /* 0 */
+    uint32_t const_b;              /* 0 */
+    uint32_t const_c;              /* 0xFFFF0000 */
+    uint32_t pad0;
+    const LiveDispatchEntry* dispatch;
+    uint32_t dispatch_count;
+    uint32_t pad1;
+    LiveGuestCpu* bound_cpu;
+    BusFastRegion* bound_main;
+    BusFastRegion* bound_itcm;
+    uint64_t* bound_cycles;
 } LiveBankInfo;
 
 LiveBankInfo* nds_live_bank_info(void);

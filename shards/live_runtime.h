@@ -26,24 +26,24 @@ extern "C" {
 
 /* The part of the runtime's register file that translated code touches. */
 typedef struct LiveGuestCpu {
-  uint32_t r[16]; /* r13 sp, r14 lr, r15 the address of the instruction about to run */
-  uint32_t cpsr;
+    uint32_t r[16]; /* r13 sp, r14 lr, r15 the address of the instruction about to run */
+    uint32_t cpsr;
 } LiveGuestCpu;
 
 enum {
-  LIVE_CPSR_N = 1u << 31,
-  LIVE_CPSR_Z = 1u << 30,
-  LIVE_CPSR_C = 1u << 29,
-  LIVE_CPSR_V = 1u << 28,
-  LIVE_CPSR_T = 1u << 5,
+    LIVE_CPSR_N = 1u << 31,
+    LIVE_CPSR_Z = 1u << 30,
+    LIVE_CPSR_C = 1u << 29,
+    LIVE_CPSR_V = 1u << 28,
+    LIVE_CPSR_T = 1u << 5,
 };
 
 /* One guest RAM region published for the fast memory paths. */
 typedef struct BusFastRegion {
-  uint8_t* data;     /* host buffer of the region's bytes; null: no fast path */
-  uint8_t* written;  /* one byte per buffer byte, set to 1 by fast writes */
-  uint32_t* pages;   /* one write counter per 4 KiB of the buffer */
-  uint32_t mask;     /* mask + 1 bytes may be touched; mirrors fold onto them */
+    uint8_t* data;    /* host buffer of the region's bytes; null: no fast path */
+    uint8_t* written; /* one byte per buffer byte, set to 1 by fast writes */
+    uint32_t* pages;  /* one write counter per 4 KiB of the buffer */
+    uint32_t mask;    /* mask + 1 bytes may be touched; mirrors fold onto them */
 } BusFastRegion;
 
 typedef struct LiveLinkCell LiveLinkCell;

@@ -47,8 +47,16 @@ int main() {
                 dg_cpu_has_sha_ni() ? "yes" : "no", dg_cpu_has_clmul() ? "yes" : "no", kSize >> 20,
                 kPasses);
 
-    auto ours_sha1 = [&] { uint8_t d[20]; dg_sha1(data, kSize, d); g_sink = d[0]; };
-    auto ours_sha256 = [&] { uint8_t d[32]; dg_sha256(data, kSize, d); g_sink = d[0]; };
+    auto ours_sha1 = [&] {
+        uint8_t d[20];
+        dg_sha1(data, kSize, d);
+        g_sink = d[0];
+    };
+    auto ours_sha256 = [&] {
+        uint8_t d[32];
+        dg_sha256(data, kSize, d);
+        g_sink = d[0];
+    };
     auto ours_crc = [&] { g_sink = dg_crc32(data, kSize); };
     auto openssl = [&](const EVP_MD* md) {
         return [=] {

@@ -58,8 +58,9 @@ bool zlib_inflate(const std::string& packed, std::vector<uint8_t>& out, size_t s
 // Package-like contents: text with a small vocabulary, and binary with repeats and noise.
 std::string text_data(size_t size) {
     std::mt19937 rng(1);
-    const char* words[] = {"mod ", "package ", "feature ", "option ", "the ", "a ", "resource\n", "[[feature]]\n",
-                           "name = \"", "\"\n", "id = ", "launcher ", "vmod ", "texture ", "0x02046000 "};
+    const char* words[] = {"mod ",  "package ",   "feature ",      "option ",   "the ",
+                           "a ",    "resource\n", "[[feature]]\n", "name = \"", "\"\n",
+                           "id = ", "launcher ",  "vmod ",         "texture ",  "0x02046000 "};
     std::string s;
     while (s.size() < size) s += words[rng() % 15];
     s.resize(size);
@@ -84,7 +85,7 @@ std::string binary_data(size_t size) {
 
 volatile uint8_t g_sink;
 
-}  // namespace
+} // namespace
 
 int main() {
     const size_t size = size_t{64} << 20;
@@ -98,7 +99,8 @@ int main() {
             const std::string packed = raw_deflate(set.data, level);
             std::vector<uint8_t> out;
             const double ours = best_mb_per_s(size, [&] {
-                if (!VortiqMod::inflate_deflate(reinterpret_cast<const uint8_t*>(packed.data()), packed.size(), size, out))
+                if (!VortiqMod::inflate_deflate(reinterpret_cast<const uint8_t*>(packed.data()),
+                                                packed.size(), size, out))
                     std::printf("ours failed\n");
                 g_sink = out[size / 2];
             });
@@ -106,8 +108,10 @@ int main() {
                 if (!zlib_inflate(packed, out, size)) std::printf("zlib failed\n");
                 g_sink = out[size / 2];
             });
-            std::printf("%-7s level %d  ratio %5.2f:1   ours %7.0f MB/s   zlib %7.0f MB/s   ours/zlib %.2fx\n", set.name,
-                        level, double(size) / double(packed.size()), ours, theirs, ours / theirs);
+            std::printf(
+                "%-7s level %d  ratio %5.2f:1   ours %7.0f MB/s   zlib %7.0f MB/s   ours/zlib "
+                "%.2fx\n",
+                set.name, level, double(size) / double(packed.size()), ours, theirs, ours / theirs);
         }
     }
     return 0;

@@ -25,37 +25,43 @@ struct VortiqLauncherCPeripheralConfig;
 struct VortiqLauncherCCustomContent;
 struct LauncherMemcardInfo;
 struct LauncherTpakInfo;
-struct VortiqLauncherCBiosVerify;  /* launcher/api/bios.h */
-struct VortiqLauncherCDiscVerify;  /* launcher/api/media.h */
-struct VortiqLauncherCRomDigest;   /* launcher/api/media.h */
+struct VortiqLauncherCBiosVerify; /* launcher/api/bios.h */
+struct VortiqLauncherCDiscVerify; /* launcher/api/media.h */
+struct VortiqLauncherCRomDigest;  /* launcher/api/media.h */
 
 /* Progress of a preparation job: job is the handle the job callback was given. */
 typedef void (*VortiqLauncherCProgressFn)(void* job, float fraction, const char* text);
 
-typedef int (*VortiqLauncherCBiosVerifyFn)(const char* bios_path, struct VortiqLauncherCBiosVerify* out);
+typedef int (*VortiqLauncherCBiosVerifyFn)(const char* bios_path,
+                                           struct VortiqLauncherCBiosVerify* out);
 typedef int (*VortiqLauncherCBiosStatusFn)(void* user, const char* bios_path, const char* game_path,
                                            struct VortiqLauncherCBiosVerify* out);
-typedef int (*VortiqLauncherCDiscVerifyFn)(const char* game_path, struct VortiqLauncherCDiscVerify* out);
+typedef int (*VortiqLauncherCDiscVerifyFn)(const char* game_path,
+                                           struct VortiqLauncherCDiscVerify* out);
 typedef int (*VortiqLauncherCMemcardInfoFn)(const char* card_path, struct LauncherMemcardInfo* out);
 typedef int (*VortiqLauncherCTpakCheckFn)(const char* rom_path, const char* save_path,
                                           struct LauncherTpakInfo* out);
 typedef int (*VortiqLauncherCDiscPrepareFn)(const char* in_path, char* out_path, size_t out_size,
                                             char* message, size_t message_size);
 /* disc_prepare_progress_fn, rebuild_fn, pgo_fn and fmv_timing_fn. */
-typedef int (*VortiqLauncherCJobFn)(const char* in_path, char* out_path, size_t out_size, char* message,
-                                    size_t message_size, VortiqLauncherCProgressFn progress, void* job);
-typedef int (*VortiqLauncherCBiosPrepareFn)(const char* bios_path, char* message, size_t message_size,
-                                            VortiqLauncherCProgressFn progress, void* job);
+typedef int (*VortiqLauncherCJobFn)(const char* in_path, char* out_path, size_t out_size,
+                                    char* message, size_t message_size,
+                                    VortiqLauncherCProgressFn progress, void* job);
+typedef int (*VortiqLauncherCBiosPrepareFn)(const char* bios_path, char* message,
+                                            size_t message_size, VortiqLauncherCProgressFn progress,
+                                            void* job);
 typedef int (*VortiqLauncherCToolchainFn)(int32_t mode, const char* archive_path, char* message,
-                                          size_t message_size, VortiqLauncherCProgressFn progress, void* job);
+                                          size_t message_size, VortiqLauncherCProgressFn progress,
+                                          void* job);
 typedef int (*VortiqLauncherCToolchainCheckFn)(void);
-typedef int (*VortiqLauncherCToolchainUpdateCheckFn)(char* current, size_t current_size, char* offered,
-                                                     size_t offered_size);
+typedef int (*VortiqLauncherCToolchainUpdateCheckFn)(char* current, size_t current_size,
+                                                     char* offered, size_t offered_size);
 typedef const char* (*VortiqLauncherCHostNoticeFn)(void);
 /* Stores the setup choices in the host's settings: 0 written, 1 failed (the library ignores it). */
-typedef int (*VortiqLauncherCPersistSetupFn)(void* user, const char* game_path, const char* bios_path);
-typedef int (*VortiqLauncherCPersistSetupDiscsFn)(void* user, const char* const* disc_paths, int32_t count,
-                                                  const char* bios_path);
+typedef int (*VortiqLauncherCPersistSetupFn)(void* user, const char* game_path,
+                                             const char* bios_path);
+typedef int (*VortiqLauncherCPersistSetupDiscsFn)(void* user, const char* const* disc_paths,
+                                                  int32_t count, const char* bios_path);
 typedef int (*VortiqLauncherCSbiFn)(const char* image_path, const char* sbi_path, char* out_path,
                                     size_t out_size, char* message, size_t message_size);
 typedef void (*VortiqLauncherCNetplayViewFn)(int32_t entering);
@@ -66,11 +72,12 @@ typedef int (*VortiqLauncherCRomReadFn)(void* user, const char* path, uint8_t** 
                                         char* message, size_t message_size);
 typedef void (*VortiqLauncherCRomReleaseFn)(void* user, uint8_t* data);
 typedef int (*VortiqLauncherCRomAcceptFn)(const char* path);
-typedef int (*VortiqLauncherCDlcJobFn)(void* user, const char* dlc_path, char* message, size_t message_size);
+typedef int (*VortiqLauncherCDlcJobFn)(void* user, const char* dlc_path, char* message,
+                                       size_t message_size);
 typedef int (*VortiqLauncherCSystemFilesJobFn)(const char* game_path);
-typedef int (*VortiqLauncherCPeripheralApplyFn)(void* arg, int32_t row,
-                                                const struct VortiqLauncherCPeripheralConfig* config,
-                                                char* message, size_t message_size);
+typedef int (*VortiqLauncherCPeripheralApplyFn)(
+    void* arg, int32_t row, const struct VortiqLauncherCPeripheralConfig* config, char* message,
+    size_t message_size);
 
 typedef struct VortiqLauncherCConfig {
     /* Identity and game file */
@@ -317,5 +324,6 @@ typedef struct VortiqLauncherCConfig {
 
 #ifdef __cplusplus
 } /* extern "C" */
-static_assert(offsetof(VortiqLauncherCConfig, rom_sha256_list) == 24, "pointers and counts in declaration order, naturally aligned");
+static_assert(offsetof(VortiqLauncherCConfig, rom_sha256_list) == 24,
+              "pointers and counts in declaration order, naturally aligned");
 #endif

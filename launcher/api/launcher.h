@@ -13,7 +13,7 @@
 #define VORTIQ_LAUNCHER_RESULT_CLOSED 1      /* closed without launching */
 #define VORTIQ_LAUNCHER_RESULT_UNAVAILABLE 2 /* window unavailable, or the picker self-test ran */
 #define VORTIQ_LAUNCHER_RESULT_REBUILT 3     /* start the rebuilt executable */
-#define VORTIQ_LAUNCHER_RESULT_ENDED 4       /* ended by the host's verification; nothing committed */
+#define VORTIQ_LAUNCHER_RESULT_ENDED 4 /* ended by the host's verification; nothing committed */
 
 #ifdef __cplusplus
 extern "C" {
@@ -21,7 +21,8 @@ extern "C" {
 
 int32_t vortiq_launcher_run_window(const char* title, VortiqLauncherCSettings* settings,
                                    const VortiqLauncherCConfig* config, const char* launcher_dir,
-                                   const char* initial_game_path, char* chosen_path, size_t chosen_path_size);
+                                   const char* initial_game_path, char* chosen_path,
+                                   size_t chosen_path_size);
 
 #ifdef __cplusplus
 }

@@ -12,7 +12,7 @@
 struct VortiqLauncherCSettings;
 
 struct VortiqLauncherCModAuthorLink {
-    char name[64];  /* text to find in the author line */
+    char name[64]; /* text to find in the author line */
     char url[256];
 };
 
@@ -28,14 +28,14 @@ struct VortiqLauncherCModFeature {
     char description[512];
     char source_name[128]; /* empty: the view says "Project page" */
     char source_url[256];
-    char category[96];     /* empty: the "General" group */
+    char category[96]; /* empty: the "General" group */
     char status[256];
     int32_t enabled;
     int32_t option_count;
-    int32_t has_diagnostics;     /* status holds a validation message */
+    int32_t has_diagnostics; /* status holds a validation message */
     int32_t has_camera_bindings;
     int32_t concealed;
-    int32_t tier;                /* 0 stable, 1 experimental, 2 developer */
+    int32_t tier; /* 0 stable, 1 experimental, 2 developer */
     int32_t quick_mods;
     int32_t forces_vsync_off;
 };
@@ -60,7 +60,7 @@ struct VortiqLauncherCModOption {
     int64_t maximum;
     int64_t step;
     int32_t choice_count;
-    int32_t disabled;      /* shown but read-only; presets leave it alone */
+    int32_t disabled; /* shown but read-only; presets leave it alone */
     int32_t slider;
     int32_t wheel_allowed;
     int64_t display_scale; /* 2 or more: shown divided by this */
@@ -178,11 +178,11 @@ struct VortiqLauncherCModProvider {
     int (*commit_with_progress)(void* ud, const char* game_path, VortiqLauncherCModReportFn report,
                                 void* job);
     int (*import_resource)(void* ud, const char* package_id, const char* feature_id,
-                           const char* resource_id, const char* source_path,
-                           const char* game_path, VortiqLauncherCModImportProgressFn progress,
-                           void* progress_job, char* message, int message_capacity);
-    int (*prepare_with_progress)(void* ud, const char* game_path,
-                                 VortiqLauncherCModReportFn report, void* job);
+                           const char* resource_id, const char* source_path, const char* game_path,
+                           VortiqLauncherCModImportProgressFn progress, void* progress_job,
+                           char* message, int message_capacity);
+    int (*prepare_with_progress)(void* ud, const char* game_path, VortiqLauncherCModReportFn report,
+                                 void* job);
     int (*preset_count)(void* ud); /* only 1 to 64 means presets */
     int (*preset_get)(void* ud, int index, VortiqLauncherCModPreset* out);
     const char* (*preset_current)(void* ud); /* stays valid while the presets are read */

@@ -107,7 +107,7 @@ struct VortiqLauncherCNetplayModPlanEntry {
     char status[96];
     int32_t builtin;
     int32_t reserved;
-    char host_runs[192];        /* newline-separated */
+    char host_runs[192];           /* newline-separated */
     char features_need_files[192]; /* ','-separated feature ids */
 };
 
@@ -115,11 +115,11 @@ struct VortiqLauncherCNetplayModPlanEntry {
    from 0, spectators from the spectator seat base on. */
 struct VortiqLauncherCNetplayCallbacks {
     void* user_data;
-    const char* (*server_url)(void* user);                                    /* 1 */
+    const char* (*server_url)(void* user); /* 1 */
     void (*set_server_url)(void* user, const char* url);
     void (*connect)(void* user);
     int32_t (*connected)(void* user);
-    void (*pump)(void* user);                                                 /* 5 */
+    void (*pump)(void* user); /* 5 */
     void (*set_player_name)(void* user, const char* name);
     const char* (*default_player_name)(void* user);
     void (*refresh_lobbies)(void* user);
@@ -131,119 +131,120 @@ struct VortiqLauncherCNetplayCallbacks {
                            VortiqLauncherCSettings* settings, int32_t lan, int32_t max_players);
     int32_t (*join_room)(void* user, const char* lobby_id, const char* password,
                          const char* guest_endpoint);
-    void (*leave_room)(void* user);                                           /* 15 */
+    void (*leave_room)(void* user); /* 15 */
     int32_t (*in_room)(void* user);
     int32_t (*local_is_host)(void* user);
     int32_t (*member_count)(void* user);
     int32_t (*member_get)(void* user, int32_t index, VortiqLauncherCNetplayMember* out);
-    int32_t (*move_member)(void* user, int32_t from_seat, int32_t to_seat);   /* 20 */
+    int32_t (*move_member)(void* user, int32_t from_seat, int32_t to_seat); /* 20 */
     void* reserved1;
     void* reserved2;
     void (*set_mods_ready)(void* user, int32_t ready);
     int32_t (*start_match)(void* user, VortiqLauncherCSettings* settings);
-    int32_t (*match_ready)(void* user);                                       /* 25 */
+    int32_t (*match_ready)(void* user); /* 25 */
     void (*match_consume)(void* user);
     int32_t (*match_take)(void* user, VortiqLauncherCNetplayMatch* out);
     int32_t (*local_address_get)(void* user, int32_t index, VortiqLauncherCNetplayAddress* out);
     void (*kick)(void* user, int32_t seat);
-    const char* (*last_error_code)(void* user);                               /* 30 */
+    const char* (*last_error_code)(void* user); /* 30 */
     void (*clear_error)(void* user);
     int32_t (*input_delay)(void* user);
     void (*set_input_delay)(void* user, int32_t frames);
     int32_t (*online_hint_a)(void* user);
-    void* reserved3;                                                          /* 35 */
+    void* reserved3; /* 35 */
     int32_t (*room_size)(void* user);
     int32_t (*online_hint_b)(void* user);
     void* reserved4;
     int32_t (*rollback_enabled)(void* user);
-    void (*set_rollback_enabled)(void* user, int32_t on);                     /* 40 */
+    void (*set_rollback_enabled)(void* user, int32_t on); /* 40 */
     int32_t (*input_prediction)(void* user);
     void (*set_input_prediction)(void* user, int32_t frames);
     int32_t (*multitap_analog)(void* user);
     void (*set_multitap_analog)(void* user, int32_t on);
-    int32_t (*connecting)(void* user);                                        /* 45 */
+    int32_t (*connecting)(void* user); /* 45 */
     void* reserved5;
     void* reserved6;
     void* reserved7;
     void* reserved8;
-    void (*download_cancel)(void* user);                                      /* 50 */
+    void (*download_cancel)(void* user); /* 50 */
     int32_t (*download_percent)(void* user);
     int32_t (*download_error)(void* user, char* out, int32_t capacity);
     int32_t (*room_kinds_supported)(void* user);
     int32_t (*room_kind)(void* user);
-    void (*set_room_kind)(void* user, int32_t kind);                          /* 55 */
+    void (*set_room_kind)(void* user, int32_t kind); /* 55 */
     void (*lobby_mods_changed)(void* user);
     int32_t (*mod_plan_count)(void* user);
     int32_t (*mod_plan_get)(void* user, int32_t index, VortiqLauncherCNetplayModPlanEntry* out);
     int32_t (*mods_missing_count)(void* user);
-    int32_t (*download_all)(void* user);                                      /* 60 */
+    int32_t (*download_all)(void* user); /* 60 */
     int32_t (*downloads_supported)(void* user);
     int32_t (*download_one)(void* user, int32_t plan_index);
     int32_t (*download_entry_percent)(void* user, int32_t plan_index);
     int32_t (*move_to_seat)(void* user, int32_t seat);
-    int32_t (*request_swap)(void* user, int32_t seat);                        /* 65 */
+    int32_t (*request_swap)(void* user, int32_t seat); /* 65 */
     int32_t (*swap_request_get)(void* user, char* name_out, int32_t capacity, int32_t* seat_out);
     void (*answer_swap)(void* user, int32_t accept);
     int32_t (*swap_status)(void* user);
     void (*clear_swap_status)(void* user);
-    int32_t (*spectators_allowed)(void* user);                                /* 70 */
+    int32_t (*spectators_allowed)(void* user); /* 70 */
     void (*set_spectators_allowed)(void* user, int32_t on);
     int32_t (*spectators_enabled)(void* user);
     int32_t (*spectator_count)(void* user);
     void* reserved9;
-    void* reserved10;                                                         /* 75 */
+    void* reserved10; /* 75 */
     int32_t (*spectator_seat_base)(void* user, int32_t zero);
     void (*set_guest_memory_card)(void* user, int32_t has_card, int32_t offer);
     int32_t (*guest_memory_cards_allowed)(void* user);
     void (*set_guest_memory_cards_allowed)(void* user, int32_t on);
-    int32_t (*chat_send)(void* user, const char* text);                       /* 80 */
+    int32_t (*chat_send)(void* user, const char* text); /* 80 */
     int32_t (*chat_count)(void* user);
     int32_t (*chat_get)(void* user, int32_t index, VortiqLauncherCNetplayChatLine* out);
     int32_t (*host_may_spectate)(void* user);
     int32_t (*online_player_count)(void* user);
-    int32_t (*online_player_get)(void* user, int32_t index, VortiqLauncherCNetplayOnlinePlayer* out); /* 85 */
+    int32_t (*online_player_get)(void* user, int32_t index,
+                                 VortiqLauncherCNetplayOnlinePlayer* out); /* 85 */
     int32_t (*server_chat_send)(void* user, const char* text);
     int32_t (*server_chat_count)(void* user);
     int32_t (*server_chat_get)(void* user, int32_t index, VortiqLauncherCNetplayChatLine* out);
     int32_t (*check_name)(void* user, const char* name);
-    int32_t (*signin_available)(void* user);                                  /* 90 */
+    int32_t (*signin_available)(void* user); /* 90 */
     int32_t (*signin_start)(void* user);
     int32_t (*signin_state)(void* user);
     const char* (*account_name)(void* user);
     const char* (*account_handle)(void* user);
-    const char* (*signin_error)(void* user);                                  /* 95 */
+    const char* (*signin_error)(void* user); /* 95 */
     void (*sign_out)(void* user);
     int32_t (*check_account_name)(void* user, const char* name);
     int32_t (*report_message)(void* user, const char* const* message_ids, int32_t count,
                               const char* reason_key, const char* note);
     void (*set_block_list)(void* user, const char* ids);
-    void (*set_browse_mode)(void* user, int32_t mode);                        /* 100 */
+    void (*set_browse_mode)(void* user, int32_t mode); /* 100 */
     int32_t (*automatch_available)(void* user);
     int32_t (*automatch_queue_count)(void* user);
     int32_t (*automatch_queue_get)(void* user, int32_t index, VortiqLauncherCNetplayQueue* out);
     int32_t (*automatch_join)(void* user, const char* queue_id);
-    void (*automatch_leave)(void* user);                                      /* 105 */
+    void (*automatch_leave)(void* user); /* 105 */
     int32_t (*automatch_state)(void* user);
     int32_t (*automatch_queue_seconds)(void* user);
     int32_t (*automatch_waiting_count)(void* user);
     int32_t (*automatch_offer_get)(void* user, VortiqLauncherCNetplayMatchOffer* out);
-    void (*automatch_answer)(void* user, int32_t accept);                     /* 110 */
+    void (*automatch_answer)(void* user, int32_t accept); /* 110 */
     const char* (*matchmaking_message)(void* user);
     int32_t (*connection_type_count)(void* user);
     const char* (*connection_type_get)(void* user, int32_t index, int32_t* id_out);
     int32_t (*connection_type)(void* user);
-    void (*set_connection_type)(void* user, int32_t id);                      /* 115 */
+    void (*set_connection_type)(void* user, int32_t id); /* 115 */
     int32_t (*room_max_players)(void* user, int32_t lan);
     int32_t (*default_rollback)(void* user, int32_t max_players);
     int32_t (*accept_launch_record)(void* user, const char* record, char* message_out,
                                     int32_t capacity);
     void* reserved11;
-    void (*network_option_a)(void* user, int32_t one);                        /* 120 */
+    void (*network_option_a)(void* user, int32_t one); /* 120 */
     int32_t (*relay_info)(void* user, char* out, int32_t capacity);
     void (*set_local_ready)(void* user, int32_t ready);
     int32_t (*forced_relay)(void* user);
     void (*network_option_b)(void* user, int32_t one);
-    const char* (*connection_type_label)(void* user);                         /* 125 */
+    const char* (*connection_type_label)(void* user); /* 125 */
 };
 
 static_assert(sizeof(VortiqLauncherCNetplayCallbacks) == 126 * sizeof(void*),
@@ -258,7 +259,8 @@ static_assert(offsetof(VortiqLauncherCNetplayCallbacks, chat_send) == 80 * sizeo
 static_assert(offsetof(VortiqLauncherCNetplayCallbacks, set_browse_mode) == 100 * sizeof(void*));
 static_assert(offsetof(VortiqLauncherCNetplayCallbacks, room_max_players) == 116 * sizeof(void*));
 static_assert(offsetof(VortiqLauncherCNetplayCallbacks, default_rollback) == 117 * sizeof(void*));
-static_assert(offsetof(VortiqLauncherCNetplayCallbacks, connection_type_label) == 125 * sizeof(void*));
+static_assert(offsetof(VortiqLauncherCNetplayCallbacks, connection_type_label) ==
+              125 * sizeof(void*));
 
 static_assert(sizeof(VortiqLauncherCNetplayMatch) == 248, "the settings record's netplay block");
 static_assert(offsetof(VortiqLauncherCNetplayLobby, players) == 200);

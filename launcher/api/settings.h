@@ -114,13 +114,21 @@ typedef struct VortiqLauncherCSettings {
 } VortiqLauncherCSettings;
 
 #ifdef __cplusplus
-static_assert(sizeof(((VortiqLauncherCSettings*)0)->netplay_launch) == 248, "netplay hand-off block is 248 bytes");
-static_assert(sizeof(((VortiqLauncherCSettings*)0)->gamepad_guid[0]) == 40, "GUID text is 40 bytes");
-static_assert(sizeof(((VortiqLauncherCSettings*)0)->pad_identity[0]) == 65, "pad identity is 64 hex digits and a NUL");
-static_assert(sizeof(((VortiqLauncherCSettings*)0)->key_bindings) == 8 * 24 * 4, "24 key codes per player");
-static_assert(sizeof(((VortiqLauncherCSettings*)0)->rom_patch_digest) == 41, "SHA-1 text and a NUL");
+static_assert(sizeof(((VortiqLauncherCSettings*)0)->netplay_launch) == 248,
+              "netplay hand-off block is 248 bytes");
+static_assert(sizeof(((VortiqLauncherCSettings*)0)->gamepad_guid[0]) == 40,
+              "GUID text is 40 bytes");
+static_assert(sizeof(((VortiqLauncherCSettings*)0)->pad_identity[0]) == 65,
+              "pad identity is 64 hex digits and a NUL");
+static_assert(sizeof(((VortiqLauncherCSettings*)0)->key_bindings) == 8 * 24 * 4,
+              "24 key codes per player");
+static_assert(sizeof(((VortiqLauncherCSettings*)0)->rom_patch_digest) == 41,
+              "SHA-1 text and a NUL");
 static_assert(sizeof(float) == 4, "32-bit float fields");
-static_assert(offsetof(VortiqLauncherCSettings, output_method) == 0, "output_method opens the record");
-static_assert(offsetof(VortiqLauncherCSettings, source) == 9 * 4, "nine 32-bit fields before the seats");
-static_assert(alignof(VortiqLauncherCSettings) == 4, "integers and texts only: byte-copyable, 4-aligned");
+static_assert(offsetof(VortiqLauncherCSettings, output_method) == 0,
+              "output_method opens the record");
+static_assert(offsetof(VortiqLauncherCSettings, source) == 9 * 4,
+              "nine 32-bit fields before the seats");
+static_assert(alignof(VortiqLauncherCSettings) == 4,
+              "integers and texts only: byte-copyable, 4-aligned");
 #endif

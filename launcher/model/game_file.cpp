@@ -152,8 +152,8 @@ void identify_file(LauncherModel* m, const char* path) {
         uint8_t* data = nullptr;
         size_t size = 0;
         char message[1024] = {};
-        int ok = m->host.rom_read_fn(m->host.rom_read_user, path, &data, &size, message,
-                                     sizeof message);
+        int ok =
+            m->host.rom_read_fn(m->host.rom_read_user, path, &data, &size, message, sizeof message);
         message[sizeof message - 1] = '\0';
         if (!ok || !data || size == 0) {
             set_unreadable(m, message[0] ? message : "This file could not be read.");
@@ -264,7 +264,8 @@ void lm_identify_rom(LauncherModel* m, const uint8_t* data, size_t size) {
     } else if (hold) {
         m->rom_verdict = kRomVerified;
     } else if (!gives_kinds) {
-        m->rom_verdict = archive ? kRomArchive : (any_record_accepted(m) ? kRomUnknown : kRomNotVerified);
+        m->rom_verdict =
+            archive ? kRomArchive : (any_record_accepted(m) ? kRomUnknown : kRomNotVerified);
     } else {
         m->rom_verdict = archive ? kRomArchive : kRomUnknown;
     }
@@ -382,7 +383,8 @@ void launcher_model_set_rom(LauncherModel* m, const char* chosen) {
     m->rom_sha1_hex[0] = '\0';
     m->rom_patch_cache_path[0] = '\0';
     m->rom_patch_cache_sha1[0] = '\0';
-    safe_copy(m->rom_name, sizeof m->rom_name, m->rom_present ? last_component(m->rom_path) : "(none)");
+    safe_copy(m->rom_name, sizeof m->rom_name,
+              m->rom_present ? last_component(m->rom_path) : "(none)");
     m->rom_size_text[0] = '\0';
     m->rom_crc32_match = m->rom_sha256_match = m->rom_sha1_match = 0;
     m->rom_verdict = kRomNone;

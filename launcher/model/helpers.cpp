@@ -34,7 +34,9 @@ size_t stem_length(const char* component) {
     return n;
 }
 
-bool utf8_path(const char* text, std::filesystem::path* out) { return text && plat_path_checked(text, out); }
+bool utf8_path(const char* text, std::filesystem::path* out) {
+    return text && plat_path_checked(text, out);
+}
 
 struct ProgramDir {
     bool overridden = false;
@@ -118,8 +120,8 @@ bool lm_remove_utf8(const char* path) {
 int lm_cache_candidate_path(const char* folder, const char* name, char* buffer, size_t size) {
     if (!name || !*name || !buffer || size == 0) return 0;
     size_t name_len = std::strlen(name);
-    bool names_a_place = std::strchr(name, '/') || std::strchr(name, '\\') ||
-                         (name_len > 2 && name[1] == ':');
+    bool names_a_place =
+        std::strchr(name, '/') || std::strchr(name, '\\') || (name_len > 2 && name[1] == ':');
     std::string result;
     if (names_a_place || !folder || !*folder) {
         result = name;

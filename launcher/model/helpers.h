@@ -11,7 +11,9 @@ struct LauncherModel;
 void safe_copy(char* buffer, size_t size, const char* text);
 // Appends formatted text when at least one byte is free; the result stays terminated.
 // Lower-cases A-Z only: paths and labels are compared byte-wise otherwise.
-inline char lm_ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char lm_ascii_lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 void lm_appendf(char* buffer, size_t size, const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 3, 4)))

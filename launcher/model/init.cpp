@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int32_t kInterpRates[] = {90, 120, 144, 165, 240, 360};
-constexpr const char* kP1Defaults[] = {"Up", "Down", "Left", "Right", "X", "Z",
+constexpr const char* kP1Defaults[] = {"Up", "Down", "Left", "Right", "X",     "Z",
                                        "S",  "A",    "D",    "C",     "Enter", "RShift"};
 
 int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -69,30 +69,75 @@ void take_host(LauncherModel* m, const VortiqLauncherCConfig* c) {
     m->has_host = 1;
     VortiqLauncherCConfig& h = m->host;
 
-    for (int32_t* f : {&h.has_rom_crc32, &h.widescreen_offered, &h.msu1_offered,
-                       &h.pad_modes_offered, &h.pad_mode_choice, &h.peripherals_panel,
-                       &h.window_size_offered, &h.renderer_offered, &h.resolution_offered,
-                       &h.antialiasing_offered, &h.texture_filter_offered, &h.screen_kind_offered,
-                       &h.frame_interpolation_offered, &h.spu_hq_offered, &h.skip_fmv_offered,
-                       &h.uses_bios, &h.deadzone_normalize, &h.aspect_experimental,
-                       &h.controller_bindings_hidden, &h.mouse_offered, &h.integer_scale_offered,
-                       &h.hdpack_offered, &h.zapper_offered, &h.solar_offered,
-                       &h.adaptive_view_offered, &h.netplay_enabled, &h.netplay_start_view,
-                       &h.setup_always, &h.gyro_offered, &h.scaling_filter_offered,
-                       &h.affine_filter_offered, &h.setup_generate_offered,
-                       &h.rebuild_after_sources, &h.restart_after_build, &h.setup_media_offered,
-                       &h.toolchain_offered, &h.rewind_offered, &h.vsync_offered,
-                       &h.first_run_setup, &h.assist_tools_mode, &h.host_owns_bindings,
-                       &h.identity_offered, &h.shader_offered, &h.fmv_filter_offered,
-                       &h.rom_patch_offered, &h.virtual_stylus_offered, &h.frame_blend_offered,
-                       &h.run_ahead_offered, &h.game_running, &h.open_launcher_hotkey,
-                       &h.scanlines_offered, &h.host_only_persist, &h.render_pipeline_offered,
-                       &h.rom_path_fixed, &h.quick_mods_offered, &h.linear_filter_hidden,
-                       &h.vrr_offered, &h.smooth_motion_hidden, &h.mouse_source_offered,
-                       &h.guncon_source_offered, &h.negcon_mode_offered,
-                       &h.automatic_quality_offered, &h.record_replay_offered,
-                       &h.shortcut_keys_locked, &h.screenshot_hotkey, &h.mouse_binding_offered,
-                       &h.tpak_offered, &h.system_folder_import, &h.system_image_flag,
+    for (int32_t* f : {&h.has_rom_crc32,
+                       &h.widescreen_offered,
+                       &h.msu1_offered,
+                       &h.pad_modes_offered,
+                       &h.pad_mode_choice,
+                       &h.peripherals_panel,
+                       &h.window_size_offered,
+                       &h.renderer_offered,
+                       &h.resolution_offered,
+                       &h.antialiasing_offered,
+                       &h.texture_filter_offered,
+                       &h.screen_kind_offered,
+                       &h.frame_interpolation_offered,
+                       &h.spu_hq_offered,
+                       &h.skip_fmv_offered,
+                       &h.uses_bios,
+                       &h.deadzone_normalize,
+                       &h.aspect_experimental,
+                       &h.controller_bindings_hidden,
+                       &h.mouse_offered,
+                       &h.integer_scale_offered,
+                       &h.hdpack_offered,
+                       &h.zapper_offered,
+                       &h.solar_offered,
+                       &h.adaptive_view_offered,
+                       &h.netplay_enabled,
+                       &h.netplay_start_view,
+                       &h.setup_always,
+                       &h.gyro_offered,
+                       &h.scaling_filter_offered,
+                       &h.affine_filter_offered,
+                       &h.setup_generate_offered,
+                       &h.rebuild_after_sources,
+                       &h.restart_after_build,
+                       &h.setup_media_offered,
+                       &h.toolchain_offered,
+                       &h.rewind_offered,
+                       &h.vsync_offered,
+                       &h.first_run_setup,
+                       &h.assist_tools_mode,
+                       &h.host_owns_bindings,
+                       &h.identity_offered,
+                       &h.shader_offered,
+                       &h.fmv_filter_offered,
+                       &h.rom_patch_offered,
+                       &h.virtual_stylus_offered,
+                       &h.frame_blend_offered,
+                       &h.run_ahead_offered,
+                       &h.game_running,
+                       &h.open_launcher_hotkey,
+                       &h.scanlines_offered,
+                       &h.host_only_persist,
+                       &h.render_pipeline_offered,
+                       &h.rom_path_fixed,
+                       &h.quick_mods_offered,
+                       &h.linear_filter_hidden,
+                       &h.vrr_offered,
+                       &h.smooth_motion_hidden,
+                       &h.mouse_source_offered,
+                       &h.guncon_source_offered,
+                       &h.negcon_mode_offered,
+                       &h.automatic_quality_offered,
+                       &h.record_replay_offered,
+                       &h.shortcut_keys_locked,
+                       &h.screenshot_hotkey,
+                       &h.mouse_binding_offered,
+                       &h.tpak_offered,
+                       &h.system_folder_import,
+                       &h.system_image_flag,
                        &h.msu1_packs_only})
         as_flag(*f);
 
@@ -202,12 +247,16 @@ void normalise_settings(LauncherModel* m) {
         for (int i = 0; i < h.host_shortcut_count; ++i) {
             m->host_shortcut_key_defaults[i] = h.host_shortcut_key_defaults[i];
             m->host_shortcut_pad_defaults[i] = h.host_shortcut_pad_defaults[i];
-            if (s.host_shortcut_keys[i] == 0) s.host_shortcut_keys[i] = h.host_shortcut_key_defaults[i];
-            if (s.host_shortcut_pads[i] == 0) s.host_shortcut_pads[i] = h.host_shortcut_pad_defaults[i];
+            if (s.host_shortcut_keys[i] == 0)
+                s.host_shortcut_keys[i] = h.host_shortcut_key_defaults[i];
+            if (s.host_shortcut_pads[i] == 0)
+                s.host_shortcut_pads[i] = h.host_shortcut_pad_defaults[i];
         }
     } else {
-        std::memcpy(m->host_shortcut_key_defaults, s.host_shortcut_keys, sizeof s.host_shortcut_keys);
-        std::memcpy(m->host_shortcut_pad_defaults, s.host_shortcut_pads, sizeof s.host_shortcut_pads);
+        std::memcpy(m->host_shortcut_key_defaults, s.host_shortcut_keys,
+                    sizeof s.host_shortcut_keys);
+        std::memcpy(m->host_shortcut_pad_defaults, s.host_shortcut_pads,
+                    sizeof s.host_shortcut_pads);
     }
 
     if (h.scaling_filter_offered) {
@@ -250,7 +299,8 @@ void netplay_defaults(LauncherModel* m) {
 
 const LauncherSystemProfile* choose_profile(const LauncherModel* m) {
     if (!m->has_host) return &kSystemProfileSnes;
-    if (const LauncherSystemProfile* p = launcher_profile_for_label(m->host.platform_label)) return p;
+    if (const LauncherSystemProfile* p = launcher_profile_for_label(m->host.platform_label))
+        return p;
     const VortiqLauncherCConfig& h = m->host;
     if (h.pad_modes_offered || h.window_size_offered || h.renderer_offered || h.uses_bios ||
         h.resolution_offered)
@@ -268,7 +318,8 @@ void players_and_room(LauncherModel* m) {
         p != &kSystemProfilePsx && p != &kSystemProfileGenesis && p->button_count != 24) {
         m->extra_action_labels = h.extra_action_labels;
         m->extra_action_count = h.extra_action_count;
-        if (m->extra_action_count > 24 - p->button_count) m->extra_action_count = 24 - p->button_count;
+        if (m->extra_action_count > 24 - p->button_count)
+            m->extra_action_count = 24 - p->button_count;
     }
     m->start_from_offered = (m->extra_action_labels && p->start_from) ? 1 : 0;
 
@@ -278,7 +329,8 @@ void players_and_room(LauncherModel* m) {
         m->player_count = h.players;
     } else {
         m->player_count = h.max_players;
-        if (p->max_players >= 1 && p->max_players < m->player_count) m->player_count = p->max_players;
+        if (p->max_players >= 1 && p->max_players < m->player_count)
+            m->player_count = p->max_players;
     }
 
     m->netplay_room_size = m->player_count <= 1 ? 2 : (m->player_count > 8 ? 8 : m->player_count);
@@ -338,7 +390,8 @@ void normalise_for_profile(LauncherModel* m) {
         }
     }
     if (h.display_layout_labels)
-        s.display_layout = h.display_layout_count < 1 ? 0 : clamp(s.display_layout, 0, h.display_layout_count - 1);
+        s.display_layout =
+            h.display_layout_count < 1 ? 0 : clamp(s.display_layout, 0, h.display_layout_count - 1);
     else
         s.display_layout = 0;
     if (h.window_size_offered && s.window_size != 960 && s.window_size != 1280 &&
@@ -473,7 +526,8 @@ void lm_normalise_rewind(VortiqLauncherCSettings* s) {
 void launcher_model_apply_internal_resolution_settings(LauncherModel* m) {
     if (!m) return;
     const VortiqLauncherCConfig& h = m->host;
-    if (!h.resolution_offered || !h.internal_resolution_values || h.internal_resolution_count <= 0) return;
+    if (!h.resolution_offered || !h.internal_resolution_values || h.internal_resolution_count <= 0)
+        return;
     for (int i = 0; i < h.internal_resolution_count; ++i)
         if (h.internal_resolution_values[i] == m->settings.internal_resolution) return;
     m->settings.internal_resolution = h.internal_resolution_values[0];
@@ -518,7 +572,10 @@ static void warn_code_page_once() {
     std::call_once(once, [] {
         unsigned cp = plat_ansi_code_page();
         if (cp != 65001)
-            std::fprintf(stderr, "[launcher] process code page is %u, not UTF-8; paths with non-ASCII characters may not open\n", cp);
+            std::fprintf(stderr,
+                         "[launcher] process code page is %u, not UTF-8; paths with non-ASCII "
+                         "characters may not open\n",
+                         cp);
     });
 }
 

@@ -39,8 +39,8 @@ struct LauncherModel {
     // default hold the default.
     VortiqLauncherCConfig host;
     uint8_t has_host;
-    uint8_t netplay_on;      // netplay_enabled together with a netplay table
-    int32_t chord_index;     // 0-based host shortcut captured as a chord, or -1
+    uint8_t netplay_on;  // netplay_enabled together with a netplay table
+    int32_t chord_index; // 0-based host shortcut captured as a chord, or -1
     int32_t host_shortcut_key_defaults[VORTIQ_LAUNCHER_HOST_SHORTCUTS];
     int32_t host_shortcut_pad_defaults[VORTIQ_LAUNCHER_HOST_SHORTCUTS];
     int32_t interp_fps_count;

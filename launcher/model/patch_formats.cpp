@@ -35,7 +35,11 @@ uint64_t read_be(const uint8_t* p, int bytes) {
 struct Buffer {
     uint8_t* data = nullptr;
     ~Buffer() { std::free(data); }
-    uint8_t* release() { uint8_t* d = data; data = nullptr; return d; }
+    uint8_t* release() {
+        uint8_t* d = data;
+        data = nullptr;
+        return d;
+    }
 };
 
 int hand_back(Buffer& buf, uint64_t size, uint8_t** out, uint64_t* out_size) {
@@ -93,8 +97,8 @@ int rom_patch_apply(const uint8_t* source, uint64_t source_size, const uint8_t* 
     return ips_apply(source, source_size, patch, patch_size, out, out_size);
 }
 
-int ips_apply(const uint8_t* source, uint64_t source_size, const uint8_t* patch, uint64_t patch_size,
-              uint8_t** out, uint64_t* out_size) {
+int ips_apply(const uint8_t* source, uint64_t source_size, const uint8_t* patch,
+              uint64_t patch_size, uint8_t** out, uint64_t* out_size) {
     if (!out || !out_size || (!source && source_size != 0) || !patch || patch_size <= 4) return 0;
     const int kind = ips_detect_format(patch, patch_size);
     if (kind != kPatchIps && kind != kPatchIps32) return 0;
@@ -139,7 +143,8 @@ int ips_apply(const uint8_t* source, uint64_t source_size, const uint8_t* patch,
             uint64_t grown = capacity;
             while (grown < end) grown *= 2;
             grown = std::min(grown, limit);
-            auto* bigger = static_cast<uint8_t*>(std::realloc(buf.data, static_cast<size_t>(grown)));
+            auto* bigger =
+                static_cast<uint8_t*>(std::realloc(buf.data, static_cast<size_t>(grown)));
             if (!bigger) return 0;
             buf.data = bigger;
             capacity = grown;
@@ -159,8 +164,8 @@ int ips_apply(const uint8_t* source, uint64_t source_size, const uint8_t* patch,
     return hand_back(buf, length, out, out_size);
 }
 
-int bps_apply(const uint8_t* source, uint64_t source_size, const uint8_t* patch, uint64_t patch_size,
-              uint8_t** out, uint64_t* out_size) {
+int bps_apply(const uint8_t* source, uint64_t source_size, const uint8_t* patch,
+              uint64_t patch_size, uint8_t** out, uint64_t* out_size) {
     if (!out || !out_size || (!source && source_size != 0) || !patch || patch_size <= 18) return 0;
     if (!starts_with(patch, patch_size, "BPS1")) return 0;
     const uint64_t footer = patch_size - 12;
@@ -178,7 +183,8 @@ int bps_apply(const uint8_t* source, uint64_t source_size, const uint8_t* patch,
     if (target_size > output_limit(source_size)) return 0;
 
     Buffer buf;
-    buf.data = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(std::max<uint64_t>(target_size, 1))));
+    buf.data =
+        static_cast<uint8_t*>(std::malloc(static_cast<size_t>(std::max<uint64_t>(target_size, 1))));
     if (!buf.data) return 0;
     uint8_t* target = buf.data;
 

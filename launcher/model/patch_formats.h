@@ -19,7 +19,7 @@ int ips_detect_format(const uint8_t* patch, uint64_t patch_size);
 // Chooses IPS/IPS32 or BPS by the magic; an unknown magic is refused.
 int rom_patch_apply(const uint8_t* source, uint64_t source_size, const uint8_t* patch,
                     uint64_t patch_size, uint8_t** out, uint64_t* out_size);
-int ips_apply(const uint8_t* source, uint64_t source_size, const uint8_t* patch, uint64_t patch_size,
-              uint8_t** out, uint64_t* out_size);
-int bps_apply(const uint8_t* source, uint64_t source_size, const uint8_t* patch, uint64_t patch_size,
-              uint8_t** out, uint64_t* out_size);
+int ips_apply(const uint8_t* source, uint64_t source_size, const uint8_t* patch,
+              uint64_t patch_size, uint8_t** out, uint64_t* out_size);
+int bps_apply(const uint8_t* source, uint64_t source_size, const uint8_t* patch,
+              uint64_t patch_size, uint8_t** out, uint64_t* out_size);

@@ -9,82 +9,155 @@ namespace {
 
 constexpr LauncherPadButton kSaturnButtons[] = {
     {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}, {"Start", 4}, {"A", 5}, {"B", 6},
-    {"C", 7}, {"X", 8}, {"Y", 9}, {"Z", 10}, {"L", 11}, {"R", 12}};
+    {"C", 7},  {"X", 8},    {"Y", 9},    {"Z", 10},    {"L", 11},    {"R", 12}};
 constexpr LauncherPadButton kSmsggButtons[] = {
-    {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}, {"Button 1", 4}, {"Button 2", 5},
-    {"Start / Pause", 6}};
+    {"Up", 0},       {"Down", 1},     {"Left", 2},         {"Right", 3},
+    {"Button 1", 4}, {"Button 2", 5}, {"Start / Pause", 6}};
 constexpr LauncherPadButton k3doButtons[] = {
-    {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}, {"A", 4}, {"B", 5}, {"C", 6},
-    {"L", 7}, {"R", 8}, {"Play / Pause", 9}, {"Stop", 10}};
-constexpr LauncherPadButton kCdiButtons[] = {
-    {"Left", 0}, {"Up", 1}, {"Right", 2}, {"Down", 3}, {"Button 1", 4}, {"Button 2", 5}};
+    {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3},        {"A", 4},    {"B", 5},
+    {"C", 6},  {"L", 7},    {"R", 8},    {"Play / Pause", 9}, {"Stop", 10}};
+constexpr LauncherPadButton kCdiButtons[] = {{"Left", 0}, {"Up", 1},       {"Right", 2},
+                                             {"Down", 3}, {"Button 1", 4}, {"Button 2", 5}};
 constexpr LauncherPadButton kVbButtons[] = {
-    {"Left Up", 0}, {"Left Down", 1}, {"Left Left", 2}, {"Left Right", 3},
-    {"Right Up", 4}, {"Right Down", 5}, {"Right Left", 6}, {"Right Right", 7},
-    {"A", 8}, {"B", 9}, {"L", 10}, {"R", 11}, {"Start", 12}, {"Select", 13}};
+    {"Left Up", 0},    {"Left Down", 1},  {"Left Left", 2},   {"Left Right", 3}, {"Right Up", 4},
+    {"Right Down", 5}, {"Right Left", 6}, {"Right Right", 7}, {"A", 8},          {"B", 9},
+    {"L", 10},         {"R", 11},         {"Start", 12},      {"Select", 13}};
 constexpr LauncherPadButton kDreamcastButtons[] = {
-    {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}, {"A", 4}, {"B", 5}, {"X", 6},
-    {"Y", 7}, {"L Trigger", 8}, {"R Trigger", 9}, {"Start", 10}, {"Stick Up", 11},
-    {"Stick Down", 12}, {"Stick Left", 13}, {"Stick Right", 14}};
-constexpr LauncherPadButton k3dsButtons[] = {
-    {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}, {"A", 4}, {"B", 5}, {"X", 6},
-    {"Y", 7}, {"Start", 8}, {"Select", 9}, {"L", 10}, {"R", 11}, {"Circle Pad Up", 12},
-    {"Circle Pad Down", 13}, {"Circle Pad Left", 14}, {"Circle Pad Right", 15}};
-constexpr LauncherPadButton kWiiButtons[] = {
-    {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}, {"1", 4}, {"2", 5}, {"+", 6},
-    {"-", 7}, {"A", 8}, {"B", 9}, {"HOME", 10}, {"Pointer up", 11}, {"Pointer down", 12},
-    {"Pointer left", 13}, {"Pointer right", 14}};
-constexpr LauncherPadButton kGameCubeButtons[] = {
-    {"Control Stick Left", 0}, {"Control Stick Right", 1}, {"Control Stick Up", 2},
-    {"Control Stick Down", 3}, {"C Stick Left", 4}, {"C Stick Right", 5}, {"C Stick Up", 6},
-    {"C Stick Down", 7}, {"L Analog", 8}, {"R Analog", 9}, {"L Click", 10}, {"R Click", 11},
-    {"A", 12}, {"B", 13}, {"X", 14}, {"Y", 15}, {"Z", 16}, {"Start", 17}, {"D-pad Left", 18},
-    {"D-pad Right", 19}, {"D-pad Up", 20}, {"D-pad Down", 21}};
+    {"Up", 0},     {"Down", 1},      {"Left", 2},        {"Right", 3},       {"A", 4},
+    {"B", 5},      {"X", 6},         {"Y", 7},           {"L Trigger", 8},   {"R Trigger", 9},
+    {"Start", 10}, {"Stick Up", 11}, {"Stick Down", 12}, {"Stick Left", 13}, {"Stick Right", 14}};
+constexpr LauncherPadButton k3dsButtons[] = {{"Up", 0},
+                                             {"Down", 1},
+                                             {"Left", 2},
+                                             {"Right", 3},
+                                             {"A", 4},
+                                             {"B", 5},
+                                             {"X", 6},
+                                             {"Y", 7},
+                                             {"Start", 8},
+                                             {"Select", 9},
+                                             {"L", 10},
+                                             {"R", 11},
+                                             {"Circle Pad Up", 12},
+                                             {"Circle Pad Down", 13},
+                                             {"Circle Pad Left", 14},
+                                             {"Circle Pad Right", 15}};
+constexpr LauncherPadButton kWiiButtons[] = {{"Up", 0},
+                                             {"Down", 1},
+                                             {"Left", 2},
+                                             {"Right", 3},
+                                             {"1", 4},
+                                             {"2", 5},
+                                             {"+", 6},
+                                             {"-", 7},
+                                             {"A", 8},
+                                             {"B", 9},
+                                             {"HOME", 10},
+                                             {"Pointer up", 11},
+                                             {"Pointer down", 12},
+                                             {"Pointer left", 13},
+                                             {"Pointer right", 14}};
+constexpr LauncherPadButton kGameCubeButtons[] = {{"Control Stick Left", 0},
+                                                  {"Control Stick Right", 1},
+                                                  {"Control Stick Up", 2},
+                                                  {"Control Stick Down", 3},
+                                                  {"C Stick Left", 4},
+                                                  {"C Stick Right", 5},
+                                                  {"C Stick Up", 6},
+                                                  {"C Stick Down", 7},
+                                                  {"L Analog", 8},
+                                                  {"R Analog", 9},
+                                                  {"L Click", 10},
+                                                  {"R Click", 11},
+                                                  {"A", 12},
+                                                  {"B", 13},
+                                                  {"X", 14},
+                                                  {"Y", 15},
+                                                  {"Z", 16},
+                                                  {"Start", 17},
+                                                  {"D-pad Left", 18},
+                                                  {"D-pad Right", 19},
+                                                  {"D-pad Up", 20},
+                                                  {"D-pad Down", 21}};
 constexpr LauncherPadButton kNdsPadButtons[] = {
-    {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}, {"A", 4}, {"B", 5}, {"X", 6},
-    {"Y", 7}, {"L", 8}, {"R", 9}, {"Start", 10}, {"Select", 11}};
-constexpr LauncherPadButton kGbButtons[] = {
-    {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}, {"A", 4}, {"B", 5}, {"Start", 6},
-    {"Select", 7}};
-constexpr LauncherPadButton kGenesisButtons[] = {
-    {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}, {"A", 4}, {"B", 5}, {"C", 6},
-    {"Start", 7}, {"X", 8}, {"Y", 9}, {"Z", 10}, {"Mode", 11}};
-constexpr LauncherPadButton kNesButtons[] = {
-    {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}, {"A", 4}, {"B", 5}, {"Start", 6},
-    {"Select", 7}};
+    {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}, {"A", 4},      {"B", 5},
+    {"X", 6},  {"Y", 7},    {"L", 8},    {"R", 9},     {"Start", 10}, {"Select", 11}};
+constexpr LauncherPadButton kGbButtons[] = {{"Up", 0}, {"Down", 1}, {"Left", 2},  {"Right", 3},
+                                            {"A", 4},  {"B", 5},    {"Start", 6}, {"Select", 7}};
+constexpr LauncherPadButton kGenesisButtons[] = {{"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3},
+                                                 {"A", 4},  {"B", 5},    {"C", 6},    {"Start", 7},
+                                                 {"X", 8},  {"Y", 9},    {"Z", 10},   {"Mode", 11}};
+constexpr LauncherPadButton kNesButtons[] = {{"Up", 0}, {"Down", 1}, {"Left", 2},  {"Right", 3},
+                                             {"A", 4},  {"B", 5},    {"Start", 6}, {"Select", 7}};
 constexpr LauncherPadButton kN64Buttons[] = {
-    {"A", 0}, {"B", 1}, {"Z", 2}, {"Start", 3}, {"D-Pad Up", 4}, {"D-Pad Down", 5},
-    {"D-Pad Left", 6}, {"D-Pad Right", 7}, {"L", 8}, {"R", 9}, {"C-Up", 10}, {"C-Down", 11},
-    {"C-Left", 12}, {"C-Right", 13}, {"Stick Up", 14}, {"Stick Down", 15},
-    {"Stick Left", 16}, {"Stick Right", 17}};
-constexpr LauncherPadButton kGbaButtons[] = {
-    {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}, {"A", 4}, {"B", 5}, {"L", 6},
-    {"R", 7}, {"Start", 8}, {"Select", 9}};
-constexpr LauncherPadButton kVitaButtons[] = {
-    {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}, {"Cross", 4}, {"Circle", 5},
-    {"Square", 6}, {"Triangle", 7}, {"L", 8}, {"R", 9}, {"Start", 10}, {"Select", 11},
-    {"Left stick up", 12}, {"Left stick down", 13}, {"Left stick left", 14},
-    {"Left stick right", 15}, {"Right stick up", 16}, {"Right stick down", 17},
-    {"Right stick left", 18}, {"Right stick right", 19}};
+    {"A", 0},           {"B", 1},           {"Z", 2},           {"Start", 3},    {"D-Pad Up", 4},
+    {"D-Pad Down", 5},  {"D-Pad Left", 6},  {"D-Pad Right", 7}, {"L", 8},        {"R", 9},
+    {"C-Up", 10},       {"C-Down", 11},     {"C-Left", 12},     {"C-Right", 13}, {"Stick Up", 14},
+    {"Stick Down", 15}, {"Stick Left", 16}, {"Stick Right", 17}};
+constexpr LauncherPadButton kGbaButtons[] = {{"Up", 0},    {"Down", 1},  {"Left", 2}, {"Right", 3},
+                                             {"A", 4},     {"B", 5},     {"L", 6},    {"R", 7},
+                                             {"Start", 8}, {"Select", 9}};
+constexpr LauncherPadButton kVitaButtons[] = {{"Up", 0},
+                                              {"Down", 1},
+                                              {"Left", 2},
+                                              {"Right", 3},
+                                              {"Cross", 4},
+                                              {"Circle", 5},
+                                              {"Square", 6},
+                                              {"Triangle", 7},
+                                              {"L", 8},
+                                              {"R", 9},
+                                              {"Start", 10},
+                                              {"Select", 11},
+                                              {"Left stick up", 12},
+                                              {"Left stick down", 13},
+                                              {"Left stick left", 14},
+                                              {"Left stick right", 15},
+                                              {"Right stick up", 16},
+                                              {"Right stick down", 17},
+                                              {"Right stick left", 18},
+                                              {"Right stick right", 19}};
 constexpr LauncherPadButton kPspButtons[] = {
-    {"Up", 0}, {"Right", 1}, {"Down", 2}, {"Left", 3}, {"Triangle", 4}, {"Circle", 5},
-    {"Cross", 6}, {"Square", 7}, {"L", 8}, {"R", 9}, {"Start", 10}, {"Select", 11}};
-constexpr LauncherPadButton kPsButtons[] = {
-    {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}, {"Triangle", 4}, {"Circle", 5},
-    {"Cross", 6}, {"Square", 7}, {"L1", 8}, {"L2", 9}, {"R1", 10}, {"R2", 11}, {"L3", 12},
-    {"R3", 13}, {"Start", 14}, {"Select", 15}, {"L-Stick Up", 16}, {"L-Stick Down", 17},
-    {"L-Stick Left", 18}, {"L-Stick Right", 19}, {"R-Stick Up", 20}, {"R-Stick Down", 21},
-    {"R-Stick Left", 22}, {"R-Stick Right", 23}};
+    {"Up", 0},    {"Right", 1},  {"Down", 2}, {"Left", 3}, {"Triangle", 4}, {"Circle", 5},
+    {"Cross", 6}, {"Square", 7}, {"L", 8},    {"R", 9},    {"Start", 10},   {"Select", 11}};
+constexpr LauncherPadButton kPsButtons[] = {{"Up", 0},
+                                            {"Down", 1},
+                                            {"Left", 2},
+                                            {"Right", 3},
+                                            {"Triangle", 4},
+                                            {"Circle", 5},
+                                            {"Cross", 6},
+                                            {"Square", 7},
+                                            {"L1", 8},
+                                            {"L2", 9},
+                                            {"R1", 10},
+                                            {"R2", 11},
+                                            {"L3", 12},
+                                            {"R3", 13},
+                                            {"Start", 14},
+                                            {"Select", 15},
+                                            {"L-Stick Up", 16},
+                                            {"L-Stick Down", 17},
+                                            {"L-Stick Left", 18},
+                                            {"L-Stick Right", 19},
+                                            {"R-Stick Up", 20},
+                                            {"R-Stick Down", 21},
+                                            {"R-Stick Left", 22},
+                                            {"R-Stick Right", 23}};
 constexpr LauncherPadButton kSnesButtons[] = {
-    {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}, {"A", 4}, {"B", 5}, {"X", 6},
-    {"Y", 7}, {"L", 8}, {"R", 9}, {"Start", 10}, {"Select", 11}};
+    {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}, {"A", 4},      {"B", 5},
+    {"X", 6},  {"Y", 7},    {"L", 8},    {"R", 9},     {"Start", 10}, {"Select", 11}};
 
 constexpr LauncherPadMode kGenesisPadModes[] = {{0, "3-Button", 8}, {1, "6-Button", 12}};
 constexpr LauncherPadMode kPsxPadModes[] = {{1, "Auto", 24}};
 
-constexpr const char* kGbScreenKinds[] = {
-    "DMG", "Game Boy Pocket", "Game Boy Light", "Black & White", "Amber (Phosphor)",
-    "Super Game Boy", "Super Game Boy (No Border)"};
+constexpr const char* kGbScreenKinds[] = {"DMG",
+                                          "Game Boy Pocket",
+                                          "Game Boy Light",
+                                          "Black & White",
+                                          "Amber (Phosphor)",
+                                          "Super Game Boy",
+                                          "Super Game Boy (No Border)"};
 constexpr const char* kGbaScreenKinds[] = {"Raw", "Unlit", "Frontlit", "Backlit", "Classic"};
 constexpr const char* kNesRendererLabels[] = {"Accelerated", "Software"};
 
@@ -99,10 +172,10 @@ constexpr const char* kVideoAudioHotkeys[] = {"video", "audio", "hotkeys", nullp
 constexpr const char* kVideoAudioInput[] = {"video", "audio", "input", nullptr};
 constexpr const char* kVideoAudioSystemHotkeys[] = {"video", "audio", "system", "hotkeys", nullptr};
 constexpr const char* kVideoAudioSystemInput[] = {"video", "audio", "system", "input", nullptr};
-constexpr const char* kVideoAudioSystemSolarHotkeys[] = {
-    "video", "audio", "system", "solar", "hotkeys", nullptr};
-constexpr const char* kVideoAudioInputSystemHotkeys[] = {
-    "video", "audio", "input", "system", "hotkeys", nullptr};
+constexpr const char* kVideoAudioSystemSolarHotkeys[] = {"video", "audio",   "system",
+                                                         "solar", "hotkeys", nullptr};
+constexpr const char* kVideoAudioInputSystemHotkeys[] = {"video",  "audio",   "input",
+                                                         "system", "hotkeys", nullptr};
 constexpr const char* kSystemOnly[] = {"system", nullptr};
 constexpr const char* kSystemAudio[] = {"system", "audio", nullptr};
 constexpr const char* kControllerConfig[] = {"controller_config", nullptr};
@@ -158,18 +231,18 @@ constexpr LauncherSystemProfile base(const char* id, const char* label, const ch
 #define VTR_LIST(a) a, static_cast<int32_t>(std::size(a))
 
 constexpr LauncherSystemProfile make_saturn() {
-    auto p = base("saturn", "SEGA SATURN", "Disc", VTR_LIST(kSaturnButtons), 2, 0, 0, 1,
-                  kGameController, kVideoAudioSystem, VTR_LIST(kCuePatterns),
-                  "Sega Saturn disc image (.cue)");
+    auto p =
+        base("saturn", "SEGA SATURN", "Disc", VTR_LIST(kSaturnButtons), 2, 0, 0, 1, kGameController,
+             kVideoAudioSystem, VTR_LIST(kCuePatterns), "Sega Saturn disc image (.cue)");
     p.pad_art = "pad_saturn.jpg";
     p.verdict_details = 1;
     p.hide_sample_rate = 1;
     return p;
 }
 constexpr LauncherSystemProfile make_smsgg() {
-    auto p = base("smsgg", "MASTER SYSTEM", "ROM", VTR_LIST(kSmsggButtons), 1, 0, 0, 0,
-                  kGameController, kVideoAudio, VTR_LIST(kSmsggPatterns),
-                  "Master System / Game Gear ROM");
+    auto p =
+        base("smsgg", "MASTER SYSTEM", "ROM", VTR_LIST(kSmsggButtons), 1, 0, 0, 0, kGameController,
+             kVideoAudio, VTR_LIST(kSmsggPatterns), "Master System / Game Gear ROM");
     p.key_slots = 1;
     p.map_all = 1;
     p.hide_sample_rate = 1;
@@ -183,9 +256,8 @@ constexpr LauncherSystemProfile make_3do() {
     return p;
 }
 constexpr LauncherSystemProfile make_cdi() {
-    auto p = base("cdi", "PHILIPS CD-I", "Disc", VTR_LIST(kCdiButtons), 1, 0, 0, 1,
-                  kGameController, kVideoAudioSystem, VTR_LIST(kCdiPatterns),
-                  "CD-i disc (.cue .bin)");
+    auto p = base("cdi", "PHILIPS CD-I", "Disc", VTR_LIST(kCdiButtons), 1, 0, 0, 1, kGameController,
+                  kVideoAudioSystem, VTR_LIST(kCdiPatterns), "CD-i disc (.cue .bin)");
     p.key_slots = 1;
     p.map_all = 1;
     p.verdict_details = 1;
@@ -204,8 +276,8 @@ constexpr LauncherSystemProfile make_vb() {
     return p;
 }
 constexpr LauncherSystemProfile make_dreamcast_bios() {
-    auto p = base("dreamcast-bios", "DREAMCAST BIOS", "BIOS", VTR_LIST(kDreamcastButtons), 4, 3,
-                  1, 0, kGameControllerSave, kVideoAudioInput, VTR_LIST(kBinPatterns),
+    auto p = base("dreamcast-bios", "DREAMCAST BIOS", "BIOS", VTR_LIST(kDreamcastButtons), 4, 3, 1,
+                  0, kGameControllerSave, kVideoAudioInput, VTR_LIST(kBinPatterns),
                   "Dreamcast BIOS (.bin)");
     p.hide_sample_rate = 1;
     return p;
@@ -218,16 +290,15 @@ constexpr LauncherSystemProfile make_dreamcast() {
     return p;
 }
 constexpr LauncherSystemProfile make_3ds() {
-    auto p = base("3ds", "NINTENDO 3DS", "Cartridge", VTR_LIST(k3dsButtons), 1, 0, 0, 0,
-                  kGameController, kVideoAudio, VTR_LIST(k3dsPatterns),
-                  "Nintendo 3DS cartridge (.3ds .cci)");
+    auto p =
+        base("3ds", "NINTENDO 3DS", "Cartridge", VTR_LIST(k3dsButtons), 1, 0, 0, 0, kGameController,
+             kVideoAudio, VTR_LIST(k3dsPatterns), "Nintendo 3DS cartridge (.3ds .cci)");
     p.hide_sample_rate = 1;
     return p;
 }
 constexpr LauncherSystemProfile make_wii() {
-    auto p = base("wii", "NINTENDO WII", "Game", VTR_LIST(kWiiButtons), 4, 0, 0, 0,
-                  kGameController, kVideoAudio, VTR_LIST(kWadPatterns),
-                  "Original Wii channel (.wad)");
+    auto p = base("wii", "NINTENDO WII", "Game", VTR_LIST(kWiiButtons), 4, 0, 0, 0, kGameController,
+                  kVideoAudio, VTR_LIST(kWadPatterns), "Original Wii channel (.wad)");
     p.pad_art = "pad_wii.tga";
     p.key_slots = 1;
     p.map_all = 1;
@@ -236,9 +307,9 @@ constexpr LauncherSystemProfile make_wii() {
     return p;
 }
 constexpr LauncherSystemProfile make_gamecube() {
-    auto p = base("gamecube", "NINTENDO GAMECUBE", "disc image", VTR_LIST(kGameCubeButtons), 4,
-                  3, 2, 1, kGameControllerSave, kSystemOnly, VTR_LIST(kGameCubePatterns),
-                  "GameCube disc image");
+    auto p =
+        base("gamecube", "NINTENDO GAMECUBE", "disc image", VTR_LIST(kGameCubeButtons), 4, 3, 2, 1,
+             kGameControllerSave, kSystemOnly, VTR_LIST(kGameCubePatterns), "GameCube disc image");
     p.verdict_details = 1;
     p.hide_sample_rate = 1;
     return p;
@@ -253,9 +324,8 @@ constexpr LauncherSystemProfile make_nds() {
     return p;
 }
 constexpr LauncherSystemProfile make_gbc() {
-    auto p = base("gbc", "GAME BOY COLOR", "ROM", VTR_LIST(kGbButtons), 1, 1, 1, 0,
-                  kGameController, kVideoAudioSystem, VTR_LIST(kGbPatterns),
-                  "Game Boy Color ROM (.gbc/.gb)");
+    auto p = base("gbc", "GAME BOY COLOR", "ROM", VTR_LIST(kGbButtons), 1, 1, 1, 0, kGameController,
+                  kVideoAudioSystem, VTR_LIST(kGbPatterns), "Game Boy Color ROM (.gbc/.gb)");
     p.pad_art = "pad_gbc.tga";
     p.brand_art = "brand_gbc.tga";
     p.key_slots = 2;
@@ -287,8 +357,8 @@ constexpr LauncherSystemProfile make_genesis() {
     return p;
 }
 constexpr LauncherSystemProfile make_nes() {
-    auto p = base("nes", "NINTENDO ENTERTAINMENT SYSTEM", "ROM", VTR_LIST(kNesButtons), 4, 1, 1,
-                  0, kGameController, kVideoAudioSystem, VTR_LIST(kNesPatterns), "NES ROM (.nes)");
+    auto p = base("nes", "NINTENDO ENTERTAINMENT SYSTEM", "ROM", VTR_LIST(kNesButtons), 4, 1, 1, 0,
+                  kGameController, kVideoAudioSystem, VTR_LIST(kNesPatterns), "NES ROM (.nes)");
     p.pad_art = "pad_nes.tga";
     p.brand_art = "brand_nes.tga";
     p.renderer_labels = kNesRendererLabels;
@@ -296,9 +366,9 @@ constexpr LauncherSystemProfile make_nes() {
     return p;
 }
 constexpr LauncherSystemProfile make_n64() {
-    auto p = base("n64", "NINTENDO 64", "ROM", VTR_LIST(kN64Buttons), 4, 1, 1, 0,
-                  kGameControllerTpak, kVideoAudio, VTR_LIST(kN64Patterns),
-                  "N64 ROM (.z64 .n64 .v64)");
+    auto p =
+        base("n64", "NINTENDO 64", "ROM", VTR_LIST(kN64Buttons), 4, 1, 1, 0, kGameControllerTpak,
+             kVideoAudio, VTR_LIST(kN64Patterns), "N64 ROM (.z64 .n64 .v64)");
     p.pad_art = "pad_n64.tga";
     p.wordmark_art = "wordmark_n64.tga";
     p.key_slots = 1;
@@ -307,9 +377,9 @@ constexpr LauncherSystemProfile make_n64() {
     return p;
 }
 constexpr LauncherSystemProfile make_gba() {
-    auto p = base("gba", "GAME BOY ADVANCE", "ROM", VTR_LIST(kGbaButtons), 1, 1, 1, 0,
-                  kGameController, kVideoAudioSystemSolarHotkeys, VTR_LIST(kGbaPatterns),
-                  "Game Boy Advance ROM (.gba)");
+    auto p =
+        base("gba", "GAME BOY ADVANCE", "ROM", VTR_LIST(kGbaButtons), 1, 1, 1, 0, kGameController,
+             kVideoAudioSystemSolarHotkeys, VTR_LIST(kGbaPatterns), "Game Boy Advance ROM (.gba)");
     p.pad_art = "pad_gba.tga";
     p.key_slots = 1;
     p.map_all = 1;
@@ -336,9 +406,8 @@ constexpr LauncherSystemProfile make_psp() {
     return p;
 }
 constexpr LauncherSystemProfile make_ps2() {
-    auto p = base("ps2", "PLAYSTATION 2", "Disc", VTR_LIST(kPsButtons), 2, 0, 0, 0,
-                  kGameController, kVideoAudio, VTR_LIST(kPsPatterns),
-                  "PlayStation 2 disc (.iso/.bin)");
+    auto p = base("ps2", "PLAYSTATION 2", "Disc", VTR_LIST(kPsButtons), 2, 0, 0, 0, kGameController,
+                  kVideoAudio, VTR_LIST(kPsPatterns), "PlayStation 2 disc (.iso/.bin)");
     p.pad_art = "pad_ps2.png";
     p.key_slots = 1;
     p.hide_sample_rate = 1;
@@ -361,9 +430,9 @@ constexpr LauncherSystemProfile make_psx() {
     return p;
 }
 constexpr LauncherSystemProfile make_snes() {
-    auto p = base("snes", "SUPER NINTENDO", "ROM", VTR_LIST(kSnesButtons), 8, 1, 1, 0,
-                  kGameController, kVideoAudioHotkeys, VTR_LIST(kSnesPatterns),
-                  "SNES ROM (.sfc .smc .fig .swc)");
+    auto p =
+        base("snes", "SUPER NINTENDO", "ROM", VTR_LIST(kSnesButtons), 8, 1, 1, 0, kGameController,
+             kVideoAudioHotkeys, VTR_LIST(kSnesPatterns), "SNES ROM (.sfc .smc .fig .swc)");
     p.pad_art = "pad.tga";
     p.key_slots = 1;
     p.map_all = 1;
@@ -401,12 +470,14 @@ constexpr LauncherSystemProfile kSystemProfileSnes = make_snes();
 namespace {
 
 const LauncherSystemProfile* const kAllProfiles[] = {
-    &kSystemProfileSaturn, &kSystemProfile_smsgg, &kSystemProfile3do, &kSystemProfileCdi,
-    &kSystemProfile_vb, &kSystemProfileDreamcastBios, &kSystemProfileDreamcast,
-    &kSystemProfile3ds, &kSystemProfileWii, &kSystemProfileGameCube, &kSystemProfileNds,
-    &kSystemProfileGbc, &kSystemProfileGb, &kSystemProfileGenesis, &kSystemProfileNes,
-    &kSystemProfileN64, &kSystemProfileGba, &kSystemProfileVita, &kSystemProfilePsp,
-    &kSystemProfilePs2, &kSystemProfilePsx, &kSystemProfileSnes};
+    &kSystemProfileSaturn,    &kSystemProfile_smsgg,  &kSystemProfile3do,
+    &kSystemProfileCdi,       &kSystemProfile_vb,     &kSystemProfileDreamcastBios,
+    &kSystemProfileDreamcast, &kSystemProfile3ds,     &kSystemProfileWii,
+    &kSystemProfileGameCube,  &kSystemProfileNds,     &kSystemProfileGbc,
+    &kSystemProfileGb,        &kSystemProfileGenesis, &kSystemProfileNes,
+    &kSystemProfileN64,       &kSystemProfileGba,     &kSystemProfileVita,
+    &kSystemProfilePsp,       &kSystemProfilePs2,     &kSystemProfilePsx,
+    &kSystemProfileSnes};
 
 struct LabelRow {
     const char* label;
@@ -445,7 +516,6 @@ const LabelRow kLabelRows[] = {
     {"SEGA DREAMCAST", &kSystemProfileDreamcast},
     {"VIRTUAL BOY", &kSystemProfile_vb},
 };
-
 
 } // namespace
 

@@ -62,8 +62,8 @@ extern const LauncherSystemProfile kSystemProfileSaturn, kSystemProfile_smsgg, k
     kSystemProfileCdi, kSystemProfile_vb, kSystemProfileDreamcastBios, kSystemProfileDreamcast,
     kSystemProfile3ds, kSystemProfileWii, kSystemProfileGameCube, kSystemProfileNds,
     kSystemProfileGbc, kSystemProfileGb, kSystemProfileGenesis, kSystemProfileNes,
-    kSystemProfileN64, kSystemProfileGba, kSystemProfileVita, kSystemProfilePsp,
-    kSystemProfilePs2, kSystemProfilePsx, kSystemProfileSnes;
+    kSystemProfileN64, kSystemProfileGba, kSystemProfileVita, kSystemProfilePsp, kSystemProfilePs2,
+    kSystemProfilePsx, kSystemProfileSnes;
 
 // All 22 records, in declaration order.
 int launcher_profile_count();

@@ -77,7 +77,8 @@ void lm_persist_cart_rom(const LauncherModel* m) {
 void lm_persist_setup_sidecars(const LauncherModel* m) {
     if (!m) return;
     const char* rom = m->rom_path[0] ? m->rom_path : nullptr;
-    const char* bios = (m->host.uses_bios && m->settings.bios_path[0]) ? m->settings.bios_path : nullptr;
+    const char* bios =
+        (m->host.uses_bios && m->settings.bios_path[0]) ? m->settings.bios_path : nullptr;
     std::string discs;
     const char* disc = rom;
     if (m->disc_count > 1) {

@@ -20,13 +20,15 @@ void lm_inspect_host_card(LauncherModel*, int) {}
 void lm_inspect_tpak(LauncherModel*, int) {}
 
 int launcher_model_tpak_blocking_port(const LauncherModel* m) {
-    if (!m || !m->host.tpak_offered || m->host.game_running || m->host.pak_port_count <= 0) return -1;
+    if (!m || !m->host.tpak_offered || m->host.game_running || m->host.pak_port_count <= 0)
+        return -1;
     bool library = m->host.pak_service != nullptr;
     for (int port = 0; port < m->host.pak_port_count && port < 4; ++port) {
         const char* rom = m->settings.tpak_rom[port];
         const char* save = m->settings.tpak_save[port];
         int32_t enabled = m->settings.tpak_enabled[port];
-        bool active = library ? (rom[0] && enabled >= 0) : (enabled > 0 || (enabled == 0 && rom[0]));
+        bool active =
+            library ? (rom[0] && enabled >= 0) : (enabled > 0 || (enabled == 0 && rom[0]));
         if (!active) continue;
         if (!lm_file_readable(rom)) return port;
         if (save[0] && !lm_file_readable(save)) return port;

@@ -11,16 +11,30 @@
 
 namespace {
 
-const char* const kViewNames[] = {"Dashboard", "Settings",    "Controller",   "Netplay",
-                                  "Mods",      "Assist Tools", "Credits",     "Lobby",
-                                  "Netplay mode", "Sign in",   "Custom Content"};
-const char* const kHotkeyNames[] = {
-    "Fullscreen",       "Reset",          "Pause",           "Pause (dimmed)",
-    "Fast-forward",     "Window bigger",  "Window smaller",  "Volume up",
-    "Volume down",      "FPS readout",    "Toggle renderer", "Solar level up",
-    "Solar level down", "Resume live solar", "Rewind",       "Save states menu",
-    "Open launcher",    "Fast-forward toggle", "Quick save", "Quick load",
-    "Screenshot"};
+const char* const kViewNames[] = {"Dashboard",    "Settings",     "Controller",    "Netplay",
+                                  "Mods",         "Assist Tools", "Credits",       "Lobby",
+                                  "Netplay mode", "Sign in",      "Custom Content"};
+const char* const kHotkeyNames[] = {"Fullscreen",
+                                    "Reset",
+                                    "Pause",
+                                    "Pause (dimmed)",
+                                    "Fast-forward",
+                                    "Window bigger",
+                                    "Window smaller",
+                                    "Volume up",
+                                    "Volume down",
+                                    "FPS readout",
+                                    "Toggle renderer",
+                                    "Solar level up",
+                                    "Solar level down",
+                                    "Resume live solar",
+                                    "Rewind",
+                                    "Save states menu",
+                                    "Open launcher",
+                                    "Fast-forward toggle",
+                                    "Quick save",
+                                    "Quick load",
+                                    "Screenshot"};
 const char* const kButtonNames[] = {"Up", "Down", "Left", "Right", "A",     "B",
                                     "X",  "Y",    "L",    "R",     "Start", "Select"};
 
@@ -97,7 +111,8 @@ int launcher_model_can_launch(const LauncherModel* m) {
     if (!m) return 0;
     if (m->host.custom_content_types && launcher_model_custom_content_busy(m)) return 0;
     if (!m->rom_present || std::strcmp(m->rom_size_text, "--") == 0) return 0;
-    if (m->host.rom_patch_offered && m->settings.rom_patch_enabled && !m->settings.rom_patch_path[0])
+    if (m->host.rom_patch_offered && m->settings.rom_patch_enabled &&
+        !m->settings.rom_patch_path[0])
         return 0;
     if (m->profile && m->profile->media_kind == 1) {
         int32_t verdict = m->disc_verification.verdict;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 struct VezColor {
-    float r, g, b, a;  // 0 to 1, not premultiplied
+    float r, g, b, a; // 0 to 1, not premultiplied
 };
 
 enum { kLauncherThemePaletteSize = 16 };
@@ -43,13 +43,13 @@ struct LauncherTheme {
     float control_height;
     float font_size_small;
     float outline_width;
-    int32_t background_kind;  // 0 gradient, 1 start-up scene, 2 glass, 3 gradient with spirals
-    int32_t scanlines;        // nonzero: draw the scanline overlay
+    int32_t background_kind; // 0 gradient, 1 start-up scene, 2 glass, 3 gradient with spirals
+    int32_t scanlines;       // nonzero: draw the scanline overlay
 };
 
 struct LauncherThemeOverrides {
-    uint32_t mask;  // bit i set: colors[i] replaces palette colour i
-    VezColor colors[kLauncherThemePaletteSize];  // zeros where the bit is clear
+    uint32_t mask;                              // bit i set: colors[i] replaces palette colour i
+    VezColor colors[kLauncherThemePaletteSize]; // zeros where the bit is clear
 };
 
 // The palette name of colour `index` (0..15), e.g. "background"; null outside that range.
@@ -67,7 +67,8 @@ void launcher_theme_for_game(LauncherTheme* out, const char* console_key);
 int launcher_theme_overrides_parse(const char* text, LauncherThemeOverrides* out);
 
 // Copies each colour whose mask bit is set into *theme; returns the mask.
-unsigned launcher_theme_overrides_apply(const LauncherThemeOverrides* overrides, LauncherTheme* theme);
+unsigned launcher_theme_overrides_apply(const LauncherThemeOverrides* overrides,
+                                        LauncherTheme* theme);
 
 // Reads at most 65,536 bytes of the file at `path` (UTF-8) into the process-wide overrides and
 // marks them loaded; returns the parser's count. A null path or a file that cannot be read

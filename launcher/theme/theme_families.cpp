@@ -6,8 +6,23 @@
 namespace {
 
 enum Family {
-    kDefault, kGamecube, kSaturn, kVb, kPsp, kPs2, kCdi, kDreamcast,
-    kPs, kGba, kGbc, kGb, kGe, kNds, kN64, kNes, kFamilyCount
+    kDefault,
+    kGamecube,
+    kSaturn,
+    kVb,
+    kPsp,
+    kPs2,
+    kCdi,
+    kDreamcast,
+    kPs,
+    kGba,
+    kGbc,
+    kGb,
+    kGe,
+    kNds,
+    kN64,
+    kNes,
+    kFamilyCount
 };
 
 // The palette without good and warn, which every family shares, in this order: background,
@@ -301,7 +316,7 @@ char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 // True when `key` begins with `prefix` (lower case), ignoring the letter case of the key.
 bool starts_with_nocase(const char* key, const char* prefix) {
     for (; *prefix; ++key, ++prefix)
-        if (lower(*key) != *prefix) return false;  // also stops at the key's terminator
+        if (lower(*key) != *prefix) return false; // also stops at the key's terminator
     return true;
 }
 
@@ -365,7 +380,8 @@ LauncherTheme family_theme(Family f) {
     t.font_size_small = 13;
     t.outline_width = 2.5f;
     switch (f) {
-    case kGamecube: case kPsp: t.background_kind = 2; break;
+    case kGamecube:
+    case kPsp: t.background_kind = 2; break;
     case kPs2: t.background_kind = 1; break;
     case kDreamcast: t.background_kind = 3; break;
     default: t.background_kind = 0; break;
@@ -374,7 +390,7 @@ LauncherTheme family_theme(Family f) {
     return t;
 }
 
-}  // namespace
+} // namespace
 
 LauncherTheme launcher_theme_for_game(const char* console_key) {
     LauncherTheme t = family_theme(family_of(console_key));

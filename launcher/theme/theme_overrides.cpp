@@ -11,16 +11,16 @@
 namespace {
 
 const char* const kColorNames[kLauncherThemePaletteSize] = {
-    "background", "background2", "panel", "panel_hovered", "control", "control_hovered",
-    "border", "accent", "accent_dim", "accent_text", "accent2", "text", "text_muted", "good",
-    "warn", "focus_ring"};
+    "background", "background2", "panel",      "panel_hovered", "control", "control_hovered",
+    "border",     "accent",      "accent_dim", "accent_text",   "accent2", "text",
+    "text_muted", "good",        "warn",       "focus_ring"};
 
-VezColor LauncherTheme::* const kPalette[kLauncherThemePaletteSize] = {
-    &LauncherTheme::background, &LauncherTheme::background2, &LauncherTheme::panel,
-    &LauncherTheme::panel_hovered, &LauncherTheme::control, &LauncherTheme::control_hovered,
-    &LauncherTheme::border, &LauncherTheme::accent, &LauncherTheme::accent_dim,
-    &LauncherTheme::accent_text, &LauncherTheme::accent2, &LauncherTheme::text,
-    &LauncherTheme::text_muted, &LauncherTheme::good, &LauncherTheme::warn,
+VezColor LauncherTheme::*const kPalette[kLauncherThemePaletteSize] = {
+    &LauncherTheme::background,    &LauncherTheme::background2, &LauncherTheme::panel,
+    &LauncherTheme::panel_hovered, &LauncherTheme::control,     &LauncherTheme::control_hovered,
+    &LauncherTheme::border,        &LauncherTheme::accent,      &LauncherTheme::accent_dim,
+    &LauncherTheme::accent_text,   &LauncherTheme::accent2,     &LauncherTheme::text,
+    &LauncherTheme::text_muted,    &LauncherTheme::good,        &LauncherTheme::warn,
     &LauncherTheme::focus_ring};
 
 // Bytes above 127 are never white space, whatever the locale says.
@@ -69,8 +69,8 @@ bool parse_color(std::string_view v, VezColor* out) {
 }
 
 void report_skipped(std::string_view line) {
-    std::fprintf(stderr, "vortiq-ui: theme_game.ini: skipped \"%.*s\"\n", static_cast<int>(line.size()),
-                 line.data());
+    std::fprintf(stderr, "vortiq-ui: theme_game.ini: skipped \"%.*s\"\n",
+                 static_cast<int>(line.size()), line.data());
 }
 
 struct ThemeState {
@@ -97,7 +97,7 @@ std::string read_theme_file(const char* path) {
     return text;
 }
 
-}  // namespace
+} // namespace
 
 const char* launcher_theme_color_name(int index) {
     return (index >= 0 && index < kLauncherThemePaletteSize) ? kColorNames[index] : nullptr;
@@ -135,7 +135,8 @@ int launcher_theme_overrides_parse(const char* text, LauncherThemeOverrides* out
     return accepted;
 }
 
-unsigned launcher_theme_overrides_apply(const LauncherThemeOverrides* overrides, LauncherTheme* theme) {
+unsigned launcher_theme_overrides_apply(const LauncherThemeOverrides* overrides,
+                                        LauncherTheme* theme) {
     if (!overrides || !theme) return 0;
     for (int i = 0; i < kLauncherThemePaletteSize; ++i)
         if (overrides->mask & (1u << i)) theme->*kPalette[i] = overrides->colors[i];

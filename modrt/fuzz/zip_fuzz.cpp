@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!vortiq::mods::safe_archive_name(name)) __builtin_trap();
         if (e.directory || e.uncompressed_size > (1u << 20)) continue;
         std::string_view contents;
-        if (vortiq::mods::read_entry(archive, e, scratch, contents, &error) && contents.size() != e.uncompressed_size)
+        if (vortiq::mods::read_entry(archive, e, scratch, contents, &error) &&
+            contents.size() != e.uncompressed_size)
             __builtin_trap();
     }
     return 0;

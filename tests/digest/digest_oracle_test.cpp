@@ -28,7 +28,8 @@ using Oracles = DigestPathTest;
 
 TEST_P(Oracles, AgreeWithOpenSslAndZlibOnRandomData) {
     std::mt19937 gen(77);
-    std::vector<size_t> sizes = {0, 1, 15, 16, 17, 31, 32, 33, 55, 56, 63, 64, 65, 127, 128, 129, 255, 256, 257};
+    std::vector<size_t> sizes = {0,  1,  15, 16,  17,  31,  32,  33,  55, 56,
+                                 63, 64, 65, 127, 128, 129, 255, 256, 257};
     for (int i = 0; i < 60; ++i) sizes.push_back(gen() % 20000);
     sizes.push_back(5u << 20);
     for (size_t size : sizes) {

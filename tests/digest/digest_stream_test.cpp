@@ -74,7 +74,8 @@ TEST(AcceleratedPaths, CrcFoldMatchesTableForEveryTailLength) {
         for (size_t size = 0; size <= 600; ++size) {
             const uint8_t* p = m.data() + offset;
             ASSERT_EQ(dg_crc32_clmul(0, p, size), dg_crc32_portable(0, p, size)) << size;
-            ASSERT_EQ(dg_crc32_clmul(0xdeadbeefu, p, size), dg_crc32_portable(0xdeadbeefu, p, size)) << size;
+            ASSERT_EQ(dg_crc32_clmul(0xdeadbeefu, p, size), dg_crc32_portable(0xdeadbeefu, p, size))
+                << size;
         }
     }
 }

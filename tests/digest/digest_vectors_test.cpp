@@ -6,7 +6,12 @@
 
 namespace {
 
-struct TextCase { const char* name; std::string message; const char* sha1; const char* sha256; };
+struct TextCase {
+    const char* name;
+    std::string message;
+    const char* sha1;
+    const char* sha256;
+};
 
 const TextCase kFipsCases[] = {
     {"empty", "", "da39a3ee5e6b4b0d3255bfef95601890afd80709",
@@ -25,7 +30,12 @@ const TextCase kFipsCases[] = {
      "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
 };
 
-struct PatternCase { size_t size; uint32_t crc32; const char* sha1; const char* sha256; };
+struct PatternCase {
+    size_t size;
+    uint32_t crc32;
+    const char* sha1;
+    const char* sha256;
+};
 
 // Tails of 55 bytes or fewer pad into one block, 56 to 63 into two.
 const PatternCase kPatternCases[] = {
@@ -75,9 +85,7 @@ TEST_P(KnownAnswers, MatchesPublishedShaExamples) {
     }
 }
 
-TEST_P(KnownAnswers, MatchesCrc32CheckValue) {
-    EXPECT_EQ(dg_crc32("123456789", 9), 0xcbf43926u);
-}
+TEST_P(KnownAnswers, MatchesCrc32CheckValue) { EXPECT_EQ(dg_crc32("123456789", 9), 0xcbf43926u); }
 
 TEST_P(KnownAnswers, PadsEveryTailLengthAroundTheLengthField) {
     for (const auto& c : kPatternCases) {

@@ -34,4 +34,4 @@ TEST(FileDigest, MatchesOneShotAndTellsOpenFromReadFailures) {
 #endif
 }
 
-}  // namespace
+} // namespace

@@ -25,10 +25,16 @@ std::string sha256_text(const void* data, uint64_t size) {
 TEST(MediaDigest, EmptyBufferGivesZeroCrcAndTheEmptyMessageDigests) {
     EXPECT_EQ(vortiqui_crc32_compute(nullptr, 0), 0u);
     EXPECT_EQ(sha1_text(nullptr, 0), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
-    EXPECT_EQ(sha256_text(nullptr, 0), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(sha256_text(nullptr, 0),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
-struct Case { const char* message; uint32_t crc32; const char* sha1; const char* sha256; };
+struct Case {
+    const char* message;
+    uint32_t crc32;
+    const char* sha1;
+    const char* sha256;
+};
 
 // 55 bytes pad into one final block, 56 into two.
 const Case kCases[] = {
@@ -62,7 +68,8 @@ TEST(MediaDigest, Sha1HexWritesExactly41BytesLowerCaseAndNul) {
     vortiqui_sha1_hex(digest, out);
     EXPECT_EQ(std::string(out), "a0a3a6a9acafb2b5b8bbbec1c4c7cacdd0d3d6d9");
     EXPECT_EQ(out[40], '\0');
-    for (size_t i = 41; i < sizeof out; ++i) EXPECT_EQ(out[i], 0x7f) << "wrote past byte 41 at " << i;
+    for (size_t i = 41; i < sizeof out; ++i)
+        EXPECT_EQ(out[i], 0x7f) << "wrote past byte 41 at " << i;
 }
 
 TEST(MediaDigest, RepeatedCrcCallsGiveTheFirstAnswer) {

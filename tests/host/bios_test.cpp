@@ -26,7 +26,8 @@ std::string sha1_hex(const std::string& data) { return gba::sha1(data.data(), da
 
 struct Fixture {
     TempDir dir;
-    std::string bios9 = fixture_bytes(4096, 9), bios7 = fixture_bytes(16384, 7), firmware = fixture_bytes(262144, 1);
+    std::string bios9 = fixture_bytes(4096, 9), bios7 = fixture_bytes(16384, 7),
+                firmware = fixture_bytes(262144, 1);
     NdsDumps dumps = nds_dumps(sha1_hex(bios9), sha1_hex(bios7), sha1_hex(firmware));
     void write_all(const std::filesystem::path& folder) {
         write_file(folder / "biosnds9.rom", bios9);
@@ -76,19 +77,25 @@ TEST(Bios, FolderVerdicts) {
     v = f.verify(folder.string());
     EXPECT_EQ(v.ok, 0);
     EXPECT_EQ(v.fatal, 1);
-    EXPECT_STREQ(v.message, "1 dump(s) fail SHA-1 verification; the game will refuse to start. Clear the selection "
-                            "to use FreeBIOS.");
+    EXPECT_STREQ(
+        v.message,
+        "1 dump(s) fail SHA-1 verification; the game will refuse to start. Clear the selection "
+        "to use FreeBIOS.");
 
     std::filesystem::remove(folder / "firmware.bin"); // missing takes precedence over bad
     v = f.verify(folder.string());
     EXPECT_EQ(v.fatal, 0);
     EXPECT_EQ(v.ok, 0);
-    EXPECT_STREQ(v.message, "Folder must contain biosnds9.rom, biosnds7.rom and firmware.bin (1 missing). Clear the "
-                            "selection to use FreeBIOS.");
+    EXPECT_STREQ(
+        v.message,
+        "Folder must contain biosnds9.rom, biosnds7.rom and firmware.bin (1 missing). Clear the "
+        "selection to use FreeBIOS.");
 
     std::filesystem::create_directories(f.dir / "empty");
-    EXPECT_NE(std::string(f.verify((f.dir / "empty").string()).message).find("(3 missing)"), std::string::npos);
-    EXPECT_NE(std::string(f.verify((f.dir / "nowhere" / "x").string()).message).find("(3 missing)"), std::string::npos);
+    EXPECT_NE(std::string(f.verify((f.dir / "empty").string()).message).find("(3 missing)"),
+              std::string::npos);
+    EXPECT_NE(std::string(f.verify((f.dir / "nowhere" / "x").string()).message).find("(3 missing)"),
+              std::string::npos);
 }
 
 TEST(Bios, SettingThatIsNoTextOfAPath) {
@@ -159,22 +166,27 @@ TEST(Bios, ConsoleMacText) {
         bool generated;
         const char* text;
     };
-    const char* const fallback = "Console MAC: from the firmware dump, or created on the first no-dump launch.";
+    const char* const fallback =
+        "Console MAC: from the firmware dump, or created on the first no-dump launch.";
     const Case cases[] = {
-        {"retail profile", "\x00\x09\xbf\x12\xab\xcd", nullptr, 0, false, "Console MAC: 00:09:BF:12:AB:CD (firmware profile)"},
+        {"retail profile", "\x00\x09\xbf\x12\xab\xcd", nullptr, 0, false,
+         "Console MAC: 00:09:BF:12:AB:CD (firmware profile)"},
         {"generated firmware", "\x02\x09\xbf\x00\x00\x01", "\x04\x04\x04\x04\x04\x04", 6, true,
          "Console MAC: 02:09:BF:00:00:01 (generated identity)"},
         {"multicast in retail", "\x01\x09\xbf\x12\xab\xcd", nullptr, 0, false, fallback},
-        {"multicast falls to identity", "\x01\x09\xbf\x12\xab\xcd", "\x03\x11\x22\x33\x44\x55", 6, true,
-         "Console MAC: 03:11:22:33:44:55 (generated identity)"},
-        {"identity only", nullptr, "\x00\x09\xbf\xaa\xbb\xcc\xdd", 7, true, "Console MAC: 00:09:BF:AA:BB:CC (generated identity)"},
+        {"multicast falls to identity", "\x01\x09\xbf\x12\xab\xcd", "\x03\x11\x22\x33\x44\x55", 6,
+         true, "Console MAC: 03:11:22:33:44:55 (generated identity)"},
+        {"identity only", nullptr, "\x00\x09\xbf\xaa\xbb\xcc\xdd", 7, true,
+         "Console MAC: 00:09:BF:AA:BB:CC (generated identity)"},
         {"identity ignored in retail", nullptr, "\x00\x09\xbf\xaa\xbb\xcc", 6, false, fallback},
         {"short identity", nullptr, "\x00\x09\xbf", 3, true, fallback},
     };
     for (const Case& c : cases) {
         TempDir dir;
         if (c.firmware) write_file(dir / "fw.bin", firmware_with_mac(std::string(c.firmware, 6)));
-        if (c.identity) write_file(dir / "bios" / "generated-identity.bin", std::string(c.identity, c.identity_size));
+        if (c.identity)
+            write_file(dir / "bios" / "generated-identity.bin",
+                       std::string(c.identity, c.identity_size));
         EXPECT_EQ(console_mac_text(dir / "fw.bin", dir / "bios", c.generated), c.text) << c.name;
     }
     TempDir dir;

@@ -114,11 +114,13 @@ TEST_F(HostMain, StartsTheGameRuntimeWithTheFullCommandLine) {
     ASSERT_TRUE(started_game(err, &pid, &log)) << err;
     EXPECT_EQ(plat_process_wait(pid), 0);
     EXPECT_EQ(log.parent_path(), fs::weakly_canonical(launcher) / "diagnostics");
-    EXPECT_EQ(log.filename().string().rfind("runner-" + std::to_string(plat_process_id()) + "-", 0), 0u);
+    EXPECT_EQ(log.filename().string().rfind("runner-" + std::to_string(plat_process_id()) + "-", 0),
+              0u);
     EXPECT_EQ(log.extension(), ".log");
 
     const std::string out = child_output(log);
-    EXPECT_EQ(lines_with(out, "cwd="), std::vector<std::string>{fs::weakly_canonical(launcher).string()});
+    EXPECT_EQ(lines_with(out, "cwd="),
+              std::vector<std::string>{fs::weakly_canonical(launcher).string()});
     EXPECT_EQ(lines_with(out, "renderer="), std::vector<std::string>{"compute"});
     std::string now;
     ASSERT_TRUE(plat_env_get("NDS_3D_RENDERER", &now));
@@ -138,7 +140,8 @@ TEST_F(HostMain, StartsTheGameRuntimeWithTheFullCommandLine) {
     std::string message;
     ASSERT_TRUE(launch_network(read_launch_env(), &plan, &message));
     launch_bios_choice(request, &plan);
-    std::vector<std::string> expected = plat_cmdline_split(render_command_line(build_command_args(request, plan, read_launch_env())));
+    std::vector<std::string> expected = plat_cmdline_split(
+        render_command_line(build_command_args(request, plan, read_launch_env())));
     expected.erase(expected.begin());
     std::vector<std::string> args = lines_with(out, "arg=");
     EXPECT_EQ(args, expected);
@@ -149,12 +152,14 @@ TEST_F(HostMain, StartsTheGameRuntimeWithTheFullCommandLine) {
 
     // mods.ini was written with the chosen game before the start.
     EXPECT_NE(read_file(settings).find("\nrom_path=" + rom.string() + "\n"), std::string::npos);
-    EXPECT_EQ(test_window().initial_game, (fs::weakly_canonical(launcher) / "Vantaris.nds").string());
+    EXPECT_EQ(test_window().initial_game,
+              (fs::weakly_canonical(launcher) / "Vantaris.nds").string());
 }
 
 TEST_F(HostMain, HandsTheWindowTheDsConfiguration) {
     test_window().result = VORTIQ_LAUNCHER_RESULT_CLOSED;
-    write_file(settings, "settings_version=13\ndisplay_layout=2\nplayer_name=Kim\nrom_path=" + rom.string() + "\n");
+    write_file(settings, "settings_version=13\ndisplay_layout=2\nplayer_name=Kim\nrom_path=" +
+                             rom.string() + "\n");
     ASSERT_EQ(run(), 0) << err;
     const TestWindow& w = test_window();
     EXPECT_EQ(w.title, "Vantaris - Launcher");
@@ -168,7 +173,8 @@ TEST_F(HostMain, HandsTheWindowTheDsConfiguration) {
     EXPECT_TRUE(w.had_defaults);
     EXPECT_EQ(w.settings_seen.display_layout, 3);
     EXPECT_STREQ(w.settings_seen.player_name, "Kim");
-    EXPECT_EQ(w.console_mac, "Console MAC: from the firmware dump, or created on the first no-dump launch.");
+    EXPECT_EQ(w.console_mac,
+              "Console MAC: from the firmware dump, or created on the first no-dump launch.");
     EXPECT_FALSE(said("Game started"));
 }
 
@@ -186,7 +192,12 @@ TEST_F(HostMain, BiosSettingMeansTheRetailFirmwareProfile) {
 }
 
 TEST_F(HostMain, WindowResults) {
-    struct Case { int32_t result; int code; bool saved; const char* line; };
+    struct Case {
+        int32_t result;
+        int code;
+        bool saved;
+        const char* line;
+    };
     const Case cases[] = {
         {VORTIQ_LAUNCHER_RESULT_CLOSED, 0, true, nullptr},
         {VORTIQ_LAUNCHER_RESULT_UNAVAILABLE, 2, false, "vortiq-ui unavailable\n"},
@@ -240,21 +251,24 @@ TEST_F(HostMain, Refusals) {
          "The game engine is missing. Build this checkout or re-extract the complete release ZIP."},
         {"missing game.toml", [](HostMain& t) { fs::remove(t.launcher / "game.toml"); }, 3,
          "The game configuration is missing. Re-extract the complete release ZIP."},
-        {"bad review port", [](HostMain&) {
+        {"bad review port",
+         [](HostMain&) {
              plat_env_set("NDS_OWNER_REVIEW", "1");
              plat_env_set("NDS_OWNER_REVIEW_PORT", "70000");
          },
          3, "The review connection port is invalid."},
-        {"settings cannot be saved", [](HostMain& t) { fs::create_directories(t.settings / "x"); }, 3,
-         "Could not read launcher mod settings"},
-        {"mods cannot open", [](HostMain& t) { write_file(t.settings.parent_path() / "mods", "a file"); }, 3,
+        {"settings cannot be saved", [](HostMain& t) { fs::create_directories(t.settings / "x"); },
+         3, "Could not read launcher mod settings"},
+        {"mods cannot open",
+         [](HostMain& t) { write_file(t.settings.parent_path() / "mods", "a file"); }, 3,
          "Cannot open mods: "},
     };
     for (const Case& c : cases) {
         TearDown();
         fs::remove_all(root.path());
         fs::create_directories(root.path());
-        PlatEnvSaved review = plat_env_save("NDS_OWNER_REVIEW"), port = plat_env_save("NDS_OWNER_REVIEW_PORT");
+        PlatEnvSaved review = plat_env_save("NDS_OWNER_REVIEW"),
+                     port = plat_env_save("NDS_OWNER_REVIEW_PORT");
         SetUp();
         c.arrange(*this);
         EXPECT_EQ(run(), c.code) << c.name;
@@ -291,7 +305,9 @@ TEST_F(HostMain, ProgramWithoutAWindowEndsWithTwo) {
     ASSERT_TRUE(plat_process_start(start, &pid, &why)) << why;
     EXPECT_EQ(plat_process_wait(pid), 2);
     const std::string out = child_output(root / "out.txt");
-    EXPECT_NE(out.find("[launcher] launcher window is not available in this build\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("[launcher] launcher window is not available in this build\n"),
+              std::string::npos)
+        << out;
     EXPECT_NE(out.find("vortiq-ui unavailable\n"), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(settings));
 }

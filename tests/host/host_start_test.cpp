@@ -43,7 +43,10 @@ TEST(HostStart, LayoutNumberingSwapsPictureInPictureCorners) {
 }
 
 TEST(HostStart, RendererIndexComesBackAsAnId) {
-    const struct { int32_t index; const char* id; } cases[] = {{0, "auto"}, {1, "compute"}, {5, "compute"}, {-1, "compute"}};
+    const struct {
+        int32_t index;
+        const char* id;
+    } cases[] = {{0, "auto"}, {1, "compute"}, {5, "compute"}, {-1, "compute"}};
     for (auto& c : cases) {
         VortiqLauncherCSettings s;
         write_ds_defaults(&s);
@@ -112,7 +115,13 @@ TEST(HostStart, CopiesTheKeptValuesBothWays) {
 }
 
 TEST(HostStart, ConsoleAliasTable) {
-    struct Case { const char* id; const char* label; const char* console; const char* noun; int32_t max_players; };
+    struct Case {
+        const char* id;
+        const char* label;
+        const char* console;
+        const char* noun;
+        int32_t max_players;
+    };
     const Case cases[] = {
         {"nds", "NINTENDO DS", "nds", "ROM", 1},
         {"NintendoDS", "NINTENDO DS", "nds", "ROM", 1},
@@ -171,7 +180,9 @@ TEST(HostStart, SettingsFileFallsBackToTheTemporaryFolder) {
 
 TEST(HostStart, InitialGameFileChoice) {
     TempDir dir;
-    const auto pick = [&](const std::string& saved) { return initial_game_path(dir.path(), saved); };
+    const auto pick = [&](const std::string& saved) {
+        return initial_game_path(dir.path(), saved);
+    };
     EXPECT_EQ(pick(""), dir / "Vantaris.nds"); // nothing there: still the default name
     write_file(dir / "other.Nds", "x");        // mixed case does not count
     write_file(dir / "readme.txt", "x");
@@ -190,8 +201,9 @@ TEST(HostStart, InitialGameFileChoice) {
 
 TEST(HostStart, LauncherFolderIsTheProgramsParent) {
     TempDir dir;
-    EXPECT_EQ(launcher_dir_from_argv0((dir.path() / "x" / ".." / "vantaris_launcher").string().c_str()),
-              std::filesystem::weakly_canonical(dir.path()));
+    EXPECT_EQ(
+        launcher_dir_from_argv0((dir.path() / "x" / ".." / "vantaris_launcher").string().c_str()),
+        std::filesystem::weakly_canonical(dir.path()));
 }
 
 } // namespace

@@ -45,7 +45,9 @@ std::string golden(const char* name) {
     return text;
 }
 
-bool has(const std::string& line, const std::string& part) { return line.find(part) != std::string::npos; }
+bool has(const std::string& line, const std::string& part) {
+    return line.find(part) != std::string::npos;
+}
 
 TEST(CommandLine, GeneratedFirmwareGolden) {
     SKIP_ON_WINDOWS();
@@ -77,12 +79,20 @@ TEST(CommandLine, RetailFirmwareGolden) {
 }
 
 TEST(CommandLine, WidescreenChoices) {
-    struct Case { const char* mode; bool adaptive; const char* part; };
+    struct Case {
+        const char* mode;
+        bool adaptive;
+        const char* part;
+    };
     const Case cases[] = {
-        {"adaptive", true, nullptr},       {"fixed-4-3", true, " --widescreen-width 256 "},
-        {"fixed-5-3", true, " --widescreen-width 320 "}, {"fixed-2-1", true, " --widescreen-width 384 "},
-        {"fixed-21-9", true, " --widescreen-width 448 "}, {"fixed-16-9", true, " --widescreen-width 342 "},
-        {"fixed-32-9", true, " --widescreen-width 684 "}, {"fixed-16-9", false, nullptr},
+        {"adaptive", true, nullptr},
+        {"fixed-4-3", true, " --widescreen-width 256 "},
+        {"fixed-5-3", true, " --widescreen-width 320 "},
+        {"fixed-2-1", true, " --widescreen-width 384 "},
+        {"fixed-21-9", true, " --widescreen-width 448 "},
+        {"fixed-16-9", true, " --widescreen-width 342 "},
+        {"fixed-32-9", true, " --widescreen-width 684 "},
+        {"fixed-16-9", false, nullptr},
         {"no-such-mode", true, nullptr},
     };
     for (const Case& c : cases) {
@@ -90,7 +100,9 @@ TEST(CommandLine, WidescreenChoices) {
         f.state.widescreen_mode = c.mode;
         f.request.adaptive_widescreen = c.adaptive;
         std::string line = f.line();
-        EXPECT_TRUE(has(line, c.adaptive ? " --adaptive-widescreen top " : " --adaptive-widescreen none ")) << c.mode;
+        EXPECT_TRUE(
+            has(line, c.adaptive ? " --adaptive-widescreen top " : " --adaptive-widescreen none "))
+            << c.mode;
         if (c.part)
             EXPECT_TRUE(has(line, c.part)) << c.mode;
         else
@@ -99,9 +111,14 @@ TEST(CommandLine, WidescreenChoices) {
 }
 
 TEST(CommandLine, LayoutAndFullscreenWords) {
-    struct Case { int32_t layout; const char* screen; const char* corner; };
-    const Case cases[] = {{0, "stacked", "bottom-right"}, {1, "separate", "bottom-right"}, {2, "pip", "bottom-left"},
-                          {3, "pip", "bottom-right"},     {4, "pip", "top-right"},         {5, "pip", "top-left"},
+    struct Case {
+        int32_t layout;
+        const char* screen;
+        const char* corner;
+    };
+    const Case cases[] = {{0, "stacked", "bottom-right"}, {1, "separate", "bottom-right"},
+                          {2, "pip", "bottom-left"},      {3, "pip", "bottom-right"},
+                          {4, "pip", "top-right"},        {5, "pip", "top-left"},
                           {9, "pip", "bottom-right"},     {-1, "stacked", "bottom-right"}};
     for (const Case& c : cases) {
         CommandFixture f;
@@ -119,8 +136,17 @@ TEST(CommandLine, LayoutAndFullscreenWords) {
 }
 
 TEST(CommandLine, AntialiasingTakesTheLargerOfBoth) {
-    struct Case { bool hd; int32_t input; int32_t hd_aa; int32_t res; const char* aa; const char* ir; };
-    const Case cases[] = {{false, 0, 8, 4, "0", "1"}, {true, 0, 8, 4, "8", "4"}, {true, 4, 2, 6, "4", "6"},
+    struct Case {
+        bool hd;
+        int32_t input;
+        int32_t hd_aa;
+        int32_t res;
+        const char* aa;
+        const char* ir;
+    };
+    const Case cases[] = {{false, 0, 8, 4, "0", "1"},
+                          {true, 0, 8, 4, "8", "4"},
+                          {true, 4, 2, 6, "4", "6"},
                           {false, 2, 8, 12, "2", "1"}};
     for (const Case& c : cases) {
         CommandFixture f;
@@ -144,8 +170,13 @@ TEST(CommandLine, InvalidPlayerNameIsLeftOut) {
 
 TEST(CommandLine, NetworkEnvironment) {
     struct Case {
-        const char* pgo; const char* review; const char* offline; const char* port;
-        bool ok; const char* network; const char* port_text;
+        const char* pgo;
+        const char* review;
+        const char* offline;
+        const char* port;
+        bool ok;
+        const char* network;
+        const char* port_text;
     };
     const Case cases[] = {
         {"", "", "", "", true, "on", ""},
@@ -196,14 +227,18 @@ TEST(CommandLine, LiveOverlayGroup) {
     EXPECT_FALSE(has(f.line(), "--live-overlay"));
     f.plan.live_overlay = true;
     std::string line = f.line();
-    EXPECT_TRUE(has(line, "\" --live-overlay-enable --live-overlay-auto --live-overlay-activation-delay-ms \"90000\" "
-                          "--live-overlay-auto-delay-ms \"90000\" --live-overlay-auto-cooldown-ms \"30000\" "
-                          "--live-overlay-cache \"/opt/vtr/live-shard-cache\""));
+    EXPECT_TRUE(has(
+        line,
+        "\" --live-overlay-enable --live-overlay-auto --live-overlay-activation-delay-ms \"90000\" "
+        "--live-overlay-auto-delay-ms \"90000\" --live-overlay-auto-cooldown-ms \"30000\" "
+        "--live-overlay-cache \"/opt/vtr/live-shard-cache\""));
     EXPECT_FALSE(has(line, "--live-overlay-command"));
     f.env.live_overlay_command = "python3 compile.py --fast";
     f.env.live_overlay_cache = "C:\\cache dir\\";
     line = f.line();
-    EXPECT_TRUE(has(line, "--live-overlay-command \"python3 compile.py --fast\" --live-overlay-cache \"C:\\cache dir\\\\\""));
+    EXPECT_TRUE(has(line,
+                    "--live-overlay-command \"python3 compile.py --fast\" --live-overlay-cache "
+                    "\"C:\\cache dir\\\\\""));
     EXPECT_EQ(line.substr(line.size() - 12), "cache dir\\\\\""); // the group ends the line
 }
 
@@ -229,7 +264,8 @@ TEST(CommandLine, PathsAreAlwaysQuoted) {
     ASSERT_GE(args.size(), 2u);
     EXPECT_TRUE(args[0].quoted);
     EXPECT_TRUE(args[1].quoted);
-    EXPECT_EQ(render_command_line({{"", true}, {"x", true}, {"a\\", true}, {"w", false}}), "\"\" \"x\" \"a\\\\\" w");
+    EXPECT_EQ(render_command_line({{"", true}, {"x", true}, {"a\\", true}, {"w", false}}),
+              "\"\" \"x\" \"a\\\\\" w");
 }
 
 // A game file with an injected expected digest, checked before anything is started.
@@ -253,10 +289,13 @@ TEST(LaunchRunner, RefusalsBeforeTheStart) {
     r.launcher_dir = dir / "launcher";
     r.state = &state;
     std::filesystem::create_directories(r.launcher_dir);
-    for (const char* path : {"", "none.nds", "empty.nds", "other.nds", "game.nds", "\xff\xfe.nds"}) {
+    for (const char* path :
+         {"", "none.nds", "empty.nds", "other.nds", "game.nds", "\xff\xfe.nds"}) {
         r.game_path = *path ? (dir / path).string() : std::string();
-        if (std::string(path) == "\xff\xfe.nds") r.game_path = dir.path().string() + "/\xff\xfe.nds";
-        EXPECT_FALSE(launch_runner(r, expected)) << path; // game.nds: no gamehost.exe beside the launcher
+        if (std::string(path) == "\xff\xfe.nds")
+            r.game_path = dir.path().string() + "/\xff\xfe.nds";
+        EXPECT_FALSE(launch_runner(r, expected))
+            << path; // game.nds: no gamehost.exe beside the launcher
     }
     EXPECT_FALSE(std::filesystem::exists(r.launcher_dir / "diagnostics"));
 }

@@ -25,7 +25,8 @@ TEST(ModsIni, DefaultStateWritesTheGoldenFile) {
     ModState s;
     s.settings_path = dir / "sub" / "mods.ini";
     ASSERT_TRUE(save_mod_state(s)) << s.last_error;
-    EXPECT_EQ(read_file(s.settings_path), read_file(std::filesystem::path(VTR_HOST_TEST_DATA) / "mods_default.ini"));
+    EXPECT_EQ(read_file(s.settings_path),
+              read_file(std::filesystem::path(VTR_HOST_TEST_DATA) / "mods_default.ini"));
     EXPECT_TRUE(s.last_error.empty());
 }
 
@@ -69,21 +70,26 @@ struct Case {
 
 TEST(ModsIni, ReaderRangeChecks) {
     const Case cases[] = {
-        {"settings_version=13\nvolume=\n", &ModState::volume, 0},                  // empty reads as 0
-        {"settings_version=13\nvolume= 40\n", &ModState::volume, 40},             // leading blank skipped
-        {"settings_version=13\nvolume =40\n", &ModState::volume, 100},            // key "volume " unknown
+        {"settings_version=13\nvolume=\n", &ModState::volume, 0},      // empty reads as 0
+        {"settings_version=13\nvolume= 40\n", &ModState::volume, 40},  // leading blank skipped
+        {"settings_version=13\nvolume =40\n", &ModState::volume, 100}, // key "volume " unknown
         {"settings_version=13\nvolume=101\n", &ModState::volume, 100},
         {"settings_version=13\nvolume=40x\n", &ModState::volume, 100},
         {"settings_version=13\nvirtual_stylus=\n", &ModState::virtual_stylus, 0}, // needs a digit
         {"settings_version=13\nvirtual_stylus=-1\n", &ModState::virtual_stylus, -1},
         {"settings_version=13\nvirtual_stylus=2\n", &ModState::virtual_stylus, 0},
-        {"settings_version=13\nvirtual_stylus_key_bind=511\n", &ModState::virtual_stylus_key_bind, 511},
-        {"settings_version=13\nvirtual_stylus_key_bind=512\n", &ModState::virtual_stylus_key_bind, 43},
+        {"settings_version=13\nvirtual_stylus_key_bind=511\n", &ModState::virtual_stylus_key_bind,
+         511},
+        {"settings_version=13\nvirtual_stylus_key_bind=512\n", &ModState::virtual_stylus_key_bind,
+         43},
         {"settings_version=13\nvirtual_stylus_key_bind=\n", &ModState::virtual_stylus_key_bind, 43},
-        {"settings_version=13\nvirtual_stylus_pad_hold_bind=105\n", &ModState::virtual_stylus_pad_hold_bind, 105},
-        {"settings_version=13\nvirtual_stylus_pad_hold_bind=99\n", &ModState::virtual_stylus_pad_hold_bind, 109},
-        {"settings_version=13\nhd_antialiasing=04\n", &ModState::hd_antialiasing, 8}, // exact texts only
-        {"settings_version=13\nantialiasing=04\n", &ModState::antialiasing, 4},       // read as a number
+        {"settings_version=13\nvirtual_stylus_pad_hold_bind=105\n",
+         &ModState::virtual_stylus_pad_hold_bind, 105},
+        {"settings_version=13\nvirtual_stylus_pad_hold_bind=99\n",
+         &ModState::virtual_stylus_pad_hold_bind, 109},
+        {"settings_version=13\nhd_antialiasing=04\n", &ModState::hd_antialiasing,
+         8},                                                                    // exact texts only
+        {"settings_version=13\nantialiasing=04\n", &ModState::antialiasing, 4}, // read as a number
         {"settings_version=13\nantialiasing=3\n", &ModState::antialiasing, 0},
         {"settings_version=13\ntexture_upscale=3\n", &ModState::texture_upscale, 2},
         {"settings_version=13\nwindow_scale=7\n", &ModState::window_scale, 3},
@@ -96,7 +102,7 @@ TEST(ModsIni, ReaderRangeChecks) {
         {"settings_version=13\ninternal_resolution=13\n", &ModState::internal_resolution, 4},
         {"settings_version=13\nvolume=99999999999999999999999\n", &ModState::volume, 100},
         {"settings_version=13\r\nvolume=55\r\n", &ModState::volume, 55}, // CRLF file
-        {"volume=1\nvolume=2\n", &ModState::volume, 2},                   // later lines win
+        {"volume=1\nvolume=2\n", &ModState::volume, 2},                  // later lines win
     };
     for (const Case& c : cases) {
         ModState s = loaded(c.file);
@@ -108,7 +114,8 @@ TEST(ModsIni, TextAndBooleanKeys) {
     ModState s = loaded(
         "settings_version=13\nadaptive_widescreen=0\nwidescreen_mode=fixed-9-9\nhd_rendering=yes\n"
         "frame_interpolation=maybe\nlinear_filter=1\nmouse_invert_y=TRUE\ndiagnostics=0\n"
-        "renderer_type=vulkan\nplayer_name= Ann\nrom_path=a=b.nds\nmove-back=Mouse Middle\nunknown=1\n");
+        "renderer_type=vulkan\nplayer_name= Ann\nrom_path=a=b.nds\nmove-back=Mouse "
+        "Middle\nunknown=1\n");
     EXPECT_FALSE(s.adaptive_widescreen);
     EXPECT_EQ(s.widescreen_mode, "adaptive"); // unknown id ignored
     EXPECT_FALSE(s.hd_rendering);             // only "true" is true
@@ -123,8 +130,9 @@ TEST(ModsIni, TextAndBooleanKeys) {
 }
 
 TEST(ModsIni, IgnoresLegacyKeys) {
-    ModState s = loaded("settings_version=13\nwireless_online_play=false\nautomatic_quality=1\n"
-                        "player_name_override=Bob\n");
+    ModState s = loaded(
+        "settings_version=13\nwireless_online_play=false\nautomatic_quality=1\n"
+        "player_name_override=Bob\n");
     ModState d;
     d.settings_path = s.settings_path;
     EXPECT_EQ(format_mod_state(s), format_mod_state(d));
@@ -133,7 +141,8 @@ TEST(ModsIni, IgnoresLegacyKeys) {
 TEST(ModsIni, BindingListsAreAllOrNothing) {
     ModState d;
     ModState three = loaded("keyboard_bindings=1,2,3\n");
-    EXPECT_EQ(nds_format_bindings(three.keyboard_bindings), nds_format_bindings(d.keyboard_bindings));
+    EXPECT_EQ(nds_format_bindings(three.keyboard_bindings),
+              nds_format_bindings(d.keyboard_bindings));
     ModState big = loaded("keyboard_bindings=1,2,3,4,5,6,7,8,9,10,11,600\n");
     EXPECT_EQ(nds_format_bindings(big.keyboard_bindings), nds_format_bindings(d.keyboard_bindings));
     ModState pad = loaded("gamepad_bindings=105,0,1,2,3,4,5,6,7,8,9,26\n");
@@ -141,15 +150,21 @@ TEST(ModsIni, BindingListsAreAllOrNothing) {
     ModState pad99 = loaded("gamepad_bindings=99,0,1,2,3,4,5,6,7,8,9,26\n");
     EXPECT_EQ(nds_format_bindings(pad99.gamepad_bindings), nds_format_bindings(d.gamepad_bindings));
 
-    const char* refused[] = {"", "1,2,3,4,5,6,7,8,9,10,11,12,", ",1,2,3,4,5,6,7,8,9,10,11", "1,,2,3,4,5,6,7,8,9,10,11",
-                             "1,2,3,4,5,6,7,8,9,10,11, 12", "1,2,3,4,5,6,7,8,9,10,11,-", "1,2,3,4,5,6,7,8,9,10,11,99999999999999999999"};
+    const char* refused[] = {"",
+                             "1,2,3,4,5,6,7,8,9,10,11,12,",
+                             ",1,2,3,4,5,6,7,8,9,10,11",
+                             "1,,2,3,4,5,6,7,8,9,10,11",
+                             "1,2,3,4,5,6,7,8,9,10,11, 12",
+                             "1,2,3,4,5,6,7,8,9,10,11,-",
+                             "1,2,3,4,5,6,7,8,9,10,11,99999999999999999999"};
     for (const char* text : refused) {
         int32_t codes[12] = {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
         EXPECT_FALSE(nds_parse_bindings(text, false, codes)) << text;
         EXPECT_EQ(codes[0], 7);
     }
     int32_t codes[12] = {};
-    EXPECT_FALSE(nds_parse_bindings("-1,2,3,4,5,6,7,8,9,10,11,12", false, codes)); // below the range
+    EXPECT_FALSE(
+        nds_parse_bindings("-1,2,3,4,5,6,7,8,9,10,11,12", false, codes)); // below the range
 }
 
 struct MigrationCase {
@@ -166,7 +181,8 @@ TEST(ModsIni, VersionMigrations) {
         {"internal_resolution=3\n", 13, 20, true, "compute"},
         {"internal_resolution=1\nhd_rendering=true\n", 13, 20, true, "compute"},
         {"settings_version=1\ninternal_resolution=1\n", 13, 20, true, "compute"}, // only version 0
-        {"settings_version=1\nmouse_sensitivity=100\n", 13, 20, true, "compute"}, // 100, 30, then 13
+        {"settings_version=1\nmouse_sensitivity=100\n", 13, 20, true,
+         "compute"}, // 100, 30, then 13
         {"settings_version=1\nvirtual_stylus_sensitivity=100\n", 13, 20, true, "compute"},
         {"settings_version=2\nvirtual_stylus_sensitivity=100\n", 13, 100, true, "compute"},
         {"settings_version=7\nrenderer_type=auto\n", 13, 20, true, "compute"},
@@ -175,7 +191,8 @@ TEST(ModsIni, VersionMigrations) {
         {"settings_version=10\nmouse_sensitivity=30\n", 30, 20, true, "compute"},
         {"settings_version=10\nmouse_sensitivity=20\n", 13, 20, true, "compute"},
         {"settings_version=11\nmouse_sensitivity=20\n", 20, 20, true, "compute"},
-        {"settings_version=-3\nmouse_sensitivity=20\n", 13, 20, true, "compute"}, // negative ignored: 0
+        {"settings_version=-3\nmouse_sensitivity=20\n", 13, 20, true,
+         "compute"}, // negative ignored: 0
     };
     for (const MigrationCase& c : cases) {
         ModState s = loaded(c.file);
@@ -226,18 +243,21 @@ TEST(ModsIni, ReportsAFolderThatCannotBeCreated) {
     ModState s;
     s.settings_path = dir / "blocker" / "VantarisVortiq" / "mods.ini";
     EXPECT_FALSE(save_mod_state(s));
-    EXPECT_EQ(s.last_error.rfind("Could not create launcher settings directory: ", 0), 0u) << s.last_error;
+    EXPECT_EQ(s.last_error.rfind("Could not create launcher settings directory: ", 0), 0u)
+        << s.last_error;
 }
 
 TEST(ModsIni, FailedWriteLeavesNoTemporaryFile) {
     TempDir dir;
     ModState s;
     s.settings_path = dir / "mods.ini";
-    std::filesystem::create_directories(dir / "mods.ini" / "inner"); // a non-empty folder cannot be replaced
+    std::filesystem::create_directories(dir / "mods.ini" /
+                                        "inner"); // a non-empty folder cannot be replaced
     EXPECT_FALSE(save_mod_state(s));
     EXPECT_EQ(s.last_error, "Could not write launcher mod settings.");
     int entries = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.path().filename() != "mods.ini";
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+        entries += e.path().filename() != "mods.ini";
     EXPECT_EQ(entries, 0);
 }
 

@@ -8,8 +8,10 @@ TestWindow& test_window() {
 }
 
 extern "C" int32_t vortiq_launcher_run_window(const char* title, VortiqLauncherCSettings* settings,
-                                              const VortiqLauncherCConfig* config, const char* launcher_dir,
-                                              const char* initial_game_path, char* chosen_path, size_t chosen_size) {
+                                              const VortiqLauncherCConfig* config,
+                                              const char* launcher_dir,
+                                              const char* initial_game_path, char* chosen_path,
+                                              size_t chosen_size) {
     TestWindow& w = test_window();
     ++w.calls;
     w.title = title;

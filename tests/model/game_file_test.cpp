@@ -65,16 +65,23 @@ TEST_F(GameFile, DsVerdictsForEachKindOfFile) {
     const std::string need = "the ROM it was built from (SHA-1 " + ds.sha1 + ")";
     const std::string unknown =
         "This file matches no known dump: it may be another revision or region, a hack, a "
-        "translation or a bad dump. Vantaris needs " + need + ".";
+        "translation or a bad dump. Vantaris needs " +
+        need + ".";
     const VerdictCase cases[] = {
         {"the right dump", dump, kRomVerified, "ROM verified", ""},
-        {"another file of the same size", make_bytes(8192, 2), kRomUnknown, "ROM not recognized", nullptr},
+        {"another file of the same size", make_bytes(8192, 2), kRomUnknown, "ROM not recognized",
+         nullptr},
         {"ZIP", starting_with({'P', 'K', 3, 4}, 600), kRomArchive, "Archive, not a ROM",
-         "This is a ZIP archive, not a ROM. Extract it first, then select the ROM file that was inside."},
-        {"empty ZIP", starting_with({'P', 'K', 5, 6}, 22), kRomArchive, "Archive, not a ROM", "This is a ZIP archive"},
-        {"7-Zip", starting_with({0x37, 0x7A, 0xBC, 0xAF, 0x27, 0x1C}, 64), kRomArchive, "Archive, not a ROM", "This is a 7-Zip archive"},
-        {"RAR", starting_with({'R', 'a', 'r', '!', 0x1A, 0x07}, 64), kRomArchive, "Archive, not a ROM", "This is a RAR archive"},
-        {"gzip", starting_with({0x1F, 0x8B}, 64), kRomArchive, "Archive, not a ROM", "This is a gzip archive"},
+         "This is a ZIP archive, not a ROM. Extract it first, then select the ROM file that was "
+         "inside."},
+        {"empty ZIP", starting_with({'P', 'K', 5, 6}, 22), kRomArchive, "Archive, not a ROM",
+         "This is a ZIP archive"},
+        {"7-Zip", starting_with({0x37, 0x7A, 0xBC, 0xAF, 0x27, 0x1C}, 64), kRomArchive,
+         "Archive, not a ROM", "This is a 7-Zip archive"},
+        {"RAR", starting_with({'R', 'a', 'r', '!', 0x1A, 0x07}, 64), kRomArchive,
+         "Archive, not a ROM", "This is a RAR archive"},
+        {"gzip", starting_with({0x1F, 0x8B}, 64), kRomArchive, "Archive, not a ROM",
+         "This is a gzip archive"},
         {"empty", {}, kRomUnreadable, "ROM unreadable", "This file is empty."},
     };
     for (const VerdictCase& k : cases) {
@@ -94,10 +101,12 @@ TEST_F(GameFile, DsVerdictsForEachKindOfFile) {
 TEST_F(GameFile, MissingFileIsUnreadableAndCannotOpen) {
     DsHost ds2(ds.sha1);
     ds2.config.rom_path_fixed = 1; // no sidecar search
-    launcher_model_init(m.get(), &ds2.defaults, &ds2.config, (work() / "gone.nds").string().c_str());
+    launcher_model_init(m.get(), &ds2.defaults, &ds2.config,
+                        (work() / "gone.nds").string().c_str());
     EXPECT_EQ(m->rom_present, 1);
     EXPECT_EQ(m->rom_verdict, kRomUnreadable);
-    EXPECT_STREQ(m->rom_report, "This file could not be opened. It may have been moved or deleted.");
+    EXPECT_STREQ(m->rom_report,
+                 "This file could not be opened. It may have been moved or deleted.");
     EXPECT_STREQ(m->rom_size_text, "--");
     EXPECT_EQ(launcher_model_can_launch(m.get()), 0);
 }
@@ -172,9 +181,11 @@ TEST_F(GameFile, HeaderRulesDecideTheHashedBytes) {
         std::string expected;
     } cases[] = {
         {"copier header skipped", "NINTENDO DS", copier, sha1_hex_of(body.data(), body.size())},
-        {"iNES header skipped", "NINTENDO ENTERTAINMENT SYSTEM", ines, sha1_hex_of(body.data(), body.size())},
+        {"iNES header skipped", "NINTENDO ENTERTAINMENT SYSTEM", ines,
+         sha1_hex_of(body.data(), body.size())},
         {"3DS hashed whole", "NINTENDO 3DS", copier, sha1_hex_of(copier.data(), copier.size())},
-        {"tiny files hashed whole", "NINTENDO DS", std::vector<uint8_t>(16, 'N'), sha1_hex_of(std::vector<uint8_t>(16, 'N').data(), 16)},
+        {"tiny files hashed whole", "NINTENDO DS", std::vector<uint8_t>(16, 'N'),
+         sha1_hex_of(std::vector<uint8_t>(16, 'N').data(), 16)},
     };
     for (auto& k : cases) {
         DsHost h(k.expected);
@@ -212,9 +223,11 @@ TEST_F(GameFile, KnownDumpCallbackNamesTheFile) {
     };
     init(file("demo.nds", make_bytes(8192, 5)).c_str());
     EXPECT_EQ(m->rom_verdict, kRomUnknown);
-    EXPECT_EQ(std::string(m->rom_report),
-              "This file matches no known dump. This is the demo cartridge. Vantaris needs the ROM it "
-              "was built from (SHA-1 " + ds.sha1 + ").");
+    EXPECT_EQ(
+        std::string(m->rom_report),
+        "This file matches no known dump. This is the demo cartridge. Vantaris needs the ROM it "
+        "was built from (SHA-1 " +
+            ds.sha1 + ").");
 }
 
 TEST_F(GameFile, HostWithoutDigestsLeavesFilesNotVerified) {
@@ -270,9 +283,11 @@ TEST_F(GameFile, SizeTextAndReport) {
     EXPECT_STREQ(m->rom_size_text, "3.00 MB (24 Mbit)");
     EXPECT_EQ(std::strlen(m->rom_sha256_hex), 64u);
     EXPECT_EQ(std::strlen(m->rom_crc32_hex), 8u);
-    for (char c : std::string(m->rom_crc32_hex)) EXPECT_TRUE(std::isdigit(c) || (c >= 'A' && c <= 'F'));
-    std::string expected = "Vantaris: ROM verified\nFile: " + path + "\nSHA-256: " + m->rom_sha256_hex +
-                           "\nSHA-1: " + h.sha1 + "\nCRC32: " + m->rom_crc32_hex +
+    for (char c : std::string(m->rom_crc32_hex))
+        EXPECT_TRUE(std::isdigit(c) || (c >= 'A' && c <= 'F'));
+    std::string expected = "Vantaris: ROM verified\nFile: " + path +
+                           "\nSHA-256: " + m->rom_sha256_hex + "\nSHA-1: " + h.sha1 +
+                           "\nCRC32: " + m->rom_crc32_hex +
                            "\nRequired: the ROM it was built from (SHA-1 " + h.sha1 + ")\n";
     char buffer[4096];
     size_t n = launcher_model_rom_report(m.get(), buffer, sizeof buffer);

@@ -70,7 +70,8 @@ TEST_F(ModelInit, DsHostGetsOnePlayerDsProfileAndKeepsItsRenderer) {
     // The console is read by the window, never kept.
     EXPECT_EQ(m->host.console_id, nullptr);
     // Twelve key names, no "(unbound)" key text.
-    const char* keys[] = {"Up", "Down", "Left", "Right", "X", "Z", "S", "A", "D", "C", "Enter", "RShift"};
+    const char* keys[] = {"Up", "Down", "Left", "Right", "X",     "Z",
+                          "S",  "A",    "D",    "C",     "Enter", "RShift"};
     for (int r = 0; r < 12; ++r) {
         EXPECT_STREQ(m->key_text[r], keys[r]);
         EXPECT_STREQ(m->pad_text[r], "(unbound)");
@@ -88,12 +89,21 @@ struct ProfileCase {
 
 TEST_F(ModelInit, ProfileFollowsLabelThenCapabilities) {
     const ProfileCase cases[] = {
-        {"lower-case DS label", [](VortiqLauncherCConfig& c) { c.platform_label = "nintendo ds"; }, &kSystemProfileNds},
+        {"lower-case DS label", [](VortiqLauncherCConfig& c) { c.platform_label = "nintendo ds"; },
+         &kSystemProfileNds},
         {"title only", [](VortiqLauncherCConfig&) {}, &kSystemProfileSnes},
-        {"unknown label with BIOS", [](VortiqLauncherCConfig& c) { c.platform_label = "ATARI"; c.uses_bios = 1; }, &kSystemProfilePsx},
-        {"unknown label, nothing offered", [](VortiqLauncherCConfig& c) { c.platform_label = "ATARI"; }, &kSystemProfileSnes},
-        {"renderer offered", [](VortiqLauncherCConfig& c) { c.renderer_offered = 1; }, &kSystemProfilePsx},
-        {"genesis label", [](VortiqLauncherCConfig& c) { c.platform_label = "Sega 32X"; }, &kSystemProfileGenesis},
+        {"unknown label with BIOS",
+         [](VortiqLauncherCConfig& c) {
+             c.platform_label = "ATARI";
+             c.uses_bios = 1;
+         },
+         &kSystemProfilePsx},
+        {"unknown label, nothing offered",
+         [](VortiqLauncherCConfig& c) { c.platform_label = "ATARI"; }, &kSystemProfileSnes},
+        {"renderer offered", [](VortiqLauncherCConfig& c) { c.renderer_offered = 1; },
+         &kSystemProfilePsx},
+        {"genesis label", [](VortiqLauncherCConfig& c) { c.platform_label = "Sega 32X"; },
+         &kSystemProfileGenesis},
     };
     for (const ProfileCase& k : cases) {
         VortiqLauncherCConfig c{};
@@ -125,12 +135,12 @@ struct PlayersCase {
 
 TEST_F(ModelInit, PlayerCountFromHostAndProfile) {
     const PlayersCase cases[] = {
-        {"SUPER NINTENDO", 0, 0, 2},   // 0 means two
-        {"SUPER NINTENDO", 12, 0, 8},  // clamped to eight
-        {"SUPER NINTENDO", -1, 0, 1},  // clamped to one
-        {"NINTENDO DS", 4, 0, 1},      // lowered to the DS profile's one player
-        {"NINTENDO DS", 4, 3, 3},      // players replaces the count
-        {"GAME BOY", 0, 20, 8},        // capped at eight
+        {"SUPER NINTENDO", 0, 0, 2},  // 0 means two
+        {"SUPER NINTENDO", 12, 0, 8}, // clamped to eight
+        {"SUPER NINTENDO", -1, 0, 1}, // clamped to one
+        {"NINTENDO DS", 4, 0, 1},     // lowered to the DS profile's one player
+        {"NINTENDO DS", 4, 3, 3},     // players replaces the count
+        {"GAME BOY", 0, 20, 8},       // capped at eight
     };
     for (const PlayersCase& k : cases) {
         VortiqLauncherCConfig c{};
@@ -140,7 +150,8 @@ TEST_F(ModelInit, PlayerCountFromHostAndProfile) {
         c.players = k.players;
         auto m = make_model();
         launcher_model_init(m.get(), nullptr, &c, nullptr);
-        EXPECT_EQ(m->player_count, k.expected) << k.label << " " << k.max_players << " " << k.players;
+        EXPECT_EQ(m->player_count, k.expected)
+            << k.label << " " << k.max_players << " " << k.players;
     }
 }
 
@@ -159,52 +170,90 @@ TEST_F(ModelInit, NormalisesSettingsAtStartUp) {
     auto none = [](VortiqLauncherCConfig&) {};
     const NormCase cases[] = {
         {"rewind depth and interval", none,
-         [](VortiqLauncherCSettings& s) { s.rewind_depth = 120; s.rewind_interval = 3; },
-         [](const LauncherModel& m) { return m.settings.rewind_depth == 50 && m.settings.rewind_interval == 15; }},
+         [](VortiqLauncherCSettings& s) {
+             s.rewind_depth = 120;
+             s.rewind_interval = 3;
+         },
+         [](const LauncherModel& m) {
+             return m.settings.rewind_depth == 50 && m.settings.rewind_interval == 15;
+         }},
         {"valid rewind kept", none,
-         [](VortiqLauncherCSettings& s) { s.rewind_depth = 150; s.rewind_interval = 8; },
-         [](const LauncherModel& m) { return m.settings.rewind_depth == 150 && m.settings.rewind_interval == 8; }},
+         [](VortiqLauncherCSettings& s) {
+             s.rewind_depth = 150;
+             s.rewind_interval = 8;
+         },
+         [](const LauncherModel& m) {
+             return m.settings.rewind_depth == 150 && m.settings.rewind_interval == 8;
+         }},
         {"fast-forward zero takes the minimum",
-         [](VortiqLauncherCConfig& c) { c.fast_forward_min = 3; c.fast_forward_max = 9; },
+         [](VortiqLauncherCConfig& c) {
+             c.fast_forward_min = 3;
+             c.fast_forward_max = 9;
+         },
          [](VortiqLauncherCSettings& s) { s.fast_forward_speed = 0; },
          [](const LauncherModel& m) { return m.settings.fast_forward_speed == 3; }},
         {"fast-forward above the maximum",
-         [](VortiqLauncherCConfig& c) { c.fast_forward_min = 2; c.fast_forward_max = 9; },
+         [](VortiqLauncherCConfig& c) {
+             c.fast_forward_min = 2;
+             c.fast_forward_max = 9;
+         },
          [](VortiqLauncherCSettings& s) { s.fast_forward_speed = 40; },
          [](const LauncherModel& m) { return m.settings.fast_forward_speed == 9; }},
         {"fast-forward minimum defaults to two", none,
          [](VortiqLauncherCSettings& s) { s.fast_forward_speed = 0; },
          [](const LauncherModel& m) { return m.settings.fast_forward_speed == 2; }},
-        {"aspect bits 0 and 1 with view mode 2", [](VortiqLauncherCConfig& c) { c.aspect_mode = 3; },
+        {"aspect bits 0 and 1 with view mode 2",
+         [](VortiqLauncherCConfig& c) { c.aspect_mode = 3; },
          [](VortiqLauncherCSettings& s) { s.view_mode = 2; },
          [](const LauncherModel& m) { return m.settings.view_mode == 1; }},
         {"aspect bit 0 only", [](VortiqLauncherCConfig& c) { c.aspect_mode = 1; },
          [](VortiqLauncherCSettings& s) { s.view_mode = 2; },
          [](const LauncherModel& m) { return m.settings.view_mode == 0; }},
         {"aspect labels clamp",
-         [](VortiqLauncherCConfig& c) { c.aspect_labels = aspect_labels; c.aspect_count = 3; },
+         [](VortiqLauncherCConfig& c) {
+             c.aspect_labels = aspect_labels;
+             c.aspect_count = 3;
+         },
          [](VortiqLauncherCSettings& s) { s.view_mode = 9; },
          [](const LauncherModel& m) { return m.settings.view_mode == 2; }},
-        {"refresh 144 keeps 120", [](VortiqLauncherCConfig& c) { c.frame_interpolation_offered = 1; c.display_refresh_hz = 144; },
+        {"refresh 144 keeps 120",
+         [](VortiqLauncherCConfig& c) {
+             c.frame_interpolation_offered = 1;
+             c.display_refresh_hz = 144;
+         },
          [](VortiqLauncherCSettings& s) { s.interp_fps = 120; },
          [](const LauncherModel& m) { return m.settings.interp_fps == 120; }},
-        {"refresh 144 drops 165", [](VortiqLauncherCConfig& c) { c.frame_interpolation_offered = 1; c.display_refresh_hz = 144; },
+        {"refresh 144 drops 165",
+         [](VortiqLauncherCConfig& c) {
+             c.frame_interpolation_offered = 1;
+             c.display_refresh_hz = 144;
+         },
          [](VortiqLauncherCSettings& s) { s.interp_fps = 165; },
          [](const LauncherModel& m) { return m.settings.interp_fps == 0; }},
-        {"unknown refresh allows 240", [](VortiqLauncherCConfig& c) { c.frame_interpolation_offered = 1; },
+        {"unknown refresh allows 240",
+         [](VortiqLauncherCConfig& c) { c.frame_interpolation_offered = 1; },
          [](VortiqLauncherCSettings& s) { s.interp_fps = 240; },
          [](const LauncherModel& m) { return m.settings.interp_fps == 240; }},
-        {"unknown refresh drops 360", [](VortiqLauncherCConfig& c) { c.frame_interpolation_offered = 1; },
+        {"unknown refresh drops 360",
+         [](VortiqLauncherCConfig& c) { c.frame_interpolation_offered = 1; },
          [](VortiqLauncherCSettings& s) { s.interp_fps = 360; },
          [](const LauncherModel& m) { return m.settings.interp_fps == 0; }},
         {"vsync 4 without VRR", [](VortiqLauncherCConfig& c) { c.vsync_offered = 1; },
          [](VortiqLauncherCSettings& s) { s.vsync = 4; },
          [](const LauncherModel& m) { return m.settings.vsync == 1; }},
-        {"vsync 4 with VRR", [](VortiqLauncherCConfig& c) { c.vsync_offered = 1; c.vrr_offered = 1; },
+        {"vsync 4 with VRR",
+         [](VortiqLauncherCConfig& c) {
+             c.vsync_offered = 1;
+             c.vrr_offered = 1;
+         },
          [](VortiqLauncherCSettings& s) { s.vsync = 4; },
          [](const LauncherModel& m) { return m.settings.vsync == 4; }},
-        {"mouse sensitivity zero resets player 1", [](VortiqLauncherCConfig& c) { c.mouse_offered = 1; },
-         [](VortiqLauncherCSettings& s) { s.mouse_sensitivity = 0; s.source[0] = 2; },
+        {"mouse sensitivity zero resets player 1",
+         [](VortiqLauncherCConfig& c) { c.mouse_offered = 1; },
+         [](VortiqLauncherCSettings& s) {
+             s.mouse_sensitivity = 0;
+             s.source[0] = 2;
+         },
          [](const LauncherModel& m) {
              const VortiqLauncherCSettings& s = m.settings;
              return s.source[0] == 1 && s.mouse_source == 1 && s.mouse_sensitivity == 0.06f &&
@@ -218,60 +267,120 @@ TEST_F(ModelInit, NormalisesSettingsAtStartUp) {
          [](VortiqLauncherCSettings& s) { s.gyro_sensitivity = 0; },
          [](const LauncherModel& m) { return m.settings.gyro_sensitivity == 1.0f; }},
         {"keyboard player without pad-mode list",
-         [](VortiqLauncherCConfig& c) { c.pad_modes_offered = 1; c.pad_mode_choice = 1; },
-         [](VortiqLauncherCSettings& s) { s.source[0] = 1; s.pad_mode[0] = 1; s.pad_mode[1] = 0; },
-         [](const LauncherModel& m) { return m.settings.pad_mode[0] == 2 && m.settings.pad_mode[1] == 1; }},
+         [](VortiqLauncherCConfig& c) {
+             c.pad_modes_offered = 1;
+             c.pad_mode_choice = 1;
+         },
+         [](VortiqLauncherCSettings& s) {
+             s.source[0] = 1;
+             s.pad_mode[0] = 1;
+             s.pad_mode[1] = 0;
+         },
+         [](const LauncherModel& m) {
+             return m.settings.pad_mode[0] == 2 && m.settings.pad_mode[1] == 1;
+         }},
         {"NeGcon mode kept on PlayStation",
-         [](VortiqLauncherCConfig& c) { c.platform_label = "PLAYSTATION"; c.pad_modes_offered = 1; c.pad_mode_choice = 1; c.negcon_mode_offered = 1; },
-         [](VortiqLauncherCSettings& s) { s.pad_mode[0] = 3; s.pad_mode[1] = 7; },
-         [](const LauncherModel& m) { return m.settings.pad_mode[0] == 3 && m.settings.pad_mode[1] == 1; }},
+         [](VortiqLauncherCConfig& c) {
+             c.platform_label = "PLAYSTATION";
+             c.pad_modes_offered = 1;
+             c.pad_mode_choice = 1;
+             c.negcon_mode_offered = 1;
+         },
+         [](VortiqLauncherCSettings& s) {
+             s.pad_mode[0] = 3;
+             s.pad_mode[1] = 7;
+         },
+         [](const LauncherModel& m) {
+             return m.settings.pad_mode[0] == 3 && m.settings.pad_mode[1] == 1;
+         }},
         {"pad mode default without choice",
-         [](VortiqLauncherCConfig& c) { c.pad_modes_offered = 1; c.pad_mode_default = 9; },
+         [](VortiqLauncherCConfig& c) {
+             c.pad_modes_offered = 1;
+             c.pad_mode_default = 9;
+         },
          [](VortiqLauncherCSettings& s) { s.pad_mode[4] = 1; },
-         [](const LauncherModel& m) { return m.settings.pad_mode[0] == 2 && m.settings.pad_mode[4] == 2; }},
+         [](const LauncherModel& m) {
+             return m.settings.pad_mode[0] == 2 && m.settings.pad_mode[4] == 2;
+         }},
         {"record replay off without the offer", none,
          [](VortiqLauncherCSettings& s) { s.record_replay = 1; },
          [](const LauncherModel& m) { return m.settings.record_replay == 0; }},
-        {"record replay kept with the offer", [](VortiqLauncherCConfig& c) { c.record_replay_offered = 1; },
+        {"record replay kept with the offer",
+         [](VortiqLauncherCConfig& c) { c.record_replay_offered = 1; },
          [](VortiqLauncherCSettings& s) { s.record_replay = 5; },
          [](const LauncherModel& m) { return m.settings.record_replay == 1; }},
         {"ROM patch dropped without the offer", none,
-         [](VortiqLauncherCSettings& s) { s.rom_patch_enabled = 1; std::strcpy(s.rom_patch_path, "p.ips"); std::strcpy(s.rom_patch_digest, "x"); },
-         [](const LauncherModel& m) { return m.settings.rom_patch_enabled == 0 && !m.settings.rom_patch_path[0] && !m.settings.rom_patch_digest[0]; }},
+         [](VortiqLauncherCSettings& s) {
+             s.rom_patch_enabled = 1;
+             std::strcpy(s.rom_patch_path, "p.ips");
+             std::strcpy(s.rom_patch_digest, "x");
+         },
+         [](const LauncherModel& m) {
+             return m.settings.rom_patch_enabled == 0 && !m.settings.rom_patch_path[0] &&
+                    !m.settings.rom_patch_digest[0];
+         }},
         {"ROM patch switch needs a path", [](VortiqLauncherCConfig& c) { c.rom_patch_offered = 1; },
          [](VortiqLauncherCSettings& s) { s.rom_patch_enabled = 1; },
          [](const LauncherModel& m) { return m.settings.rom_patch_enabled == 0; }},
-        {"scaling filter off with linear filtering", [](VortiqLauncherCConfig& c) { c.scaling_filter_offered = 1; },
-         [](VortiqLauncherCSettings& s) { s.linear_filtering = 5; s.scaling_filter = 1; },
-         [](const LauncherModel& m) { return m.settings.linear_filtering == 1 && m.settings.scaling_filter == 0; }},
+        {"scaling filter off with linear filtering",
+         [](VortiqLauncherCConfig& c) { c.scaling_filter_offered = 1; },
+         [](VortiqLauncherCSettings& s) {
+             s.linear_filtering = 5;
+             s.scaling_filter = 1;
+         },
+         [](const LauncherModel& m) {
+             return m.settings.linear_filtering == 1 && m.settings.scaling_filter == 0;
+         }},
         {"texture filter not in the host list",
-         [](VortiqLauncherCConfig& c) { c.texture_filter_offered = 1; c.texture_filter_labels = tex_labels; c.texture_filter_ids = tex_ids; c.texture_filter_count = 2; },
+         [](VortiqLauncherCConfig& c) {
+             c.texture_filter_offered = 1;
+             c.texture_filter_labels = tex_labels;
+             c.texture_filter_ids = tex_ids;
+             c.texture_filter_count = 2;
+         },
          [](VortiqLauncherCSettings& s) { s.texture_filter = 6; },
          [](const LauncherModel& m) { return m.settings.texture_filter == 5; }},
         {"memory card switches", none,
-         [](VortiqLauncherCSettings& s) { s.memcard_enabled[0] = -3; s.memcard_enabled[1] = 4; },
-         [](const LauncherModel& m) { return m.settings.memcard_enabled[0] == 0 && m.settings.memcard_enabled[1] == 1; }},
+         [](VortiqLauncherCSettings& s) {
+             s.memcard_enabled[0] = -3;
+             s.memcard_enabled[1] = 4;
+         },
+         [](const LauncherModel& m) {
+             return m.settings.memcard_enabled[0] == 0 && m.settings.memcard_enabled[1] == 1;
+         }},
         {"adaptive view needs the offer", none,
          [](VortiqLauncherCSettings& s) { s.adaptive_view = 1; },
          [](const LauncherModel& m) { return m.settings.adaptive_view == 0; }},
         {"deadzone rounded and copied", [](VortiqLauncherCConfig& c) { c.deadzone_normalize = 1; },
-         [](VortiqLauncherCSettings& s) { s.deadzone[0] = 73; s.deadzone[1] = 3; },
-         [](const LauncherModel& m) { return m.settings.deadzone[0] == 50 && m.settings.deadzone[1] == 50; }},
-        {"widescreen cells on Genesis", [](VortiqLauncherCConfig& c) { c.platform_label = "GENESIS"; },
+         [](VortiqLauncherCSettings& s) {
+             s.deadzone[0] = 73;
+             s.deadzone[1] = 3;
+         },
+         [](const LauncherModel& m) {
+             return m.settings.deadzone[0] == 50 && m.settings.deadzone[1] == 50;
+         }},
+        {"widescreen cells on Genesis",
+         [](VortiqLauncherCConfig& c) { c.platform_label = "GENESIS"; },
          [](VortiqLauncherCSettings& s) { s.ws_cells = 0; },
          [](const LauncherModel& m) { return m.settings.ws_cells == 8; }},
         {"screen kind clamped to the GBA list",
-         [](VortiqLauncherCConfig& c) { c.platform_label = "GAME BOY ADVANCE"; c.screen_kind_offered = 1; },
+         [](VortiqLauncherCConfig& c) {
+             c.platform_label = "GAME BOY ADVANCE";
+             c.screen_kind_offered = 1;
+         },
          [](VortiqLauncherCSettings& s) { s.screen_kind = 9; },
          [](const LauncherModel& m) { return m.settings.screen_kind == 4; }},
-        {"shortcut mode", none,
-         [](VortiqLauncherCSettings& s) { s.shortcut_mode = 7; },
+        {"shortcut mode", none, [](VortiqLauncherCSettings& s) { s.shortcut_mode = 7; },
          [](const LauncherModel& m) { return m.settings.shortcut_mode == 1; }},
-        {"layout without labels", none,
-         [](VortiqLauncherCSettings& s) { s.display_layout = 3; },
+        {"layout without labels", none, [](VortiqLauncherCSettings& s) { s.display_layout = 3; },
          [](const LauncherModel& m) { return m.settings.display_layout == 0; }},
         {"renderer falls to the OpenGL label",
-         [](VortiqLauncherCConfig& c) { static const char* l[] = {"Soft", "OpenGL 3"}; c.renderer_offered = 1; c.renderer_labels = l; c.renderer_count = 2; },
+         [](VortiqLauncherCConfig& c) {
+             static const char* l[] = {"Soft", "OpenGL 3"};
+             c.renderer_offered = 1;
+             c.renderer_labels = l;
+             c.renderer_count = 2;
+         },
          [](VortiqLauncherCSettings& s) { s.renderer = 5; },
          [](const LauncherModel& m) { return m.settings.renderer == 1; }},
         {"msu1 pack terminated", none,
@@ -308,7 +417,8 @@ TEST_F(ModelInit, ShortcutDefaultsFillUnboundCodesOnly) {
     EXPECT_EQ(m->settings.host_shortcut_pads[0], 109);
     EXPECT_EQ(m->host_shortcut_key_defaults[0], 43);
 
-    ds.config.host_shortcut_pad_defaults = nullptr; // only one array: the stored codes are the defaults
+    ds.config.host_shortcut_pad_defaults =
+        nullptr; // only one array: the stored codes are the defaults
     auto n = make_model();
     launcher_model_init(n.get(), &s, &ds.config, nullptr);
     EXPECT_EQ(n->settings.host_shortcut_keys[0], 0);
@@ -350,7 +460,8 @@ TEST_F(ModelInit, ConfigDirKeepsItsFolder) {
     std::string dir = launcher_model_user_dir(n.get());
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir.back(), '/');
-    EXPECT_EQ(std::filesystem::path(dir.substr(0, dir.size() - 1)), std::filesystem::current_path());
+    EXPECT_EQ(std::filesystem::path(dir.substr(0, dir.size() - 1)),
+              std::filesystem::current_path());
 }
 
 // A netplay table that records what start-up asks of it.
@@ -372,7 +483,9 @@ struct FakeNetplay {
             self->room_size_seen = size;
             return self->rollback_answer;
         };
-        table.in_room = [](void* u) -> int32_t { return static_cast<FakeNetplay*>(u)->in_room_answer; };
+        table.in_room = [](void* u) -> int32_t {
+            return static_cast<FakeNetplay*>(u)->in_room_answer;
+        };
         table.input_delay = [](void*) -> int32_t { return 1; };
         table.rollback_enabled = [](void*) -> int32_t { return 5; };
     }

@@ -52,7 +52,8 @@ protected:
         c.disc_count = 3;
         c.disc_verify_fn = verify_disc;
         c.persist_user = this;
-        c.persist_setup_discs = [](void* user, const char* const* paths, int32_t count, const char*) {
+        c.persist_setup_discs = [](void* user, const char* const* paths, int32_t count,
+                                   const char*) {
             auto* self = static_cast<Discs*>(user);
             self->persisted_count = count;
             self->persisted.assign(paths, paths + count);
@@ -129,8 +130,8 @@ TEST_F(Discs, DiscVerdictWithAndWithoutAHostVerifier) {
          },
          "USA", 3, "SLUS-00001", "", 1, 1, 2},
         {"host verifier that gives no verdict",
-         [](const char*, VortiqLauncherCDiscVerify*) -> int { return 0; }, "USA", 1,
-         "VQZX-31870", "USA", 1, 0, 0},
+         [](const char*, VortiqLauncherCDiscVerify*) -> int { return 0; }, "USA", 1, "VQZX-31870",
+         "USA", 1, 0, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -164,7 +165,8 @@ TEST_F(Discs, SetupSidecarsListEveryDisc) {
 
 TEST_F(Discs, SubchannelFileAsksTheHostForItsImage) {
     static std::string answer;
-    c.sbi_offered = [](const char*, const char*, char* out, size_t out_size, char* msg, size_t msg_size) -> int {
+    c.sbi_offered = [](const char*, const char*, char* out, size_t out_size, char* msg,
+                       size_t msg_size) -> int {
         if (answer.empty()) {
             std::snprintf(msg, msg_size, "%s", "No matching disc.");
             return 0;
@@ -192,7 +194,8 @@ TEST_F(Discs, SubchannelFileWithoutADiscIsExplained) {
     launcher_model_init(m.get(), nullptr, &c, nullptr);
     launcher_model_set_rom(m.get(), "");
     launcher_model_set_rom(m.get(), "track.sbi");
-    EXPECT_STREQ(m->prep_error, "Select a supported disc first, then select its matching SBI file.");
+    EXPECT_STREQ(m->prep_error,
+                 "Select a supported disc first, then select its matching SBI file.");
     EXPECT_EQ(m->rom_present, 0);
 }
 
@@ -223,7 +226,9 @@ struct FakeImporter {
             std::snprintf(out->default_answer, sizeof out->default_answer, "answer %d", i);
             return 1;
         };
-        table.review_submit = [](void*, const LauncherContentReviewChoice*, int32_t) -> int32_t { return 1; };
+        table.review_submit = [](void*, const LauncherContentReviewChoice*, int32_t) -> int32_t {
+            return 1;
+        };
         table.review_cancel = [](void*) -> int32_t { return 1; };
     }
 };

@@ -37,7 +37,8 @@ inline std::string sha1_hex_of(const uint8_t* data, size_t size) {
 
 inline void write_file(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
     std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string read_text(const std::filesystem::path& p) {
@@ -78,8 +79,8 @@ struct DsHost {
     std::string sha1;
     const char* sha1_list[1] = {nullptr};
     const char* renderer_labels[2] = {"Auto", "OpenGL"};
-    const char* layout_labels[6] = {"Stacked", "Separate windows", "PiP bottom left",
-                                    "PiP bottom right", "PiP top right", "PiP top left"};
+    const char* layout_labels[6] = {"Stacked",          "Separate windows", "PiP bottom left",
+                                    "PiP bottom right", "PiP top right",    "PiP top left"};
     const char* shortcut_labels[2] = {"Virtual stylus (hold)", "Virtual stylus (tap)"};
     int32_t key_defaults[2] = {43, 0};
     int32_t pad_defaults[2] = {109, 1};

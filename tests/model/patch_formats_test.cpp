@@ -26,8 +26,8 @@ Outcome run(ApplyFn fn, const Bytes& source, const Bytes& patch) {
     uint8_t* out = &sentinel;
     uint64_t out_size = 12345;
     Outcome o;
-    o.result = fn(source.empty() ? nullptr : source.data(), source.size(), patch.data(), patch.size(), &out,
-                  &out_size);
+    o.result = fn(source.empty() ? nullptr : source.data(), source.size(), patch.data(),
+                  patch.size(), &out, &out_size);
     o.untouched = out == &sentinel && out_size == 12345;
     if (o.result == 1) {
         EXPECT_NE(out, nullptr);
@@ -78,18 +78,19 @@ void check_cases(ApplyFn fn, const std::vector<Case>& cases) {
 }
 
 TEST(PatchFormats, DetectsFormatByMagic) {
-    struct Row { const char* name; Bytes patch; int kind; };
-    const Row rows[] = {
-        {"PATCH", text("PATCH"), kPatchIps},
-        {"IPS32", text("IPS32EEOF"), kPatchIps32},
-        {"BPS1", text("BPS1"), kPatchBps},
-        {"short PATC", text("PATC"), kPatchUnknown},
-        {"short IPS3", text("IPS3"), kPatchUnknown},
-        {"short BPS", text("BPS"), kPatchUnknown},
-        {"other", text("UPS1xxxx"), kPatchUnknown},
-        {"empty", {}, kPatchUnknown},
+    struct Row {
+        const char* name;
+        Bytes patch;
+        int kind;
     };
-    for (const Row& r : rows) EXPECT_EQ(ips_detect_format(r.patch.data(), r.patch.size()), r.kind) << r.name;
+    const Row rows[] = {
+        {"PATCH", text("PATCH"), kPatchIps},         {"IPS32", text("IPS32EEOF"), kPatchIps32},
+        {"BPS1", text("BPS1"), kPatchBps},           {"short PATC", text("PATC"), kPatchUnknown},
+        {"short IPS3", text("IPS3"), kPatchUnknown}, {"short BPS", text("BPS"), kPatchUnknown},
+        {"other", text("UPS1xxxx"), kPatchUnknown},  {"empty", {}, kPatchUnknown},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ips_detect_format(r.patch.data(), r.patch.size()), r.kind) << r.name;
     EXPECT_EQ(ips_detect_format(nullptr, 10), kPatchUnknown);
 }
 
@@ -98,21 +99,30 @@ TEST(PatchFormats, AppliesIpsRecords) {
     const Bytes run_eeof = Ips(true).raw({0x45, 0x45, 0x4f, 0x46, 0x00, 0x01, 'x'}).end();
     const std::vector<Case> cases = {
         {"PATCH then EOF copies the source", kSource, Ips().end(), true, kSource},
-        {"data record overwrites", kSource, Ips().data(2, text("xy")).end(), true, text("ABxyEFGH")},
+        {"data record overwrites", kSource, Ips().data(2, text("xy")).end(), true,
+         text("ABxyEFGH")},
         {"record past the end pads with zeros", kSource, Ips().data(10, text("Z")).end(), true,
          cat(with_zeros(kSource, 2), text("Z"))},
         {"run record fills", kSource, Ips().run(1, 3, 'r').end(), true, text("ArrrEFGH")},
-        {"run record grows the output", kSource, Ips().run(6, 4, 'q').end(), true, text("ABCDEFqqqq")},
-        {"zero-length run pads up to its offset", kSource, Ips().run(12, 0, 'r').end(), true, with_zeros(kSource, 4)},
-        {"later record rewrites an earlier one", kSource, Ips().data(0, text("11")).data(1, text("2")).end(), true,
-         text("12CDEFGH")},
-        {"complete last record without EOF", kSource, Ips().data(0, text("z")).bytes, true, text("zBCDEFGH")},
+        {"run record grows the output", kSource, Ips().run(6, 4, 'q').end(), true,
+         text("ABCDEFqqqq")},
+        {"zero-length run pads up to its offset", kSource, Ips().run(12, 0, 'r').end(), true,
+         with_zeros(kSource, 4)},
+        {"later record rewrites an earlier one", kSource,
+         Ips().data(0, text("11")).data(1, text("2")).end(), true, text("12CDEFGH")},
+        {"complete last record without EOF", kSource, Ips().data(0, text("z")).bytes, true,
+         text("zBCDEFGH")},
         {"fewer bytes than a marker after a record end the patch", kSource,
          Ips().data(0, text("z")).raw({0x00, 0x01}).bytes, true, text("zBCDEFGH")},
-        {"bytes after EOF are ignored and nothing is cut", kSource, cat(Ips().end(), text("junk")), true, kSource},
-        {"EOF inside record data is data", kSource, Ips().data(0, text("EOF!")).end(), true, text("EOF!EFGH")},
+        {"bytes after EOF are ignored and nothing is cut", kSource, cat(Ips().end(), text("junk")),
+         true, kSource},
+        {"EOF inside record data is data", kSource, Ips().data(0, text("EOF!")).end(), true,
+         text("EOF!EFGH")},
         {"offset spelling EOF ends the patch", kSource, run_eof, true, kSource},
-        {"empty source built from records alone", {}, Ips().data(4, text("hi")).run(0, 2, 'z').end(), true,
+        {"empty source built from records alone",
+         {},
+         Ips().data(4, text("hi")).run(0, 2, 'z').end(),
+         true,
          cat(text("zz"), cat(Bytes{0, 0}, text("hi")))},
         {"empty source without records stays empty", {}, Ips().end(), true, {}},
         {"IPS32 data record", kSource, Ips(true).data(3, text("w")).end(), true, text("ABCwEFGH")},
@@ -123,19 +133,40 @@ TEST(PatchFormats, AppliesIpsRecords) {
         {"IPS record ending past 16 MiB", kSource, Ips().data(0xFFFFFF, text("ab")).end(), true,
          big_output(0x01000001, 0xFFFFFF, text("ab"))},
 
-        {"record cut inside its size", kSource, Ips().raw({0x00, 0x00, 0x01, 0x00}).bytes, false, {}},
-        {"record cut inside its data", kSource, Ips().raw({0x00, 0x00, 0x01, 0x00, 0x04, 'a', 'b'}).bytes, false, {}},
-        {"run record cut inside its fields", kSource, Ips().raw({0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x03}).bytes,
-         false, {}},
-        {"IPS32 record cut inside its data", kSource, Ips(true).raw({0, 0, 0, 1, 0x00, 0x04, 'a'}).bytes, false, {}},
+        {"record cut inside its size",
+         kSource,
+         Ips().raw({0x00, 0x00, 0x01, 0x00}).bytes,
+         false,
+         {}},
+        {"record cut inside its data",
+         kSource,
+         Ips().raw({0x00, 0x00, 0x01, 0x00, 0x04, 'a', 'b'}).bytes,
+         false,
+         {}},
+        {"run record cut inside its fields",
+         kSource,
+         Ips().raw({0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x03}).bytes,
+         false,
+         {}},
+        {"IPS32 record cut inside its data",
+         kSource,
+         Ips(true).raw({0, 0, 0, 1, 0x00, 0x04, 'a'}).bytes,
+         false,
+         {}},
         {"PATCH shorter than its end marker", kSource, text("PATCHEO"), false, {}},
         {"IPS32 shorter than its end marker", kSource, text("IPS32EEO"), false, {}},
         {"IPS32 ended by a 3-byte marker is too short", kSource, text("IPS32EOF"), false, {}},
         {"patch of 4 bytes", kSource, text("PATC"), false, {}},
         {"unknown magic", kSource, text("PATCXEOF"), false, {}},
-        {"IPS32 record beyond the output limit", kSource, Ips(true).data(kPatchOutputLimit, text("x")).end(), false,
+        {"IPS32 record beyond the output limit",
+         kSource,
+         Ips(true).data(kPatchOutputLimit, text("x")).end(),
+         false,
          {}},
-        {"IPS32 run crossing the output limit", kSource, Ips(true).run(kPatchOutputLimit - 1, 2, 'x').end(), false,
+        {"IPS32 run crossing the output limit",
+         kSource,
+         Ips(true).run(kPatchOutputLimit - 1, 2, 'x').end(),
+         false,
          {}},
     };
     check_cases(rom_patch_apply, cases);
@@ -197,44 +228,98 @@ TEST(PatchFormats, AppliesBpsActions) {
     const Bytes target4 = text("ABAB");
     const std::vector<Case> cases = {
         {"every action kind with an overlapping copy", kSource, main_patch, true, all},
-        {"metadata is skipped", kSource, Bps(8, 8, text("<meta/>")).source_read(8).finish(kSource, kSource), true,
-         kSource},
+        {"metadata is skipped", kSource,
+         Bps(8, 8, text("<meta/>")).source_read(8).finish(kSource, kSource), true, kSource},
         {"target copy repeating a pattern", kSource,
-         Bps(8, 8).source_read(2).target_copy(6, 0).finish(kSource, text("ABABABAB")), true, text("ABABABAB")},
+         Bps(8, 8).source_read(2).target_copy(6, 0).finish(kSource, text("ABABABAB")), true,
+         text("ABABABAB")},
         {"empty target without actions", kSource, Bps(8, 0).finish(kSource, {}), true, {}},
         {"empty source and empty target", {}, Bps(0, 0).finish({}, {}), true, {}},
-        {"target built from patch bytes alone", {}, Bps(0, 3).target_read(text("new")).finish({}, text("new")), true,
+        {"target built from patch bytes alone",
+         {},
+         Bps(0, 3).target_read(text("new")).finish({}, text("new")),
+         true,
          text("new")},
 
-        {"source CRC mismatch", kSource,
-         Bps(8, 8).source_read(8).finish_with(crc_of(kSource) ^ 1, crc_of(kSource)), false, {}},
-        {"target CRC mismatch", kSource,
-         Bps(8, 8).source_read(8).finish_with(crc_of(kSource), crc_of(kSource) ^ 1), false, {}},
+        {"source CRC mismatch",
+         kSource,
+         Bps(8, 8).source_read(8).finish_with(crc_of(kSource) ^ 1, crc_of(kSource)),
+         false,
+         {}},
+        {"target CRC mismatch",
+         kSource,
+         Bps(8, 8).source_read(8).finish_with(crc_of(kSource), crc_of(kSource) ^ 1),
+         false,
+         {}},
         {"patch CRC mismatch in the footer", kSource, flipped_crc, false, {}},
         {"patch CRC mismatch in the body", kSource, flipped_body, false, {}},
-        {"source size field differs from the source", kSource,
-         Bps(9, 8).source_read(8).finish(kSource, kSource), false, {}},
-        {"source read past the source end", kSource, Bps(8, 10).source_read(10).finish(kSource, kSource), false, {}},
-        {"target read running into the footer", kSource, short_read.finish(kSource, target4), false, {}},
-        {"source copy past the source end", kSource, Bps(8, 4).source_copy(4, 6).finish(kSource, target4), false, {}},
-        {"source copy to a negative cursor", kSource, Bps(8, 2).source_copy(2, -1).finish(kSource, target4), false,
+        {"source size field differs from the source",
+         kSource,
+         Bps(9, 8).source_read(8).finish(kSource, kSource),
+         false,
          {}},
-        {"target copy before anything is written", kSource, Bps(8, 2).target_copy(2, 0).finish(kSource, target4),
-         false, {}},
-        {"target copy reaching the output position", kSource,
-         Bps(8, 4).source_read(2).target_copy(2, 2).finish(kSource, target4), false, {}},
-        {"target copy to a negative cursor", kSource,
-         Bps(8, 4).source_read(2).target_copy(2, -1).finish(kSource, target4), false, {}},
-        {"action longer than the rest of the target", kSource, Bps(8, 4).source_read(5).finish(kSource, target4),
-         false, {}},
-        {"actions stopping short of the footer", kSource,
-         Bps(8, 8).source_read(8).raw({0x80}).finish(kSource, kSource), false, {}},
+        {"source read past the source end",
+         kSource,
+         Bps(8, 10).source_read(10).finish(kSource, kSource),
+         false,
+         {}},
+        {"target read running into the footer",
+         kSource,
+         short_read.finish(kSource, target4),
+         false,
+         {}},
+        {"source copy past the source end",
+         kSource,
+         Bps(8, 4).source_copy(4, 6).finish(kSource, target4),
+         false,
+         {}},
+        {"source copy to a negative cursor",
+         kSource,
+         Bps(8, 2).source_copy(2, -1).finish(kSource, target4),
+         false,
+         {}},
+        {"target copy before anything is written",
+         kSource,
+         Bps(8, 2).target_copy(2, 0).finish(kSource, target4),
+         false,
+         {}},
+        {"target copy reaching the output position",
+         kSource,
+         Bps(8, 4).source_read(2).target_copy(2, 2).finish(kSource, target4),
+         false,
+         {}},
+        {"target copy to a negative cursor",
+         kSource,
+         Bps(8, 4).source_read(2).target_copy(2, -1).finish(kSource, target4),
+         false,
+         {}},
+        {"action longer than the rest of the target",
+         kSource,
+         Bps(8, 4).source_read(5).finish(kSource, target4),
+         false,
+         {}},
+        {"actions stopping short of the footer",
+         kSource,
+         Bps(8, 8).source_read(8).raw({0x80}).finish(kSource, kSource),
+         false,
+         {}},
         {"number of 11 bytes", kSource, eleven_patch.finish(kSource, kSource), false, {}},
         {"10-byte number above 64 bits", kSource, huge_patch.finish(kSource, kSource), false, {}},
-        {"nothing after the sizes before the footer", kSource, bare_patch.finish(kSource, {}), false, {}},
-        {"metadata running into the footer", kSource, long_meta_patch.finish(kSource, kSource), false, {}},
-        {"target size above the output limit", kSource,
-         Bps(8, kPatchOutputLimit + 1).source_read(8).finish(kSource, kSource), false, {}},
+        {"nothing after the sizes before the footer",
+         kSource,
+         bare_patch.finish(kSource, {}),
+         false,
+         {}},
+        {"metadata running into the footer",
+         kSource,
+         long_meta_patch.finish(kSource, kSource),
+         false,
+         {}},
+        {"target size above the output limit",
+         kSource,
+         Bps(8, kPatchOutputLimit + 1).source_read(8).finish(kSource, kSource),
+         false,
+         {}},
         {"patch of 18 bytes", kSource, cat(text("BPS1"), Bytes(14, 0x80)), false, {}},
     };
     check_cases(rom_patch_apply, cases);
@@ -257,8 +342,11 @@ TEST(PatchFormats, RefusesMissingArguments) {
         for (const Bytes* patch : {&ips, &bps}) {
             uint8_t* out = nullptr;
             uint64_t size = 0;
-            EXPECT_EQ(fn(kSource.data(), kSource.size(), patch->data(), patch->size(), nullptr, &size), 0);
-            EXPECT_EQ(fn(kSource.data(), kSource.size(), patch->data(), patch->size(), &out, nullptr), 0);
+            EXPECT_EQ(
+                fn(kSource.data(), kSource.size(), patch->data(), patch->size(), nullptr, &size),
+                0);
+            EXPECT_EQ(
+                fn(kSource.data(), kSource.size(), patch->data(), patch->size(), &out, nullptr), 0);
             EXPECT_EQ(fn(nullptr, kSource.size(), patch->data(), patch->size(), &out, &size), 0);
             EXPECT_EQ(fn(kSource.data(), kSource.size(), nullptr, patch->size(), &out, &size), 0);
             EXPECT_EQ(out, nullptr);

@@ -69,7 +69,8 @@ inline void put_number(Bytes& out, uint64_t v) {
 
 struct Bps {
     Bytes body;
-    Bps(uint64_t source_size, uint64_t target_size, const Bytes& metadata = {}) : body(text("BPS1")) {
+    Bps(uint64_t source_size, uint64_t target_size, const Bytes& metadata = {})
+        : body(text("BPS1")) {
         put_number(body, source_size);
         put_number(body, target_size);
         put_number(body, metadata.size());
@@ -105,7 +106,8 @@ private:
         return *this;
     }
     Bps& offset(int64_t move) {
-        const uint64_t distance = move < 0 ? static_cast<uint64_t>(-move) : static_cast<uint64_t>(move);
+        const uint64_t distance =
+            move < 0 ? static_cast<uint64_t>(-move) : static_cast<uint64_t>(move);
         put_number(body, distance << 1 | (move < 0 ? 1 : 0));
         return *this;
     }

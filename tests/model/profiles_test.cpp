@@ -79,8 +79,8 @@ TEST(Profiles, EachRecordCarriesItsConsoleRow) {
 
 TEST(Profiles, DsRecordIsWhole) {
     const LauncherSystemProfile& p = kSystemProfileNds;
-    const char* const buttons[] = {"Up", "Down", "Left", "Right", "A", "B",
-                                   "X", "Y", "L", "R", "Start", "Select"};
+    const char* const buttons[] = {"Up", "Down", "Left", "Right", "A",     "B",
+                                   "X",  "Y",    "L",    "R",     "Start", "Select"};
     ASSERT_EQ(p.button_count, 12);
     for (int i = 0; i < 12; ++i) {
         EXPECT_STREQ(p.buttons[i].label, buttons[i]);
@@ -105,7 +105,8 @@ TEST(Profiles, DsRecordIsWhole) {
     EXPECT_EQ(p.verify_fn, nullptr);
     EXPECT_EQ(p.verdict_details, 0);
     EXPECT_EQ(p.hotkey_mask, 0u);
-    EXPECT_EQ(list_of(p.dashboard_panels), (std::vector<std::string>{"game", "controller", "identity"}));
+    EXPECT_EQ(list_of(p.dashboard_panels),
+              (std::vector<std::string>{"game", "controller", "identity"}));
     EXPECT_EQ(list_of(p.settings_panels), (std::vector<std::string>{"video", "audio", "input"}));
     EXPECT_EQ(p.screen_kinds, nullptr);
     EXPECT_EQ(p.screen_kind_count, 0);
@@ -155,12 +156,14 @@ struct Columns {
     uint32_t hotkey_mask;
 };
 
-const char* const kDcButtons = "Up, Down, Left, Right, A, B, X, Y, L Trigger, R Trigger, Start, "
-                               "Stick Up, Stick Down, Stick Left, Stick Right";
+const char* const kDcButtons =
+    "Up, Down, Left, Right, A, B, X, Y, L Trigger, R Trigger, Start, "
+    "Stick Up, Stick Down, Stick Left, Stick Right";
 const char* const kGbButtons = "Up, Down, Left, Right, A, B, Start, Select";
-const char* const kPsButtons = "Up, Down, Left, Right, Triangle, Circle, Cross, Square, L1, L2, R1, "
-                               "R2, L3, R3, Start, Select, L-Stick Up, L-Stick Down, L-Stick Left, "
-                               "L-Stick Right, R-Stick Up, R-Stick Down, R-Stick Left, R-Stick Right";
+const char* const kPsButtons =
+    "Up, Down, Left, Right, Triangle, Circle, Cross, Square, L1, L2, R1, "
+    "R2, L3, R3, Start, Select, L-Stick Up, L-Stick Down, L-Stick Left, "
+    "L-Stick Right, R-Stick Up, R-Stick Down, R-Stick Left, R-Stick Right";
 const char* const kPsPatterns = "*.cue *.bin *.car *.sbi *.chd";
 
 const Columns kColumns[] = {
@@ -168,22 +171,22 @@ const Columns kColumns[] = {
      "game,controller", "video,audio,system", "*.cue", "Sega Saturn disc image (.cue)",
      "pad_saturn.jpg", "", "", 0, 0, 1, 1, 0, 0, 0, 0, 0},
     {&kSystemProfile_smsgg, "Up, Down, Left, Right, Button 1, Button 2, Start / Pause",
-     "game,controller", "video,audio", "*.sms *.gg", "Master System / Game Gear ROM", "", "", "",
-     1, 1, 0, 1, 0, 0, 0, 0, 0},
+     "game,controller", "video,audio", "*.sms *.gg", "Master System / Game Gear ROM", "", "", "", 1,
+     1, 0, 1, 0, 0, 0, 0, 0},
     {&kSystemProfile3do, "Up, Down, Left, Right, A, B, C, L, R, Play / Pause, Stop",
-     "game,controller", "video,audio,system,hotkeys", "*.chd", "3DO disc image (.chd)", "", "",
-     "", 0, 0, 0, 1, 0, 0, 0, 0, 0x1E7},
+     "game,controller", "video,audio,system,hotkeys", "*.chd", "3DO disc image (.chd)", "", "", "",
+     0, 0, 0, 1, 0, 0, 0, 0, 0x1E7},
     {&kSystemProfileCdi, "Left, Up, Right, Down, Button 1, Button 2", "game,controller",
-     "video,audio,system", "*.cue *.bin", "CD-i disc (.cue .bin)", "", "", "", 1, 1, 1, 1, 0, 0,
-     0, 0, 0},
+     "video,audio,system", "*.cue *.bin", "CD-i disc (.cue .bin)", "", "", "", 1, 1, 1, 1, 0, 0, 0,
+     0, 0},
     {&kSystemProfile_vb,
      "Left Up, Left Down, Left Left, Left Right, Right Up, Right Down, Right Left, Right Right, A, "
      "B, L, R, Start, Select",
      "game,controller", "video,audio,hotkeys", "*.vb *.vboy *.bin",
      "Virtual Boy ROM (.vb .vboy .bin)", "pad_vb.tga", "brand_vb.tga", "", 1, 1, 0, 1, 0, 0, 0, 0,
      0x7FF},
-    {&kSystemProfileDreamcastBios, kDcButtons, "game,controller,save", "video,audio,input",
-     "*.bin", "Dreamcast BIOS (.bin)", "", "", "", 0, 0, 0, 1, 0, 0, 0, 0, 0},
+    {&kSystemProfileDreamcastBios, kDcButtons, "game,controller,save", "video,audio,input", "*.bin",
+     "Dreamcast BIOS (.bin)", "", "", "", 0, 0, 0, 1, 0, 0, 0, 0, 0},
     {&kSystemProfileDreamcast, kDcButtons, "game,controller,save", "video,audio,system,input",
      "*.gdi *.chd *.cdi", "Dreamcast disc (.gdi, .chd, .cdi)", "", "", "", 0, 0, 0, 1, 0, 0, 0, 0,
      0},
@@ -199,13 +202,14 @@ const Columns kColumns[] = {
      "", 1, 1, 0, 1, 1, 0, 0, 0, 0},
     {&kSystemProfileGameCube,
      "Control Stick Left, Control Stick Right, Control Stick Up, Control Stick Down, C Stick Left, "
-     "C Stick Right, C Stick Up, C Stick Down, L Analog, R Analog, L Click, R Click, A, B, X, Y, Z, "
+     "C Stick Right, C Stick Up, C Stick Down, L Analog, R Analog, L Click, R Click, A, B, X, Y, "
+     "Z, "
      "Start, D-pad Left, D-pad Right, D-pad Up, D-pad Down",
-     "game,controller,save", "system", "*.iso *.gcm", "GameCube disc image", "", "", "", 0, 0, 1,
-     1, 0, 0, 0, 0, 0},
+     "game,controller,save", "system", "*.iso *.gcm", "GameCube disc image", "", "", "", 0, 0, 1, 1,
+     0, 0, 0, 0, 0},
     {&kSystemProfileNds, "Up, Down, Left, Right, A, B, X, Y, L, R, Start, Select",
-     "game,controller,identity", "video,audio,input", "*.nds *.srl",
-     "Nintendo DS ROM (.nds .srl)", "pad_nds.tga", "brand_nds.tga", "", 0, 0, 0, 1, 0, 0, 0, 0, 0},
+     "game,controller,identity", "video,audio,input", "*.nds *.srl", "Nintendo DS ROM (.nds .srl)",
+     "pad_nds.tga", "brand_nds.tga", "", 0, 0, 0, 1, 0, 0, 0, 0, 0},
     {&kSystemProfileGbc, kGbButtons, "game,controller", "video,audio,system", "*.gb *.gbc *.sgb",
      "Game Boy Color ROM (.gbc/.gb)", "pad_gbc.tga", "brand_gbc.tga", "", 2, 0, 0, 0, 0, 0, 0, 0,
      0},
@@ -276,7 +280,8 @@ TEST(Profiles, EveryRecordCarriesItsPanelsPatternsArtAndFlags) {
         EXPECT_EQ(text(p.pad_art_analog), ps ? "pad_analog.tga" : "");
         EXPECT_EQ(text(p.pad_art_digital), ps ? "pad_digital.tga" : "");
         EXPECT_EQ(p.renderer_labels != nullptr, &p == &kSystemProfileNes);
-        bool screens = &p == &kSystemProfileGb || &p == &kSystemProfileGbc || &p == &kSystemProfileGba;
+        bool screens =
+            &p == &kSystemProfileGb || &p == &kSystemProfileGbc || &p == &kSystemProfileGba;
         EXPECT_EQ(p.screen_kinds != nullptr, screens);
         bool modes = ps || &p == &kSystemProfileGenesis;
         EXPECT_EQ(p.pad_modes != nullptr, modes);
@@ -304,7 +309,7 @@ const LabelCase kLabels[] = {
     {"game boy", &kSystemProfileGb},
     {"DREAMCAST BIOS", &kSystemProfileDreamcastBios},
     {"SEGA DREAMCAST", &kSystemProfileDreamcast},
-    {"NINTENDO DS ", nullptr},   // whole-text equality only
+    {"NINTENDO DS ", nullptr}, // whole-text equality only
     {"NINTENDO  DS", nullptr},
     {"SUPER FAMICOM", nullptr},
     {"", nullptr},
@@ -320,7 +325,7 @@ TEST(Profiles, CaseFoldingTouchesOnlyAsciiLetters) {
     EXPECT_TRUE(lps_streq_ci("abc", "ABC"));
     EXPECT_FALSE(lps_streq_ci("abc", "abcd"));
     EXPECT_FALSE(lps_streq_ci("\xc3\xa9", "\xc3\x89")); // é vs É stay distinct
-    EXPECT_FALSE(lps_streq_ci("[", "{"));                // not letters
+    EXPECT_FALSE(lps_streq_ci("[", "{"));               // not letters
     EXPECT_FALSE(lps_streq_ci(nullptr, "a"));
 }
 

@@ -19,7 +19,8 @@ class MemcardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("vtr-memcard-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+        dir_ = fs::temp_directory_path() /
+               ("vtr-memcard-" + std::to_string(rd()) + "-" + std::to_string(rd()));
         fs::create_directories(dir_);
     }
     void TearDown() override {
@@ -40,7 +41,9 @@ private:
     fs::path dir_;
 };
 
-const uint8_t* frame(const std::vector<uint8_t>& card, int index) { return card.data() + index * 128; }
+const uint8_t* frame(const std::vector<uint8_t>& card, int index) {
+    return card.data() + index * 128;
+}
 
 uint8_t xor_of_fields(const uint8_t* f) {
     uint8_t x = 0;
@@ -54,10 +57,13 @@ TEST_F(MemcardTest, WritesFormattedBlankImage) {
     const std::vector<uint8_t> card = read(p);
     ASSERT_EQ(card.size(), kMemcardImageSize);
 
-    struct Row { int first, last; uint8_t b0, b1, b2, b3, b8, b9, check; };
+    struct Row {
+        int first, last;
+        uint8_t b0, b1, b2, b3, b8, b9, check;
+    };
     const Row rows[] = {
-        {0, 0, 'M', 'C', 0x00, 0x00, 0x00, 0x00, 0x0E},   // header
-        {1, 15, 0xA0, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xA0}, // directory: free, no next block
+        {0, 0, 'M', 'C', 0x00, 0x00, 0x00, 0x00, 0x0E},     // header
+        {1, 15, 0xA0, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xA0},  // directory: free, no next block
         {16, 35, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, // broken-sector list: no entries
         {36, 62, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, // unused
     };

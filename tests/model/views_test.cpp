@@ -26,7 +26,8 @@ protected:
 
     void init_with(const std::vector<uint8_t>& bytes) {
         write_file(work() / "game.nds", bytes);
-        launcher_model_init(m.get(), &ds.defaults, &ds.config, (work() / "game.nds").string().c_str());
+        launcher_model_init(m.get(), &ds.defaults, &ds.config,
+                            (work() / "game.nds").string().c_str());
     }
     void TearDown() override {
         launcher_model_release(m.get());

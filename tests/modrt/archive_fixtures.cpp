@@ -9,10 +9,13 @@ namespace {
 
 const unsigned kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-const unsigned kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-const unsigned kDistBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-const unsigned kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+const unsigned kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+const unsigned kDistBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+const unsigned kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 const unsigned kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
 // Canonical codes (most significant bit first) of RFC 1951 3.2.2.
@@ -38,7 +41,7 @@ std::vector<uint8_t> fixed_litlen() {
     return l;
 }
 
-}  // namespace
+} // namespace
 
 uint32_t crc32(std::string_view data) {
     uint32_t c = 0xFFFFFFFFu;
@@ -56,7 +59,9 @@ std::vector<Token> lit(std::string_view text) {
 }
 Token copy(unsigned length, unsigned distance) { return {Token::copy, 0, length, distance}; }
 Token symbol(unsigned litlen_symbol) { return {Token::symbol, litlen_symbol}; }
-Token raw_distance(unsigned length, unsigned distance_symbol) { return {Token::raw_distance, 0, length, distance_symbol}; }
+Token raw_distance(unsigned length, unsigned distance_symbol) {
+    return {Token::raw_distance, 0, length, distance_symbol};
+}
 
 DynamicCodes DynamicCodes::standard() {
     DynamicCodes c;
@@ -127,7 +132,8 @@ void DeflateWriter::fixed(const std::vector<Token>& list, bool final, bool end_o
     tokens(list, fixed_litlen(), std::vector<uint8_t>(32, 5), end_of_block);
 }
 
-void DeflateWriter::dynamic(const std::vector<Token>& list, bool final, const DynamicCodes& c, bool end_of_block) {
+void DeflateWriter::dynamic(const std::vector<Token>& list, bool final, const DynamicCodes& c,
+                            bool end_of_block) {
     bits(final, 1);
     bits(2, 2);
     bits(static_cast<uint32_t>(c.litlen.size() - 257), 5);
@@ -173,8 +179,14 @@ void ZipImage::put32(uint64_t at, uint32_t v) {
 ZipImage make_zip(const std::vector<ZipMember>& members, const ZipLayout& layout) {
     ZipImage z;
     std::string& b = z.bytes;
-    auto u16 = [&](std::string& s, uint32_t v) { s.push_back(char(v & 0xFF)); s.push_back(char((v >> 8) & 0xFF)); };
-    auto u32 = [&](std::string& s, uint32_t v) { u16(s, v & 0xFFFF); u16(s, v >> 16); };
+    auto u16 = [&](std::string& s, uint32_t v) {
+        s.push_back(char(v & 0xFF));
+        s.push_back(char((v >> 8) & 0xFF));
+    };
+    auto u32 = [&](std::string& s, uint32_t v) {
+        u16(s, v & 0xFFFF);
+        u16(s, v >> 16);
+    };
     std::vector<std::string> packed;
     for (const ZipMember& m : members) {
         packed.push_back(m.packed ? *m.packed : m.method == 8 ? deflate_literals(m.data) : m.data);
@@ -230,4 +242,4 @@ ZipImage make_zip(const std::vector<ZipMember>& members, const ZipLayout& layout
     return z;
 }
 
-}  // namespace archive_fixtures
+} // namespace archive_fixtures

@@ -14,19 +14,19 @@
 
 namespace archive_fixtures {
 
-uint32_t crc32(std::string_view data);  // bitwise, independent of the code under test
+uint32_t crc32(std::string_view data); // bitwise, independent of the code under test
 
 // One step of a compressed block.
 struct Token {
     enum Kind { literal, copy, symbol, raw_distance } kind;
-    unsigned value = 0;     // literal byte, or the raw literal/length symbol
-    unsigned length = 0;    // copy length (3-258)
-    unsigned distance = 0;  // copy distance (1-32768), or the raw distance symbol
+    unsigned value = 0;    // literal byte, or the raw literal/length symbol
+    unsigned length = 0;   // copy length (3-258)
+    unsigned distance = 0; // copy distance (1-32768), or the raw distance symbol
 };
 std::vector<Token> lit(std::string_view text);
 Token copy(unsigned length, unsigned distance);
-Token symbol(unsigned litlen_symbol);  // sent as is, no extra bits
-Token raw_distance(unsigned length, unsigned distance_symbol);  // a length, then this symbol
+Token symbol(unsigned litlen_symbol);                          // sent as is, no extra bits
+Token raw_distance(unsigned length, unsigned distance_symbol); // a length, then this symbol
 
 // The code of a dynamic block. Defaults: complete codes over 288 literal/length symbols and
 // 32 distance symbols, the lengths sent one symbol each.
@@ -45,14 +45,14 @@ public:
     void bits(uint32_t value, unsigned count);
     void stored(std::string_view data, bool final, std::optional<uint16_t> nlen = {});
     void fixed(const std::vector<Token>& tokens, bool final, bool end_of_block = true);
-    void dynamic(const std::vector<Token>& tokens, bool final, const DynamicCodes& codes = DynamicCodes::standard(),
-                 bool end_of_block = true);
-    std::string finish();  // pads the last byte with zero bits
+    void dynamic(const std::vector<Token>& tokens, bool final,
+                 const DynamicCodes& codes = DynamicCodes::standard(), bool end_of_block = true);
+    std::string finish(); // pads the last byte with zero bits
 
 private:
     void code(uint32_t code, unsigned length);
-    void tokens(const std::vector<Token>& list, const std::vector<uint8_t>& litlen, const std::vector<uint8_t>& dist,
-                bool end_of_block);
+    void tokens(const std::vector<Token>& list, const std::vector<uint8_t>& litlen,
+                const std::vector<uint8_t>& dist, bool end_of_block);
     std::string out_;
     uint64_t acc_ = 0;
     unsigned used_ = 0;
@@ -75,22 +75,22 @@ struct ZipMember {
 
 struct ZipImage {
     std::string bytes;
-    std::vector<uint64_t> local;    // offset of each local header
-    std::vector<uint64_t> central;  // offset of each central header
-    uint64_t end = 0;               // offset of the end record
+    std::vector<uint64_t> local;   // offset of each local header
+    std::vector<uint64_t> central; // offset of each central header
+    uint64_t end = 0;              // offset of the end record
     void put16(uint64_t at, uint16_t v);
     void put32(uint64_t at, uint32_t v);
 };
 
 struct ZipLayout {
     std::string comment;
-    std::optional<uint16_t> count;  // default: the number of members
+    std::optional<uint16_t> count; // default: the number of members
 };
 
 ZipImage make_zip(const std::vector<ZipMember>& members, const ZipLayout& layout = {});
 
-using ::TempDir;
 using ::read_file;
+using ::TempDir;
 using ::write_file;
 
-}  // namespace archive_fixtures
+} // namespace archive_fixtures

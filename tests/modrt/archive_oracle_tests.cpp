@@ -47,7 +47,8 @@ std::map<std::string, std::string> sample_buffers() {
     b["random_100"] = random(100);
     b["random_300k"] = random(300000);
     std::string text;
-    const char* words[] = {"mod ", "package ", "feature ", "option ", "the ", "a ", "resource\n", "launcher ", "vmod "};
+    const char* words[] = {"mod ", "package ",   "feature ",  "option ", "the ",
+                           "a ",   "resource\n", "launcher ", "vmod "};
     while (text.size() < 500000) text += words[rng() % 9];
     b["text_500k"] = text;
     b["zeros_1m"] = std::string(1 << 20, '\0');
@@ -82,9 +83,11 @@ TEST(ZlibOracle, InflatesZlibRawDeflateAtEveryLevelAndStrategy) {
                     << name << " level " << level << " strategy " << strategy;
                 ASSERT_EQ(std::string(out.begin(), out.end()), data) << name << " level " << level;
                 // The announced size is exact: one byte either way is refused.
-                EXPECT_FALSE(VortiqMod::inflate_deflate(p, packed.size(), data.size() + 1, out)) << name;
+                EXPECT_FALSE(VortiqMod::inflate_deflate(p, packed.size(), data.size() + 1, out))
+                    << name;
                 if (!data.empty()) {
-                    EXPECT_FALSE(VortiqMod::inflate_deflate(p, packed.size(), data.size() - 1, out)) << name;
+                    EXPECT_FALSE(VortiqMod::inflate_deflate(p, packed.size(), data.size() - 1, out))
+                        << name;
                 }
             }
         }
@@ -113,7 +116,8 @@ TEST(ZlibOracle, InflatesStreamsWithSyncAndFullFlushes) {
     out.resize(z.total_out);
     deflateEnd(&z);
     std::vector<uint8_t> result;
-    ASSERT_TRUE(VortiqMod::inflate_deflate(reinterpret_cast<const uint8_t*>(out.data()), out.size(), data.size(), result));
+    ASSERT_TRUE(VortiqMod::inflate_deflate(reinterpret_cast<const uint8_t*>(out.data()), out.size(),
+                                           data.size(), result));
     EXPECT_EQ(std::string(result.begin(), result.end()), data);
 }
 
@@ -171,7 +175,8 @@ TEST(ArchiverOracle, ExtractsArchivesWrittenByPythonZipfile) {
                "runs = [('stored', zipfile.ZIP_STORED, None)] + "
                "[('deflate%d' % l, zipfile.ZIP_DEFLATED, l) for l in range(10)]\n"
                "for name, method, level in runs:\n"
-               "    with zipfile.ZipFile(os.path.join(out, name + '.zip'), 'w', method, compresslevel=level) as z:\n"
+               "    with zipfile.ZipFile(os.path.join(out, name + '.zip'), 'w', method, "
+               "compresslevel=level) as z:\n"
                "        for base, dirs, files in sorted(os.walk(tree)):\n"
                "            rel = os.path.relpath(base, tree)\n"
                "            if rel != '.':\n"
@@ -179,7 +184,8 @@ TEST(ArchiverOracle, ExtractsArchivesWrittenByPythonZipfile) {
                "            for f in sorted(files):\n"
                "                p = os.path.join(base, f)\n"
                "                z.write(p, os.path.relpath(p, tree))\n");
-    const std::string cmd = "python3 '" + script.string() + "' '" + tree.string() + "' '" + dir.path().string() + "'";
+    const std::string cmd =
+        "python3 '" + script.string() + "' '" + tree.string() + "' '" + dir.path().string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     expect_extracts_tree(dir.path() / "stored.zip", dir.path());
     for (int level = 0; level <= 9; ++level)
@@ -192,8 +198,8 @@ TEST(ArchiverOracle, ExtractsArchivesWrittenByInfoZip) {
     write_tree(dir.path() / "tree");
     for (int level = 0; level <= 9; ++level) {
         const std::string name = "info" + std::to_string(level) + ".zip";
-        const std::string cmd = "cd '" + (dir.path() / "tree").string() + "' && zip -q -r -" + std::to_string(level) +
-                                " '../" + name + "' .";
+        const std::string cmd = "cd '" + (dir.path() / "tree").string() + "' && zip -q -r -" +
+                                std::to_string(level) + " '../" + name + "' .";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         expect_extracts_tree(dir.path() / name, dir.path());
     }
@@ -205,7 +211,8 @@ TEST(ArchiverOracle, ExtractsStreamedInfoZipArchiveWithDataDescriptors) {
     if (!have("zip")) GTEST_SKIP() << "Info-ZIP zip is not installed";
     TempDir dir;
     write_tree(dir.path() / "tree");
-    const std::string cmd = "cd '" + (dir.path() / "tree").string() + "' && zip -q -r - . > ../streamed.zip";
+    const std::string cmd =
+        "cd '" + (dir.path() / "tree").string() + "' && zip -q -r - . > ../streamed.zip";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     expect_extracts_tree(dir.path() / "streamed.zip", dir.path());
 }
@@ -215,13 +222,15 @@ TEST(ArchiverOracle, RefusesSymbolicLinkStoredByInfoZip) {
     TempDir dir;
     write_tree(dir.path() / "tree");
     fs::create_symlink("/etc/passwd", dir.path() / "tree" / "link");
-    const std::string cmd = "cd '" + (dir.path() / "tree").string() + "' && zip -q -y ../links.zip manifest.toml link";
+    const std::string cmd =
+        "cd '" + (dir.path() / "tree").string() + "' && zip -q -y ../links.zip manifest.toml link";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     const std::string bytes = read_file(dir.path() / "links.zip");
     std::vector<vortiq::mods::ZipEntry> entries;
     std::string error;
-    EXPECT_FALSE(vortiq::mods::parse_zip({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, entries, &error));
+    EXPECT_FALSE(vortiq::mods::parse_zip(
+        {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, entries, &error));
     EXPECT_EQ(error, "unsafe ZIP path: link");
 }
 
-}  // namespace
+} // namespace

@@ -33,7 +33,8 @@ int32_t g_read(void* ctx, const char*, uint64_t address, uint8_t* dst, uint64_t 
     std::memcpy(dst, g->memory + address, length);
     return 1;
 }
-int32_t g_write(void* ctx, const char* owner, uint64_t address, const uint8_t* src, uint64_t length) {
+int32_t g_write(void* ctx, const char* owner, uint64_t address, const uint8_t* src,
+                uint64_t length) {
     auto* g = static_cast<Guest*>(ctx);
     if (g->restoring) {
         g->log += "restore " + std::to_string(address) + ";";
@@ -69,12 +70,14 @@ protected:
         rt_ = vmod_create();
         std::string id(64, '0');
         ASSERT_EQ(vmod_bind_plan(rt_, "CZQE", kSha.c_str(), id.c_str()), 1);
-        engine_ = vmod_engine{&guest_, "CZQE", kSha.c_str(), g_begin, g_read, g_write, g_claim, g_end};
+        engine_ =
+            vmod_engine{&guest_, "CZQE", kSha.c_str(), g_begin, g_read, g_write, g_claim, g_end};
     }
     void TearDown() override { vmod_destroy(rt_); }
-    int32_t apply(const std::vector<vmod_patch>& patches, const std::vector<const char*>& hooks = {},
-                  uint8_t* out = nullptr) {
-        return vmod_apply(rt_, patches.data(), patches.size(), hooks.data(), hooks.size(), &engine_, out);
+    int32_t apply(const std::vector<vmod_patch>& patches,
+                  const std::vector<const char*>& hooks = {}, uint8_t* out = nullptr) {
+        return vmod_apply(rt_, patches.data(), patches.size(), hooks.data(), hooks.size(), &engine_,
+                          out);
     }
     std::string error() const { return vmod_error(rt_); }
 
@@ -89,14 +92,25 @@ protected:
 TEST_F(Patches, RefusesArgumentsBeforeOpeningATransaction) {
     std::vector<vmod_patch> too_many(4097, vmod_patch{"mod", 0, zeros_, ones_, 1});
     for (size_t i = 0; i < too_many.size(); ++i) too_many[i].address = i % 1000;
-    struct Case { const char* name; std::vector<vmod_patch> patches; std::vector<const char*> hooks; const char* message; };
+    struct Case {
+        const char* name;
+        std::vector<vmod_patch> patches;
+        std::vector<const char*> hooks;
+        const char* message;
+    };
     const Case cases[] = {
         {"too many patches", too_many, {}, "Invalid or uncommitted activation plan"},
         {"bad owner", {{"Bad Owner", 0, zeros_, ones_, 1}}, {}, "Invalid patch extent"},
         {"zero length", {{"mod", 0, zeros_, ones_, 0}}, {}, "Invalid patch extent"},
         {"null bytes", {{"mod", 0, nullptr, ones_, 1}}, {}, "Invalid patch extent"},
-        {"address overflow", {{"mod", UINT64_MAX - 1, zeros_, ones_, 4}}, {}, "Invalid patch extent"},
-        {"same owner overlap", {{"mod", 0x100, zeros_, ones_, 2}, {"mod", 0x101, zeros_, ones_, 2}}, {}, "Overlapping patch claims"},
+        {"address overflow",
+         {{"mod", UINT64_MAX - 1, zeros_, ones_, 4}},
+         {},
+         "Invalid patch extent"},
+        {"same owner overlap",
+         {{"mod", 0x100, zeros_, ones_, 2}, {"mod", 0x101, zeros_, ones_, 2}},
+         {},
+         "Overlapping patch claims"},
         {"duplicate hook", {}, {"hook.a", "hook.a"}, "Invalid or duplicate hook claim"},
         {"bad hook", {}, {"Hook A"}, "Invalid or duplicate hook claim"},
     };
@@ -121,11 +135,15 @@ TEST_F(Patches, RefusesArgumentsBeforeOpeningATransaction) {
 
 TEST_F(Patches, AppliesInOrderAcrossOwnersAndTouchingRanges) {
     uint8_t id[32] = {};
-    ASSERT_EQ(apply({{"a", 0x100, zeros_, ones_, 2}, {"b", 0x101, zeros_, twos_, 2}, {"a", 0x102, zeros_, ones_, 2}},
+    ASSERT_EQ(apply({{"a", 0x100, zeros_, ones_, 2},
+                     {"b", 0x101, zeros_, twos_, 2},
+                     {"a", 0x102, zeros_, ones_, 2}},
                     {"hook.x"}, id),
               1)
         << error();
-    EXPECT_EQ(guest_.log, "begin;read 256;read 257;read 258;write a 256;write b 257;write a 258;claim hook.x;end 1;");
+    EXPECT_EQ(
+        guest_.log,
+        "begin;read 256;read 257;read 258;write a 256;write b 257;write a 258;claim hook.x;end 1;");
     EXPECT_EQ(guest_.memory[0x100], 1);
     EXPECT_EQ(guest_.memory[0x101], 2); // the later patch wins
     EXPECT_EQ(guest_.memory[0x103], 1);
@@ -142,9 +160,13 @@ TEST_F(Patches, GuardFailureWritesNothing) {
 
 TEST_F(Patches, RollsBackAFailedWriteInReverse) {
     guest_.fail_write_at = 1;
-    EXPECT_EQ(apply({{"a", 0, zeros_, ones_, 1}, {"a", 8, zeros_, ones_, 1}, {"a", 16, zeros_, ones_, 1}}), 0);
+    EXPECT_EQ(
+        apply(
+            {{"a", 0, zeros_, ones_, 1}, {"a", 8, zeros_, ones_, 1}, {"a", 16, zeros_, ones_, 1}}),
+        0);
     EXPECT_EQ(error(), "Activation rolled back");
-    EXPECT_EQ(guest_.log, "begin;read 0;read 8;read 16;write a 0;write a 8;restore 8;restore 0;end 0;");
+    EXPECT_EQ(guest_.log,
+              "begin;read 0;read 8;read 16;write a 0;write a 8;restore 8;restore 0;end 0;");
     EXPECT_EQ(guest_.memory[0], 0);
 }
 
@@ -152,7 +174,8 @@ TEST_F(Patches, RollsBackEveryPatchWhenAHookFails) {
     guest_.fail_hook = true;
     EXPECT_EQ(apply({{"a", 0, zeros_, ones_, 1}, {"a", 8, zeros_, ones_, 1}}, {"hook.x"}), 0);
     EXPECT_EQ(error(), "Activation rolled back");
-    EXPECT_EQ(guest_.log, "begin;read 0;read 8;write a 0;write a 8;claim hook.x;restore 8;restore 0;end 0;");
+    EXPECT_EQ(guest_.log,
+              "begin;read 0;read 8;write a 0;write a 8;claim hook.x;restore 8;restore 0;end 0;");
     EXPECT_EQ(guest_.memory[0], 0);
     EXPECT_EQ(guest_.memory[8], 0);
 }

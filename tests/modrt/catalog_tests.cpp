@@ -22,8 +22,15 @@ TEST_F(Catalog, RefusesABadTargetIdentityBeforeScanning) {
     rt_ = vmod_create();
     std::string upper = rom_sha();
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-    struct Case { const char* game; std::string digest; };
-    const Case cases[] = {{"CZQE", upper}, {"", rom_sha()}, {nullptr, rom_sha()}, {"CZQE", rom_sha().substr(1)}, {"CZQE", ""}};
+    struct Case {
+        const char* game;
+        std::string digest;
+    };
+    const Case cases[] = {{"CZQE", upper},
+                          {"", rom_sha()},
+                          {nullptr, rom_sha()},
+                          {"CZQE", rom_sha().substr(1)},
+                          {"CZQE", ""}};
     for (const Case& c : cases) {
         EXPECT_EQ(vmod_initialize(rt_, u8(mods_).c_str(), c.game, c.digest.c_str()), 0);
         EXPECT_EQ(error(), "Invalid mod target identity");
@@ -39,18 +46,23 @@ TEST_F(Catalog, PassesOverStrayFilesAndFoldersWithoutAManifest) {
     write_file(mods_ / "packages" / "README.txt", "stray");
     write_file(mods_ / "packages" / "good" / "notes.txt", "stray");
     fs::create_directories(mods_ / "packages" / "good" / "2.0.0" / "data");
-    fs::create_directories(mods_ / "packages" / "good" / "3.0.0" / "manifest.toml"); // a folder, not a file
+    fs::create_directories(mods_ / "packages" / "good" / "3.0.0" /
+                           "manifest.toml"); // a folder, not a file
     fs::create_directories(mods_ / "packages" / "empty");
     fs::create_directories(mods_ / ".staging-123");
     ASSERT_EQ(open(), 1) << error();
     ASSERT_EQ(runtime_of(rt_)->catalog.size(), 1u);
     EXPECT_EQ(runtime_of(rt_)->catalog.at("good").size(), 1u);
-    EXPECT_EQ(runtime_of(rt_)->catalog.at("good").at("1.0.0").directory, package_dir("good", "1.0.0"));
+    EXPECT_EQ(runtime_of(rt_)->catalog.at("good").at("1.0.0").directory,
+              package_dir("good", "1.0.0"));
     EXPECT_EQ(vmod_feature_count(rt_), 1u);
 }
 
 TEST_F(Catalog, RefusesAFolderThatDoesNotMatchItsManifest) {
-    struct Case { const char* folder; const char* version_folder; };
+    struct Case {
+        const char* folder;
+        const char* version_folder;
+    };
     const Case cases[] = {{"Good", "1.0.0"}, {"good", "1.0"}};
     for (const Case& c : cases) {
         fs::remove_all(mods_);
@@ -72,13 +84,22 @@ TEST_F(Catalog, OneBrokenManifestFailsTheScan) {
 TEST_F(Catalog, RefusesALinkAtEachLevel) {
     fs::path elsewhere = root_ / "elsewhere";
     write_file(elsewhere / "pkg" / "1.0.0" / "manifest.toml", manifest("pkg", "1.0.0"));
-    struct Case { const char* name; fs::path link; fs::path target; bool folder; const char* message; };
+    struct Case {
+        const char* name;
+        fs::path link;
+        fs::path target;
+        bool folder;
+        const char* message;
+    };
     const Case cases[] = {
-        {"catalog", mods_ / "packages", elsewhere, true, "package catalog must be inside the mods directory"},
-        {"package", mods_ / "packages" / "pkg", elsewhere / "pkg", true, "package directories cannot be links"},
-        {"version", mods_ / "packages" / "pkg" / "1.0.0", elsewhere / "pkg" / "1.0.0", true, "package versions cannot be links"},
-        {"manifest", mods_ / "packages" / "pkg" / "1.0.0" / "manifest.toml", elsewhere / "pkg" / "1.0.0" / "manifest.toml",
-         false, "manifest cannot be a link"},
+        {"catalog", mods_ / "packages", elsewhere, true,
+         "package catalog must be inside the mods directory"},
+        {"package", mods_ / "packages" / "pkg", elsewhere / "pkg", true,
+         "package directories cannot be links"},
+        {"version", mods_ / "packages" / "pkg" / "1.0.0", elsewhere / "pkg" / "1.0.0", true,
+         "package versions cannot be links"},
+        {"manifest", mods_ / "packages" / "pkg" / "1.0.0" / "manifest.toml",
+         elsewhere / "pkg" / "1.0.0" / "manifest.toml", false, "manifest cannot be a link"},
     };
     for (const Case& c : cases) {
         fs::remove_all(mods_);
@@ -120,7 +141,8 @@ TEST_F(Catalog, ReportsAStateFileThatFailsWhileReading) {
 #ifdef __linux__
     // The process's own memory file opens for reading, and reading its first page fails.
     fs::create_directories(mods_);
-    if (!make_symlink("/proc/self/mem", mods_ / "state.toml", false)) GTEST_SKIP() << "links cannot be made here";
+    if (!make_symlink("/proc/self/mem", mods_ / "state.toml", false))
+        GTEST_SKIP() << "links cannot be made here";
     EXPECT_EQ(open(), 0);
     EXPECT_EQ(error(), "cannot read mod state");
     EXPECT_FALSE(runtime_of(rt_)->initialized);
@@ -193,8 +215,10 @@ std::string dump(const Runtime& rt) {
 TEST(StateReader, ReadsWhatTheWriterProducesAndSkipsTheRest) {
     const StateCase cases[] = {
         {"writer output",
-         "format_version = 1\n\n[[package]]\nid = \"pkg\"\nversion = \"1.0.0\"\n\n[[feature]]\npackage_id = \"pkg\"\n"
-         "id = \"a\"\nenabled = true\n\n[feature.values]\nspeed = \"5\"\n\n[[resource]]\npackage_id = \"pkg\"\n"
+         "format_version = 1\n\n[[package]]\nid = \"pkg\"\nversion = "
+         "\"1.0.0\"\n\n[[feature]]\npackage_id = \"pkg\"\n"
+         "id = \"a\"\nenabled = true\n\n[feature.values]\nspeed = "
+         "\"5\"\n\n[[resource]]\npackage_id = \"pkg\"\n"
          "feature_id = \"a\"\nid = \"r\"\npath = \"C:\\\\x\"\n",
          "pkg@1.0.0;a+ speed=5 r:C:\\x;"},
         {"crlf lines", "[[package]]\r\nid = \"pkg\"\r\nversion = \"2\"\r\n", "pkg@2;"},
@@ -202,22 +226,32 @@ TEST(StateReader, ReadsWhatTheWriterProducesAndSkipsTheRest) {
         {"unknown key", "[[package]]\nid = \"pkg\"\ncolour = \"red\"\n", "pkg@;"},
         {"unquoted value", "[[package]]\nid = pkg\n", ""},
         {"unknown section", "[[packages]]\nid = \"pkg\"\n", ""},
-        {"enabled before id", "[[feature]]\npackage_id = \"pkg\"\nenabled = true\nid = \"a\"\n", "pkg@;a?;"},
-        {"enabled not boolean", "[[feature]]\npackage_id = \"pkg\"\nid = \"a\"\nenabled = \"true\"\n", "pkg@;a?;"},
-        {"values keep the feature", "[[feature]]\npackage_id = \"pkg\"\nid = \"a\"\n[feature.values]\nx = \"1\"\ny = 2\n",
+        {"enabled before id", "[[feature]]\npackage_id = \"pkg\"\nenabled = true\nid = \"a\"\n",
+         "pkg@;a?;"},
+        {"enabled not boolean",
+         "[[feature]]\npackage_id = \"pkg\"\nid = \"a\"\nenabled = \"true\"\n", "pkg@;a?;"},
+        {"values keep the feature",
+         "[[feature]]\npackage_id = \"pkg\"\nid = \"a\"\n[feature.values]\nx = \"1\"\ny = 2\n",
          "pkg@;a? x=1;"},
-        {"new section empties ids", "[[feature]]\npackage_id = \"pkg\"\nid = \"a\"\n[[package]]\nenabled = false\n", "pkg@;a?;"},
-        {"resource without feature finds its owner", "[[resource]]\npackage_id = \"pkg\"\nid = \"r\"\npath = \"/p\"\n",
-         "pkg@;b? r:/p;"},
-        {"resource of nobody", "[[resource]]\npackage_id = \"pkg\"\nid = \"zz\"\npath = \"/p\"\n", "pkg@;"},
-        {"comment after value", "[[package]]\nid = \"pkg\" # the package\nversion = \"1#2\"\n", "pkg@1#2;"},
-        {"unknown package stays", "[[feature]]\npackage_id = \"gone\"\nid = \"x\"\nenabled = true\n", "gone@;x+;"},
+        {"new section empties ids",
+         "[[feature]]\npackage_id = \"pkg\"\nid = \"a\"\n[[package]]\nenabled = false\n",
+         "pkg@;a?;"},
+        {"resource without feature finds its owner",
+         "[[resource]]\npackage_id = \"pkg\"\nid = \"r\"\npath = \"/p\"\n", "pkg@;b? r:/p;"},
+        {"resource of nobody", "[[resource]]\npackage_id = \"pkg\"\nid = \"zz\"\npath = \"/p\"\n",
+         "pkg@;"},
+        {"comment after value", "[[package]]\nid = \"pkg\" # the package\nversion = \"1#2\"\n",
+         "pkg@1#2;"},
+        {"unknown package stays",
+         "[[feature]]\npackage_id = \"gone\"\nid = \"x\"\nenabled = true\n", "gone@;x+;"},
     };
     Package pkg;
     std::string error;
-    ASSERT_TRUE(parse_manifest(manifest("pkg", "1.0.0", "[[feature]]\nid = \"a\"\nname = \"A\"\n[[feature]]\nid = \"b\"\nname = \"B\"\n"
-                                                       "[[resource]]\nfeature = \"b\"\nid = \"r\"\nlabel = \"R\"\n"),
-                               pkg, &error))
+    ASSERT_TRUE(parse_manifest(
+        manifest("pkg", "1.0.0",
+                 "[[feature]]\nid = \"a\"\nname = \"A\"\n[[feature]]\nid = \"b\"\nname = \"B\"\n"
+                 "[[resource]]\nfeature = \"b\"\nid = \"r\"\nlabel = \"R\"\n"),
+        pkg, &error))
         << error;
     for (const StateCase& c : cases) {
         Runtime rt;

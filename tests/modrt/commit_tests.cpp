@@ -10,7 +10,8 @@ using namespace modrt_test;
 
 namespace {
 
-const char* const kContent = "Active mod contents are linked, unsupported, unreadable or exceed package limits";
+const char* const kContent =
+    "Active mod contents are linked, unsupported, unreadable or exceed package limits";
 
 std::string platform_lines(std::string text) {
 #ifdef _WIN32
@@ -37,8 +38,10 @@ std::string escaped(const std::string& path) {
 // alpha: main (on by default) with an integer option, a choice option and a file resource,
 // extra (off); beta: one feature, off.
 const std::string kAlphaExtra =
-    "[[option]]\nfeature = \"main\"\nid = \"speed\"\nlabel = \"Speed\"\ntype = \"integer\"\nmax = 10\ndefault = 0\n"
-    "[[option]]\nfeature = \"main\"\nid = \"tag\"\nlabel = \"Tag\"\ntype = \"choice\"\ndefault = \"plain\"\n"
+    "[[option]]\nfeature = \"main\"\nid = \"speed\"\nlabel = \"Speed\"\ntype = \"integer\"\nmax = "
+    "10\ndefault = 0\n"
+    "[[option]]\nfeature = \"main\"\nid = \"tag\"\nlabel = \"Tag\"\ntype = \"choice\"\ndefault = "
+    "\"plain\"\n"
     "[[option.choice]]\nvalue = \"plain\"\nlabel = \"Plain\"\n"
     "[[option.choice]]\nvalue = \"q\\\"b\\\\s\\tt\"\nlabel = \"Odd\"\n"
     "[[resource]]\nfeature = \"main\"\nid = \"bank\"\nlabel = \"Bank\"\nrequired = false\n"
@@ -57,7 +60,10 @@ protected:
     // A folder resource on a fresh package, enabled and selected, for the limit tests.
     void folder_fixture(const fs::path& folder) {
         install("big", "1.0.0",
-                manifest("big", "1.0.0", "[[resource]]\nfeature = \"main\"\nid = \"pack\"\nlabel = \"P\"\nformat = \"directory\"\n", true));
+                manifest("big", "1.0.0",
+                         "[[resource]]\nfeature = \"main\"\nid = \"pack\"\nlabel = \"P\"\nformat = "
+                         "\"directory\"\n",
+                         true));
         fs::create_directories(folder);
         ASSERT_EQ(open(), 1) << error();
         ASSERT_EQ(vmod_resource_set(rt_, "big", "main", "pack", u8(folder).c_str()), 1);
@@ -72,7 +78,10 @@ TEST_F(Commit, RefusesWithoutAVerifiedGameFile) {
     ASSERT_EQ(open(), 1);
     write_file(root_ / "other.nds", "not the game");
     fs::create_directories(root_ / "folder.nds");
-    struct Case { std::string path; const char* message; };
+    struct Case {
+        std::string path;
+        const char* message;
+    };
     const Case cases[] = {
         {"", "A verified original ROM is required before activating mods."},
         {u8(root_ / "missing.nds"), "Cannot read original image or resource"},
@@ -107,16 +116,19 @@ TEST_F(Commit, WritesStateTomlExactly) {
     ASSERT_EQ(vmod_resource_set(rt_, "alpha", "extra", "unused", "x"), 0);
     ASSERT_EQ(commit(), 1) << error();
     EXPECT_EQ(error(), "");
-    EXPECT_EQ(state_toml(), platform_lines(
-                                "format_version = 1\n"
-                                "\n[[package]]\nid = \"alpha\"\nversion = \"1.0.0\"\n"
-                                "\n[[package]]\nid = \"beta\"\nversion = \"2.0.0\"\n"
-                                "\n[[feature]]\npackage_id = \"alpha\"\nid = \"extra\"\nenabled = false\n"
-                                "\n[[feature]]\npackage_id = \"alpha\"\nid = \"main\"\nenabled = true\n"
-                                "\n[feature.values]\nspeed = \"5\"\ntag = \"q\\\"b\\\\s\\tt\"\n"
-                                "\n[[resource]]\npackage_id = \"alpha\"\nfeature_id = \"main\"\nid = \"bank\"\npath = \"" +
-                                escaped(u8(bank_)) + "\"\n"
-                                "\n[[feature]]\npackage_id = \"beta\"\nid = \"main\"\nenabled = false\n"));
+    EXPECT_EQ(
+        state_toml(),
+        platform_lines("format_version = 1\n"
+                       "\n[[package]]\nid = \"alpha\"\nversion = \"1.0.0\"\n"
+                       "\n[[package]]\nid = \"beta\"\nversion = \"2.0.0\"\n"
+                       "\n[[feature]]\npackage_id = \"alpha\"\nid = \"extra\"\nenabled = false\n"
+                       "\n[[feature]]\npackage_id = \"alpha\"\nid = \"main\"\nenabled = true\n"
+                       "\n[feature.values]\nspeed = \"5\"\ntag = \"q\\\"b\\\\s\\tt\"\n"
+                       "\n[[resource]]\npackage_id = \"alpha\"\nfeature_id = \"main\"\nid = "
+                       "\"bank\"\npath = \"" +
+                       escaped(u8(bank_)) +
+                       "\"\n"
+                       "\n[[feature]]\npackage_id = \"beta\"\nid = \"main\"\nenabled = false\n"));
     EXPECT_TRUE(runtime_of(rt_)->has_plan);
 
     // Read back, the same selections come out, now explicitly set.
@@ -124,8 +136,10 @@ TEST_F(Commit, WritesStateTomlExactly) {
     ASSERT_EQ(open(), 1);
     const auto& after = runtime_of(rt_)->selections;
     ASSERT_EQ(after.size(), before.size());
-    EXPECT_EQ(after.at("alpha").features.at("main").values, before.at("alpha").features.at("main").values);
-    EXPECT_EQ(after.at("alpha").features.at("main").resources, before.at("alpha").features.at("main").resources);
+    EXPECT_EQ(after.at("alpha").features.at("main").values,
+              before.at("alpha").features.at("main").values);
+    EXPECT_EQ(after.at("alpha").features.at("main").resources,
+              before.at("alpha").features.at("main").resources);
     EXPECT_TRUE(after.at("beta").features.at("main").set);
 }
 
@@ -143,22 +157,25 @@ TEST_F(Commit, IdentityOfTheFixtureCatalog) {
     ASSERT_EQ(vmod_resource_set(rt_, "alpha", "main", "bank", u8(bank_).c_str()), 1);
     ASSERT_EQ(commit(), 1) << error();
     std::string manifest_text = read_file(package_dir("alpha", "1.0.0") / "manifest.toml");
-    std::string expected = item("qk-active-mods-v1") + item("CZQE") + item(rom_sha()) + item("package") + item("alpha") +
-                           item("1.0.0") + item("directory") + item("2") + item("data/a.bin") +
-                           item(sha256_hex("alpha data")) + item("manifest.toml") + item(sha256_hex(manifest_text)) +
-                           item("feature") + item("main") + item("option") + item("speed") + item("5") + item("option") +
-                           item("tag") + item("plain") + item("resource") + item("bank") + item("file") +
-                           item(sha256_hex("bank bytes"));
+    std::string expected =
+        item("qk-active-mods-v1") + item("CZQE") + item(rom_sha()) + item("package") +
+        item("alpha") + item("1.0.0") + item("directory") + item("2") + item("data/a.bin") +
+        item(sha256_hex("alpha data")) + item("manifest.toml") + item(sha256_hex(manifest_text)) +
+        item("feature") + item("main") + item("option") + item("speed") + item("5") +
+        item("option") + item("tag") + item("plain") + item("resource") + item("bank") +
+        item("file") + item(sha256_hex("bank bytes"));
     auto id = identity();
     EXPECT_EQ(dg_hex(id.data(), 32), sha256_hex(expected));
     // Pinned: the fixture is deterministic, so is its identity.
-    EXPECT_EQ(dg_hex(id.data(), 32), "2f060c677f9833748faefada9e32983a53f4fcfff33cba96e4440ade6fca08b5");
+    EXPECT_EQ(dg_hex(id.data(), 32),
+              "2f060c677f9833748faefada9e32983a53f4fcfff33cba96e4440ade6fca08b5");
 }
 
 TEST_F(Commit, NeverWritesALineBreakFromAHandEditedKey) {
     install("pkg", "1.0.0", manifest("pkg", "1.0.0"));
-    write_file(mods_ / "state.toml", "[[feature]]\npackage_id = \"pkg\"\nid = \"main\"\nenabled = false\n"
-                                     "[feature.values]\nbad\rkey = \"1\"\ngood = \"2\"\n");
+    write_file(mods_ / "state.toml",
+               "[[feature]]\npackage_id = \"pkg\"\nid = \"main\"\nenabled = false\n"
+               "[feature.values]\nbad\rkey = \"1\"\ngood = \"2\"\n");
     ASSERT_EQ(open(), 1) << error();
     ASSERT_EQ(commit(), 1) << error();
     std::string text = state_toml();
@@ -171,9 +188,12 @@ TEST_F(Commit, NothingEnabledCoversOnlyTheLeadingItems) {
     ASSERT_EQ(open(), 1);
     ASSERT_EQ(commit(), 1) << error();
     auto id = identity();
-    EXPECT_EQ(dg_hex(id.data(), 32), sha256_hex(item("qk-active-mods-v1") + item("CZQE") + item(rom_sha())));
-    EXPECT_EQ(state_toml(), platform_lines("format_version = 1\n\n[[package]]\nid = \"pkg\"\nversion = \"1.0.0\"\n"
-                                           "\n[[feature]]\npackage_id = \"pkg\"\nid = \"main\"\nenabled = false\n"));
+    EXPECT_EQ(dg_hex(id.data(), 32),
+              sha256_hex(item("qk-active-mods-v1") + item("CZQE") + item(rom_sha())));
+    EXPECT_EQ(
+        state_toml(),
+        platform_lines("format_version = 1\n\n[[package]]\nid = \"pkg\"\nversion = \"1.0.0\"\n"
+                       "\n[[feature]]\npackage_id = \"pkg\"\nid = \"main\"\nenabled = false\n"));
 }
 
 TEST_F(Commit, IdentityFollowsContentsNotTimes) {
@@ -239,7 +259,8 @@ TEST_F(Commit, RefusesLinksAndTheRootOfADrive) {
     EXPECT_EQ(error(), kContent);
     ASSERT_EQ(vmod_resource_set(rt_, "big", "main", "pack", u8(folder).c_str()), 1);
     write_file(root_ / "outside.txt", "outside");
-    if (!make_symlink(root_ / "outside.txt", folder / "link.txt", false)) GTEST_SKIP() << "links cannot be made here";
+    if (!make_symlink(root_ / "outside.txt", folder / "link.txt", false))
+        GTEST_SKIP() << "links cannot be made here";
     EXPECT_EQ(commit(), 0);
     EXPECT_EQ(error(), kContent);
     fs::remove(folder / "link.txt");
@@ -258,9 +279,16 @@ TEST_F(Commit, KeepsOldStateOnFailedCommit) {
     auto saved_identity = identity();
     const bool links = make_symlink(root_ / "nowhere", root_ / "probe", false);
 
-    struct Case { const char* name; bool needs_links; std::function<void()> spoil; std::function<void()> repair; const char* message; };
+    struct Case {
+        const char* name;
+        bool needs_links;
+        std::function<void()> spoil;
+        std::function<void()> repair;
+        const char* message;
+    };
     const Case cases[] = {
-        {"content refused", false, [&] { fs::resize_file(folder / "a", 268435457); }, [&] { write_file(folder / "a", "a"); }, kContent},
+        {"content refused", false, [&] { fs::resize_file(folder / "a", 268435457); },
+         [&] { write_file(folder / "a", "a"); }, kContent},
         {"state file is a link", true,
          [&] {
              fs::rename(mods_ / "state.toml", root_ / "state.saved");
@@ -271,7 +299,8 @@ TEST_F(Commit, KeepsOldStateOnFailedCommit) {
              fs::rename(root_ / "state.saved", mods_ / "state.toml");
          },
          "Mod state paths cannot be links"},
-        {"temporary file is a link", true, [&] { make_symlink(root_ / "nowhere", mods_ / "state.toml.tmp", false); },
+        {"temporary file is a link", true,
+         [&] { make_symlink(root_ / "nowhere", mods_ / "state.toml.tmp", false); },
          [&] { fs::remove(mods_ / "state.toml.tmp"); }, "Mod state paths cannot be links"},
     };
     for (const Case& c : cases) {
@@ -298,22 +327,26 @@ TEST_F(Commit, ReportsAStateFileThatCannotBeReplaced) {
     EXPECT_EQ(read_file(mods_ / "state.toml" / "keep"), "kept");
     EXPECT_EQ(identity(), saved_identity);
     for (const auto& e : fs::directory_iterator(mods_))
-        EXPECT_EQ(e.path().filename().string().find("state.toml.tmp"), std::string::npos) << "temporary file left";
+        EXPECT_EQ(e.path().filename().string().find("state.toml.tmp"), std::string::npos)
+            << "temporary file left";
 }
 
 TEST(ContentIdentity, OrdersKeysByBytesNotComponents) {
-    fs::path folder = fs::temp_directory_path() / ("vtr-modrt-order-" + std::to_string(std::random_device{}()));
+    fs::path folder =
+        fs::temp_directory_path() / ("vtr-modrt-order-" + std::to_string(std::random_device{}()));
     write_file(folder / "a" / "b", "in sub");
     write_file(folder / "a.b", "dot");
     std::string buffer;
     std::string error;
     ASSERT_TRUE(identity_content(folder, buffer, &error)) << error;
-    EXPECT_EQ(buffer, item("directory") + item("2") + item("a.b") + item(sha256_hex("dot")) + item("a/b") + item(sha256_hex("in sub")));
+    EXPECT_EQ(buffer, item("directory") + item("2") + item("a.b") + item(sha256_hex("dot")) +
+                          item("a/b") + item(sha256_hex("in sub")));
     fs::remove_all(folder);
 }
 
 TEST(ContentIdentity, QuotesTomlStrings) {
-    EXPECT_EQ(quote_toml("a\"b\\c\td\ne\rf\x01g\xC3\xA9"), "\"a\\\"b\\\\c\\td\\ne\\rf\x01g\xC3\xA9\"");
+    EXPECT_EQ(quote_toml("a\"b\\c\td\ne\rf\x01g\xC3\xA9"),
+              "\"a\\\"b\\\\c\\td\\ne\\rf\x01g\xC3\xA9\"");
     EXPECT_EQ(quote_toml(""), "\"\"");
 }
 

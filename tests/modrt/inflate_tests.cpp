@@ -54,7 +54,8 @@ std::vector<uint8_t> tiny_litlen() {
 // Lengths 1, 2, ..., 14, 15, 15 over the given symbols: a complete code with 15-bit codes.
 std::vector<uint8_t> deep(unsigned size, const std::vector<unsigned>& symbols) {
     std::vector<uint8_t> l(size, 0);
-    for (size_t i = 0; i < symbols.size(); ++i) l[symbols[i]] = static_cast<uint8_t>(i < 15 ? i + 1 : 15);
+    for (size_t i = 0; i < symbols.size(); ++i)
+        l[symbols[i]] = static_cast<uint8_t>(i < 15 ? i + 1 : 15);
     return l;
 }
 
@@ -63,7 +64,7 @@ struct Case {
     std::function<std::string()> stream;
     uint64_t expected_size;
     bool ok;
-    std::string output;  // when ok
+    std::string output; // when ok
 };
 
 std::string repeat(std::string_view s, size_t n) {
@@ -75,32 +76,104 @@ std::string repeat(std::string_view s, size_t n) {
 const std::string k200 = repeat("0123456789", 20);
 
 const Case kCases[] = {
-    {"StoredBlock", [] { DeflateWriter w; w.stored("hello", true); return w.finish(); }, 5, true, "hello"},
-    {"EmptyStoredBlock", [] { DeflateWriter w; w.stored("", true); return w.finish(); }, 0, true, ""},
-    {"StoredBadComplement", [] { DeflateWriter w; w.stored("hello", true, 0x1234); return w.finish(); }, 5, false, ""},
-    {"StoredLongerThanAnnounced", [] { DeflateWriter w; w.stored("hello", true); return w.finish(); }, 4, false, ""},
-    {"StoredShorterThanAnnounced", [] { DeflateWriter w; w.stored("hello", true); return w.finish(); }, 6, false, ""},
-    {"StoredTruncated", [] { DeflateWriter w; w.stored("hello", true); auto s = w.finish(); s.pop_back(); return s; }, 5, false, ""},
-    {"StoredAfterBitsIsByteAligned", [] { DeflateWriter w; w.fixed(lit("ab"), false); w.stored("cd", true); return w.finish(); }, 4, true, "abcd"},
+    {"StoredBlock",
+     [] {
+         DeflateWriter w;
+         w.stored("hello", true);
+         return w.finish();
+     },
+     5, true, "hello"},
+    {"EmptyStoredBlock",
+     [] {
+         DeflateWriter w;
+         w.stored("", true);
+         return w.finish();
+     },
+     0, true, ""},
+    {"StoredBadComplement",
+     [] {
+         DeflateWriter w;
+         w.stored("hello", true, 0x1234);
+         return w.finish();
+     },
+     5, false, ""},
+    {"StoredLongerThanAnnounced",
+     [] {
+         DeflateWriter w;
+         w.stored("hello", true);
+         return w.finish();
+     },
+     4, false, ""},
+    {"StoredShorterThanAnnounced",
+     [] {
+         DeflateWriter w;
+         w.stored("hello", true);
+         return w.finish();
+     },
+     6, false, ""},
+    {"StoredTruncated",
+     [] {
+         DeflateWriter w;
+         w.stored("hello", true);
+         auto s = w.finish();
+         s.pop_back();
+         return s;
+     },
+     5, false, ""},
+    {"StoredAfterBitsIsByteAligned",
+     [] {
+         DeflateWriter w;
+         w.fixed(lit("ab"), false);
+         w.stored("cd", true);
+         return w.finish();
+     },
+     4, true, "abcd"},
     {"FixedLiterals", [] { return fixed(lit("abc")); }, 3, true, "abc"},
-    {"FixedOverlappingCopyRepeats", [] { return fixed(lit("ab") + copy(6, 2)); }, 8, true, "abababab"},
-    {"FixedLongestRunOfOneByte", [] { return fixed(lit("a") + copy(258, 1)); }, 259, true, std::string(259, 'a')},
-    {"FixedCopyFromFarBack", [] { return fixed(lit(k200) + copy(10, 200)); }, 210, true, k200 + "0123456789"},
+    {"FixedOverlappingCopyRepeats", [] { return fixed(lit("ab") + copy(6, 2)); }, 8, true,
+     "abababab"},
+    {"FixedLongestRunOfOneByte", [] { return fixed(lit("a") + copy(258, 1)); }, 259, true,
+     std::string(259, 'a')},
+    {"FixedCopyFromFarBack", [] { return fixed(lit(k200) + copy(10, 200)); }, 210, true,
+     k200 + "0123456789"},
     {"RefusesDistanceBeforeStart", [] { return fixed(lit("ab") + copy(3, 3)); }, 5, false, ""},
     {"RefusesOneByteMoreThanAnnounced", [] { return fixed(lit("abc")); }, 2, false, ""},
     {"RefusesOneByteLessThanAnnounced", [] { return fixed(lit("abc")); }, 4, false, ""},
     {"RefusesCopyPastAnnouncedSize", [] { return fixed(lit("ab") + copy(4, 2)); }, 5, false, ""},
     {"RefusesLengthSymbol286", [] { return fixed(lit("a") + symbol(286)); }, 1, false, ""},
     {"RefusesLengthSymbol287", [] { return fixed(lit("a") + symbol(287)); }, 1, false, ""},
-    {"RefusesDistanceSymbol30", [] { return fixed(lit("abcd") + raw_distance(3, 30)); }, 7, false, ""},
-    {"RefusesDistanceSymbol31", [] { return fixed(lit("abcd") + raw_distance(3, 31)); }, 7, false, ""},
-    {"RefusesBlockType3", [] { DeflateWriter w; w.bits(1, 1); w.bits(3, 2); w.bits(0, 16); return w.finish(); }, 0, false, ""},
+    {"RefusesDistanceSymbol30", [] { return fixed(lit("abcd") + raw_distance(3, 30)); }, 7, false,
+     ""},
+    {"RefusesDistanceSymbol31", [] { return fixed(lit("abcd") + raw_distance(3, 31)); }, 7, false,
+     ""},
+    {"RefusesBlockType3",
+     [] {
+         DeflateWriter w;
+         w.bits(1, 1);
+         w.bits(3, 2);
+         w.bits(0, 16);
+         return w.finish();
+     },
+     0, false, ""},
     {"RefusesEmptyInput", [] { return std::string(); }, 0, false, ""},
-    {"RefusesStreamEndingBeforeFinalBlock", [] { DeflateWriter w; w.fixed(lit("abc"), false); return w.finish(); }, 3, false, ""},
-    {"RefusesBlockWithoutEnd", [] { DeflateWriter w; w.fixed(lit("abc"), true, false); return w.finish(); }, 3, false, ""},
+    {"RefusesStreamEndingBeforeFinalBlock",
+     [] {
+         DeflateWriter w;
+         w.fixed(lit("abc"), false);
+         return w.finish();
+     },
+     3, false, ""},
+    {"RefusesBlockWithoutEnd",
+     [] {
+         DeflateWriter w;
+         w.fixed(lit("abc"), true, false);
+         return w.finish();
+     },
+     3, false, ""},
     {"IgnoresBytesAfterFinalBlock", [] { return fixed(lit("abc")) + "trailing"; }, 3, true, "abc"},
-    {"DynamicLiteralsAndCopies", [] { return dynamic(lit("xyz") + copy(9, 3) + lit("!")); }, 13, true, "xyzxyzxyzxyz!"},
-    {"DynamicIncompleteCode", [] { return dynamic(lit("abba"), with_lengths(tiny_litlen(), {0})); }, 4, true, "abba"},
+    {"DynamicLiteralsAndCopies", [] { return dynamic(lit("xyz") + copy(9, 3) + lit("!")); }, 13,
+     true, "xyzxyzxyzxyz!"},
+    {"DynamicIncompleteCode", [] { return dynamic(lit("abba"), with_lengths(tiny_litlen(), {0})); },
+     4, true, "abba"},
     {"DynamicUnusedCodeOfIncompleteCode",
      [] {
          DeflateWriter w;
@@ -109,7 +182,11 @@ const Case kCases[] = {
          return w.finish();
      },
      1, false, ""},
-    {"DynamicWithoutDistanceCodeForLiterals", [] { return dynamic(lit("abab"), with_lengths(tiny_litlen(), {0, 0})); }, 4, true, "abab"},
+    {"DynamicWithoutDistanceCodeForLiterals",
+     [] {
+         return dynamic(lit("abab"), with_lengths(tiny_litlen(), {0, 0}));
+     },
+     4, true, "abab"},
     {"RefusesDistanceWithoutDistanceCode",
      [] {
          auto l = tiny_litlen();
@@ -136,15 +213,22 @@ const Case kCases[] = {
          std::vector<unsigned> lsyms = {257, 256};
          auto l = deep(258, lsyms);
          std::vector<unsigned> dsyms;
-         for (unsigned d = 0; d < 16; ++d) dsyms.push_back(d);  // 193-256 gets a 15-bit code
+         for (unsigned d = 0; d < 16; ++d) dsyms.push_back(d); // 193-256 gets a 15-bit code
          auto d = deep(30, dsyms);
          w.dynamic({copy(3, 200)}, true, with_lengths(l, d));
          return w.finish();
      },
      203, true, k200 + "012"},
-    {"RefusesOversubscribedLiteralCode", [] { return dynamic(lit("a"), with_lengths(std::vector<uint8_t>(257, 1), {1})); }, 1, false, ""},
-    {"RefusesOversubscribedDistanceCode", [] { return dynamic(lit("a"), with_lengths(tiny_litlen(), {1, 1, 1})); }, 1, false, ""},
-    {"RefusesEmptyLiteralCode", [] { return dynamic({}, with_lengths(std::vector<uint8_t>(257, 0), {1})); }, 0, false, ""},
+    {"RefusesOversubscribedLiteralCode",
+     [] { return dynamic(lit("a"), with_lengths(std::vector<uint8_t>(257, 1), {1})); }, 1, false,
+     ""},
+    {"RefusesOversubscribedDistanceCode",
+     [] {
+         return dynamic(lit("a"), with_lengths(tiny_litlen(), {1, 1, 1}));
+     },
+     1, false, ""},
+    {"RefusesEmptyLiteralCode",
+     [] { return dynamic({}, with_lengths(std::vector<uint8_t>(257, 0), {1})); }, 0, false, ""},
     {"RefusesEmptyCodeLengthCode",
      [] {
          DynamicCodes c = DynamicCodes::standard();
@@ -180,7 +264,7 @@ const Case kCases[] = {
     {"RefusesRepeatPastTheLengthCount",
      [] {
          DynamicCodes c = with_lengths(tiny_litlen(), {0});
-         c.length_stream = {{18, 127}, {18, 127}, {18, 127}};  // 3 x 138 zeros > 258 lengths
+         c.length_stream = {{18, 127}, {18, 127}, {18, 127}}; // 3 x 138 zeros > 258 lengths
          return dynamic({}, c);
      },
      0, false, ""},
@@ -213,13 +297,16 @@ TEST_P(InflateCase, DecodesOrRefusesExactly) {
     const Case& c = GetParam();
     const std::string s = c.stream();
     std::vector<uint8_t> out, ref;
-    const bool ok = VortiqMod::inflate_deflate(reinterpret_cast<const uint8_t*>(s.data()), s.size(), c.expected_size, out);
+    const bool ok = VortiqMod::inflate_deflate(reinterpret_cast<const uint8_t*>(s.data()), s.size(),
+                                               c.expected_size, out);
     EXPECT_EQ(ok, c.ok);
     if (c.ok && ok) {
         EXPECT_EQ(std::string(out.begin(), out.end()), c.output);
     }
     // The plain decoder reads the row the same way, so the rows test the fixtures too.
-    EXPECT_EQ(reference_inflate(reinterpret_cast<const uint8_t*>(s.data()), s.size(), c.expected_size, ref), c.ok);
+    EXPECT_EQ(reference_inflate(reinterpret_cast<const uint8_t*>(s.data()), s.size(),
+                                c.expected_size, ref),
+              c.ok);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, InflateCase, ::testing::ValuesIn(kCases),
@@ -244,12 +331,15 @@ TEST(Inflate, FastDecoderAgreesWithCanonicalWalkOnDamagedStreams) {
     for (int round = 0; round < 40000; ++round) {
         auto [s, expected] = seeds[rng() % seeds.size()];
         switch (rng() % 5) {
-        case 0: if (!s.empty()) s[rng() % s.size()] ^= static_cast<char>(1u << (rng() % 8)); break;
+        case 0:
+            if (!s.empty()) s[rng() % s.size()] ^= static_cast<char>(1u << (rng() % 8));
+            break;
         case 1: s.resize(rng() % (s.size() + 1)); break;
         case 2: s.push_back(static_cast<char>(rng())); break;
         case 3: expected = expected + (rng() % 3) - (expected ? 1 : 0); break;
         default:
-            for (int k = 0; k < 4 && !s.empty(); ++k) s[rng() % s.size()] = static_cast<char>(rng());
+            for (int k = 0; k < 4 && !s.empty(); ++k)
+                s[rng() % s.size()] = static_cast<char>(rng());
         }
         std::vector<uint8_t> fast, ref;
         const auto* p = reinterpret_cast<const uint8_t*>(s.data());
@@ -264,4 +354,4 @@ TEST(Inflate, FastDecoderAgreesWithCanonicalWalkOnDamagedStreams) {
     EXPECT_GT(agreed_ok, 0);
 }
 
-}  // namespace
+} // namespace

@@ -31,12 +31,20 @@ std::string rom_sha() {
 
 std::string manifest(const std::string& id, const std::string& version) {
     return "format_version = 1\n"
-           "id = \"" + id + "\"\n"
-           "version = \"" + version + "\"\n"
-           "name = \"Package " + id + "\"\n"
+           "id = \"" +
+           id +
+           "\"\n"
+           "version = \"" +
+           version +
+           "\"\n"
+           "name = \"Package " +
+           id +
+           "\"\n"
            "\n[[target]]\n"
            "game_id = \"CZQE\"\n"
-           "rom_sha256 = \"" + rom_sha() + "\"\n"
+           "rom_sha256 = \"" +
+           rom_sha() +
+           "\"\n"
            "\n[[feature]]\n"
            "id = \"main\"\n"
            "name = \"Main\"\n";
@@ -50,8 +58,10 @@ ZipMember member(std::string name, std::string data, uint16_t method = 8) {
     return m;
 }
 
-std::vector<ZipMember> package(const std::string& id, const std::string& version, const std::string& payload = "data") {
-    return {member("manifest.toml", manifest(id, version)), member("assets/", "", 0), member("assets/a.bin", payload)};
+std::vector<ZipMember> package(const std::string& id, const std::string& version,
+                               const std::string& payload = "data") {
+    return {member("manifest.toml", manifest(id, version)), member("assets/", "", 0),
+            member("assets/a.bin", payload)};
 }
 
 std::string u8(const fs::path& p) {
@@ -66,7 +76,8 @@ protected:
         rom_ = dir_.path() / "game.nds";
         write_file(rom_, rom());
         rt_ = vmod_create();
-        ASSERT_EQ(vmod_initialize(rt_, u8(mods_).c_str(), kGame, rom_sha().c_str()), 1) << vmod_error(rt_);
+        ASSERT_EQ(vmod_initialize(rt_, u8(mods_).c_str(), kGame, rom_sha().c_str()), 1)
+            << vmod_error(rt_);
     }
     void TearDown() override { vmod_destroy(rt_); }
 
@@ -77,7 +88,9 @@ protected:
     }
     int install(const fs::path& p) { return vmod_install(rt_, u8(p).c_str()); }
     std::string error() const { return vmod_error(rt_); }
-    fs::path version_dir(const std::string& id, const std::string& v) const { return mods_ / "packages" / id / v; }
+    fs::path version_dir(const std::string& id, const std::string& v) const {
+        return mods_ / "packages" / id / v;
+    }
     // Nothing of a failed installation may remain in the mods folder.
     void expect_no_staging() const {
         for (const auto& e : fs::directory_iterator(mods_))
@@ -128,7 +141,8 @@ TEST_F(Install, RefusesFolderNamedLikeArchive) {
 TEST_F(Install, ReadsArchiveExactlyAtSizeLimit) {
     ZipImage z = make_zip(package("pkg", "1.0.0"));
     const uint64_t pad = (256ull << 20) - z.bytes.size();
-    for (size_t i = 0; i < z.central.size(); ++i) z.put32(z.central[i] + 42, static_cast<uint32_t>(pad + z.local[i]));
+    for (size_t i = 0; i < z.central.size(); ++i)
+        z.put32(z.central[i] + 42, static_cast<uint32_t>(pad + z.local[i]));
     z.put32(z.end + 16, static_cast<uint32_t>(pad + z.central[0]));
     const fs::path p = dir_.path() / "big.vmod";
     {
@@ -157,9 +171,13 @@ struct RefusalCase {
 };
 
 const RefusalCase kRefusals[] = {
-    {"ManifestOnlyInSubfolder", [] { return std::vector<ZipMember>{member("sub/manifest.toml", manifest("pkg", "1.0.0"))}; },
+    {"ManifestOnlyInSubfolder",
+     [] { return std::vector<ZipMember>{member("sub/manifest.toml", manifest("pkg", "1.0.0"))}; },
      "archive has no root manifest.toml"},
-    {"ManifestAsFolderEntry", [] { return std::vector<ZipMember>{member("manifest.toml/", "", 0), member("x", "y")}; },
+    {"ManifestAsFolderEntry",
+     [] {
+         return std::vector<ZipMember>{member("manifest.toml/", "", 0), member("x", "y")};
+     },
      "archive has no root manifest.toml"},
     {"NotAZipArchive", [] { return std::vector<ZipMember>{}; }, nullptr},
     {"BadCrc",
@@ -176,7 +194,12 @@ const RefusalCase kRefusals[] = {
          return m;
      },
      "unsafe ZIP path: assets/../../evil"},
-    {"BrokenManifest", [] { return std::vector<ZipMember>{member("manifest.toml", "format_version = 1\nid = \"pkg\"\n")}; }, ""},
+    {"BrokenManifest",
+     [] {
+         return std::vector<ZipMember>{
+             member("manifest.toml", "format_version = 1\nid = \"pkg\"\n")};
+     },
+     ""},
 };
 
 class InstallRefusal : public Install, public ::testing::WithParamInterface<RefusalCase> {};
@@ -191,9 +214,12 @@ TEST_P(InstallRefusal, LeavesNoStagingAndNoPackage) {
         write_file(p, "this is not an archive at all");
     }
     EXPECT_EQ(install(p), 0);
-    if (!c.message) EXPECT_EQ(error(), "ZIP end record is missing");
-    else if (*c.message) EXPECT_EQ(error(), c.message);
-    else EXPECT_NE(error(), "");
+    if (!c.message)
+        EXPECT_EQ(error(), "ZIP end record is missing");
+    else if (*c.message)
+        EXPECT_EQ(error(), c.message);
+    else
+        EXPECT_NE(error(), "");
     expect_no_staging();
     EXPECT_FALSE(fs::exists(mods_ / "packages" / "pkg"));
     EXPECT_FALSE(fs::exists(dir_.path() / "evil"));
@@ -269,7 +295,8 @@ TEST_F(Install, RefusesPackageFolderThatIsALink) {
 // A linked version folder is never compared through: pointing outside the catalog it is an
 // escape, pointing inside it is a version that cannot be proven identical.
 TEST_F(Install, RefusesVersionFolderThatIsALink) {
-    const fs::path outside = dir_.path() / "elsewhere", within = mods_ / "packages" / "pkg" / "copy";
+    const fs::path outside = dir_.path() / "elsewhere",
+                   within = mods_ / "packages" / "pkg" / "copy";
     for (const fs::path& target : {outside, within}) {
         write_file(target / "manifest.toml", manifest("pkg", "1.0.0"));
         write_file(target / "assets" / "a.bin", "data");
@@ -301,4 +328,4 @@ TEST_F(Install, InstalledFeaturesCommitToStateFile) {
     EXPECT_NE(state.find("enabled = true"), std::string::npos) << state;
 }
 
-}  // namespace
+} // namespace

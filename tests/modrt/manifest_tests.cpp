@@ -23,7 +23,8 @@ std::string refusal(const std::string& text) {
 }
 
 const std::string kHead = "format_version = 1\nid = \"pkg\"\nversion = \"1.0.0\"\nname = \"P\"\n";
-const std::string kTarget = "[[target]]\ngame_id = \"CZQE\"\nrom_sha256 = \"" + std::string(64, 'a') + "\"\n";
+const std::string kTarget =
+    "[[target]]\ngame_id = \"CZQE\"\nrom_sha256 = \"" + std::string(64, 'a') + "\"\n";
 const std::string kFeature = "[[feature]]\nid = \"f\"\nname = \"F\"\n";
 const std::string kBase = kHead + kTarget + kFeature;
 
@@ -41,7 +42,9 @@ TEST(Manifest, ReadsEveryKeyOfAFullManifest) {
         "save_compatibility = \"anything\"\n"
         "[[target]]\n"
         "game_id = \"CZQE\"\n"
-        "rom_sha256 = \"" + rom_sha() + "\"\n"
+        "rom_sha256 = \"" +
+        rom_sha() +
+        "\"\n"
         "[[feature]]\n"
         "id = \"wide\"\n"
         "name = \"Wide\"\n"
@@ -79,7 +82,9 @@ TEST(Manifest, ReadsEveryKeyOfAFullManifest) {
         "feature = \"wide\"\n"
         "id = \"hud\"\n"
         "label = \"HUD\"\n"
-        "sha256 = \"" + std::string(64, 'b') + "\"\n"
+        "sha256 = \"" +
+        std::string(64, 'b') +
+        "\"\n"
         "size = 12\n"
         "required = false\n"
         "[[external_rom]]\n"
@@ -132,12 +137,19 @@ TEST(Manifest, AppliesDefaults) {
 }
 
 TEST(Manifest, StoresBareDefaultsAsPlainText) {
-    struct Case { const char* written; const char* stored; };
-    const Case cases[] = {{"true", "true"}, {"false", "false"}, {"+7", "7"}, {"007", "7"}, {"\"07\"", "07"}, {"-0", "0"}};
+    struct Case {
+        const char* written;
+        const char* stored;
+    };
+    const Case cases[] = {{"true", "true"}, {"false", "false"}, {"+7", "7"},
+                          {"007", "7"},     {"\"07\"", "07"},   {"-0", "0"}};
     for (const Case& c : cases) {
         Package p;
         std::string error;
-        parse_manifest(kBase + "[[option]]\nfeature = \"f\"\nid = \"o\"\nlabel = \"O\"\ndefault = " + c.written + "\n", p, &error);
+        parse_manifest(kBase +
+                           "[[option]]\nfeature = \"f\"\nid = \"o\"\nlabel = \"O\"\ndefault = " +
+                           c.written + "\n",
+                       p, &error);
         ASSERT_EQ(p.options.size(), 1u) << c.written;
         EXPECT_EQ(p.options[0].default_value, c.stored) << c.written;
     }
@@ -154,67 +166,111 @@ TEST(Manifest, RefusesEachMalformedFormWithItsMessage) {
     const std::string res = "[[resource]]\nfeature = \"f\"\nid = \"r\"\nlabel = \"R\"\n";
     const Refusal cases[] = {
         {"single bracket header", kHead + "[target]\n", "invalid manifest line 5"},
-        {"line without equals", "\n# comment\nformat_version = 1\njunk\n", "invalid manifest line 4"},
+        {"line without equals", "\n# comment\nformat_version = 1\njunk\n",
+         "invalid manifest line 4"},
         {"unknown section", kHead + "[[targets]]\n", "unsupported manifest section [[targets]]"},
         {"empty section name", kHead + "[[ ]]\n", "unsupported manifest section [[]]"},
-        {"choice before option", kBase + "[[option.choice]]\n", "option.choice appears before option"},
-        {"format version 2", "format_version = 2\n", "invalid or unsupported manifest field 'format_version' on line 1"},
-        {"format version as string", "format_version = \"1\"\n", "invalid or unsupported manifest field 'format_version' on line 1"},
-        {"unknown package key", "\n\nhomepage = \"x\"\n", "invalid or unsupported manifest field 'homepage' on line 3"},
-        {"package key after header", kBase + "license = \"x\"\n", "invalid or unsupported manifest field 'license' on line 11"},
-        {"bad resolver", "resolver = \"imperative\"\n", "invalid or unsupported manifest field 'resolver' on line 1"},
+        {"choice before option", kBase + "[[option.choice]]\n",
+         "option.choice appears before option"},
+        {"format version 2", "format_version = 2\n",
+         "invalid or unsupported manifest field 'format_version' on line 1"},
+        {"format version as string", "format_version = \"1\"\n",
+         "invalid or unsupported manifest field 'format_version' on line 1"},
+        {"unknown package key", "\n\nhomepage = \"x\"\n",
+         "invalid or unsupported manifest field 'homepage' on line 3"},
+        {"package key after header", kBase + "license = \"x\"\n",
+         "invalid or unsupported manifest field 'license' on line 11"},
+        {"bad resolver", "resolver = \"imperative\"\n",
+         "invalid or unsupported manifest field 'resolver' on line 1"},
         {"unquoted string", "id = pkg\n", "invalid or unsupported manifest field 'id' on line 1"},
         {"literal string", "id = 'pkg'\n", "invalid or unsupported manifest field 'id' on line 1"},
-        {"bad escape", "name = \"a\\qb\"\n", "invalid or unsupported manifest field 'name' on line 1"},
-        {"escape before closing quote", "name = \"ab\\\"\n", "invalid or unsupported manifest field 'name' on line 1"},
-        {"array value", "name = [\"a\"]\n", "invalid or unsupported manifest field 'name' on line 1"},
-        {"unknown channel", kBase + "channel = \"beta\"\n", "invalid or unsupported manifest field 'channel' on line 11"},
-        {"default_enabled as string", kBase + "default_enabled = \"true\"\n", "invalid or unsupported manifest field 'default_enabled' on line 11"},
-        {"requires trailing comma", kBase + "requires = \"a/b,\"\n", "invalid or unsupported manifest field 'requires' on line 11"},
-        {"requires without slash", kBase + "requires = \"a/b, c\"\n", "invalid or unsupported manifest field 'requires' on line 11"},
-        {"requires two slashes", kBase + "requires = \"a/b/c\"\n", "invalid or unsupported manifest field 'requires' on line 11"},
-        {"requires leading slash", kBase + "requires = \"/b\"\n", "invalid or unsupported manifest field 'requires' on line 11"},
-        {"requires empty", kBase + "requires = \"\"\n", "invalid or unsupported manifest field 'requires' on line 11"},
-        {"unknown option type", kBase + opt + "type = \"float\"\n", "invalid or unsupported manifest field 'type' on line 15"},
-        {"float default", kBase + opt + "default = 1.5\n", "invalid or unsupported manifest field 'default' on line 15"},
-        {"integer overflow", kBase + opt + "max = 9223372036854775808\n", "invalid or unsupported manifest field 'max' on line 15"},
-        {"resource size zero", kBase + res + "size = 0\n", "invalid or unsupported manifest field 'size' on line 15"},
-        {"unknown target key", kHead + kTarget + "region = \"USA\"\n", "invalid or unsupported manifest field 'region' on line 8"},
-        {"plugin before its feature", kHead + kTarget + "[[plugin]]\nfeature = \"f\"\nid = \"p\"\n" + kFeature,
+        {"bad escape", "name = \"a\\qb\"\n",
+         "invalid or unsupported manifest field 'name' on line 1"},
+        {"escape before closing quote", "name = \"ab\\\"\n",
+         "invalid or unsupported manifest field 'name' on line 1"},
+        {"array value", "name = [\"a\"]\n",
+         "invalid or unsupported manifest field 'name' on line 1"},
+        {"unknown channel", kBase + "channel = \"beta\"\n",
+         "invalid or unsupported manifest field 'channel' on line 11"},
+        {"default_enabled as string", kBase + "default_enabled = \"true\"\n",
+         "invalid or unsupported manifest field 'default_enabled' on line 11"},
+        {"requires trailing comma", kBase + "requires = \"a/b,\"\n",
+         "invalid or unsupported manifest field 'requires' on line 11"},
+        {"requires without slash", kBase + "requires = \"a/b, c\"\n",
+         "invalid or unsupported manifest field 'requires' on line 11"},
+        {"requires two slashes", kBase + "requires = \"a/b/c\"\n",
+         "invalid or unsupported manifest field 'requires' on line 11"},
+        {"requires leading slash", kBase + "requires = \"/b\"\n",
+         "invalid or unsupported manifest field 'requires' on line 11"},
+        {"requires empty", kBase + "requires = \"\"\n",
+         "invalid or unsupported manifest field 'requires' on line 11"},
+        {"unknown option type", kBase + opt + "type = \"float\"\n",
+         "invalid or unsupported manifest field 'type' on line 15"},
+        {"float default", kBase + opt + "default = 1.5\n",
+         "invalid or unsupported manifest field 'default' on line 15"},
+        {"integer overflow", kBase + opt + "max = 9223372036854775808\n",
+         "invalid or unsupported manifest field 'max' on line 15"},
+        {"resource size zero", kBase + res + "size = 0\n",
+         "invalid or unsupported manifest field 'size' on line 15"},
+        {"unknown target key", kHead + kTarget + "region = \"USA\"\n",
+         "invalid or unsupported manifest field 'region' on line 8"},
+        {"plugin before its feature",
+         kHead + kTarget + "[[plugin]]\nfeature = \"f\"\nid = \"p\"\n" + kFeature,
          "plugin has an invalid feature or id"},
-        {"plugin at end with bad id", kBase + "[[plugin]]\nfeature = \"f\"\nid = \"Bad\"\n", "plugin has an invalid feature or id"},
+        {"plugin at end with bad id", kBase + "[[plugin]]\nfeature = \"f\"\nid = \"Bad\"\n",
+         "plugin has an invalid feature or id"},
         {"no format version", "id = \"pkg\"\nversion = \"1\"\nname = \"P\"\n" + kTarget + kFeature,
          "manifest is missing required package fields"},
-        {"upper-case version", "format_version = 1\nid = \"pkg\"\nversion = \"1.0A\"\nname = \"P\"\n" + kTarget + kFeature,
+        {"upper-case version",
+         "format_version = 1\nid = \"pkg\"\nversion = \"1.0A\"\nname = \"P\"\n" + kTarget +
+             kFeature,
          "manifest is missing required package fields"},
-        {"id starting with dot", "format_version = 1\nid = \".pkg\"\nversion = \"1\"\nname = \"P\"\n" + kTarget + kFeature,
+        {"id starting with dot",
+         "format_version = 1\nid = \".pkg\"\nversion = \"1\"\nname = \"P\"\n" + kTarget + kFeature,
          "manifest is missing required package fields"},
         {"no name", "format_version = 1\nid = \"pkg\"\nversion = \"1\"\n" + kTarget + kFeature,
          "manifest is missing required package fields"},
         {"no target", kHead + kFeature, "manifest is missing required package fields"},
         {"no feature", kHead + kTarget, "manifest is missing required package fields"},
-        {"upper-case target digest", kHead + "[[target]]\ngame_id = \"CZQE\"\nrom_sha256 = \"" + std::string(64, 'A') + "\"\n" + kFeature,
+        {"upper-case target digest",
+         kHead + "[[target]]\ngame_id = \"CZQE\"\nrom_sha256 = \"" + std::string(64, 'A') + "\"\n" +
+             kFeature,
          "manifest has an invalid target"},
-        {"target without game", kHead + "[[target]]\nrom_sha256 = \"" + std::string(64, 'a') + "\"\n" + kFeature,
+        {"target without game",
+         kHead + "[[target]]\nrom_sha256 = \"" + std::string(64, 'a') + "\"\n" + kFeature,
          "manifest has an invalid target"},
         {"duplicate feature", kBase + kFeature, "manifest has an invalid or duplicate feature"},
-        {"feature without name", kHead + kTarget + "[[feature]]\nid = \"f\"\n", "manifest has an invalid or duplicate feature"},
-        {"option of unknown feature", kBase + "[[option]]\nfeature = \"g\"\nid = \"o\"\nlabel = \"L\"\n", "manifest has an invalid option"},
+        {"feature without name", kHead + kTarget + "[[feature]]\nid = \"f\"\n",
+         "manifest has an invalid or duplicate feature"},
+        {"option of unknown feature",
+         kBase + "[[option]]\nfeature = \"g\"\nid = \"o\"\nlabel = \"L\"\n",
+         "manifest has an invalid option"},
         {"duplicate option", kBase + opt + opt, "manifest has an invalid option"},
         {"boolean default", kBase + opt + "default = \"yes\"\n", "Speed must be true or false"},
-        {"choice default", kBase + opt + "type = \"choice\"\ndefault = \"x\"\n[[option.choice]]\nvalue = \"y\"\nlabel = \"Y\"\n",
+        {"choice default",
+         kBase + opt +
+             "type = \"choice\"\ndefault = \"x\"\n[[option.choice]]\nvalue = \"y\"\nlabel = "
+             "\"Y\"\n",
          "Speed has an unknown choice"},
-        {"integer off step", kBase + opt + "type = \"integer\"\nmin = 0\nmax = 10\nstep = 3\ndefault = 5\n",
+        {"integer off step",
+         kBase + opt + "type = \"integer\"\nmin = 0\nmax = 10\nstep = 3\ndefault = 5\n",
          "Speed is outside its allowed range"},
-        {"integer above max", kBase + opt + "type = \"integer\"\nmax = 10\ndefault = 11\n", "Speed is outside its allowed range"},
-        {"integer without default", kBase + opt + "type = \"integer\"\n", "Speed is outside its allowed range"},
-        {"choice without label", kBase + opt + "type = \"choice\"\ndefault = \"x\"\n[[option.choice]]\nvalue = \"x\"\n",
+        {"integer above max", kBase + opt + "type = \"integer\"\nmax = 10\ndefault = 11\n",
+         "Speed is outside its allowed range"},
+        {"integer without default", kBase + opt + "type = \"integer\"\n",
+         "Speed is outside its allowed range"},
+        {"choice without label",
+         kBase + opt + "type = \"choice\"\ndefault = \"x\"\n[[option.choice]]\nvalue = \"x\"\n",
          "choice option has no valid choices"},
         {"duplicate resource", kBase + res + res, "manifest has an invalid resource"},
-        {"resource without label", kBase + "[[resource]]\nfeature = \"f\"\nid = \"r\"\n", "manifest has an invalid resource"},
-        {"resource bad sha", kBase + res + "sha256 = \"abc\"\n", "manifest has an invalid resource sha256"},
-        {"resource bad format", kBase + res + "format = \"archive\"\n", "resource format must be file or directory"},
-        {"folder with hash", kBase + res + "format = \"directory\"\nsha256 = \"" + std::string(64, 'c') + "\"\n",
+        {"resource without label", kBase + "[[resource]]\nfeature = \"f\"\nid = \"r\"\n",
+         "manifest has an invalid resource"},
+        {"resource bad sha", kBase + res + "sha256 = \"abc\"\n",
+         "manifest has an invalid resource sha256"},
+        {"resource bad format", kBase + res + "format = \"archive\"\n",
+         "resource format must be file or directory"},
+        {"folder with hash",
+         kBase + res + "format = \"directory\"\nsha256 = \"" + std::string(64, 'c') + "\"\n",
          "directory resources cannot declare a file hash"},
     };
     for (const Refusal& c : cases) EXPECT_EQ(refusal(c.text), c.message) << c.name;
@@ -237,11 +293,16 @@ TEST(Manifest, AcceptsCrLfLines) {
 }
 
 TEST(Manifest, IdRule) {
-    struct Case { const char* id; bool ok; };
+    struct Case {
+        const char* id;
+        bool ok;
+    };
     const Case cases[] = {
-        {"a", true}, {"1.0.0", true}, {"my-mod_2.x", true}, {"com0", true}, {"com10", true}, {"console", true},
-        {"lpt0", true}, {"auxiliary", true}, {"", false}, {".a", false}, {"a.", false}, {"A", false},
-        {"a b", false}, {"aux", false}, {"com1.pack", false}, {"nul.x", false}, {"lpt9", false}, {"a/b", false},
+        {"a", true},     {"1.0.0", true},   {"my-mod_2.x", true}, {"com0", true},
+        {"com10", true}, {"console", true}, {"lpt0", true},       {"auxiliary", true},
+        {"", false},     {".a", false},     {"a.", false},        {"A", false},
+        {"a b", false},  {"aux", false},    {"com1.pack", false}, {"nul.x", false},
+        {"lpt9", false}, {"a/b", false},
     };
     for (const Case& c : cases) EXPECT_EQ(valid_id(c.id), c.ok) << c.id;
     EXPECT_TRUE(valid_id(std::string(96, 'a')));
@@ -249,11 +310,23 @@ TEST(Manifest, IdRule) {
 }
 
 TEST(Manifest, IntegerRule) {
-    struct Case { const char* text; bool ok; int64_t value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        int64_t value;
+    };
     const Case cases[] = {
-        {"0", true, 0}, {" -12 ", true, -12}, {"+5", true, 5}, {"9223372036854775807", true, INT64_MAX},
-        {"-9223372036854775808", true, INT64_MIN}, {"9223372036854775808", false, 0}, {"", false, 0},
-        {"-", false, 0}, {"1e3", false, 0}, {"0x10", false, 0}, {"1 2", false, 0},
+        {"0", true, 0},
+        {" -12 ", true, -12},
+        {"+5", true, 5},
+        {"9223372036854775807", true, INT64_MAX},
+        {"-9223372036854775808", true, INT64_MIN},
+        {"9223372036854775808", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"1e3", false, 0},
+        {"0x10", false, 0},
+        {"1 2", false, 0},
     };
     for (const Case& c : cases) {
         int64_t v = 0;

@@ -49,26 +49,37 @@ inline const std::string& rom_sha() {
 inline const char* kGame = "CZQE";
 
 // A minimal valid manifest for id/version with one feature "main"; extra text is appended.
-inline std::string manifest(const std::string& id, const std::string& version, const std::string& extra = "",
-                            bool main_default = false) {
+inline std::string manifest(const std::string& id, const std::string& version,
+                            const std::string& extra = "", bool main_default = false) {
     return "format_version = 1\n"
-           "id = \"" + id + "\"\n"
-           "version = \"" + version + "\"\n"
-           "name = \"Package " + id + "\"\n"
+           "id = \"" +
+           id +
+           "\"\n"
+           "version = \"" +
+           version +
+           "\"\n"
+           "name = \"Package " +
+           id +
+           "\"\n"
            "author = \"Someone\"\n"
            "\n[[target]]\n"
            "game_id = \"CZQE\"\n"
-           "rom_sha256 = \"" + rom_sha() + "\"\n"
+           "rom_sha256 = \"" +
+           rom_sha() +
+           "\"\n"
            "\n[[feature]]\n"
            "id = \"main\"\n"
            "name = \"Main\"\n"
-           "default_enabled = " + (main_default ? "true" : "false") + "\n" + extra;
+           "default_enabled = " +
+           (main_default ? "true" : "false") + "\n" + extra;
 }
 
 inline bool make_symlink(const fs::path& target, const fs::path& link, bool folder) {
     std::error_code ec;
-    if (folder) fs::create_directory_symlink(target, link, ec);
-    else fs::create_symlink(target, link, ec);
+    if (folder)
+        fs::create_directory_symlink(target, link, ec);
+    else
+        fs::create_symlink(target, link, ec);
     return !ec;
 }
 
@@ -77,7 +88,8 @@ class TempDir : public ::testing::Test {
 protected:
     void SetUp() override {
         std::random_device rd;
-        root_ = fs::temp_directory_path() / ("vtr-modrt-" + std::to_string(rd()) + std::to_string(rd()));
+        root_ = fs::temp_directory_path() /
+                ("vtr-modrt-" + std::to_string(rd()) + std::to_string(rd()));
         fs::create_directories(root_);
         mods_ = root_ / "mods";
         rom_ = root_ / "game.nds";
@@ -97,7 +109,8 @@ protected:
     fs::path package_dir(const std::string& id, const std::string& version) const {
         return mods_ / "packages" / id / version;
     }
-    void install(const std::string& id, const std::string& version, const std::string& manifest_text) {
+    void install(const std::string& id, const std::string& version,
+                 const std::string& manifest_text) {
         write_file(package_dir(id, version) / "manifest.toml", manifest_text);
     }
     // Opens a handle on the mods folder; answers vmod_initialize's result.

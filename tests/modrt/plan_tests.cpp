@@ -16,7 +16,7 @@ struct Seen {
     std::string option, empty_option, resource, asset;
     int32_t small_buffer = -1, missing = -1, unsafe = -1, folder = -1, outside = -1;
     bool throw_now = false;
-    std::string recommit_game;  // set: the callback commits again before its lookups
+    std::string recommit_game; // set: the callback commits again before its lookups
 };
 Seen g_seen;
 
@@ -34,7 +34,8 @@ void activate_plugin() {
     }
     char buf[256];
     if (vmod_option_get(g_seen.rt, "speed", buf, sizeof buf)) g_seen.option = buf;
-    if (vmod_option_get(g_seen.rt, "empty", buf, 1)) g_seen.empty_option = std::string("[") + buf + "]";
+    if (vmod_option_get(g_seen.rt, "empty", buf, 1))
+        g_seen.empty_option = std::string("[") + buf + "]";
     g_seen.small_buffer = vmod_option_get(g_seen.rt, "speed", buf, 1);
     g_seen.missing = vmod_option_get(g_seen.rt, "nope", buf, sizeof buf);
     if (vmod_resource_get(g_seen.rt, "bank", buf, sizeof buf)) g_seen.resource = buf;
@@ -56,8 +57,10 @@ protected:
         g_seen = Seen{};
         std::string extra =
             "[[plugin]]\nfeature = \"main\"\nid = \"game.plugin\"\n"
-            "[[option]]\nfeature = \"main\"\nid = \"speed\"\nlabel = \"S\"\ntype = \"integer\"\nmax = 9\ndefault = 3\n"
-            "[[option]]\nfeature = \"main\"\nid = \"empty\"\nlabel = \"E\"\ntype = \"choice\"\ndefault = \"x\"\n"
+            "[[option]]\nfeature = \"main\"\nid = \"speed\"\nlabel = \"S\"\ntype = "
+            "\"integer\"\nmax = 9\ndefault = 3\n"
+            "[[option]]\nfeature = \"main\"\nid = \"empty\"\nlabel = \"E\"\ntype = "
+            "\"choice\"\ndefault = \"x\"\n"
             "[[option.choice]]\nvalue = \"x\"\nlabel = \"X\"\n"
             "[[resource]]\nfeature = \"main\"\nid = \"bank\"\nlabel = \"B\"\nrequired = false\n";
         install("pkg", "1.0.0", manifest("pkg", "1.0.0", extra, true));
@@ -76,7 +79,8 @@ TEST_F(Plan, ActivationRunsCommittedPluginsWithTheirLookups) {
     ASSERT_EQ(vmod_activate(rt_), 0); // nothing committed yet
     ASSERT_EQ(commit(), 1) << error();
     // Made after the commit: the commit itself refuses a package holding a link.
-    bool linked = make_symlink(root_ / "outside.txt", package_dir("pkg", "1.0.0") / "data" / "out.txt", false);
+    bool linked = make_symlink(root_ / "outside.txt",
+                               package_dir("pkg", "1.0.0") / "data" / "out.txt", false);
     ASSERT_EQ(vmod_activate(rt_), 1) << error();
     EXPECT_EQ(g_seen.activations, 1);
     EXPECT_EQ(g_seen.option, "3");
@@ -137,9 +141,16 @@ TEST(PlanBinding, AcceptsOnlyLowerCaseHex) {
     std::string id = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
     std::string upper = id;
     upper[20] = 'A';
-    struct Case { const char* game; const char* sha; const char* id; };
-    const Case refused[] = {{"CZQE", sha.c_str(), upper.c_str()}, {"", sha.c_str(), id.c_str()},
-                            {nullptr, sha.c_str(), id.c_str()}, {"CZQE", "abc", id.c_str()}, {"CZQE", nullptr, id.c_str()}};
+    struct Case {
+        const char* game;
+        const char* sha;
+        const char* id;
+    };
+    const Case refused[] = {{"CZQE", sha.c_str(), upper.c_str()},
+                            {"", sha.c_str(), id.c_str()},
+                            {nullptr, sha.c_str(), id.c_str()},
+                            {"CZQE", "abc", id.c_str()},
+                            {"CZQE", nullptr, id.c_str()}};
     for (const Case& c : refused) {
         EXPECT_EQ(vmod_bind_plan(rt, c.game, c.sha, c.id), 0);
         EXPECT_STREQ(vmod_error(rt), "Invalid resolved-plan identity");

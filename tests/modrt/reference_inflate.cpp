@@ -68,12 +68,18 @@ bool decode(Reader& r, const Code& c, unsigned& sym) {
     return false;
 }
 
-const unsigned kLenBase[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-const unsigned kLenExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-const unsigned kDistBase[30] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-const unsigned kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+const unsigned kLenBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                               31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+const unsigned kLenExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+const unsigned kDistBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+const unsigned kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
-bool codes(Reader& r, const Code& lit, const Code& dist, std::vector<uint8_t>& out, uint64_t expected) {
+bool codes(Reader& r, const Code& lit, const Code& dist, std::vector<uint8_t>& out,
+           uint64_t expected) {
     for (;;) {
         unsigned sym;
         if (!decode(r, lit, sym)) return false;
@@ -97,9 +103,10 @@ bool codes(Reader& r, const Code& lit, const Code& dist, std::vector<uint8_t>& o
     }
 }
 
-}  // namespace
+} // namespace
 
-bool reference_inflate(const uint8_t* data, uint64_t size, uint64_t expected, std::vector<uint8_t>& out) {
+bool reference_inflate(const uint8_t* data, uint64_t size, uint64_t expected,
+                       std::vector<uint8_t>& out) {
     out.clear();
     Reader r{data, size};
     for (;;) {
@@ -124,7 +131,8 @@ bool reference_inflate(const uint8_t* data, uint64_t size, uint64_t expected, st
             build(l + 288, 32, dist);
             if (!codes(r, lit, dist, out, expected)) return false;
         } else if (type == 2) {
-            static const unsigned order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+            static const unsigned order[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                               11, 4,  12, 3, 13, 2, 14, 1, 15};
             uint32_t hlit, hdist, hclen;
             if (!r.bits(5, hlit) || !r.bits(5, hdist) || !r.bits(4, hclen)) return false;
             const unsigned nlit = hlit + 257, ndist = hdist + 1;
@@ -171,4 +179,4 @@ bool reference_inflate(const uint8_t* data, uint64_t size, uint64_t expected, st
     }
 }
 
-}  // namespace archive_fixtures
+} // namespace archive_fixtures

@@ -7,6 +7,7 @@
 
 namespace archive_fixtures {
 
-bool reference_inflate(const uint8_t* data, uint64_t size, uint64_t expected, std::vector<uint8_t>& out);
+bool reference_inflate(const uint8_t* data, uint64_t size, uint64_t expected,
+                       std::vector<uint8_t>& out);
 
-}  // namespace archive_fixtures
+} // namespace archive_fixtures

@@ -121,7 +121,8 @@ TEST(Runtime, PluginRegistrationRules) {
     EXPECT_EQ(vmod_register_plugin(rt, "gfx", "renderer", noop), 1);
     EXPECT_EQ(vmod_register_plugin(rt, "gfx", "audio", noop), 0);
     EXPECT_EQ(runtime_of(rt)->plugins.at("gfx").exclusive_name, "renderer");
-    EXPECT_EQ(vmod_register_plugin(rt, "nds.memory-plan", "memory", noop), 1); // empty name takes one
+    EXPECT_EQ(vmod_register_plugin(rt, "nds.memory-plan", "memory", noop),
+              1); // empty name takes one
     EXPECT_EQ(vmod_register_plugin(rt, "Bad", "", noop), 0);
     EXPECT_EQ(vmod_register_plugin(rt, nullptr, "", noop), 0);
     EXPECT_EQ(vmod_register_plugin(rt, "p", "", nullptr), 0);

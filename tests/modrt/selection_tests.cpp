@@ -10,16 +10,21 @@ namespace {
 
 const std::string kOptions =
     "[[option]]\nfeature = \"main\"\nid = \"flag\"\nlabel = \"Flag\"\n"
-    "[[option]]\nfeature = \"main\"\nid = \"speed\"\nlabel = \"Speed\"\ntype = \"integer\"\nmin = 0\nmax = 10\nstep = 5\ndefault = 0\n"
-    "[[option]]\nfeature = \"main\"\nid = \"mode\"\nlabel = \"Mode\"\ntype = \"choice\"\ndefault = \"fast\"\n"
-    "[[option.choice]]\nvalue = \"fast\"\nlabel = \"Fast\"\n[[option.choice]]\nvalue = \"slow\"\nlabel = \"Slow\"\n"
+    "[[option]]\nfeature = \"main\"\nid = \"speed\"\nlabel = \"Speed\"\ntype = \"integer\"\nmin = "
+    "0\nmax = 10\nstep = 5\ndefault = 0\n"
+    "[[option]]\nfeature = \"main\"\nid = \"mode\"\nlabel = \"Mode\"\ntype = \"choice\"\ndefault = "
+    "\"fast\"\n"
+    "[[option.choice]]\nvalue = \"fast\"\nlabel = \"Fast\"\n[[option.choice]]\nvalue = "
+    "\"slow\"\nlabel = \"Slow\"\n"
     "[[resource]]\nfeature = \"main\"\nid = \"bank\"\nlabel = \"Bank\"\nrequired = false\n";
 
 class Selections : public TempDir {};
 
 TEST_F(Selections, PicksVersionsInByteOrderAndPinsTheFirstLookup) {
-    install("pkg", "1.9.0", manifest("pkg", "1.9.0", "[[feature]]\nid = \"nine\"\nname = \"Nine\"\n"));
-    install("pkg", "1.10.0", manifest("pkg", "1.10.0", "[[feature]]\nid = \"ten\"\nname = \"Ten\"\n"));
+    install("pkg", "1.9.0",
+            manifest("pkg", "1.9.0", "[[feature]]\nid = \"nine\"\nname = \"Nine\"\n"));
+    install("pkg", "1.10.0",
+            manifest("pkg", "1.10.0", "[[feature]]\nid = \"ten\"\nname = \"Ten\"\n"));
     ASSERT_EQ(open(), 1) << error();
     ASSERT_EQ(vmod_feature_count(rt_), 2u);
     vmod_feature f{};
@@ -87,7 +92,12 @@ TEST_F(Selections, DetailsAndRecords) {
 TEST_F(Selections, OptionValuesFollowTheValueRule) {
     install("pkg", "1.0.0", manifest("pkg", "1.0.0", kOptions));
     ASSERT_EQ(open(), 1) << error();
-    struct Case { const char* option; const char* value; bool ok; const char* message; };
+    struct Case {
+        const char* option;
+        const char* value;
+        bool ok;
+        const char* message;
+    };
     const Case cases[] = {
         {"flag", "true", true, ""},
         {"flag", "TRUE", false, "Flag must be true or false"},
@@ -102,7 +112,8 @@ TEST_F(Selections, OptionValuesFollowTheValueRule) {
         {"nope", "1", false, "Unknown feature option."},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(vmod_option_set(rt_, "pkg", "main", c.option, c.value), c.ok ? 1 : 0) << c.option << "=" << c.value;
+        EXPECT_EQ(vmod_option_set(rt_, "pkg", "main", c.option, c.value), c.ok ? 1 : 0)
+            << c.option << "=" << c.value;
         EXPECT_EQ(error(), c.message) << c.option << "=" << c.value;
     }
     EXPECT_EQ(vmod_option_set(rt_, "gone", "main", "flag", "true"), 0);
@@ -136,7 +147,8 @@ TEST_F(Selections, SettingAnOptionShowsTheValueAndDoesNotEnable) {
 }
 
 TEST_F(Selections, EnableAndResourceSet) {
-    install("pkg", "1.0.0", manifest("pkg", "1.0.0", kOptions + "[[feature]]\nid = \"old\"\nname = \"Old\"\n"));
+    install("pkg", "1.0.0",
+            manifest("pkg", "1.0.0", kOptions + "[[feature]]\nid = \"old\"\nname = \"Old\"\n"));
     install("pkg", "2.0.0", manifest("pkg", "2.0.0", kOptions));
     ASSERT_EQ(open(), 1) << error();
     EXPECT_EQ(vmod_enable(rt_, "pkg", "old", 1), 0);
@@ -161,7 +173,9 @@ TEST_F(Selections, EnableAndResourceSet) {
 }
 
 TEST_F(Selections, DiagnosticQueries) {
-    install("pkg", "1.0.0", manifest("pkg", "1.0.0", "[[plugin]]\nfeature = \"main\"\nid = \"missing.plugin\"\n", true));
+    install("pkg", "1.0.0",
+            manifest("pkg", "1.0.0", "[[plugin]]\nfeature = \"main\"\nid = \"missing.plugin\"\n",
+                     true));
     ASSERT_EQ(open(), 1) << error();
     ASSERT_EQ(vmod_diagnostic_count(rt_), 1u);
     vmod_diagnostic d{};

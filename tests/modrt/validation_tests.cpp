@@ -15,8 +15,8 @@ std::string findings(vmod_runtime* rt) {
     for (uint64_t i = 0; i < vmod_diagnostic_count(rt); ++i) {
         vmod_diagnostic d{};
         vmod_diagnostic_at(rt, i, &d);
-        out += std::string(d.package_id) + "/" + d.feature_id + " " + d.key + " [" + d.other_package_id + "/" +
-               d.other_feature_id + "] " + d.message + "\n";
+        out += std::string(d.package_id) + "/" + d.feature_id + " " + d.key + " [" +
+               d.other_package_id + "/" + d.other_feature_id + "] " + d.message + "\n";
     }
     return out;
 }
@@ -30,17 +30,24 @@ TEST_F(Validation, NothingInstalledIsOk) {
 }
 
 TEST_F(Validation, AnotherGamesPackageStopsAtTheTarget) {
-    std::string text = manifest("pkg", "1.0.0", "requires = \"x/y\"\n[[plugin]]\nfeature = \"main\"\nid = \"nope\"\n", true);
+    std::string text =
+        manifest("pkg", "1.0.0",
+                 "requires = \"x/y\"\n[[plugin]]\nfeature = \"main\"\nid = \"nope\"\n", true);
     text.replace(text.find("\"CZQE\""), 6, "\"OTHR\"");
     install("pkg", "1.0.0", text);
     ASSERT_EQ(open(), 1);
-    EXPECT_EQ(findings(rt_), "pkg/main target:CZQE [/] This feature does not support the selected stock ROM.\n");
+    EXPECT_EQ(findings(rt_),
+              "pkg/main target:CZQE [/] This feature does not support the selected stock ROM.\n");
     EXPECT_FALSE(runtime_of(rt_)->current.ok);
 }
 
 TEST_F(Validation, UnmetRequirementsEachGiveAFinding) {
-    install("base", "1.0.0", manifest("base", "1.0.0", "[[feature]]\nid = \"on\"\nname = \"On\"\ndefault_enabled = true\n"));
-    install("pkg", "1.0.0", manifest("pkg", "1.0.0", "requires = \"base/main, base/absent, gone/x, base/on\"\n", true));
+    install("base", "1.0.0",
+            manifest("base", "1.0.0",
+                     "[[feature]]\nid = \"on\"\nname = \"On\"\ndefault_enabled = true\n"));
+    install(
+        "pkg", "1.0.0",
+        manifest("pkg", "1.0.0", "requires = \"base/main, base/absent, gone/x, base/on\"\n", true));
     ASSERT_EQ(open(), 1);
     EXPECT_EQ(findings(rt_),
               "pkg/main requires:base/main [/] Required feature is not enabled.\n"
@@ -59,8 +66,12 @@ TEST_F(Validation, ResourceFindings) {
     fs::create_directories(folder);
     std::string hash = sha256_hex("0123456789");
     std::string res =
-        "[[resource]]\nfeature = \"main\"\nid = \"file\"\nlabel = \"File\"\nsize = 10\nsha256 = \"" + hash + "\"\n"
-        "[[resource]]\nfeature = \"main\"\nid = \"dir\"\nlabel = \"Dir\"\nformat = \"directory\"\nsize = 3\n"
+        "[[resource]]\nfeature = \"main\"\nid = \"file\"\nlabel = \"File\"\nsize = 10\nsha256 = "
+        "\"" +
+        hash +
+        "\"\n"
+        "[[resource]]\nfeature = \"main\"\nid = \"dir\"\nlabel = \"Dir\"\nformat = "
+        "\"directory\"\nsize = 3\n"
         "[[resource]]\nfeature = \"main\"\nid = \"opt\"\nlabel = \"Opt\"\nrequired = false\n";
     install("pkg", "1.0.0", manifest("pkg", "1.0.0", res, true));
     ASSERT_EQ(open(), 1);
@@ -68,10 +79,13 @@ TEST_F(Validation, ResourceFindings) {
               "pkg/main resource:file [/] Required: select a file\n"
               "pkg/main resource:dir [/] Required: select a folder\n");
 
-    struct Case { std::string file, dir, expect; };
+    struct Case {
+        std::string file, dir, expect;
+    };
     const Case cases[] = {
         {u8(file), u8(folder), ""},
-        {u8(folder), u8(file), "pkg/main resource:file [/] File not found\npkg/main resource:dir [/] Folder not found\n"},
+        {u8(folder), u8(file),
+         "pkg/main resource:file [/] File not found\npkg/main resource:dir [/] Folder not found\n"},
         {u8(root_ / "missing"), u8(root_ / "missing"),
          "pkg/main resource:file [/] File not found\npkg/main resource:dir [/] Folder not found\n"},
         {u8(rom_), u8(folder), "pkg/main resource:file [/] File size does not match\n"},
@@ -86,9 +100,11 @@ TEST_F(Validation, ResourceFindings) {
 }
 
 TEST_F(Validation, UnregisteredPluginIsAFinding) {
-    install("pkg", "1.0.0", manifest("pkg", "1.0.0", "[[plugin]]\nfeature = \"main\"\nid = \"ghost\"\n", true));
+    install("pkg", "1.0.0",
+            manifest("pkg", "1.0.0", "[[plugin]]\nfeature = \"main\"\nid = \"ghost\"\n", true));
     ASSERT_EQ(open(), 1);
-    EXPECT_EQ(findings(rt_), "pkg/main plugin:ghost [/] The executable does not provide this trusted plugin.\n");
+    EXPECT_EQ(findings(rt_),
+              "pkg/main plugin:ghost [/] The executable does not provide this trusted plugin.\n");
     EXPECT_TRUE(runtime_of(rt_)->current.plugins.empty());
 }
 
@@ -102,7 +118,8 @@ TEST_F(Validation, ExclusiveClaimsConflictBothWays) {
     ASSERT_EQ(vmod_register_plugin(rt_, "gfx.b", "renderer", plugin_b), 1);
     ASSERT_EQ(open(), 1);
     const std::string m = "Two enabled features claim the same plugin or exclusive resource.";
-    EXPECT_EQ(findings(rt_), "beta/main exclusive:renderer [alpha/main] " + m + "\nalpha/main exclusive:renderer [beta/main] " + m + "\n");
+    EXPECT_EQ(findings(rt_), "beta/main exclusive:renderer [alpha/main] " + m +
+                                 "\nalpha/main exclusive:renderer [beta/main] " + m + "\n");
     const auto& plugins = runtime_of(rt_)->current.plugins;
     ASSERT_EQ(plugins.size(), 1u);
     EXPECT_EQ(plugins[0].package_id, "alpha");
@@ -110,18 +127,25 @@ TEST_F(Validation, ExclusiveClaimsConflictBothWays) {
 }
 
 TEST_F(Validation, AFeatureNamingAPluginTwiceConflictsWithItself) {
-    install("pkg", "1.0.0", manifest("pkg", "1.0.0", "[[plugin]]\nfeature = \"main\"\nid = \"gfx.a\"\n[[plugin]]\nfeature = \"main\"\nid = \"gfx.a\"\n", true));
+    install("pkg", "1.0.0",
+            manifest("pkg", "1.0.0",
+                     "[[plugin]]\nfeature = \"main\"\nid = \"gfx.a\"\n[[plugin]]\nfeature = "
+                     "\"main\"\nid = \"gfx.a\"\n",
+                     true));
     rt_ = vmod_create();
     ASSERT_EQ(vmod_register_plugin(rt_, "gfx.a", "", plugin_a), 1);
     ASSERT_EQ(open(), 1);
     const std::string m = "Two enabled features claim the same plugin or exclusive resource.";
-    EXPECT_EQ(findings(rt_), "pkg/main plugin:gfx.a [pkg/main] " + m + "\npkg/main plugin:gfx.a [pkg/main] " + m + "\n");
+    EXPECT_EQ(findings(rt_), "pkg/main plugin:gfx.a [pkg/main] " + m +
+                                 "\npkg/main plugin:gfx.a [pkg/main] " + m + "\n");
 }
 
 TEST_F(Validation, ResolvedPluginsCarryValuesResourcesAndOrderByClaimKey) {
     std::string extra =
-        "[[plugin]]\nfeature = \"main\"\nid = \"zz.plain\"\n[[plugin]]\nfeature = \"main\"\nid = \"aa.excl\"\n"
-        "[[option]]\nfeature = \"main\"\nid = \"speed\"\nlabel = \"S\"\ntype = \"integer\"\nmax = 9\ndefault = 3\n"
+        "[[plugin]]\nfeature = \"main\"\nid = \"zz.plain\"\n[[plugin]]\nfeature = \"main\"\nid = "
+        "\"aa.excl\"\n"
+        "[[option]]\nfeature = \"main\"\nid = \"speed\"\nlabel = \"S\"\ntype = \"integer\"\nmax = "
+        "9\ndefault = 3\n"
         "[[resource]]\nfeature = \"main\"\nid = \"bank\"\nlabel = \"B\"\nrequired = false\n";
     install("pkg", "1.0.0", manifest("pkg", "1.0.0", extra, true));
     rt_ = vmod_create();
@@ -139,7 +163,9 @@ TEST_F(Validation, ResolvedPluginsCarryValuesResourcesAndOrderByClaimKey) {
 }
 
 TEST_F(Validation, LeavesASelectionForEveryFeatureAndPinsVersions) {
-    install("pkg", "1.0.0", manifest("pkg", "1.0.0", "[[feature]]\nid = \"b\"\nname = \"B\"\ndefault_enabled = true\n"));
+    install("pkg", "1.0.0",
+            manifest("pkg", "1.0.0",
+                     "[[feature]]\nid = \"b\"\nname = \"B\"\ndefault_enabled = true\n"));
     ASSERT_EQ(open(), 1);
     const auto& sel = runtime_of(rt_)->selections.at("pkg");
     EXPECT_EQ(sel.version, "1.0.0");

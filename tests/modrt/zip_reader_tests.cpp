@@ -32,7 +32,8 @@ std::string zip(const std::vector<ZipMember>& members, const ZipLayout& layout =
 }
 
 // An archive with one member, changed by a field edit of the caller's.
-std::string edited(std::function<void(ZipImage&)> edit, std::vector<ZipMember> members = {file("a.txt", "alpha")}) {
+std::string edited(std::function<void(ZipImage&)> edit,
+                   std::vector<ZipMember> members = {file("a.txt", "alpha")}) {
     ZipImage z = make_zip(members);
     edit(z);
     return z.bytes;
@@ -47,21 +48,39 @@ std::vector<ZipMember> many(size_t n) {
 struct ParseCase {
     const char* name;
     std::function<std::string()> archive;
-    const char* message;  // null: accepted
+    const char* message; // null: accepted
 };
 
 const ParseCase kParseCases[] = {
     {"EmptyArchiveIsValid", [] { return zip({}); }, nullptr},
-    {"ReadsArchiveBehindLongestComment", [] { return zip({file("a", "x")}, {std::string(65535, 'c'), {}}); }, nullptr},
-    {"RefusesEndRecordBeyondCommentWindow", [] { return zip({file("a", "x")}, {std::string(65535, 'c'), {}}) + "!"; },
+    {"ReadsArchiveBehindLongestComment",
+     [] {
+         return zip({file("a", "x")}, {std::string(65535, 'c'), {}});
+     },
+     nullptr},
+    {"RefusesEndRecordBeyondCommentWindow",
+     [] {
+         return zip({file("a", "x")}, {std::string(65535, 'c'), {}}) + "!";
+     },
      "ZIP end record is missing"},
     {"RefusesArchiveUnder22Bytes", [] { return zip({}).substr(0, 21); }, "not a ZIP archive"},
-    {"RefusesCutEndRecord", [] { auto s = zip({file("a", "x")}); s.pop_back(); return s; }, "ZIP end record is missing"},
+    {"RefusesCutEndRecord",
+     [] {
+         auto s = zip({file("a", "x")});
+         s.pop_back();
+         return s;
+     },
+     "ZIP end record is missing"},
     {"Accepts4096Entries", [] { return zip(many(4096)); }, nullptr},
     {"Refuses4097Entries", [] { return zip(many(4097)); }, "ZIP central directory is invalid"},
-    {"RefusesDirectoryBeyondArchive", [] { return edited([](ZipImage& z) { z.put32(z.end + 16, static_cast<uint32_t>(z.end)); }); },
+    {"RefusesDirectoryBeyondArchive",
+     [] { return edited([](ZipImage& z) { z.put32(z.end + 16, static_cast<uint32_t>(z.end)); }); },
      "ZIP central directory is invalid"},
-    {"RefusesMoreEntriesThanRecords", [] { return zip({file("a", "x")}, {"", 2}); }, "ZIP entry record is invalid"},
+    {"RefusesMoreEntriesThanRecords",
+     [] {
+         return zip({file("a", "x")}, {"", 2});
+     },
+     "ZIP entry record is invalid"},
     {"RefusesHeaderCutByArchiveEnd",
      [] {
          return edited([](ZipImage& z) {
@@ -70,16 +89,40 @@ const ParseCase kParseCases[] = {
          });
      },
      "ZIP entry record is invalid"},
-    {"RefusesEncryptedEntry", [] { auto m = file("a", "x"); m.flags = 1; return zip({m}); }, "encrypted ZIP entries are not supported"},
-    {"RefusesUnknownMethod", [] { auto m = file("a", "x"); m.method = 12; m.packed = "x"; return zip({m}); },
+    {"RefusesEncryptedEntry",
+     [] {
+         auto m = file("a", "x");
+         m.flags = 1;
+         return zip({m});
+     },
+     "encrypted ZIP entries are not supported"},
+    {"RefusesUnknownMethod",
+     [] {
+         auto m = file("a", "x");
+         m.method = 12;
+         m.packed = "x";
+         return zip({m});
+     },
      "ZIP compression method is not supported"},
-    {"RefusesNameCutByArchiveEnd", [] { return edited([](ZipImage& z) { z.put16(z.central[0] + 28, 0xFFFF); }); },
+    {"RefusesNameCutByArchiveEnd",
+     [] { return edited([](ZipImage& z) { z.put16(z.central[0] + 28, 0xFFFF); }); },
      "ZIP entry name is truncated"},
-    {"RefusesCommentCutByArchiveEnd", [] { return edited([](ZipImage& z) { z.put16(z.central[0] + 32, 0xFFFF); }); },
+    {"RefusesCommentCutByArchiveEnd",
+     [] { return edited([](ZipImage& z) { z.put16(z.central[0] + 32, 0xFFFF); }); },
      "ZIP entry name is truncated"},
-    {"RefusesUnixSymbolicLink", [] { auto m = file("link", "target"); m.attributes = 0xA1FF0000u; return zip({m}); },
+    {"RefusesUnixSymbolicLink",
+     [] {
+         auto m = file("link", "target");
+         m.attributes = 0xA1FF0000u;
+         return zip({m});
+     },
      "unsafe ZIP path: link"},
-    {"RefusesWindowsReparsePoint", [] { auto m = file("junction/", ""); m.attributes = 0x410; return zip({m}); },
+    {"RefusesWindowsReparsePoint",
+     [] {
+         auto m = file("junction/", "");
+         m.attributes = 0x410;
+         return zip({m});
+     },
      "unsafe ZIP path: junction/"},
     {"AcceptsUnixRegularFileAndFolderAttributes",
      [] {
@@ -89,9 +132,16 @@ const ParseCase kParseCases[] = {
          return zip({a, b});
      },
      nullptr},
-    {"RefusesCaseFoldedDuplicate", [] { return zip({file("Data\\File.txt", "a"), file("data/file.txt", "b")}); },
+    {"RefusesCaseFoldedDuplicate",
+     [] {
+         return zip({file("Data\\File.txt", "a"), file("data/file.txt", "b")});
+     },
      "duplicate ZIP path: data/file.txt"},
-    {"RefusesFileAndFolderOfOneName", [] { return zip({file("a", "x"), file("A/", "")}); }, "duplicate ZIP path: A"},
+    {"RefusesFileAndFolderOfOneName",
+     [] {
+         return zip({file("a", "x"), file("A/", "")});
+     },
+     "duplicate ZIP path: A"},
     {"AcceptsUnpackedTotalAtLimit",
      [] {
          auto a = file("a", ""), b = file("b", "");
@@ -174,7 +224,9 @@ const NameCase kNames[] = {
     {"console.txt", true},
     {"lpt0", true},
     {"conx/aux1", true},
-    {"donn\xC3\xA9" "es/\xC3\xA9t\xC3\xA9.txt", true},
+    {"donn\xC3\xA9"
+     "es/\xC3\xA9t\xC3\xA9.txt",
+     true},
     {"a b/c d.txt", true},
     {".hidden", true},
     {"a..b", true},
@@ -183,7 +235,8 @@ const NameCase kNames[] = {
 };
 
 TEST(SafeArchiveName, FollowsTheRelativeNameRule) {
-    for (const NameCase& c : kNames) EXPECT_EQ(vortiq::mods::safe_archive_name(c.name), c.safe) << c.name;
+    for (const NameCase& c : kNames)
+        EXPECT_EQ(vortiq::mods::safe_archive_name(c.name), c.safe) << c.name;
     EXPECT_TRUE(vortiq::mods::safe_archive_name(std::string(512, 'n')));
     EXPECT_FALSE(vortiq::mods::safe_archive_name(std::string(513, 'n')));
     // The reader turns backslashes into slashes first; the rule itself refuses them.
@@ -199,7 +252,8 @@ TEST(ParseZipNames, RefusesEveryUnsafeName) {
             if (ch == '\\') ch = '/';
         std::vector<ZipEntry> entries;
         std::string error;
-        EXPECT_FALSE(vortiq::mods::parse_zip(bytes_of(zip({file(c.name, "x")})), entries, &error)) << c.name;
+        EXPECT_FALSE(vortiq::mods::parse_zip(bytes_of(zip({file(c.name, "x")})), entries, &error))
+            << c.name;
         EXPECT_EQ(error, "unsafe ZIP path: " + converted);
     }
 }
@@ -208,7 +262,8 @@ TEST(ParseZipNames, ListsEntriesInDirectoryOrderWithSlashes) {
     auto d = file("Dir\\", "");
     std::vector<ZipEntry> entries;
     std::string error;
-    ASSERT_TRUE(vortiq::mods::parse_zip(bytes_of(zip({file("b", "1"), d, file("Dir\\a.txt", "22", 8)})), entries, &error));
+    ASSERT_TRUE(vortiq::mods::parse_zip(
+        bytes_of(zip({file("b", "1"), d, file("Dir\\a.txt", "22", 8)})), entries, &error));
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].name, "b");
     EXPECT_EQ(entries[1].name, "Dir/");
@@ -222,34 +277,81 @@ TEST(ParseZipNames, ListsEntriesInDirectoryOrderWithSlashes) {
 struct ExtractCase {
     const char* name;
     std::function<std::string()> archive;
-    const char* message;  // null: all written
+    const char* message; // null: all written
     bool message_is_prefix;
-    std::vector<std::pair<std::string, std::string>> files;  // present afterwards ("/" suffix: folder)
+    std::vector<std::pair<std::string, std::string>>
+        files; // present afterwards ("/" suffix: folder)
 };
 
 const ExtractCase kExtractCases[] = {
     {"WritesStoredDeflateAndFolders",
-     [] { return zip({file("top.txt", "stored"), file("sub/", ""), file("sub/deep/x.bin", "deflated", 8)}); }, nullptr, false,
+     [] {
+         return zip(
+             {file("top.txt", "stored"), file("sub/", ""), file("sub/deep/x.bin", "deflated", 8)});
+     },
+     nullptr,
+     false,
      {{"top.txt", "stored"}, {"sub/", ""}, {"sub/deep/x.bin", "deflated"}}},
-    {"CreatesFolderEntryAsFolder", [] { return zip({file("dir/", "")}); }, nullptr, false, {{"dir/", ""}}},
-    {"WritesEmptyStoredFile", [] { return zip({file("empty", "")}); }, nullptr, false, {{"empty", ""}}},
-    {"WritesEmptyDeflateFile", [] { return zip({file("empty", "", 8)}); }, nullptr, false, {{"empty", ""}}},
+    {"CreatesFolderEntryAsFolder",
+     [] { return zip({file("dir/", "")}); },
+     nullptr,
+     false,
+     {{"dir/", ""}}},
+    {"WritesEmptyStoredFile",
+     [] { return zip({file("empty", "")}); },
+     nullptr,
+     false,
+     {{"empty", ""}}},
+    {"WritesEmptyDeflateFile",
+     [] { return zip({file("empty", "", 8)}); },
+     nullptr,
+     false,
+     {{"empty", ""}}},
     {"RefusesBadCrcAndKeepsEarlierEntries",
      [] {
          auto bad = file("b.txt", "beta");
          bad.crc = crc32("beta") ^ 1;
          return zip({file("a.txt", "alpha"), bad});
      },
-     "ZIP entry checksum failed: b.txt", false, {{"a.txt", "alpha"}}},
-    {"RefusesStoredSizeMismatch", [] { auto m = file("a", "abc"); m.unpacked_size = 4; return zip({m}); },
-     "stored ZIP entry has inconsistent size", false, {}},
-    {"RefusesDeflateOneByteShort", [] { auto m = file("a", "abc", 8); m.unpacked_size = 4; return zip({m}); },
-     "cannot inflate ZIP entry: a", false, {}},
-    {"RefusesDeflateOneByteLong", [] { auto m = file("a", "abc", 8); m.unpacked_size = 2; return zip({m}); },
-     "cannot inflate ZIP entry: a", false, {}},
+     "ZIP entry checksum failed: b.txt",
+     false,
+     {{"a.txt", "alpha"}}},
+    {"RefusesStoredSizeMismatch",
+     [] {
+         auto m = file("a", "abc");
+         m.unpacked_size = 4;
+         return zip({m});
+     },
+     "stored ZIP entry has inconsistent size",
+     false,
+     {}},
+    {"RefusesDeflateOneByteShort",
+     [] {
+         auto m = file("a", "abc", 8);
+         m.unpacked_size = 4;
+         return zip({m});
+     },
+     "cannot inflate ZIP entry: a",
+     false,
+     {}},
+    {"RefusesDeflateOneByteLong",
+     [] {
+         auto m = file("a", "abc", 8);
+         m.unpacked_size = 2;
+         return zip({m});
+     },
+     "cannot inflate ZIP entry: a",
+     false,
+     {}},
     {"RefusesTruncatedDeflateStream",
-     [] { auto m = file("a", "abcdef", 8); m.packed = deflate_literals("abcdef").substr(0, 3); return zip({m}); },
-     "cannot inflate ZIP entry: a", false, {}},
+     [] {
+         auto m = file("a", "abcdef", 8);
+         m.packed = deflate_literals("abcdef").substr(0, 3);
+         return zip({m});
+     },
+     "cannot inflate ZIP entry: a",
+     false,
+     {}},
     {"RefusesDistanceTooFarBack",
      [] {
          DeflateWriter w;
@@ -258,7 +360,9 @@ const ExtractCase kExtractCases[] = {
          m.packed = w.finish();
          return zip({m});
      },
-     "cannot inflate ZIP entry: a", false, {}},
+     "cannot inflate ZIP entry: a",
+     false,
+     {}},
     {"WritesOverlappingCopy",
      [] {
          DeflateWriter w;
@@ -269,17 +373,40 @@ const ExtractCase kExtractCases[] = {
          m.packed = w.finish();
          return zip({m});
      },
-     nullptr, false, {{"a", "xyxyxyxyx"}}},
-    {"RefusesLocalHeaderWithoutSignature", [] { return edited([](ZipImage& z) { z.put32(z.local[0], 0); }); },
-     "ZIP local entry is invalid", false, {}},
+     nullptr,
+     false,
+     {{"a", "xyxyxyxyx"}}},
+    {"RefusesLocalHeaderWithoutSignature",
+     [] { return edited([](ZipImage& z) { z.put32(z.local[0], 0); }); },
+     "ZIP local entry is invalid",
+     false,
+     {}},
     {"RefusesLocalHeaderBeyondArchive",
-     [] { return edited([](ZipImage& z) { z.put32(z.central[0] + 42, static_cast<uint32_t>(z.bytes.size() - 20)); }); },
-     "ZIP local entry is invalid", false, {}},
-    {"RefusesPayloadBeyondArchive", [] { return edited([](ZipImage& z) { z.put16(z.local[0] + 28, 0xFFFF); }); },
-     "ZIP entry payload is invalid", false, {}},
-    {"RefusesFileInsideFileOfTheSameName", [] { return zip({file("a", "x"), file("a/b", "y")}); },
-     "cannot create archive parent directory: ", true, {{"a", "x"}}},
-    {"RefusesNameThatIsNotUtf8", [] { return zip({file("bad\xFF.txt", "x")}); }, "ZIP path is not valid UTF-8", false, {}},
+     [] {
+         return edited([](ZipImage& z) {
+             z.put32(z.central[0] + 42, static_cast<uint32_t>(z.bytes.size() - 20));
+         });
+     },
+     "ZIP local entry is invalid",
+     false,
+     {}},
+    {"RefusesPayloadBeyondArchive",
+     [] { return edited([](ZipImage& z) { z.put16(z.local[0] + 28, 0xFFFF); }); },
+     "ZIP entry payload is invalid",
+     false,
+     {}},
+    {"RefusesFileInsideFileOfTheSameName",
+     [] {
+         return zip({file("a", "x"), file("a/b", "y")});
+     },
+     "cannot create archive parent directory: ",
+     true,
+     {{"a", "x"}}},
+    {"RefusesNameThatIsNotUtf8",
+     [] { return zip({file("bad\xFF.txt", "x")}); },
+     "ZIP path is not valid UTF-8",
+     false,
+     {}},
 };
 
 class ExtractZip : public ::testing::TestWithParam<ExtractCase> {};
@@ -295,8 +422,10 @@ TEST_P(ExtractZip, WritesOrRefusesWithItsMessage) {
     const bool ok = vortiq::mods::extract_zip(bytes_of(a), entries, target, &error);
     if (c.message) {
         EXPECT_FALSE(ok);
-        if (c.message_is_prefix) EXPECT_EQ(error.substr(0, std::string(c.message).size()), c.message) << error;
-        else EXPECT_EQ(error, c.message);
+        if (c.message_is_prefix)
+            EXPECT_EQ(error.substr(0, std::string(c.message).size()), c.message) << error;
+        else
+            EXPECT_EQ(error, c.message);
     } else {
         EXPECT_TRUE(ok) << error;
     }
@@ -320,7 +449,8 @@ TEST(ExtractZipTarget, RefusesTargetThatCannotBeCreated) {
     std::vector<ZipEntry> entries;
     std::string error;
     ASSERT_TRUE(vortiq::mods::parse_zip(bytes_of(a), entries, &error));
-    EXPECT_FALSE(vortiq::mods::extract_zip(bytes_of(a), entries, dir.path() / "file" / "staging", &error));
+    EXPECT_FALSE(
+        vortiq::mods::extract_zip(bytes_of(a), entries, dir.path() / "file" / "staging", &error));
     EXPECT_EQ(error.rfind("cannot create staging directory: ", 0), 0u) << error;
 }
 
@@ -330,7 +460,8 @@ TEST(ExtractZipTarget, RefusesUnsafeNameInAHandMadeList) {
         const char* name;
         bool directory;
     };
-    const Row rows[] = {{"../escape", false}, {"", true}, {"C:", true}, {"aux", true}, {"escape/../..", true}};
+    const Row rows[] = {
+        {"../escape", false}, {"", true}, {"C:", true}, {"aux", true}, {"escape/../..", true}};
     for (const Row& r : rows) {
         TempDir dir;
         const std::string a = zip({file("a", "x")});
@@ -339,7 +470,9 @@ TEST(ExtractZipTarget, RefusesUnsafeNameInAHandMadeList) {
         ASSERT_TRUE(vortiq::mods::parse_zip(bytes_of(a), entries, &error));
         entries[0].name = r.name;
         entries[0].directory = r.directory;
-        EXPECT_FALSE(vortiq::mods::extract_zip(bytes_of(a), entries, dir.path() / "staging", &error)) << r.name;
+        EXPECT_FALSE(
+            vortiq::mods::extract_zip(bytes_of(a), entries, dir.path() / "staging", &error))
+            << r.name;
         EXPECT_EQ(error, std::string("unsafe ZIP path: ") + r.name);
         EXPECT_FALSE(fs::exists(dir.path() / "escape")) << r.name;
         EXPECT_TRUE(fs::is_empty(dir.path() / "staging")) << r.name;
@@ -354,4 +487,4 @@ TEST(ExtractZipTarget, EmptyListOnlyCreatesTheTarget) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "x" / "staging"));
 }
 
-}  // namespace
+} // namespace

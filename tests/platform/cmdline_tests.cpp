@@ -10,7 +10,10 @@
 
 namespace {
 
-struct QuoteCase { const char* arg; const char* quoted; };
+struct QuoteCase {
+    const char* arg;
+    const char* quoted;
+};
 const QuoteCase kQuoteCases[] = {
     {"plain", "plain"},
     {"", "\"\""},
@@ -76,4 +79,4 @@ TEST(Cmdline, SplitAgreesWithCommandLineToArgvW) {
 }
 #endif
 
-}  // namespace
+} // namespace

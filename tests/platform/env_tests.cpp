@@ -29,7 +29,7 @@ TEST(Env, EmptyValueIsSetNotMissing) {
     PlatEnvSaved saved = plat_env_save(name);
     plat_env_set("PLAT_TEST_SURELY_MISSING", nullptr);
     std::string v = "x";
-    EXPECT_FALSE(plat_env_get("PLAT_TEST_SURELY_MISSING", &v));  // leaves a "not found" error behind
+    EXPECT_FALSE(plat_env_get("PLAT_TEST_SURELY_MISSING", &v)); // leaves a "not found" error behind
     ASSERT_TRUE(plat_env_set(name, ""));
     EXPECT_TRUE(plat_env_get(name, &v));
     EXPECT_EQ(v, "");
@@ -50,4 +50,4 @@ TEST(Paths, UserConfigFollowsAppdataFirst) {
     EXPECT_NE(self.find("platform_tests"), std::string::npos);
 }
 
-}  // namespace
+} // namespace

@@ -14,8 +14,6 @@
 
 namespace {
 
-
-
 TEST(AtomicWrite, ReplacesWholeFileAndLeavesNoTemporary) {
     Utf8TempDir dir("replace");
     std::string target = dir.path + "/settings \xc3\xa9.ini";
@@ -46,7 +44,7 @@ TEST(AtomicWrite, ReadersSeeOldOrNewNeverTorn) {
     std::thread reader([&] {
         while (!done) {
             std::string s = read_utf8_file(target);
-            if (s.empty()) continue;  // Windows may refuse the open while the move happens
+            if (s.empty()) continue; // Windows may refuse the open while the move happens
             if (s != a && s != b) ++torn;
             ++reads;
         }
@@ -89,7 +87,7 @@ TEST(ReadAll, WholeFileOrNothing) {
     Utf8TempDir dir("read");
     std::string text = "kept";
     EXPECT_FALSE(plat_file_read_all(plat_path(dir.path + "/missing"), &text));
-    EXPECT_FALSE(plat_file_read_all(plat_path(dir.path), &text));  // a folder is not a file
+    EXPECT_FALSE(plat_file_read_all(plat_path(dir.path), &text)); // a folder is not a file
     EXPECT_EQ(text, "kept");
     std::string big(200000, 'z');
     ASSERT_TRUE(plat_file_write_atomic(dir.path + "/f", big, nullptr));
@@ -110,9 +108,10 @@ TEST(FileKind, TellsFilesFoldersMissingAndLinks) {
     EXPECT_EQ(plat_file_kind(dir.path), PlatFileKind::folder);
     EXPECT_EQ(plat_file_kind(dir.path + "/none"), PlatFileKind::missing);
     std::error_code ec;
-    std::filesystem::create_directory_symlink(plat_path(dir.path), plat_path(dir.path + "/link"), ec);
+    std::filesystem::create_directory_symlink(plat_path(dir.path), plat_path(dir.path + "/link"),
+                                              ec);
     if (ec) GTEST_SKIP() << "links cannot be made here: " << ec.message();
     EXPECT_EQ(plat_file_kind(dir.path + "/link"), PlatFileKind::link);
 }
 
-}  // namespace
+} // namespace

@@ -17,8 +17,10 @@
 static void put(const char* tag, const std::string& s) {
     std::printf("%s:", tag);
     for (unsigned char c : s) {
-        if (c < 0x20 || c >= 0x7f || c == '\\') std::printf("\\x%02x", c);
-        else std::putchar(c);
+        if (c < 0x20 || c >= 0x7f || c == '\\')
+            std::printf("\\x%02x", c);
+        else
+            std::putchar(c);
     }
     std::putchar('\n');
 }

@@ -38,12 +38,13 @@ std::string child_path() {
     return plat_path_utf8(p);
 }
 
-
-
 TEST(Process, ChildGetsExactArgumentsFolderEnvironmentAndLog) {
     Utf8TempDir dir("proc");
-    std::vector<std::string> args = {child_path(), "plain", "two words", "", "say \"hi\"", "back\\slash\\",
-                                     "\\\\server\\share\\", "caf\xc3\xa9 \xe3\x83\x86", "\xf0\x9f\x8e\xae", ""};
+    std::vector<std::string> args = {child_path(),          "plain",
+                                     "two words",           "",
+                                     "say \"hi\"",          "back\\slash\\",
+                                     "\\\\server\\share\\", "caf\xc3\xa9 \xe3\x83\x86",
+                                     "\xf0\x9f\x8e\xae",    ""};
     PlatEnvSaved saved = plat_env_save("PLAT_CHILD_VALUE");
     ASSERT_TRUE(plat_env_set("PLAT_CHILD_VALUE", "value with spaces \xc3\xa9"));
     PlatProcessStart start;
@@ -62,9 +63,11 @@ TEST(Process, ChildGetsExactArgumentsFolderEnvironmentAndLog) {
     for (size_t i = 1; i < args.size(); ++i) expected += "arg:" + escaped(args[i]) + "\n";
     std::string log = read_utf8_file(start.output_path);
     EXPECT_EQ(log.substr(0, expected.size()), expected);
-    std::string cwd_line = "cwd:" + escaped(plat_path_utf8(std::filesystem::canonical(plat_path(dir.path))));
+    std::string cwd_line =
+        "cwd:" + escaped(plat_path_utf8(std::filesystem::canonical(plat_path(dir.path))));
     EXPECT_NE(log.find(cwd_line), std::string::npos) << log;
-    EXPECT_NE(log.find("env:" + escaped("value with spaces \xc3\xa9") + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("env:" + escaped("value with spaces \xc3\xa9") + "\n"), std::string::npos)
+        << log;
 }
 
 TEST(Process, MissingProgramIsAFailureWithReason) {
@@ -85,4 +88,4 @@ TEST(Process, TicksMoveForward) {
     EXPECT_NE(plat_process_id(), 0u);
 }
 
-}  // namespace
+} // namespace

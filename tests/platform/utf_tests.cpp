@@ -10,7 +10,8 @@
 namespace {
 
 TEST(Utf, RoundTripsEveryPlane) {
-    const char* texts[] = {"", "ascii", "caf\xc3\xa9", "\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88", "\xf0\x9f\x8e\xae x"};
+    const char* texts[] = {"", "ascii", "caf\xc3\xa9", "\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88",
+                           "\xf0\x9f\x8e\xae x"};
     for (const char* t : texts) {
         std::u16string w;
         std::string back;
@@ -24,7 +25,8 @@ TEST(Utf, RoundTripsEveryPlane) {
 }
 
 TEST(Utf, RefusesMalformedText) {
-    const char* bad[] = {"\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xff", "a\x80"};
+    const char* bad[] = {"\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
+                         "\xff", "a\x80"};
     for (const char* t : bad) {
         std::u16string w = u"kept";
         EXPECT_FALSE(plat_utf8_to_utf16(t, &w)) << t;
@@ -49,7 +51,8 @@ TEST(Utf, CheckedPathRefusesTextNoFileCanBeNamedBy) {
 TEST(Utf, NonAsciiPathsRoundTripThroughTheFileSystem) {
     std::string tmp;
     ASSERT_TRUE(plat_temp_dir(&tmp));
-    std::string dir = tmp + "/plat-utf-" + std::to_string(plat_process_id()) + "-\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88";
+    std::string dir = tmp + "/plat-utf-" + std::to_string(plat_process_id()) +
+                      "-\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88";
     std::filesystem::create_directories(plat_path(dir));
     std::string file = dir + "/caf\xc3\xa9 \xf0\x9f\x8e\xae.txt";
     { std::ofstream(plat_path(file)) << "x"; }
@@ -60,4 +63,4 @@ TEST(Utf, NonAsciiPathsRoundTripThroughTheFileSystem) {
     std::filesystem::remove_all(plat_path(dir));
 }
 
-}  // namespace
+} // namespace

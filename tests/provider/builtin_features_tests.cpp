@@ -59,8 +59,8 @@ TEST_F(ProviderTest, BuiltinChangesAreCheckedBeforeTheyReachModState) {
         {"antialiasing off keeps a native resolution", kHd, "antialiasing", "0",
          [](ModState& s) { s.internal_resolution = 1; }, true,
          [](const ModState& s) { return s.hd_antialiasing == 0 && s.internal_resolution == 1; }},
-        {"native resolution turns antialiasing off", kHd, "internal-resolution", "1", nullptr,
-         true, [](const ModState& s) { return s.internal_resolution == 1 && s.hd_antialiasing == 0; }},
+        {"native resolution turns antialiasing off", kHd, "internal-resolution", "1", nullptr, true,
+         [](const ModState& s) { return s.internal_resolution == 1 && s.hd_antialiasing == 0; }},
         {"higher resolution keeps antialiasing", kHd, "internal-resolution", "12", nullptr, true,
          [](const ModState& s) { return s.internal_resolution == 12 && s.hd_antialiasing == 8; }},
         {"resolution 5 is not offered", kHd, "internal-resolution", "5", nullptr, false,
@@ -98,13 +98,19 @@ TEST_F(ProviderTest, BuiltinChangesAreCheckedBeforeTheyReachModState) {
          [](const ModState& s) { return s.pad_aim_sensitivity == 300; }},
         {"widescreen takes a listed mode", kWidescreen, "widescreen-mode", "fixed-21-9", nullptr,
          true, [](const ModState& s) { return s.widescreen_mode == "fixed-21-9"; }},
-        {"widescreen refuses an unknown mode", kWidescreen, "widescreen-mode", "fixed-9-9",
-         nullptr, false, [](const ModState& s) { return s.widescreen_mode == "adaptive"; }},
-        {"one built-in's option under another's pair", kHd, "aim-sensitivity", "20", nullptr,
-         false, [](const ModState& s) { return s.mouse_sensitivity == 13; }},
+        {"widescreen refuses an unknown mode", kWidescreen, "widescreen-mode", "fixed-9-9", nullptr,
+         false, [](const ModState& s) { return s.widescreen_mode == "adaptive"; }},
+        {"one built-in's option under another's pair", kHd, "aim-sensitivity", "20", nullptr, false,
+         [](const ModState& s) { return s.mouse_sensitivity == 13; }},
         {"widescreen on with an empty mode falls back to adaptive", kWidescreen, nullptr, "on",
-         [](ModState& s) { s.adaptive_widescreen = false; s.widescreen_mode = ""; }, true,
-         [](const ModState& s) { return s.adaptive_widescreen && s.widescreen_mode == "adaptive"; }},
+         [](ModState& s) {
+             s.adaptive_widescreen = false;
+             s.widescreen_mode = "";
+         },
+         true,
+         [](const ModState& s) {
+             return s.adaptive_widescreen && s.widescreen_mode == "adaptive";
+         }},
         {"widescreen off keeps an unknown mode", kWidescreen, nullptr, "off",
          [](ModState& s) { s.widescreen_mode = "odd"; }, true,
          [](const ModState& s) { return !s.adaptive_widescreen && s.widescreen_mode == "odd"; }},
@@ -113,8 +119,11 @@ TEST_F(ProviderTest, BuiltinChangesAreCheckedBeforeTheyReachModState) {
         {"zenko off turns mouse aim off", kZenko, nullptr, "off", nullptr, true,
          [](const ModState& s) { return !s.zenko_controls && !s.mouse_aim; }},
         {"zenko on turns mouse aim on", kZenko, nullptr, "on",
-         [](ModState& s) { s.zenko_controls = false; s.mouse_aim = false; }, true,
-         [](const ModState& s) { return s.zenko_controls && s.mouse_aim; }},
+         [](ModState& s) {
+             s.zenko_controls = false;
+             s.mouse_aim = false;
+         },
+         true, [](const ModState& s) { return s.zenko_controls && s.mouse_aim; }},
         {"hd rendering", kHd, nullptr, "off", nullptr, true,
          [](const ModState& s) { return !s.hd_rendering; }},
         {"diagnostics", kDiagnostics, nullptr, "off", nullptr, true,
@@ -132,8 +141,8 @@ TEST_F(ProviderTest, BuiltinChangesAreCheckedBeforeTheyReachModState) {
         const bool is_switch = c.option == nullptr;
         int r = is_switch ? table.feature_enable(table.user_data, c.pair.package_id,
                                                  c.pair.feature_id, std::string(c.value) == "on")
-                          : table.option_set(table.user_data, c.pair.package_id,
-                                             c.pair.feature_id, c.option, c.value);
+                          : table.option_set(table.user_data, c.pair.package_id, c.pair.feature_id,
+                                             c.option, c.value);
         EXPECT_EQ(r, c.accepted ? 1 : 0) << c.name;
         if (!c.accepted) {
             EXPECT_EQ(state.last_error,
@@ -149,7 +158,12 @@ TEST_F(ProviderTest, BuiltinChangesAreCheckedBeforeTheyReachModState) {
 
 TEST_F(ProviderTest, WidescreenStatusNamesTheModeWhileOn) {
     open_mods();
-    struct Case { bool on; const char* mode; const char* status; const char* value; };
+    struct Case {
+        bool on;
+        const char* mode;
+        const char* status;
+        const char* value;
+    };
     const Case cases[] = {
         {true, "adaptive", "Fit to screen", "adaptive"},
         {true, "fixed-16-9", "16:9", "fixed-16-9"},
@@ -212,8 +226,8 @@ TEST_F(ProviderTest, BuiltinFeatureRecordsCarryTheirRows) {
                     << o.id << k;
             }
             VortiqLauncherCModChoice past;
-            EXPECT_FALSE(mod_provider_choice_get(&table, f.package_id, f.id, o.id, o.choice_count,
-                                                 &past))
+            EXPECT_FALSE(
+                mod_provider_choice_get(&table, f.package_id, f.id, o.id, o.choice_count, &past))
                 << o.id;
         }
         VortiqLauncherCModOption none;
@@ -244,8 +258,8 @@ TEST_F(ProviderTest, ZenkoOptionsListBindingsWithTheirPadAndKeyNames) {
     };
     for (const Case& c : cases) {
         VortiqLauncherCModOption o;
-        ASSERT_TRUE(mod_provider_option_get(&table, "vtr-zenko-controls", "zenko-controls",
-                                            c.index, &o));
+        ASSERT_TRUE(
+            mod_provider_option_get(&table, "vtr-zenko-controls", "zenko-controls", c.index, &o));
         EXPECT_STREQ(o.id, c.id) << c.index;
         EXPECT_STREQ(o.label, c.label) << c.index;
         EXPECT_STREQ(o.group, c.group) << c.index;
@@ -254,7 +268,12 @@ TEST_F(ProviderTest, ZenkoOptionsListBindingsWithTheirPadAndKeyNames) {
         EXPECT_STREQ(o.default_value, c.value) << c.index;
         EXPECT_EQ(o.choice_count, c.choices) << c.index;
     }
-    struct ChoiceCase { const char* option; int index; const char* value; const char* label; };
+    struct ChoiceCase {
+        const char* option;
+        int index;
+        const char* value;
+        const char* label;
+    };
     const ChoiceCase choices[] = {
         {"jump", 0, "None", "Unbound"},
         {"jump", 27, "Return", "Enter"},
@@ -273,9 +292,11 @@ TEST_F(ProviderTest, ZenkoOptionsListBindingsWithTheirPadAndKeyNames) {
     }
     // The restore switch always reads false, also right after it ran.
     ASSERT_EQ(table.option_set(table.user_data, "vtr-zenko-controls", "zenko-controls",
-                               "restore-gamepad-defaults", "true"), 1);
+                               "restore-gamepad-defaults", "true"),
+              1);
     VortiqLauncherCModOption restore;
-    ASSERT_TRUE(mod_provider_option_get(&table, "vtr-zenko-controls", "zenko-controls", 51, &restore));
+    ASSERT_TRUE(
+        mod_provider_option_get(&table, "vtr-zenko-controls", "zenko-controls", 51, &restore));
     EXPECT_STREQ(restore.value, "false");
 }
 
@@ -299,4 +320,4 @@ TEST_F(ProviderTest, HdOptionsShowTheStoredNumbers) {
     EXPECT_STREQ(top.label, "12x (4K widescreen, experimental)");
 }
 
-}  // namespace
+} // namespace

@@ -113,10 +113,10 @@ TEST_F(ProviderTest, TextsAreCutToCapacityAtWholeCharacters) {
     std::string name;
     for (int i = 0; i < 70; ++i) name += "\xC3\xA9";
     std::string description(700, 'd');
-    add_package("pack", "1.0.0",
-                "[[feature]]\nid = \"alpha\"\nname = \"Alpha\"\ndescription = \"" + description +
-                    "\"\n",
-                name);
+    add_package(
+        "pack", "1.0.0",
+        "[[feature]]\nid = \"alpha\"\nname = \"Alpha\"\ndescription = \"" + description + "\"\n",
+        name);
     open_mods();
     VortiqLauncherCModFeature f;
     ASSERT_TRUE(mod_provider_feature_get(&table, 4, &f));
@@ -168,8 +168,8 @@ TEST_F(ProviderTest, ResourceStatusFollowsSelectionStateAndFindings) {
 
     struct Step {
         const char* name;
-        int enable;              // -1 leaves the feature as it is
-        const char* pack_path;   // null leaves the selection
+        int enable;            // -1 leaves the feature as it is
+        const char* pack_path; // null leaves the selection
         const char* extra_path;
         const char* pack_status;
         int pack_satisfied;
@@ -183,8 +183,8 @@ TEST_F(ProviderTest, ResourceStatusFollowsSelectionStateAndFindings) {
         {"disabled with a path", -1, folder.c_str(), nullptr, "Selected; checked when enabled", 0,
          "Not selected", 0},
         {"enabled with a path", 1, nullptr, nullptr, "Selected", 1, "Not selected", 0},
-        {"a finding that names the resource shows its message", -1, missing.c_str(),
-         extra.c_str(), "Folder not found", 0, "Resolve this feature's validation errors", 0},
+        {"a finding that names the resource shows its message", -1, missing.c_str(), extra.c_str(),
+         "Folder not found", 0, "Resolve this feature's validation errors", 0},
         {"disabled again: no findings", 0, nullptr, nullptr, "Selected; checked when enabled", 0,
          "Selected; checked when enabled", 0},
     };
@@ -265,7 +265,12 @@ default_enabled = true
 requires = "ghost/c"
 )");
     open_mods();
-    struct Case { const char* feature; int index; bool found; const char* key; };
+    struct Case {
+        const char* feature;
+        int index;
+        bool found;
+        const char* key;
+    };
     const Case cases[] = {
         {"one", 0, true, "requires:ghost/a"}, {"one", 1, true, "requires:ghost/b"},
         {"one", 2, false, nullptr},           {"two", 0, true, "requires:ghost/c"},
@@ -302,7 +307,10 @@ TEST_F(ProviderTest, CommitSavesModsIniFirstAndWritesState) {
 
 TEST_F(ProviderTest, CommitWithoutGamePathSavesSettingsOnly) {
     open_mods();
-    const struct { const char* name; const char* path; } cases[] = {{"empty", ""}, {"null", nullptr}};
+    const struct {
+        const char* name;
+        const char* path;
+    } cases[] = {{"empty", ""}, {"null", nullptr}};
     for (const auto& c : cases) {
         std::filesystem::remove(state.settings_path);
         EXPECT_EQ(table.commit(table.user_data, c.path), 1) << c.name;
@@ -343,7 +351,9 @@ TEST_F(ProviderTest, FailedChangesReportTheRuntimeReason) {
     };
     const Case cases[] = {
         {"enable unknown feature",
-         [](const VortiqLauncherCModProvider& p) { return p.feature_enable(p.user_data, "pack", "zeta", 1); },
+         [](const VortiqLauncherCModProvider& p) {
+             return p.feature_enable(p.user_data, "pack", "zeta", 1);
+         },
          "Unknown package feature."},
         {"option out of range",
          [](const VortiqLauncherCModProvider& p) {
@@ -356,7 +366,9 @@ TEST_F(ProviderTest, FailedChangesReportTheRuntimeReason) {
          },
          "Unknown feature resource"},
         {"install of a missing archive",
-         [](const VortiqLauncherCModProvider& p) { return p.install(p.user_data, "/no/such/file.vmod"); },
+         [](const VortiqLauncherCModProvider& p) {
+             return p.install(p.user_data, "/no/such/file.vmod");
+         },
          nullptr},
     };
     for (const Case& c : cases) {
@@ -377,35 +389,67 @@ TEST_F(ProviderTest, FailedChangesReportTheRuntimeReason) {
 // A .vmod archive of stored entries, enough for the install slot.
 std::string stored_zip(const std::vector<std::pair<std::string, std::string>>& entries) {
     std::string out, central;
-    auto u16 = [](std::string& s, uint32_t v) { s += char(v & 0xFF); s += char((v >> 8) & 0xFF); };
-    auto u32 = [&](std::string& s, uint32_t v) { u16(s, v & 0xFFFF); u16(s, v >> 16); };
+    auto u16 = [](std::string& s, uint32_t v) {
+        s += char(v & 0xFF);
+        s += char((v >> 8) & 0xFF);
+    };
+    auto u32 = [&](std::string& s, uint32_t v) {
+        u16(s, v & 0xFFFF);
+        u16(s, v >> 16);
+    };
     for (const auto& [name, data] : entries) {
         uint32_t crc = vmod_crc32_compute(data.data(), data.size());
         uint32_t offset = static_cast<uint32_t>(out.size());
-        u32(out, 0x04034b50); u16(out, 20); u16(out, 0); u16(out, 0); u16(out, 0); u16(out, 0);
-        u32(out, crc); u32(out, uint32_t(data.size())); u32(out, uint32_t(data.size()));
-        u16(out, uint32_t(name.size())); u16(out, 0);
+        u32(out, 0x04034b50);
+        u16(out, 20);
+        u16(out, 0);
+        u16(out, 0);
+        u16(out, 0);
+        u16(out, 0);
+        u32(out, crc);
+        u32(out, uint32_t(data.size()));
+        u32(out, uint32_t(data.size()));
+        u16(out, uint32_t(name.size()));
+        u16(out, 0);
         out += name + data;
-        u32(central, 0x02014b50); u16(central, 20); u16(central, 20); u16(central, 0);
-        u16(central, 0); u16(central, 0); u16(central, 0); u32(central, crc);
-        u32(central, uint32_t(data.size())); u32(central, uint32_t(data.size()));
-        u16(central, uint32_t(name.size())); u16(central, 0); u16(central, 0); u16(central, 0);
-        u16(central, 0); u32(central, 0); u32(central, offset);
+        u32(central, 0x02014b50);
+        u16(central, 20);
+        u16(central, 20);
+        u16(central, 0);
+        u16(central, 0);
+        u16(central, 0);
+        u16(central, 0);
+        u32(central, crc);
+        u32(central, uint32_t(data.size()));
+        u32(central, uint32_t(data.size()));
+        u16(central, uint32_t(name.size()));
+        u16(central, 0);
+        u16(central, 0);
+        u16(central, 0);
+        u16(central, 0);
+        u32(central, 0);
+        u32(central, offset);
         central += name;
     }
     uint32_t central_offset = static_cast<uint32_t>(out.size());
     out += central;
-    u32(out, 0x06054b50); u16(out, 0); u16(out, 0); u16(out, uint32_t(entries.size()));
-    u16(out, uint32_t(entries.size())); u32(out, uint32_t(central.size()));
-    u32(out, central_offset); u16(out, 0);
+    u32(out, 0x06054b50);
+    u16(out, 0);
+    u16(out, 0);
+    u16(out, uint32_t(entries.size()));
+    u16(out, uint32_t(entries.size()));
+    u32(out, uint32_t(central.size()));
+    u32(out, central_offset);
+    u16(out, 0);
     return out;
 }
 
 TEST_F(ProviderTest, InstalledArchiveJoinsTheCatalogAfterTheBuiltins) {
     open_mods();
-    std::string manifest = "format_version = 1\nid = \"fresh\"\nversion = \"1.0.0\"\n"
-                           "name = \"Fresh\"\n\n[[target]]\ngame_id = \"CZQE\"\nrom_sha256 = \"" +
-                           rom_sha256 + "\"\n\n[[feature]]\nid = \"shine\"\nname = \"Shine\"\n";
+    std::string manifest =
+        "format_version = 1\nid = \"fresh\"\nversion = \"1.0.0\"\n"
+        "name = \"Fresh\"\n\n[[target]]\ngame_id = \"CZQE\"\nrom_sha256 = \"" +
+        rom_sha256 + "\"\n\n[[feature]]\nid = \"shine\"\nname = \"Shine\"\n";
     const std::string archive = file("fresh.vmod", stored_zip({{"manifest.toml", manifest}}));
     ASSERT_EQ(table.install(table.user_data, archive.c_str()), 1) << last_error(table);
     auto features = list_features(table);
@@ -429,7 +473,12 @@ TEST_F(ProviderTest, ResourceSetWithoutIdsLeavesLastErrorAlone) {
 TEST_F(ProviderTest, PersistSetupStoresPathsAndSaves) {
     open_mods();
     state.rom_path = "old.nds";
-    struct Case { const char* game; const char* bios; const char* rom_after; const char* bios_after; };
+    struct Case {
+        const char* game;
+        const char* bios;
+        const char* rom_after;
+        const char* bios_after;
+    };
     const Case cases[] = {
         {"new.nds", "/bios", "new.nds", "/bios"},
         {"", "/other", "new.nds", "/other"},
@@ -461,4 +510,4 @@ TEST_F(ProviderTest, TableCarriesTheHostTextsAndOnlyItsSlots) {
     EXPECT_EQ(table.feature_count(nullptr), 4);
 }
 
-}  // namespace
+} // namespace

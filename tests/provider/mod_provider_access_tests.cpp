@@ -42,7 +42,9 @@ int any_commit(void*, const char*) { return 1; }
 int any_option_get(void*, const char*, const char*, int, VortiqLauncherCModOption*) { return 1; }
 int any_option_set(void*, const char*, const char*, const char*, const char*) { return 1; }
 int any_resource_count(void*, const char*, const char*) { return 1; }
-int any_resource_get(void*, const char*, const char*, int, VortiqLauncherCModResource*) { return 1; }
+int any_resource_get(void*, const char*, const char*, int, VortiqLauncherCModResource*) {
+    return 1;
+}
 int any_resource_set(void*, const char*, const char*, const char*, const char*) { return 1; }
 int any_diag_count(void*, const char*, const char*) { return 1; }
 int any_diag_get(void*, const char*, const char*, int, VortiqLauncherCModDiagnostic*) { return 1; }
@@ -82,16 +84,27 @@ VortiqLauncherCModProvider ds_like_table(Host* h) {
 TEST(ModProviderOffers, DsHostTableSwitchesOnItsPartsOnly) {
     Host h;
     VortiqLauncherCModProvider p = ds_like_table(&h);
-    struct Case { ModProviderPart part; bool offered; };
+    struct Case {
+        ModProviderPart part;
+        bool offered;
+    };
     const Case cases[] = {
-        {ModProviderPart::features, true},        {ModProviderPart::install, true},
-        {ModProviderPart::options, true},         {ModProviderPart::files, true},
-        {ModProviderPart::validation, true},      {ModProviderPart::commit, true},
-        {ModProviderPart::match_commit, true},    {ModProviderPart::packages, false},
-        {ModProviderPart::package_options, false}, {ModProviderPart::versions, false},
-        {ModProviderPart::remove, false},         {ModProviderPart::load_failures, false},
-        {ModProviderPart::quick_switch, false},   {ModProviderPart::presets, false},
-        {ModProviderPart::background_prepare, false}, {ModProviderPart::eager_prepare, false},
+        {ModProviderPart::features, true},
+        {ModProviderPart::install, true},
+        {ModProviderPart::options, true},
+        {ModProviderPart::files, true},
+        {ModProviderPart::validation, true},
+        {ModProviderPart::commit, true},
+        {ModProviderPart::match_commit, true},
+        {ModProviderPart::packages, false},
+        {ModProviderPart::package_options, false},
+        {ModProviderPart::versions, false},
+        {ModProviderPart::remove, false},
+        {ModProviderPart::load_failures, false},
+        {ModProviderPart::quick_switch, false},
+        {ModProviderPart::presets, false},
+        {ModProviderPart::background_prepare, false},
+        {ModProviderPart::eager_prepare, false},
         {ModProviderPart::managed_import, false},
     };
     for (const auto& c : cases)
@@ -108,7 +121,8 @@ TEST(ModProviderOffers, MissingMemberHidesItsPart) {
     };
     const Case cases[] = {
         {"no table", nullptr, ModProviderPart::features, false},
-        {"features without enable", [](VortiqLauncherCModProvider& p) { p.feature_enable = nullptr; },
+        {"features without enable",
+         [](VortiqLauncherCModProvider& p) { p.feature_enable = nullptr; },
          ModProviderPart::features, false},
         {"options without set", [](VortiqLauncherCModProvider& p) { p.option_set = nullptr; },
          ModProviderPart::options, false},
@@ -123,10 +137,12 @@ TEST(ModProviderOffers, MissingMemberHidesItsPart) {
         {"files with neither set nor import",
          [](VortiqLauncherCModProvider& p) { p.resource_set = nullptr; }, ModProviderPart::files,
          false},
-        {"packages pane", [](VortiqLauncherCModProvider& p) {
+        {"packages pane",
+         [](VortiqLauncherCModProvider& p) {
              p.package_count = any_package_count;
              p.package_get = any_package_get;
-         }, ModProviderPart::packages, true},
+         },
+         ModProviderPart::packages, true},
         {"background with prepare_ahead alone",
          [](VortiqLauncherCModProvider& p) { p.prepare_ahead = 1; },
          ModProviderPart::background_prepare, true},
@@ -212,7 +228,10 @@ TEST(ModProviderGet, AuthorLinkCountStaysWithinTheRecord) {
     VortiqLauncherCModProvider p = ds_like_table(&h);
     p.feature_get = claim_feature_links;
     p.package_get = claim_package_links;
-    struct Case { int claimed; int kept; };
+    struct Case {
+        int claimed;
+        int kept;
+    };
     const Case cases[] = {{0, 0}, {3, 3}, {8, 8}, {9, 8}, {0x7FFFFFFF, 8}, {-1, 0}};
     for (const Case& c : cases) {
         g_claimed_links = c.claimed;
@@ -240,7 +259,12 @@ TEST(ModProviderCounts, NegativeAndOutOfRangeAnswersCountAsNone) {
     Host h;
     VortiqLauncherCModProvider p = ds_like_table(&h);
     p.preset_count = count_presets;
-    struct Case { int host_features; int features; int host_presets; int presets; };
+    struct Case {
+        int host_features;
+        int features;
+        int host_presets;
+        int presets;
+    };
     const Case cases[] = {
         {4, 4, 1, 1}, {-3, 0, 0, 0}, {0, 0, 64, 64}, {7, 7, 65, 0}, {1, 1, -1, 0},
     };
@@ -292,4 +316,4 @@ TEST(ModNoteError, UsesLastErrorOrTheFixedText) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -14,24 +14,51 @@ struct CellCase {
     size_t offset;
 };
 
-#define CELL(m, n) {#m, n, offsetof(VortiqLauncherCModProvider, m)}
+#define CELL(m, n) \
+    { #m, n, offsetof(VortiqLauncherCModProvider, m) }
 
 TEST(ModProviderLayout, MembersSitInTheirCells) {
     const CellCase cases[] = {
-        CELL(user_data, 0),           CELL(package_count, 1),       CELL(package_get, 2),
-        CELL(package_option_get, 3),  CELL(package_choice_get, 4),  CELL(package_version_count, 5),
-        CELL(package_version_get, 6), CELL(install, 7),             CELL(package_remove, 8),
-        CELL(package_enable, 9),      CELL(package_select_version, 10),
-        CELL(package_set_option, 11), CELL(commit, 12),             CELL(last_error, 13),
-        CELL(feature_count, 14),      CELL(feature_get, 15),        CELL(option_get, 16),
-        CELL(choice_get, 17),         CELL(feature_enable, 18),     CELL(option_set, 19),
-        CELL(diagnostic_count, 20),   CELL(diagnostic_get, 21),     CELL(package_extension, 22),
-        CELL(package_description, 23), CELL(match_commit, 24),      CELL(resource_count, 25),
-        CELL(resource_get, 26),       CELL(resource_set, 27),       CELL(unloadable_count, 28),
-        CELL(unloadable_get, 29),     CELL(hide_concealed, 30),     CELL(prepare_status, 31),
-        CELL(catalog_revision, 32),   CELL(set_quick, 33),          CELL(commit_with_progress, 34),
-        CELL(import_resource, 35),    CELL(prepare_with_progress, 36),
-        CELL(preset_count, 37),       CELL(preset_get, 38),         CELL(preset_current, 39),
+        CELL(user_data, 0),
+        CELL(package_count, 1),
+        CELL(package_get, 2),
+        CELL(package_option_get, 3),
+        CELL(package_choice_get, 4),
+        CELL(package_version_count, 5),
+        CELL(package_version_get, 6),
+        CELL(install, 7),
+        CELL(package_remove, 8),
+        CELL(package_enable, 9),
+        CELL(package_select_version, 10),
+        CELL(package_set_option, 11),
+        CELL(commit, 12),
+        CELL(last_error, 13),
+        CELL(feature_count, 14),
+        CELL(feature_get, 15),
+        CELL(option_get, 16),
+        CELL(choice_get, 17),
+        CELL(feature_enable, 18),
+        CELL(option_set, 19),
+        CELL(diagnostic_count, 20),
+        CELL(diagnostic_get, 21),
+        CELL(package_extension, 22),
+        CELL(package_description, 23),
+        CELL(match_commit, 24),
+        CELL(resource_count, 25),
+        CELL(resource_get, 26),
+        CELL(resource_set, 27),
+        CELL(unloadable_count, 28),
+        CELL(unloadable_get, 29),
+        CELL(hide_concealed, 30),
+        CELL(prepare_status, 31),
+        CELL(catalog_revision, 32),
+        CELL(set_quick, 33),
+        CELL(commit_with_progress, 34),
+        CELL(import_resource, 35),
+        CELL(prepare_with_progress, 36),
+        CELL(preset_count, 37),
+        CELL(preset_get, 38),
+        CELL(preset_current, 39),
         CELL(preset_apply, 40),
     };
     for (const auto& c : cases) EXPECT_EQ(c.offset, c.cell * 8) << c.member;
@@ -86,4 +113,4 @@ TEST(ModCatalogLayout, RecordSizesMatchTheFieldWidths) {
     for (const auto& c : cases) EXPECT_EQ(c.size, c.expected) << c.record;
 }
 
-}  // namespace
+} // namespace

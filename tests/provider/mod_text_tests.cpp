@@ -17,9 +17,9 @@ struct CutCase {
 };
 
 TEST(ModTextCopy, CutsAtWholeCharactersAndTerminates) {
-    const std::string e_acute = "\xC3\xA9";          // 2 bytes
-    const std::string euro = "\xE2\x82\xAC";         // 3 bytes
-    const std::string emoji = "\xF0\x9F\x98\x80";    // 4 bytes
+    const std::string e_acute = "\xC3\xA9";       // 2 bytes
+    const std::string euro = "\xE2\x82\xAC";      // 3 bytes
+    const std::string emoji = "\xF0\x9F\x98\x80"; // 4 bytes
     const CutCase cases[] = {
         {"fits exactly", "abc", 4, "abc", true},
         {"ascii cut to cap - 1", "abcdef", 4, "abc", false},
@@ -30,8 +30,8 @@ TEST(ModTextCopy, CutsAtWholeCharactersAndTerminates) {
         {"four-byte char dropped whole", "a" + emoji, 5, "a", false},
         {"four-byte char fits", emoji, 5, emoji, true},
         {"one-byte buffer holds only the terminator", "x", 1, "", false},
-        {"malformed run of continuations cut at the limit", "a\x80\x80\x80\x80\x80", 4,
-         "a\x80\x80", false},
+        {"malformed run of continuations cut at the limit", "a\x80\x80\x80\x80\x80", 4, "a\x80\x80",
+         false},
     };
     for (const auto& c : cases) {
         char buf[16];
@@ -49,4 +49,4 @@ TEST(ModTextCopy, StoresNullSourceAsEmpty) {
     EXPECT_STREQ(buf, "");
 }
 
-}  // namespace
+} // namespace

@@ -68,7 +68,8 @@ void ProviderTest::reopen() {
 }
 
 void ProviderTest::open_mods() {
-    ASSERT_EQ(vmod_initialize(state.runtime, utf8_of(mods_root).c_str(), "CZQE", rom_sha256.c_str()), 1)
+    ASSERT_EQ(
+        vmod_initialize(state.runtime, utf8_of(mods_root).c_str(), "CZQE", rom_sha256.c_str()), 1)
         << vmod_error(state.runtime);
     mod_provider_fill(&table, &state);
 }

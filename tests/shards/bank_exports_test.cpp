@@ -20,82 +20,83 @@ const char* const kPages[] = {"02046000", "02049000", "02102000",
                               "02105000", "02110000", "0213c000"};
 
 std::string fixture_so(const std::string& page) {
-  return std::string(SHARD_FIXTURE_DIR) + "/nds_live_arm9_" + page + ".so";
+    return std::string(SHARD_FIXTURE_DIR) + "/nds_live_arm9_" + page + ".so";
 }
 
 TEST(BankExports, ExportExactlyTheThreeNames) {
-  for (const char* page : kPages) {
-    std::string out;
-    ASSERT_EQ(run_command("nm -D --defined-only '" + fixture_so(page) + "'", &out), 0) << out;
-    std::set<std::string> names;
-    std::istringstream lines(out);
-    std::string addr, kind, name;
-    while (lines >> addr >> kind >> name) names.insert(name);
-    EXPECT_EQ(names, (std::set<std::string>{"nds_live_bank_info", "nds_live_codegen_version",
-                                            "nds_live_generation_id"}))
-        << page;
-  }
+    for (const char* page : kPages) {
+        std::string out;
+        ASSERT_EQ(run_command("nm -D --defined-only '" + fixture_so(page) + "'", &out), 0) << out;
+        std::set<std::string> names;
+        std::istringstream lines(out);
+        std::string addr, kind, name;
+        while (lines >> addr >> kind >> name) names.insert(name);
+        EXPECT_EQ(names, (std::set<std::string>{"nds_live_bank_info", "nds_live_codegen_version",
+                                                "nds_live_generation_id"}))
+            << page;
+    }
 }
 
 TEST(BankExports, ImportOnlyRuntimeNamesAndTheCLibrary) {
-  // Everything undefined must be one of the runtime's exports, the C library's own start-up
-  // hooks or, in a sanitizer build, the sanitizer's.
-  std::set<std::string> allowed;
-  {
-    std::ifstream def(std::string(SHARD_SOURCE_DIR) + "/gamehost.def");
-    std::string line;
-    while (std::getline(def, line)) {
-      std::istringstream w(line);
-      std::string name;
-      if (line.rfind("  ", 0) == 0 && (w >> name)) allowed.insert(name);
+    // Everything undefined must be one of the runtime's exports, the C library's own start-up
+    // hooks or, in a sanitizer build, the sanitizer's.
+    std::set<std::string> allowed;
+    {
+        std::ifstream def(std::string(SHARD_SOURCE_DIR) + "/gamehost.def");
+        std::string line;
+        while (std::getline(def, line)) {
+            std::istringstream w(line);
+            std::string name;
+            if (line.rfind("  ", 0) == 0 && (w >> name)) allowed.insert(name);
+        }
     }
-  }
-  ASSERT_EQ(allowed.size(), 55u);
-  for (const char* page : kPages) {
-    std::string out;
-    ASSERT_EQ(run_command("nm -D --undefined-only '" + fixture_so(page) + "'", &out), 0);
-    std::istringstream lines(out);
-    std::string line;
-    size_t imports = 0;
-    while (std::getline(lines, line)) {
-      std::istringstream w(line);
-      std::string kind, name;
-      w >> kind >> name;
-      if (kind == "w") continue;  // weak start-up hooks of the C library
-      if (name.rfind("__asan_", 0) == 0 || name.rfind("__ubsan_", 0) == 0) continue;  // sanitizer builds
-      EXPECT_TRUE(allowed.count(name)) << page << " imports " << name;
-      imports++;
+    ASSERT_EQ(allowed.size(), 55u);
+    for (const char* page : kPages) {
+        std::string out;
+        ASSERT_EQ(run_command("nm -D --undefined-only '" + fixture_so(page) + "'", &out), 0);
+        std::istringstream lines(out);
+        std::string line;
+        size_t imports = 0;
+        while (std::getline(lines, line)) {
+            std::istringstream w(line);
+            std::string kind, name;
+            w >> kind >> name;
+            if (kind == "w") continue; // weak start-up hooks of the C library
+            if (name.rfind("__asan_", 0) == 0 || name.rfind("__ubsan_", 0) == 0)
+                continue; // sanitizer builds
+            EXPECT_TRUE(allowed.count(name)) << page << " imports " << name;
+            imports++;
+        }
+        EXPECT_GE(imports, 30u) << page;
     }
-    EXPECT_GE(imports, 30u) << page;
-  }
 }
 
 TEST(BankExports, TestRuntimeDefinesEveryGamehostExport) {
-  std::ifstream def(std::string(SHARD_SOURCE_DIR) + "/gamehost.def");
-  std::string line;
-  size_t names = 0;
-  while (std::getline(def, line)) {
-    std::istringstream w(line);
-    std::string name;
-    if (line.rfind("  ", 0) != 0 || !(w >> name)) continue;
-    EXPECT_NE(dlsym(RTLD_DEFAULT, name.c_str()), nullptr) << name;
-    names++;
-  }
-  EXPECT_EQ(names, 55u);
+    std::ifstream def(std::string(SHARD_SOURCE_DIR) + "/gamehost.def");
+    std::string line;
+    size_t names = 0;
+    while (std::getline(def, line)) {
+        std::istringstream w(line);
+        std::string name;
+        if (line.rfind("  ", 0) != 0 || !(w >> name)) continue;
+        EXPECT_NE(dlsym(RTLD_DEFAULT, name.c_str()), nullptr) << name;
+        names++;
+    }
+    EXPECT_EQ(names, 55u);
 }
 
 TEST(BankExports, BankDoesNotLoadIntoARuntimeLackingOneImport) {
-  std::string out;
-  int status = run_command(std::string("'") + MISSING_HOST + "' '" + fixture_so("02049000") + "'",
-                           &out);
-  EXPECT_NE(status, 0) << out;
-  EXPECT_NE(out.find("runtime_tick_slow"), std::string::npos) << out;
+    std::string out;
+    int status =
+        run_command(std::string("'") + MISSING_HOST + "' '" + fixture_so("02049000") + "'", &out);
+    EXPECT_NE(status, 0) << out;
+    EXPECT_NE(out.find("runtime_tick_slow"), std::string::npos) << out;
 }
 
 struct RefusalCase {
-  const char* what;
-  uint32_t word;
-  const char* message;
+    const char* what;
+    uint32_t word;
+    const char* message;
 };
 
 const RefusalCase kRefusals[] = {
@@ -116,53 +117,55 @@ class GeneratorRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 // Runs the generator on dir/bank.bank and dir/page.bin, writing into dir/out.
 static int run_generator(const std::filesystem::path& dir, std::string* out) {
-  return run_command(std::string("'") + SHARD_PYTHON + "' '" + SHARD_GEN + "' --desc '" +
-                         (dir / "bank.bank").string() + "' --bytes '" + (dir / "page.bin").string() +
-                         "' --rom-sha1 " + std::string(40, 'a') + " --out '" + (dir / "out").string() + "'",
-                     out);
+    return run_command(std::string("'") + SHARD_PYTHON + "' '" + SHARD_GEN + "' --desc '" +
+                           (dir / "bank.bank").string() + "' --bytes '" +
+                           (dir / "page.bin").string() + "' --rom-sha1 " + std::string(40, 'a') +
+                           " --out '" + (dir / "out").string() + "'",
+                       out);
 }
 
 static void write_page(const std::filesystem::path& dir, const std::vector<uint8_t>& page) {
-  std::ofstream p(dir / "page.bin", std::ios::binary);
-  p.write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
+    std::ofstream p(dir / "page.bin", std::ios::binary);
+    p.write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
 }
 
 TEST_P(GeneratorRefusal, NamesTheAddressAndKind) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("shard_gen_refusal_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  {
-    std::ofstream d(dir / "bank.bank");
-    d << "page 0x02300000\nfunction 0 0x02300100 2\n";
-    std::vector<uint8_t> page(4096, 0);
-    const uint32_t words[2] = {0xE1A00000, GetParam().word};  // mov r0, r0; then the refused one
-    for (int i = 0; i < 2; i++)
-      for (int b = 0; b < 4; b++) page[0x100 + 4 * i + b] = static_cast<uint8_t>(words[i] >> (8 * b));
-    write_page(dir, page);
-  }
-  std::string out;
-  int status = run_generator(dir, &out);
-  EXPECT_NE(status, 0);
-  char where[64];
-  std::snprintf(where, sizeof where, "cannot translate 0x%08X at 0x02300104", GetParam().word);
-  EXPECT_NE(out.find(where), std::string::npos) << out;
-  EXPECT_NE(out.find(GetParam().message), std::string::npos) << out;
-  EXPECT_FALSE(fs::exists(dir / "out")) << "nothing is written after a refusal";
-  fs::remove_all(dir);
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("shard_gen_refusal_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        std::ofstream d(dir / "bank.bank");
+        d << "page 0x02300000\nfunction 0 0x02300100 2\n";
+        std::vector<uint8_t> page(4096, 0);
+        const uint32_t words[2] = {0xE1A00000, GetParam().word}; // mov r0, r0; then the refused one
+        for (int i = 0; i < 2; i++)
+            for (int b = 0; b < 4; b++)
+                page[0x100 + 4 * i + b] = static_cast<uint8_t>(words[i] >> (8 * b));
+        write_page(dir, page);
+    }
+    std::string out;
+    int status = run_generator(dir, &out);
+    EXPECT_NE(status, 0);
+    char where[64];
+    std::snprintf(where, sizeof where, "cannot translate 0x%08X at 0x02300104", GetParam().word);
+    EXPECT_NE(out.find(where), std::string::npos) << out;
+    EXPECT_NE(out.find(GetParam().message), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(dir / "out")) << "nothing is written after a refusal";
+    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GeneratorRefusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) {
-                           std::string n = info.param.what;
-                           for (char& c : n)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
+                             std::string n = info.param.what;
+                             for (char& c : n)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
                          });
 
 struct DescriptionCase {
-  const char* what;
-  const char* description;
-  const char* message;
+    const char* what;
+    const char* description;
+    const char* message;
 };
 
 const DescriptionCase kDescriptions[] = {
@@ -175,38 +178,39 @@ const DescriptionCase kDescriptions[] = {
      "expected 1 direct calls, found 0"},
     {"no backward branch to mark", "page 0x02300000\nfunction 0 0x02300100 2\nslice backward 1\n",
      "expected 1 backward branches to mark, found 0"},
-    {"unknown line", "page 0x02300000\nfunction 0 0x02300100 2\nfrobnicate\n", "unknown line: frobnicate"},
+    {"unknown line", "page 0x02300000\nfunction 0 0x02300100 2\nfrobnicate\n",
+     "unknown line: frobnicate"},
 };
 
 class DescriptionRefusal : public ::testing::TestWithParam<DescriptionCase> {};
 
 TEST_P(DescriptionRefusal, SaysWhatIsWrongAndWritesNothing) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("shard_gen_desc_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  std::ofstream(dir / "bank.bank") << GetParam().description;
-  {
-    std::vector<uint8_t> page(4096, 0);
-    for (size_t i = 0; i < page.size(); i += 4) {  // mov r0, r0 throughout
-      page[i + 3] = 0xE1;
-      page[i + 2] = 0xA0;
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("shard_gen_desc_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "bank.bank") << GetParam().description;
+    {
+        std::vector<uint8_t> page(4096, 0);
+        for (size_t i = 0; i < page.size(); i += 4) { // mov r0, r0 throughout
+            page[i + 3] = 0xE1;
+            page[i + 2] = 0xA0;
+        }
+        write_page(dir, page);
     }
-    write_page(dir, page);
-  }
-  std::string out;
-  int status = run_generator(dir, &out);
-  EXPECT_NE(status, 0);
-  EXPECT_NE(out.find(GetParam().message), std::string::npos) << out;
-  EXPECT_FALSE(fs::exists(dir / "out"));
-  fs::remove_all(dir);
+    std::string out;
+    int status = run_generator(dir, &out);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(out.find(GetParam().message), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(dir / "out"));
+    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Descriptions, DescriptionRefusal, ::testing::ValuesIn(kDescriptions),
                          [](const auto& info) {
-                           std::string n = info.param.what;
-                           for (char& c : n)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
+                             std::string n = info.param.what;
+                             for (char& c : n)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
                          });
 
-}  // namespace
+} // namespace

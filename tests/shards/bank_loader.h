@@ -12,25 +12,25 @@
 #include "tests/shards/ref_interp.h"
 
 struct BankDescription {
-  uint32_t page = 0;
-  struct Function {
-    uint32_t number, start, count;
-  };
-  std::vector<Function> functions;
-  std::vector<uint32_t> slices;
-  int backward_slices = -1;
+    uint32_t page = 0;
+    struct Function {
+        uint32_t number, start, count;
+    };
+    std::vector<Function> functions;
+    std::vector<uint32_t> slices;
+    int backward_slices = -1;
 };
 
 struct LoadedBank {
-  std::string path;
-  void* handle = nullptr;
-  LiveBankInfoFn info = nullptr;
-  LiveCodegenVersionFn codegen_version = nullptr;
-  LiveGenerationIdFn generation_id = nullptr;
-  uintptr_t base = 0;                       // load address of the library
-  std::map<std::string, uintptr_t> symbols; // every symbol nm lists, as loaded addresses
-  RefBank ref;                              // description, bytes and link cells
-  ~LoadedBank();
+    std::string path;
+    void* handle = nullptr;
+    LiveBankInfoFn info = nullptr;
+    LiveCodegenVersionFn codegen_version = nullptr;
+    LiveGenerationIdFn generation_id = nullptr;
+    uintptr_t base = 0;                       // load address of the library
+    std::map<std::string, uintptr_t> symbols; // every symbol nm lists, as loaded addresses
+    RefBank ref;                              // description, bytes and link cells
+    ~LoadedBank();
 };
 
 bool read_description(const std::string& path, BankDescription* out, std::string* error);

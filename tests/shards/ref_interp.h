@@ -13,16 +13,16 @@
 #include "shards/live_bank.h"
 
 struct RefFunction {
-  uint32_t start = 0;
-  uint32_t count = 0;
+    uint32_t start = 0;
+    uint32_t count = 0;
 };
 
 struct RefBank {
-  uint32_t page = 0;
-  std::vector<RefFunction> functions;
-  std::set<uint32_t> slices;               // marked back-edges
-  std::map<uint32_t, LiveLinkCell*> cells;  // call site -> the loaded bank's cell
-  std::vector<uint8_t> bytes;               // the page's guest bytes
+    uint32_t page = 0;
+    std::vector<RefFunction> functions;
+    std::set<uint32_t> slices;               // marked back-edges
+    std::map<uint32_t, LiveLinkCell*> cells; // call site -> the loaded bank's cell
+    std::vector<uint8_t> bytes;              // the page's guest bytes
 };
 
 // Behaves as a call of the bank's translated function number fn with g_cpu r15 as set.

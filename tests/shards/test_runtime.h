@@ -13,42 +13,42 @@
 #include "shards/live_bank.h"
 
 struct TrtCall {
-  std::string name;
-  std::vector<uint64_t> args;
-  bool operator==(const TrtCall&) const = default;
+    std::string name;
+    std::vector<uint64_t> args;
+    bool operator==(const TrtCall&) const = default;
 };
 
 inline bool operator==(const LiveGuestCpu& a, const LiveGuestCpu& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // Everything a translated run can change, so that two runs can be compared whole.
 struct TrtSnapshot {
-  LiveGuestCpu cpu{};
-  uint64_t cycles = 0, fast_limit = 0, insn_count = 0, write_timestamp = 0;
-  uint8_t unwinding = 0;
-  uint32_t last_code_pc = 0, last_data_addr = 0;
-  std::map<uint32_t, std::array<uint8_t, 4096>> memory;
-  std::vector<TrtCall> log;
-  std::vector<uint32_t> returns;
-  bool operator==(const TrtSnapshot&) const = default;
+    LiveGuestCpu cpu{};
+    uint64_t cycles = 0, fast_limit = 0, insn_count = 0, write_timestamp = 0;
+    uint8_t unwinding = 0;
+    uint32_t last_code_pc = 0, last_data_addr = 0;
+    std::map<uint32_t, std::array<uint8_t, 4096>> memory;
+    std::vector<TrtCall> log;
+    std::vector<uint32_t> returns;
+    bool operator==(const TrtSnapshot&) const = default;
 };
 
 struct TrtState {
-  // Answers.
-  int yield_budget = -1;         // should_yield_slow answers false this many times, then true
-  int slice_budget = -1;         // slice_yield the same; -1: never
-  uint32_t code_cycles = 5;      // runtime_code_cycles
-  uint32_t mem_cycles = 7;       // runtime_mem_cycles_slow
-  uint32_t refill_cycles = 3;    // arm9_refill_cycles
-  uint32_t callee_cycles = 2;    // what an outside callee adds to g_runtime_cycles
-  uint32_t callee_return_to = 0; // nonzero: an outside callee returns here instead of lr
-  uint64_t unwind_at_insn = 0;   // nonzero: the instruction hook sets g_nds_unwinding there
-  bool record = true;            // false: keep no call log (benchmarks)
-  // Record.
-  std::vector<TrtCall> log;
-  std::vector<uint32_t> returns; // expected return addresses, innermost last
-  std::map<uint32_t, std::array<uint8_t, 4096>> memory;
+    // Answers.
+    int yield_budget = -1;         // should_yield_slow answers false this many times, then true
+    int slice_budget = -1;         // slice_yield the same; -1: never
+    uint32_t code_cycles = 5;      // runtime_code_cycles
+    uint32_t mem_cycles = 7;       // runtime_mem_cycles_slow
+    uint32_t refill_cycles = 3;    // arm9_refill_cycles
+    uint32_t callee_cycles = 2;    // what an outside callee adds to g_runtime_cycles
+    uint32_t callee_return_to = 0; // nonzero: an outside callee returns here instead of lr
+    uint64_t unwind_at_insn = 0;   // nonzero: the instruction hook sets g_nds_unwinding there
+    bool record = true;            // false: keep no call log (benchmarks)
+    // Record.
+    std::vector<TrtCall> log;
+    std::vector<uint32_t> returns; // expected return addresses, innermost last
+    std::map<uint32_t, std::array<uint8_t, 4096>> memory;
 };
 
 TrtState& trt();

@@ -16,7 +16,8 @@ public:
     explicit TempDir(const char* tag = "test") {
         static std::atomic<unsigned> counter{0};
         path_ = std::filesystem::temp_directory_path() /
-                ("vtr-" + std::string(tag) + "-" + std::to_string(plat_process_id()) + "-" + std::to_string(++counter));
+                ("vtr-" + std::string(tag) + "-" + std::to_string(plat_process_id()) + "-" +
+                 std::to_string(++counter));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

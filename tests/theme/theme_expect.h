@@ -14,8 +14,9 @@ inline void expect_color(const VezColor& got, const VezColor& want, const char* 
 
 inline const VezColor& palette_color(const LauncherTheme& t, int index) {
     const VezColor* const colors[kLauncherThemePaletteSize] = {
-        &t.background, &t.background2, &t.panel, &t.panel_hovered, &t.control, &t.control_hovered,
-        &t.border, &t.accent, &t.accent_dim, &t.accent_text, &t.accent2, &t.text, &t.text_muted,
-        &t.good, &t.warn, &t.focus_ring};
+        &t.background,      &t.background2, &t.panel,      &t.panel_hovered, &t.control,
+        &t.control_hovered, &t.border,      &t.accent,     &t.accent_dim,    &t.accent_text,
+        &t.accent2,         &t.text,        &t.text_muted, &t.good,          &t.warn,
+        &t.focus_ring};
     return *colors[index];
 }

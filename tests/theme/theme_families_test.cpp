@@ -62,7 +62,7 @@ const KeyCase kKeys[] = {
     {"snes", "default"},
     {"wii", "default"},
     {"gamecube", "gamecube"},
-    {"GAMECUBE", "default"},  // exact spelling only
+    {"GAMECUBE", "default"}, // exact spelling only
     {"saturn", "saturn"},
     {"SATURN", "default"},
     {"vb", "vb"},
@@ -133,7 +133,7 @@ TEST_F(ThemeFamilies, OutFormMatchesReturnedTheme) {
         launcher_theme_for_game(&out, c.key);
         EXPECT_EQ(std::memcmp(&by_value, &out, sizeof out), 0) << (c.key ? c.key : "(null)");
     }
-    launcher_theme_for_game(nullptr, "nds");  // a null out is ignored
+    launcher_theme_for_game(nullptr, "nds"); // a null out is ignored
 }
 
 TEST_F(ThemeFamilies, SharedValuesHoldInEveryFamily) {
@@ -191,4 +191,4 @@ TEST(ThemeColorNames, NamesFollowThePaletteOrder) {
     EXPECT_EQ(launcher_theme_color_name(16), nullptr);
 }
 
-}  // namespace
+} // namespace

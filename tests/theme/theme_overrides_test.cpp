@@ -23,7 +23,7 @@ struct ParseCase {
     const char* text;
     int count;
     unsigned mask;
-    bool reported;  // a "skipped" line on standard error
+    bool reported; // a "skipped" line on standard error
 };
 
 const ParseCase kParseCases[] = {
@@ -51,8 +51,10 @@ const ParseCase kParseCases[] = {
     {"capital C header", "[Colors]\naccent = #FF0000\n", 0, 0, false},
     {"blank before bracket", "[colors ]\naccent = #FF0000\n", 0, 0, false},
     {"later header leaves the section", "[colors]\n[look]\naccent = #FF0000\n", 0, 0, false},
-    {"key given twice counts twice", "[colors]\naccent=#000000\naccent=#FF0000\n", 2, kAccentBit, false},
-    {"first and last colours", "[colors]\nbackground=#010203\nfocus_ring=#040506\n", 2, 0x8001u, false},
+    {"key given twice counts twice", "[colors]\naccent=#000000\naccent=#FF0000\n", 2, kAccentBit,
+     false},
+    {"first and last colours", "[colors]\nbackground=#010203\nfocus_ring=#040506\n", 2, 0x8001u,
+     false},
     {"bad line among good ones", "[colors]\ngood=#00FF00\nbad=#000000\nwarn=#FFFF00\n", 2,
      (1u << 13) | (1u << 14), true},
 };
@@ -61,13 +63,15 @@ TEST(ThemeOverridesParse, AcceptsAndRefusesLines) {
     for (const ParseCase& c : kParseCases) {
         SCOPED_TRACE(c.name);
         LauncherThemeOverrides o;
-        o.mask = 0xFFFFFFFFu;  // must be cleared
+        o.mask = 0xFFFFFFFFu; // must be cleared
         testing::internal::CaptureStderr();
         int count = launcher_theme_overrides_parse(c.text, &o);
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(count, c.count);
         EXPECT_EQ(o.mask, c.mask);
-        EXPECT_EQ(err.find("vortiq-ui: theme_game.ini: skipped \"") != std::string::npos, c.reported) << err;
+        EXPECT_EQ(err.find("vortiq-ui: theme_game.ini: skipped \"") != std::string::npos,
+                  c.reported)
+            << err;
         for (int i = 0; i < kLauncherThemePaletteSize; ++i)
             if (!(o.mask & (1u << i))) expect_color(o.colors[i], {0, 0, 0, 0}, "clear entry");
     }
@@ -96,20 +100,24 @@ TEST(ThemeOverridesParse, ReportsTheWholeTrimmedLine) {
 
 TEST(ThemeOverridesApply, CopiesOnlyMaskedColours) {
     LauncherThemeOverrides o;
-    ASSERT_EQ(launcher_theme_overrides_parse("[colors]\nbackground=#FFFFFF\nfocus_ring=#000000\n", &o), 2);
+    ASSERT_EQ(
+        launcher_theme_overrides_parse("[colors]\nbackground=#FFFFFF\nfocus_ring=#000000\n", &o),
+        2);
     LauncherTheme base = launcher_theme_for_game("nds");
     LauncherTheme t = base;
     EXPECT_EQ(launcher_theme_overrides_apply(&o, &t), 0x8001u);
     expect_color(t.background, {1, 1, 1, 1}, "background");
     expect_color(t.focus_ring, {0, 0, 0, 1}, "focus_ring");
-    for (int i = 1; i < 15; ++i) expect_color(palette_color(t, i), palette_color(base, i), "untouched");
+    for (int i = 1; i < 15; ++i)
+        expect_color(palette_color(t, i), palette_color(base, i), "untouched");
     EXPECT_FLOAT_EQ(t.spacing_md, base.spacing_md);
 }
 
 TEST(ThemeGameOverrides, FileRecoloursEveryFamily) {
     TempDir dir("theme");
     write_file(dir / "theme_game.ini", "; my colours\r\n[colors]\r\naccent = #FF0000\r\n");
-    EXPECT_EQ(launcher_theme_load_game_overrides(plat_path_utf8(dir / "theme_game.ini").c_str()), 1);
+    EXPECT_EQ(launcher_theme_load_game_overrides(plat_path_utf8(dir / "theme_game.ini").c_str()),
+              1);
     EXPECT_EQ(launcher_theme_game_overrides_loaded(), 1);
     EXPECT_EQ(launcher_theme_game_overrides()->mask, kAccentBit);
     for (const char* key : {"nds", "ps2", "gamecube", "unknown"}) {
@@ -127,12 +135,15 @@ TEST(ThemeGameOverrides, FileRecoloursEveryFamily) {
 TEST(ThemeGameOverrides, UnreadableFileLeavesNoOverridesButCountsAsLoaded) {
     TempDir dir("theme");
     write_file(dir / "theme_game.ini", "[colors]\naccent = #FF0000\n");
-    ASSERT_EQ(launcher_theme_load_game_overrides(plat_path_utf8(dir / "theme_game.ini").c_str()), 1);
+    ASSERT_EQ(launcher_theme_load_game_overrides(plat_path_utf8(dir / "theme_game.ini").c_str()),
+              1);
     EXPECT_EQ(launcher_theme_load_game_overrides(plat_path_utf8(dir / "missing.ini").c_str()), 0);
     EXPECT_EQ(launcher_theme_game_overrides_loaded(), 1);
     EXPECT_EQ(launcher_theme_game_overrides()->mask, 0u);
-    expect_color(launcher_theme_for_game("nds").accent, {0.078f, 0.788f, 0.886f, 1}, "built-in accent");
-    EXPECT_EQ(launcher_theme_load_game_overrides(plat_path_utf8(dir.path()).c_str()), 0);  // a folder
+    expect_color(launcher_theme_for_game("nds").accent, {0.078f, 0.788f, 0.886f, 1},
+                 "built-in accent");
+    EXPECT_EQ(launcher_theme_load_game_overrides(plat_path_utf8(dir.path()).c_str()),
+              0); // a folder
     EXPECT_EQ(launcher_theme_load_game_overrides(nullptr), 0);
     EXPECT_EQ(launcher_theme_game_overrides()->mask, 0u);
 }
@@ -141,10 +152,11 @@ TEST(ThemeGameOverrides, ReadsOnlyTheFirst64KiB) {
     TempDir dir("theme");
     std::string text = "[colors]\naccent = #FF0000\n";
     text += std::string(65536 - text.size() - 3, ' ');
-    text += "\ntext = #00FF00\n";  // begins at byte 65,533: only "\nte" is inside the limit
+    text += "\ntext = #00FF00\n"; // begins at byte 65,533: only "\nte" is inside the limit
     write_file(dir / "theme_game.ini", text);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(launcher_theme_load_game_overrides(plat_path_utf8(dir / "theme_game.ini").c_str()), 1);
+    EXPECT_EQ(launcher_theme_load_game_overrides(plat_path_utf8(dir / "theme_game.ini").c_str()),
+              1);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(launcher_theme_game_overrides()->mask, kAccentBit);
     launcher_theme_load_game_overrides(nullptr);
@@ -152,8 +164,10 @@ TEST(ThemeGameOverrides, ReadsOnlyTheFirst64KiB) {
 
 TEST(ThemeGameOverrides, NulByteEndsTheText) {
     TempDir dir("theme");
-    write_file(dir / "theme_game.ini", std::string("[colors]\naccent=#FF0000\n\0text=#00FF00\n", 38));
-    EXPECT_EQ(launcher_theme_load_game_overrides(plat_path_utf8(dir / "theme_game.ini").c_str()), 1);
+    write_file(dir / "theme_game.ini",
+               std::string("[colors]\naccent=#FF0000\n\0text=#00FF00\n", 38));
+    EXPECT_EQ(launcher_theme_load_game_overrides(plat_path_utf8(dir / "theme_game.ini").c_str()),
+              1);
     EXPECT_EQ(launcher_theme_game_overrides()->mask, kAccentBit);
     launcher_theme_load_game_overrides(nullptr);
 }
@@ -167,4 +181,4 @@ TEST(ThemeGameOverrides, ReadsPathsWithNonAsciiNames) {
     launcher_theme_load_game_overrides(nullptr);
 }
 
-}  // namespace
+} // namespace

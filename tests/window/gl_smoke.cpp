@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     SDL_GLContext gl = SDL_GL_CreateContext(window);
     if (!gl) return fail("SDL_GL_CreateContext failed");
     SDL_GL_MakeCurrent(window, gl);
-    std::printf("[gl-smoke] GL_VERSION %s, GL_RENDERER %s\n", glGetString(GL_VERSION), glGetString(GL_RENDERER));
+    std::printf("[gl-smoke] GL_VERSION %s, GL_RENDERER %s\n", glGetString(GL_VERSION),
+                glGetString(GL_RENDERER));
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -77,8 +78,8 @@ int main(int argc, char** argv) {
     const unsigned char* panel = at(200, 170);
     bool clear_ok = bg[0] < 8 && bg[1] > 56 && bg[1] < 72 && bg[2] > 120 && bg[2] < 136;
     bool panel_ok = panel[0] > 240 && panel[1] > 240 && panel[2] > 240;
-    std::printf("[gl-smoke] background %d,%d,%d panel %d,%d,%d -> %s\n", bg[0], bg[1], bg[2], panel[0], panel[1],
-                panel[2], png);
+    std::printf("[gl-smoke] background %d,%d,%d panel %d,%d,%d -> %s\n", bg[0], bg[1], bg[2],
+                panel[0], panel[1], panel[2], png);
 
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL3_Shutdown();

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> source(data + 1, data + 1 + source_size);
     std::vector<uint8_t> patch(data + 1 + source_size, data + size);
 
-    if (fix_crcs && patch.size() > 18 && ips_detect_format(patch.data(), patch.size()) == kPatchBps) {
+    if (fix_crcs && patch.size() > 18 &&
+        ips_detect_format(patch.data(), patch.size()) == kPatchBps) {
         const size_t footer = patch.size() - 12;
         put_le32(&patch[footer], source.empty() ? 0 : dg_crc32(source.data(), source.size()));
         put_le32(&patch[patch.size() - 4], dg_crc32(patch.data(), patch.size() - 4));
@@ -32,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t* out = &sentinel;
     uint64_t out_size = 7;
     const int kind = ips_detect_format(patch.data(), patch.size());
-    const int ok = rom_patch_apply(source.empty() ? nullptr : source.data(), source.size(),
-                                   patch.empty() ? nullptr : patch.data(), patch.size(), &out, &out_size);
+    const int ok =
+        rom_patch_apply(source.empty() ? nullptr : source.data(), source.size(),
+                        patch.empty() ? nullptr : patch.data(), patch.size(), &out, &out_size);
     if (ok != 0 && ok != 1) __builtin_trap();
     if (!ok) {
         if (out != &sentinel || out_size != 7) __builtin_trap(); // a refusal writes nothing

@@ -8,7 +8,9 @@
 #include "launcher/ui/mods/mod_text.h"
 
 template <size_t N>
-static void end_text(char (&text)[N]) { text[N - 1] = '\0'; }
+static void end_text(char (&text)[N]) {
+    text[N - 1] = '\0';
+}
 
 static void end_texts(VortiqLauncherCModAuthorLink& r) {
     end_text(r.name);
@@ -148,7 +150,8 @@ bool mod_provider_feature_get(const VortiqLauncherCModProvider* p, int index,
 bool mod_provider_option_get(const VortiqLauncherCModProvider* p, const char* package_id,
                              const char* feature_id, int index, VortiqLauncherCModOption* out) {
     if (!p || !p->option_get) return false;
-    return fetch(out, [&] { return p->option_get(p->user_data, package_id, feature_id, index, out); });
+    return fetch(out,
+                 [&] { return p->option_get(p->user_data, package_id, feature_id, index, out); });
 }
 
 bool mod_provider_choice_get(const VortiqLauncherCModProvider* p, const char* package_id,
@@ -170,9 +173,8 @@ bool mod_provider_diagnostic_get(const VortiqLauncherCModProvider* p, const char
                                  const char* feature_id, int index,
                                  VortiqLauncherCModDiagnostic* out) {
     if (!p || !p->diagnostic_get) return false;
-    return fetch(out, [&] {
-        return p->diagnostic_get(p->user_data, package_id, feature_id, index, out);
-    });
+    return fetch(
+        out, [&] { return p->diagnostic_get(p->user_data, package_id, feature_id, index, out); });
 }
 
 int mod_provider_resource_count(const VortiqLauncherCModProvider* p, const char* package_id,
@@ -184,9 +186,8 @@ int mod_provider_resource_count(const VortiqLauncherCModProvider* p, const char*
 bool mod_provider_resource_get(const VortiqLauncherCModProvider* p, const char* package_id,
                                const char* feature_id, int index, VortiqLauncherCModResource* out) {
     if (!p || !p->resource_get) return false;
-    return fetch(out, [&] {
-        return p->resource_get(p->user_data, package_id, feature_id, index, out);
-    });
+    return fetch(out,
+                 [&] { return p->resource_get(p->user_data, package_id, feature_id, index, out); });
 }
 
 int mod_provider_package_count(const VortiqLauncherCModProvider* p) {

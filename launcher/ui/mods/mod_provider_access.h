@@ -2,7 +2,8 @@
 // member it needs first and treats a null table or empty member as "not supported" (false or
 // 0, nothing called). Gets zero the caller's record, call the host and force every text of the
 // record to end in a terminator and its author-link count to lie within 0 to 8, whatever the
-// host answered; false means "skip this index". Counts never come back negative. The provider's records and texts belong to the caller.
+// host answered; false means "skip this index". Counts never come back negative. The provider's
+// records and texts belong to the caller.
 #pragma once
 #include <cstddef>
 
@@ -10,23 +11,23 @@
 
 // The parts of the interface that provider members switch on.
 enum class ModProviderPart {
-    features,           // features pane, "Disable all", enabling from any row
-    install,            // Install button
-    options,            // options of a feature (when its option count is above 0)
-    files,              // files of a feature
-    validation,         // validation list
-    packages,           // packages pane
+    features,   // features pane, "Disable all", enabling from any row
+    install,    // Install button
+    options,    // options of a feature (when its option count is above 0)
+    files,      // files of a feature
+    validation, // validation list
+    packages,   // packages pane
     package_options,
-    versions,           // version selector
-    remove,             // Remove button (with the package's removable flag)
+    versions, // version selector
+    remove,   // Remove button (with the package's removable flag)
     load_failures,
-    quick_switch,       // "Show in Quick Mods" (with the model's Quick Mods flag)
+    quick_switch, // "Show in Quick Mods" (with the model's Quick Mods flag)
     presets,
     commit,             // commit at Play; without it Play launches without a mod commit
     background_prepare, // preparation at Play on the job thread, with its progress window
     eager_prepare,      // preparation ahead from the frame loop
     managed_import,
-    match_commit,       // netplay match commit
+    match_commit, // netplay match commit
 };
 bool mod_provider_offers(const VortiqLauncherCModProvider* p, ModProviderPart part);
 
@@ -56,8 +57,7 @@ bool mod_provider_package_option_get(const VortiqLauncherCModProvider* p, const 
 bool mod_provider_package_choice_get(const VortiqLauncherCModProvider* p, const char* package_id,
                                      const char* option_id, int index,
                                      VortiqLauncherCModChoice* out);
-int mod_provider_package_version_count(const VortiqLauncherCModProvider* p,
-                                       const char* package_id);
+int mod_provider_package_version_count(const VortiqLauncherCModProvider* p, const char* package_id);
 bool mod_provider_package_version_get(const VortiqLauncherCModProvider* p, const char* package_id,
                                       int index, VortiqLauncherCModVersion* out);
 int mod_provider_unloadable_count(const VortiqLauncherCModProvider* p);

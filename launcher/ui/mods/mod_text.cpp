@@ -26,7 +26,7 @@ size_t mod_text_cut_point(std::string_view text, size_t limit) {
 bool mod_text_copy(char* dst, size_t cap, std::string_view src) {
     if (dst == nullptr || cap == 0) return src.empty();
     size_t n = mod_text_cut_point(src, cap - 1);
-    if (n) std::memcpy(dst, src.data(), n);  // an empty view may carry a null pointer
+    if (n) std::memcpy(dst, src.data(), n); // an empty view may carry a null pointer
     dst[n] = '\0';
     return n == src.size();
 }

@@ -10,9 +10,13 @@ bool mod_text_copy(char* dst, size_t cap, const char* src);
 bool mod_text_copy(char* dst, size_t cap, std::string_view src);
 
 template <size_t N>
-bool mod_text_copy(char (&dst)[N], const char* src) { return mod_text_copy(dst, N, src); }
+bool mod_text_copy(char (&dst)[N], const char* src) {
+    return mod_text_copy(dst, N, src);
+}
 template <size_t N>
-bool mod_text_copy(char (&dst)[N], std::string_view src) { return mod_text_copy(dst, N, src); }
+bool mod_text_copy(char (&dst)[N], std::string_view src) {
+    return mod_text_copy(dst, N, src);
+}
 
 // Length of the longest prefix of text[0, limit) that ends on a UTF-8 character boundary.
 size_t mod_text_cut_point(std::string_view text, size_t limit);
