@@ -9,7 +9,7 @@ cache=${VTR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vantaris-deps}
 mkdir -p "$cache"
 log() { printf '[setup] %s\n' "$*" >&2; }
 
-packages=(g++ cmake ninja-build pkg-config make clang libclang-rt-14-dev
+packages=(g++ cmake ninja-build pkg-config make clang libclang-rt-14-dev clang-format git
   libgtest-dev libgmock-dev googletest libbenchmark-dev libstb-dev
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxfixes-dev libxss-dev
   libxtst-dev libxkbcommon-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libdbus-1-dev

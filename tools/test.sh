@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up everything, builds both targets and the fuzz targets, and runs every test: natively,
-# the Windows build under wine, and the fuzz seed corpora under the sanitizers.
+# Sets up everything, checks the layout of every C/C++ file, builds both targets and the fuzz
+# targets, and runs every test: natively, the Windows build under wine, and the fuzz seed
+# corpora under the sanitizers.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -13,6 +14,13 @@ export WINEPREFIX="$cache/wineprefix" WINEDEBUG=-all
 status=0
 step() { printf '\n[test] %s\n' "$*"; "$@" || { status=1; printf '[test] FAILED: %s\n' "$*"; }; }
 xvfb=(xvfb-run -a -s "-screen 0 1280x800x24")
+
+# Layout first: it takes a second, so an unformatted file stops the run before the builds.
+check_format() {
+  git ls-files -z -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' | xargs -0 -r clang-format --dry-run --Werror
+}
+step check_format
+[ $status = 0 ] || { echo "[test] run clang-format -i on the files above"; exit 1; }
 
 for preset in linux windows fuzz; do
   step cmake --preset "$preset" >/dev/null || continue
