@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "host/host_util.h"
-#include "launcher/ui/mods/mod_text.h"
+#include "platform/text_copy.h"
 
 namespace {
 
@@ -163,8 +163,8 @@ template <size_t N>
 bool table_choice(const Choice (&table)[N], int index, VortiqLauncherCModChoice* out) {
     if (index < 0 || index >= static_cast<int>(N)) return false;
     std::memset(out, 0, sizeof *out);
-    mod_text_copy(out->value, table[index].value);
-    mod_text_copy(out->label, table[index].label);
+    plat_text_copy(out->value, table[index].value);
+    plat_text_copy(out->label, table[index].label);
     return true;
 }
 
@@ -236,12 +236,12 @@ static_assert(kZenkoHeadCount + 2 * kBindingRows + 1 == 52);
 
 void fill_option(const OptionRow& row, const std::string& value, VortiqLauncherCModOption* out) {
     std::memset(out, 0, sizeof *out);
-    mod_text_copy(out->id, row.id);
-    mod_text_copy(out->label, row.label);
-    mod_text_copy(out->description, row.description);
-    mod_text_copy(out->group, row.group);
-    mod_text_copy(out->value, value);
-    mod_text_copy(out->default_value, row.default_value);
+    plat_text_copy(out->id, row.id);
+    plat_text_copy(out->label, row.label);
+    plat_text_copy(out->description, row.description);
+    plat_text_copy(out->group, row.group);
+    plat_text_copy(out->value, value);
+    plat_text_copy(out->default_value, row.default_value);
     out->kind = row.kind;
     out->choice_count = row.choice_count;
 }
@@ -361,16 +361,16 @@ static bool builtin_enabled(const ModState& s, Builtin b) {
 void builtin_feature_get(const ModState& s, Builtin b, VortiqLauncherCModFeature* out) {
     const FeatureRow& row = kFeatures[b];
     std::memset(out, 0, sizeof *out);
-    mod_text_copy(out->id, row.id);
-    mod_text_copy(out->package_id, row.package_id);
-    mod_text_copy(out->version, "0.1.0");
-    mod_text_copy(out->package_name, row.package_name);
-    mod_text_copy(out->name, row.name);
-    mod_text_copy(out->author, row.author);
-    mod_text_copy(out->description, row.description);
-    mod_text_copy(out->source_name, row.source_name);
-    mod_text_copy(out->source_url, row.source_url);
-    mod_text_copy(out->category, row.category);
+    plat_text_copy(out->id, row.id);
+    plat_text_copy(out->package_id, row.package_id);
+    plat_text_copy(out->version, "0.1.0");
+    plat_text_copy(out->package_name, row.package_name);
+    plat_text_copy(out->name, row.name);
+    plat_text_copy(out->author, row.author);
+    plat_text_copy(out->description, row.description);
+    plat_text_copy(out->source_name, row.source_name);
+    plat_text_copy(out->source_url, row.source_url);
+    plat_text_copy(out->category, row.category);
     out->enabled = builtin_enabled(s, b) ? 1 : 0;
     out->option_count = row.option_count;
     out->has_camera_bindings = b == kBuiltinZenkoControls ? 1 : 0;
@@ -379,7 +379,7 @@ void builtin_feature_get(const ModState& s, Builtin b, VortiqLauncherCModFeature
         const WidescreenChoice* mode = find_widescreen_choice(s.widescreen_mode);
         status = (mode ? mode : &kWidescreenChoices[0])->label;
     }
-    mod_text_copy(out->status, status);
+    plat_text_copy(out->status, status);
 }
 
 bool builtin_option_get(const ModState& s, int b, int index, VortiqLauncherCModOption* out) {
@@ -435,8 +435,8 @@ bool builtin_choice_get(int b, const std::string& id, int index, VortiqLauncherC
     if (b == kBuiltinWidescreen && id == "widescreen-mode") {
         if (index >= static_cast<int>(kWidescreenChoices.size())) return false;
         std::memset(out, 0, sizeof *out);
-        mod_text_copy(out->value, kWidescreenChoices[index].id);
-        mod_text_copy(out->label, kWidescreenChoices[index].label);
+        plat_text_copy(out->value, kWidescreenChoices[index].id);
+        plat_text_copy(out->label, kWidescreenChoices[index].label);
         return true;
     }
     if (b == kBuiltinHdRendering) {

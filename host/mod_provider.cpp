@@ -9,8 +9,8 @@
 #include <string>
 
 #include "host/builtin_features.h"
-#include "launcher/ui/mods/mod_text.h"
 #include "modrt/vmod.h"
+#include "platform/text_copy.h"
 
 namespace {
 
@@ -80,25 +80,25 @@ int mod_feature_get(void* ud, int index, VortiqLauncherCModFeature* out) {
     if (!fits(out->id, f.feature_id) || !fits(out->package_id, f.package_id)) return 0;
     const std::string package_id = text(f.package_id), feature_id = text(f.feature_id);
     std::memset(out, 0, sizeof *out);
-    mod_text_copy(out->id, feature_id);
-    mod_text_copy(out->package_id, package_id);
-    mod_text_copy(out->name, f.name);
-    mod_text_copy(out->description, f.description);
-    mod_text_copy(out->package_name, package_id);
-    mod_text_copy(out->category, "Installed mods");
+    plat_text_copy(out->id, feature_id);
+    plat_text_copy(out->package_id, package_id);
+    plat_text_copy(out->name, f.name);
+    plat_text_copy(out->description, f.description);
+    plat_text_copy(out->package_name, package_id);
+    plat_text_copy(out->category, "Installed mods");
     out->enabled = f.enabled ? 1 : 0;
     vmod_feature_details d{};
     if (vmod_feature_details_get(s->runtime, package_id.c_str(), feature_id.c_str(), &d)) {
-        mod_text_copy(out->package_name, d.package_name);
-        mod_text_copy(out->category, d.group);
-        mod_text_copy(out->version, d.package_version);
-        mod_text_copy(out->author, d.package_author);
+        plat_text_copy(out->package_name, d.package_name);
+        plat_text_copy(out->category, d.group);
+        plat_text_copy(out->version, d.package_version);
+        plat_text_copy(out->author, d.package_author);
         out->option_count = clamp_count(d.option_count);
         out->tier = same(d.channel, "developer") ? 2 : same(d.channel, "experimental") ? 1 : 0;
     }
     each_finding(s->runtime, package_id.c_str(), feature_id.c_str(), [&](const vmod_diagnostic& g) {
         out->has_diagnostics = 1;
-        mod_text_copy(out->status, g.message);
+        plat_text_copy(out->status, g.message);
         return false;
     });
     return 1;
@@ -114,12 +114,12 @@ int catalog_option_get(void* ud, const char* package_id, const char* feature_id,
         return 0;
     if (!fits(out->id, o.id)) return 0;
     std::memset(out, 0, sizeof *out);
-    mod_text_copy(out->id, o.id);
-    mod_text_copy(out->label, o.label);
-    mod_text_copy(out->description, o.description);
-    mod_text_copy(out->group, o.group);
-    mod_text_copy(out->value, o.value);
-    mod_text_copy(out->default_value, o.default_value);
+    plat_text_copy(out->id, o.id);
+    plat_text_copy(out->label, o.label);
+    plat_text_copy(out->description, o.description);
+    plat_text_copy(out->group, o.group);
+    plat_text_copy(out->value, o.value);
+    plat_text_copy(out->default_value, o.default_value);
     out->kind = o.type == VMOD_OPTION_BOOLEAN  ? VORTIQ_MOD_OPTION_BOOL
                 : o.type == VMOD_OPTION_CHOICE ? VORTIQ_MOD_OPTION_CHOICE
                                                : VORTIQ_MOD_OPTION_INT;
@@ -143,8 +143,8 @@ int catalog_choice_get(void* ud, const char* package_id, const char* feature_id,
                         &c))
         return 0;
     std::memset(out, 0, sizeof *out);
-    mod_text_copy(out->value, c.value);
-    mod_text_copy(out->label, c.label);
+    plat_text_copy(out->value, c.value);
+    plat_text_copy(out->label, c.label);
     return 1;
 }
 
@@ -190,10 +190,10 @@ int catalog_diagnostic_get(void* ud, const char* package_id, const char* feature
         if (seen++ < index) return true;
         std::memset(out, 0, sizeof *out);
         out->severity = 2;
-        mod_text_copy(out->key, d.key);
-        mod_text_copy(out->message, d.message);
-        mod_text_copy(out->other_package_id, d.other_package_id);
-        mod_text_copy(out->other_feature_id, d.other_feature_id);
+        plat_text_copy(out->key, d.key);
+        plat_text_copy(out->message, d.message);
+        plat_text_copy(out->other_package_id, d.other_package_id);
+        plat_text_copy(out->other_feature_id, d.other_feature_id);
         found = true;
         return false;
     });
@@ -218,15 +218,15 @@ int catalog_resource_get(void* ud, const char* package_id, const char* feature_i
     if (!fits(out->id, r.id)) return 0;
     const std::string id = text(r.id), path = text(r.path);
     std::memset(out, 0, sizeof *out);
-    mod_text_copy(out->id, id);
-    mod_text_copy(out->label, r.label);
-    mod_text_copy(out->description, r.description);
-    mod_text_copy(out->file_patterns, r.file_patterns);
-    mod_text_copy(out->file_description, r.file_description);
-    mod_text_copy(out->kind, r.format && r.format[0] ? r.format : "file");
+    plat_text_copy(out->id, id);
+    plat_text_copy(out->label, r.label);
+    plat_text_copy(out->description, r.description);
+    plat_text_copy(out->file_patterns, r.file_patterns);
+    plat_text_copy(out->file_description, r.file_description);
+    plat_text_copy(out->kind, r.format && r.format[0] ? r.format : "file");
     out->required = r.required ? 1 : 0;
     // A path is shown whole or not at all: a cut one would name another file or folder.
-    bool path_shown = mod_text_copy(out->path, path);
+    bool path_shown = plat_text_copy(out->path, path);
     if (!path_shown) out->path[0] = '\0';
 
     const bool selected = !path.empty();
@@ -250,7 +250,7 @@ int catalog_resource_get(void* ud, const char* package_id, const char* feature_i
     });
     if (!path_shown && selected && finding.empty())
         status = "The selected path is too long to show here.";
-    mod_text_copy(out->status, status);
+    plat_text_copy(out->status, status);
     return 1;
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "launcher/ui/mods/mod_text.h"
+#include "platform/text_copy.h"
 
 template <size_t N>
 static void end_text(char (&text)[N]) {
@@ -261,5 +261,5 @@ const char* mod_provider_package_description(const VortiqLauncherCModProvider* p
 
 void mod_note_error(const VortiqLauncherCModProvider* p, char* status, size_t cap) {
     const char* why = p && p->last_error ? p->last_error(p->user_data) : nullptr;
-    mod_text_copy(status, cap, why && why[0] ? why : "The mod operation failed.");
+    plat_text_copy(status, cap, why && why[0] ? why : "The mod operation failed.");
 }

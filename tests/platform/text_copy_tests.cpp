@@ -1,10 +1,10 @@
-// Catalog texts are cut to their arrays at whole UTF-8 characters and always terminated.
+// Fixed-size texts are cut at whole UTF-8 characters and always terminated.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "launcher/ui/mods/mod_text.h"
+#include "platform/text_copy.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ struct CutCase {
     bool whole;
 };
 
-TEST(ModTextCopy, CutsAtWholeCharactersAndTerminates) {
+TEST(TextCopy, CutsAtWholeCharactersAndTerminates) {
     const std::string e_acute = "\xC3\xA9";       // 2 bytes
     const std::string euro = "\xE2\x82\xAC";      // 3 bytes
     const std::string emoji = "\xF0\x9F\x98\x80"; // 4 bytes
@@ -36,16 +36,16 @@ TEST(ModTextCopy, CutsAtWholeCharactersAndTerminates) {
     for (const auto& c : cases) {
         char buf[16];
         std::memset(buf, 'Z', sizeof buf);
-        bool whole = mod_text_copy(buf, c.cap, c.source);
+        bool whole = plat_text_copy(buf, c.cap, c.source);
         EXPECT_EQ(std::string(buf), c.expected) << c.name;
         EXPECT_EQ(whole, c.whole) << c.name;
         EXPECT_EQ(buf[std::strlen(buf)], '\0') << c.name;
     }
 }
 
-TEST(ModTextCopy, StoresNullSourceAsEmpty) {
+TEST(TextCopy, StoresNullSourceAsEmpty) {
     char buf[8] = "old";
-    EXPECT_TRUE(mod_text_copy(buf, static_cast<const char*>(nullptr)));
+    EXPECT_TRUE(plat_text_copy(buf, static_cast<const char*>(nullptr)));
     EXPECT_STREQ(buf, "");
 }
 
