@@ -249,7 +249,9 @@ bool launch_runner(const LaunchRequest& r, const std::string& expected_rom_sha1)
 
     PlatProcessStart start;
     start.program = plat_path_utf8(r.launcher_dir / "gamehost.exe");
-    start.command_line = render_command_line(build_command_args(r, plan, env));
+    const std::vector<CmdArg> args = build_command_args(r, plan, env);
+    for (const CmdArg& a : args) start.args.push_back(a.text);
+    start.command_line = render_command_line(args);
     start.working_dir = plat_path_utf8(r.launcher_dir);
 
     const std::string renderer =

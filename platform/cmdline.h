@@ -1,6 +1,5 @@
 // plat_cmdline_*: the Windows command-line rules as pure functions, the same on every target:
-// the game runtime's command line is defined in them, and POSIX children get their argument
-// vector by splitting the same text.
+// the game runtime's command line is defined in them and tested on both targets.
 #pragma once
 #include <string>
 #include <string_view>

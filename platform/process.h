@@ -3,17 +3,20 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct PlatProcessStart {
-    std::string program;      // UTF-8 path of the executable
-    std::string command_line; // the whole command line, Windows rules, program first
-    std::string working_dir;  // empty: the caller's
+    std::string program;           // UTF-8 path of the executable
+    std::vector<std::string> args; // the argument vector, program first
+    std::string command_line;      // Windows: the same arguments as one text; empty: joined
+    std::string working_dir;       // empty: the caller's
     std::string
         output_path; // standard output and error go here (created, truncated); empty: inherited
 };
 
-// Windows: CreateProcessW with the command line as given, no console window, inherited
-// handles. POSIX: posix_spawn with the command line split by the Windows rules.
+// Windows: CreateProcessW with the command line (args joined when it is empty), no console
+// window, inherited handles. POSIX: posix_spawn with args as they are; the text is not read,
+// so no quoting rule can change what the child gets.
 bool plat_process_start(const PlatProcessStart& start, uint32_t* pid, std::string* why);
 // Waits for a child started above; used by tests. Returns its exit code, or -1.
 int plat_process_wait(uint32_t pid);

@@ -1,7 +1,5 @@
-// Child processes on POSIX: the command line is split by the Windows rules, so both targets
-// hand the child the same arguments.
+// Child processes on POSIX: posix_spawn with the caller's argument vector as it is.
 #include "platform/process.h"
-#include "platform/cmdline.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,7 +18,7 @@ static bool fail(std::string* why, const std::string& text) {
 }
 
 bool plat_process_start(const PlatProcessStart& start, uint32_t* pid, std::string* why) {
-    std::vector<std::string> args = plat_cmdline_split(start.command_line);
+    std::vector<std::string> args = start.args;
     if (args.empty()) args.push_back(start.program);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

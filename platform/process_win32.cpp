@@ -1,5 +1,6 @@
 // Child processes on Windows: CreateProcessW with the command line exactly as given.
 #include "platform/process.h"
+#include "platform/cmdline.h"
 #include "platform/win32_text.h"
 
 #include <windows.h>
@@ -11,9 +12,11 @@ static bool fail(std::string* why, const std::string& text) {
 
 bool plat_process_start(const PlatProcessStart& start, uint32_t* pid, std::string* why) {
     std::wstring program = plat_wide(start.program);
-    std::wstring cmd = plat_wide(start.command_line);
+    const std::string text =
+        start.command_line.empty() ? plat_cmdline_join(start.args) : start.command_line;
+    std::wstring cmd = plat_wide(text);
     std::wstring dir = plat_wide(start.working_dir);
-    if (program.empty() || (cmd.empty() && !start.command_line.empty()))
+    if (program.empty() || (cmd.empty() && !text.empty()))
         return fail(why, "the command line is not valid UTF-8");
 
     HANDLE log = INVALID_HANDLE_VALUE;

@@ -126,7 +126,7 @@ TEST_F(HostMain, StartsTheGameRuntimeWithTheFullCommandLine) {
     ASSERT_TRUE(plat_env_get("NDS_3D_RENDERER", &now));
     EXPECT_EQ(now, "previous renderer");
 
-    // Exactly the arguments of the command line, through the Windows quoting and splitting.
+    // Exactly the built arguments: as a vector on POSIX, through the command line on Windows.
     ModState state;
     state.settings_path = settings;
     load_mod_state(state);
@@ -140,8 +140,9 @@ TEST_F(HostMain, StartsTheGameRuntimeWithTheFullCommandLine) {
     std::string message;
     ASSERT_TRUE(launch_network(read_launch_env(), &plan, &message));
     launch_bios_choice(request, &plan);
-    std::vector<std::string> expected = plat_cmdline_split(
-        render_command_line(build_command_args(request, plan, read_launch_env())));
+    std::vector<std::string> expected;
+    for (const CmdArg& a : build_command_args(request, plan, read_launch_env()))
+        expected.push_back(a.text);
     expected.erase(expected.begin());
     std::vector<std::string> args = lines_with(out, "arg=");
     EXPECT_EQ(args, expected);
@@ -155,6 +156,26 @@ TEST_F(HostMain, StartsTheGameRuntimeWithTheFullCommandLine) {
     EXPECT_EQ(test_window().initial_game,
               (fs::weakly_canonical(launcher) / "Vantaris.nds").string());
 }
+
+#ifndef _WIN32
+// A double quote is a valid character of a folder name here; the runtime must still get every
+// argument as built, not as the Windows splitter would read the rendered text back.
+TEST_F(HostMain, LauncherFolderWithAQuoteReachesTheRuntimeIntact) {
+    const fs::path quoted = root / "say \"hi\" \\ launcher";
+    fs::rename(launcher, quoted);
+    launcher = quoted;
+    ASSERT_EQ(run(), 0) << err;
+    uint32_t pid = 0;
+    fs::path log;
+    ASSERT_TRUE(started_game(err, &pid, &log)) << err;
+    EXPECT_EQ(plat_process_wait(pid), 0);
+    const std::vector<std::string> args = lines_with(child_output(log), "arg=");
+    ASSERT_GE(args.size(), 4u);
+    EXPECT_EQ(args[0], (fs::weakly_canonical(launcher) / "bios").string());
+    EXPECT_EQ(args[1], "--interactive");
+    EXPECT_EQ(args[3], rom.string());
+}
+#endif
 
 TEST_F(HostMain, HandsTheWindowTheDsConfiguration) {
     test_window().result = VORTIQ_LAUNCHER_RESULT_CLOSED;

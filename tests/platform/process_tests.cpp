@@ -49,7 +49,7 @@ TEST(Process, ChildGetsExactArgumentsFolderEnvironmentAndLog) {
     ASSERT_TRUE(plat_env_set("PLAT_CHILD_VALUE", "value with spaces \xc3\xa9"));
     PlatProcessStart start;
     start.program = args[0];
-    start.command_line = plat_cmdline_join(args);
+    start.args = args;
     start.working_dir = dir.path;
     start.output_path = dir.path + "/child.log";
     uint32_t pid = 0;
