@@ -38,13 +38,12 @@ int mods_failure(vmod_runtime* rt) {
 
 } // namespace
 
-int host_main(int argc, char** argv, const HostDigests& digests) {
+int host_main(const fs::path& launcher_dir, const HostDigests& digests) {
     HostRun run; // the library and the mod runtime borrow it until host_main returns
     nds_install_dumps(digests.dumps);
 
     write_ds_defaults(&run.settings);
     run.defaults = run.settings;
-    const fs::path launcher_dir = launcher_dir_from_argv0(argc > 0 ? argv[0] : nullptr);
     ModState& state = run.state;
     state.settings_path = settings_file_path();
     const fs::path mods_dir = state.settings_path.parent_path() / "mods";

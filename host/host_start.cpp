@@ -260,10 +260,12 @@ void fill_console_fields(VortiqLauncherCConfig* c, const char* console_id) {
     c->media_noun = "ROM";
 }
 
-fs::path launcher_dir_from_argv0(const char* argv0) {
+fs::path launcher_dir_of_program(const char* argv0) {
     std::error_code ec;
     fs::path p;
-    path_from_utf8(argv0 ? argv0 : "", &p);
+    // argv[0] is only what the caller typed (a bare name through PATH); the system knows better.
+    std::string self;
+    if (!plat_self_path(&self) || !path_from_utf8(self, &p)) path_from_utf8(argv0 ? argv0 : "", &p);
     p = fs::absolute(p, ec);
     fs::path canonical = fs::weakly_canonical(p, ec);
     return (ec ? p : canonical).parent_path();

@@ -34,10 +34,13 @@ void settings_to_mod_state(const VortiqLauncherCSettings& settings, ModState* st
 // The console row of the alias table for console_id; only media_noun "ROM" when none matches.
 void fill_console_fields(VortiqLauncherCConfig* config, const char* console_id);
 
-std::filesystem::path launcher_dir_from_argv0(const char* argv0);
+// The folder of the running program (plat_self_path), absolute and weakly canonical; argv0
+// stands in only when the system cannot tell.
+std::filesystem::path launcher_dir_of_program(const char* argv0);
 // plat_user_config_dir()/VantarisVortiq/mods.ini, else <temp>/VantarisVortiq-mods.ini.
 std::filesystem::path settings_file_path();
 std::filesystem::path initial_game_path(const std::filesystem::path& launcher_dir,
                                         const std::string& saved_rom_path);
 
-int host_main(int argc, char** argv, const HostDigests& digests);
+// launcher_dir: launcher_dir_of_program's answer for the real program; tests pass their own.
+int host_main(const std::filesystem::path& launcher_dir, const HostDigests& digests);

@@ -65,10 +65,8 @@ public:
         plat_env_restore(saved_renderer);
     }
     int run() {
-        std::string argv0 = (launcher / "vantaris_launcher").string();
-        char* argv[] = {argv0.data(), nullptr};
         ::testing::internal::CaptureStderr();
-        int code = host_main(1, argv, digests);
+        int code = host_main(fs::weakly_canonical(launcher), digests);
         err = ::testing::internal::GetCapturedStderr();
         return code;
     }

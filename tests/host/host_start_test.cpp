@@ -9,6 +9,7 @@
 
 #include "host/host_start.h"
 #include "platform/env.h"
+#include "platform/utf.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -199,11 +200,20 @@ TEST(HostStart, InitialGameFileChoice) {
     EXPECT_EQ(pick((dir / "folder.nds").string()), dir / "Vantaris.nds"); // not a regular file
 }
 
-TEST(HostStart, LauncherFolderIsTheProgramsParent) {
+// A launcher started through PATH gets only its bare name as argv[0]; the folder must still be
+// the one the running program lies in, wherever the working folder is.
+TEST(HostStart, LauncherFolderIsTheRunningProgramsNotTheTypedName) {
+    std::string self;
+    ASSERT_TRUE(plat_self_path(&self));
+    const std::filesystem::path expected =
+        std::filesystem::weakly_canonical(plat_path(self)).parent_path();
     TempDir dir;
-    EXPECT_EQ(
-        launcher_dir_from_argv0((dir.path() / "x" / ".." / "vantaris_launcher").string().c_str()),
-        std::filesystem::weakly_canonical(dir.path()));
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    for (const char* typed : {"vantaris_launcher", "x/../vantaris_launcher", ""})
+        EXPECT_EQ(launcher_dir_of_program(typed), expected) << typed;
+    EXPECT_EQ(launcher_dir_of_program(nullptr), expected);
+    std::filesystem::current_path(previous);
 }
 
 } // namespace
