@@ -50,14 +50,14 @@ struct Hit {
 
 Hit pointer_target(const VortiqRuntimeUi* ui, const RuntimeLayout& l, int32_t px, int32_t py) {
     if (!rect_contains(l.panel, px, py)) return {kNone, 0};
-    const int32_t s = l.scale;
+    const int64_t s = l.scale;
     if (l.touch) {
         for (int k = 0; k < 4; ++k)
             if (rect_contains(l.buttons[k], px, py)) return {kBack + k, 0};
     }
     for (uint64_t r = l.first_visible, k = 0;
          k < static_cast<uint64_t>(l.visible_rows) && r < l.total_rows; ++r, ++k) {
-        int32_t top = l.list_top - 3 * s + static_cast<int32_t>(k) * l.row_height;
+        int64_t top = l.list_top - 3 * s + static_cast<int64_t>(k) * l.row_height;
         RuntimeRect row{l.panel.x + 4 * s, top, l.panel.w - 8 * s, l.row_height};
         if (!rect_contains(row, px, py)) continue;
         if (!ui->in_section) return {kRow, r};
@@ -69,7 +69,7 @@ Hit pointer_target(const VortiqRuntimeUi* ui, const RuntimeLayout& l, int32_t px
         if (l.touch && has_steppers(e.item)) {
             char value[kValueTextSize];
             item_value(ui, e.item, value);
-            int32_t c = static_cast<int32_t>(ascii_count(value));
+            auto c = static_cast<int64_t>(ascii_count(value));
             RuntimeRect plus{l.panel.x + l.panel.w - 8 * s - 22 * s, top + 2 * s, 22 * s, 22 * s};
             RuntimeRect minus{plus.x - 8 * s - 6 * s * c - 22 * s, top + 2 * s, 22 * s, 22 * s};
             if (rect_contains(minus, px, py)) return {kMinus, r};
@@ -110,20 +110,20 @@ void act(VortiqRuntimeUi* ui, Hit hit) {
 
 } // namespace
 
-bool rect_contains(const RuntimeRect& r, int32_t px, int32_t py) {
-    return r.w > 0 && r.h > 0 && px >= r.x && py >= r.y && int64_t{px} - r.x < r.w &&
-           int64_t{py} - r.y < r.h;
+bool rect_contains(const RuntimeRect& r, int64_t px, int64_t py) {
+    return r.w > 0 && r.h > 0 && px >= r.x && py >= r.y && px - r.x < r.w && py - r.y < r.h;
 }
 
 RuntimeLayout runtime_layout(const VortiqRuntimeUi* ui, int32_t width, int32_t height) {
     RuntimeLayout l{};
-    const int32_t s = height < 224 ? 1 : height / 224;
+    const int64_t W = width, H = height;
+    const int64_t s = H < 224 ? 1 : H / 224;
     l.scale = s;
     l.margin = 8 * s;
     l.touch = (ui->config.layout_flags & 1) ? 1 : 0;
-    int32_t pw = 244 * s < width - 12 * s ? 244 * s : width - 12 * s;
+    int64_t pw = 244 * s < W - 12 * s ? 244 * s : W - 12 * s;
     if (pw <= 0) pw = 1;
-    l.panel = {(width - pw) / 2, 6 * s, pw, height - 12 * s};
+    l.panel = {(W - pw) / 2, 6 * s, pw, H - 12 * s};
 
     char heading[512];
     heading[0] = 0;
@@ -134,11 +134,10 @@ RuntimeLayout runtime_layout(const VortiqRuntimeUi* ui, int32_t width, int32_t h
     if (heading[0]) {
         size_t n =
             ascii_count(ui->config.title ? ui->config.title : "Settings") + ascii_count(heading);
-        if (4 * int64_t{s} + 6 * int64_t{s} * static_cast<int64_t>(n) > int64_t{pw} - 16 * s)
-            l.header_extra = 10 * s;
+        if (4 * s + 6 * s * static_cast<int64_t>(n) > pw - 16 * s) l.header_extra = 10 * s;
     }
     l.list_top = 38 * s + l.header_extra;
-    l.list_bottom = height - 6 * s - (l.touch ? 32 : 28) * s;
+    l.list_bottom = H - 6 * s - (l.touch ? 32 : 28) * s;
     l.row_height = (l.touch ? 26 : 15) * s;
     l.visible_rows = (l.list_bottom - l.list_top) / l.row_height;
     if (l.visible_rows < 1) l.visible_rows = 1;
@@ -154,7 +153,7 @@ RuntimeLayout runtime_layout(const VortiqRuntimeUi* ui, int32_t width, int32_t h
     uint64_t visible = static_cast<uint64_t>(l.visible_rows);
     l.first_visible = selected >= visible ? selected - visible + 1 : 0;
 
-    int32_t bw = (pw - 28 * s) / 4;
+    int64_t bw = (pw - 28 * s) / 4;
     for (int k = 0; k < 4; ++k)
         l.buttons[k] = {l.panel.x + 8 * s + k * (bw + 4 * s), l.list_bottom + s, bw, 22 * s};
     return l;

@@ -71,19 +71,21 @@ bool in_folder(const VortiqRuntimeUi* ui);
 size_t ascii_count(const char* text);
 void copy_cut(char* out, size_t capacity, const char* text);
 
+// Geometry in 64-bit: on the tallest frames sums such as 244 x scale pass 32 bits, and every
+// frame size the interface accepts must still lay out exactly.
 struct RuntimeRect {
-    int32_t x, y, w, h;
+    int64_t x, y, w, h;
 };
 
 struct RuntimeLayout {
-    int32_t scale;
-    int32_t margin;
-    int32_t touch;
-    int32_t header_extra;
-    int32_t list_top;
-    int32_t list_bottom;
-    int32_t row_height;
-    int32_t visible_rows;
+    int64_t scale;
+    int64_t margin;
+    int64_t touch;
+    int64_t header_extra;
+    int64_t list_top;
+    int64_t list_bottom;
+    int64_t row_height;
+    int64_t visible_rows;
     RuntimeRect panel;
     RuntimeRect buttons[4];
     uint64_t total_rows;
@@ -91,4 +93,4 @@ struct RuntimeLayout {
 };
 
 RuntimeLayout runtime_layout(const VortiqRuntimeUi* ui, int32_t width, int32_t height);
-bool rect_contains(const RuntimeRect& r, int32_t px, int32_t py);
+bool rect_contains(const RuntimeRect& r, int64_t px, int64_t py);

@@ -24,10 +24,10 @@ uint32_t rgb(const VezColor& c) {
     return channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
 }
 
-void rect(const Target& t, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, int alpha) {
+void rect(const Target& t, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t colour, int alpha) {
     if (w <= 0 || h <= 0) return;
     int64_t x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
-    int64_t x1 = int64_t{x} + w, y1 = int64_t{y} + h;
+    int64_t x1 = x + w, y1 = y + h;
     if (x1 > t.width) x1 = t.width;
     if (y1 > t.height) y1 = t.height;
     if (x0 >= x1 || y0 >= y1) return;
@@ -60,7 +60,7 @@ void rect(const Target& t, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t 
     }
 }
 
-void outline(const Target& t, int32_t x, int32_t y, int32_t w, int32_t h, int32_t thick,
+void outline(const Target& t, int64_t x, int64_t y, int64_t w, int64_t h, int64_t thick,
              uint32_t colour) {
     rect(t, x, y, w, thick, colour, 255);
     rect(t, x, y + h - thick, w, thick, colour, 255);
@@ -68,12 +68,12 @@ void outline(const Target& t, int32_t x, int32_t y, int32_t w, int32_t h, int32_
     rect(t, x + w - thick, y, thick, h, colour, 255);
 }
 
-int32_t text_width(const char* text, int32_t scale) {
-    return static_cast<int32_t>(6 * int64_t{scale} * static_cast<int64_t>(ascii_count(text)));
+int64_t text_width(const char* text, int64_t scale) {
+    return 6 * scale * static_cast<int64_t>(ascii_count(text));
 }
 
-void draw_text(const Target& t, int32_t x, int32_t y, int32_t scale, uint32_t colour,
-               const char* text, int32_t limit) {
+void draw_text(const Target& t, int64_t x, int64_t y, int64_t scale, uint32_t colour,
+               const char* text, int64_t limit) {
     int64_t pen = x;
     for (const char* c = text; c && *c; ++c) {
         unsigned char byte = static_cast<unsigned char>(*c);
@@ -83,8 +83,7 @@ void draw_text(const Target& t, int32_t x, int32_t y, int32_t scale, uint32_t co
         for (int r = 0; r < 7; ++r)
             for (int col = 0; col < 5; ++col)
                 if (glyph >> (5 * r) & (16u >> col))
-                    rect(t, static_cast<int32_t>(pen + col * scale), y + r * scale, scale, scale,
-                         colour, 255);
+                    rect(t, pen + col * scale, y + r * scale, scale, scale, colour, 255);
         pen += 6 * scale;
     }
 }
@@ -99,7 +98,7 @@ Colours colours_for(const VortiqRuntimeUi* ui) {
             rgb(theme.text),  rgb(theme.text_muted)};
 }
 
-void render_toast(const VortiqRuntimeUi* ui, const Target& t, const Colours& c, int32_t s) {
+void render_toast(const VortiqRuntimeUi* ui, const Target& t, const Colours& c, int64_t s) {
     char body[kToastBodyMax + 1];
     std::memcpy(body, ui->toast_body, sizeof body);
     const char* lines[8];
@@ -115,19 +114,19 @@ void render_toast(const VortiqRuntimeUi* ui, const Target& t, const Colours& c, 
         p = nl + 1;
     }
     if (count == 0) return;
-    int32_t widest = 0;
+    int64_t widest = 0;
     for (int i = 0; i < count; ++i) {
-        int32_t w = text_width(lines[i], s);
+        int64_t w = text_width(lines[i], s);
         if (w > widest) widest = w;
     }
-    int32_t bw = widest + 8 * s;
+    int64_t bw = widest + 8 * s;
     if (bw > t.width - 2 * s) bw = t.width - 2 * s;
-    int32_t bh = 9 * s * count + 6 * s;
-    int32_t bx = (t.width - bw) / 2, by = 4 * s;
+    int64_t bh = 9 * s * count + 6 * s;
+    int64_t bx = (t.width - bw) / 2, by = 4 * s;
     rect(t, bx, by, bw, bh, c.panel, static_cast<int>(230.0f * ui->opacity));
     outline(t, bx, by, bw, bh, s == 1 ? 1 : s / 2, c.accent2);
     for (int k = 0; k < count; ++k) {
-        int32_t y = k == 0 ? 8 * s : 17 * s + (k - 1) * 9 * s;
+        int64_t y = k == 0 ? 8 * s : 17 * s + (k - 1) * 9 * s;
         draw_text(t, bx + 4 * s, y, s, k == 0 && has_title ? c.accent2 : c.text, lines[k],
                   bx + bw - 4 * s);
     }
@@ -135,39 +134,39 @@ void render_toast(const VortiqRuntimeUi* ui, const Target& t, const Colours& c, 
 
 void draw_item_row(const VortiqRuntimeUi* ui, const Target& t, const Colours& c,
                    const RuntimeLayout& l, const VortiqRuntimeUiItem* item, bool selected,
-                   int32_t top, int32_t ty) {
-    const int32_t s = l.scale, L = l.panel.x + 8 * s, R = l.panel.x + l.panel.w - 8 * s;
+                   int64_t top, int64_t ty) {
+    const int64_t s = l.scale, L = l.panel.x + 8 * s, R = l.panel.x + l.panel.w - 8 * s;
     bool enabled = vortiq_runtime_ui_item_enabled(ui, item);
     uint32_t label_colour = selected && enabled ? c.text : c.muted;
     char value[kValueTextSize];
     item_value(ui, item, value);
-    int32_t vw = text_width(value, s);
+    int64_t vw = text_width(value, s);
     bool steppers =
         l.touch && item->type != VORTIQ_RUNTIME_UI_ACTION && item->type != VORTIQ_RUNTIME_UI_TEXT;
     if (!steppers) {
-        int32_t vx = R - vw;
+        int64_t vx = R - vw;
         if (item->label) draw_text(t, L, ty, s, label_colour, item->label, vx - 8 * s);
         draw_text(t, vx, ty, s, selected && enabled ? c.accent2 : c.muted, value, R);
         return;
     }
-    int32_t plus_x = R - 22 * s, value_x = plus_x - 8 * s - vw, minus_x = value_x - 22 * s;
+    int64_t plus_x = R - 22 * s, value_x = plus_x - 8 * s - vw, minus_x = value_x - 22 * s;
     if (item->label) draw_text(t, L, ty, s, label_colour, item->label, minus_x - 4 * s);
     draw_text(t, value_x + 4 * s, ty, s, label_colour, value, plus_x - 4 * s);
     outline(t, minus_x, top + 2 * s, 22 * s, 22 * s, s, c.border);
     outline(t, plus_x, top + 2 * s, 22 * s, 22 * s, s, c.border);
-    int32_t sign_y = top + 2 * s + 15 * s / 2;
+    int64_t sign_y = top + 2 * s + 15 * s / 2;
     draw_text(t, minus_x + 8 * s, sign_y, s, label_colour, "-", value_x);
     draw_text(t, plus_x + 8 * s, sign_y, s, label_colour, "+", R);
 }
 
 void draw_rows(const VortiqRuntimeUi* ui, const Target& t, const Colours& c,
                const RuntimeLayout& l) {
-    const int32_t s = l.scale, L = l.panel.x + 8 * s, R = l.panel.x + l.panel.w - 8 * s;
+    const int64_t s = l.scale, L = l.panel.x + 8 * s, R = l.panel.x + l.panel.w - 8 * s;
     uint64_t selected = ui->in_section ? ui->selected_row : ui->current_section;
     for (uint64_t r = l.first_visible, k = 0;
          k < static_cast<uint64_t>(l.visible_rows) && r < l.total_rows; ++r, ++k) {
-        int32_t top = l.list_top - 3 * s + static_cast<int32_t>(k) * l.row_height;
-        int32_t ty = l.list_top + static_cast<int32_t>(k) * l.row_height;
+        int64_t top = l.list_top - 3 * s + static_cast<int64_t>(k) * l.row_height;
+        int64_t ty = l.list_top + static_cast<int64_t>(k) * l.row_height;
         bool is_selected = r == selected;
         if (is_selected)
             rect(t, l.panel.x + 4 * s, top, l.panel.w - 8 * s, l.row_height, c.hover, 255);
@@ -202,9 +201,9 @@ const char* hint_for(const VortiqRuntimeUi* ui) {
 
 void render_menu(VortiqRuntimeUi* ui, const Target& t, const Colours& c) {
     RuntimeLayout l = runtime_layout(ui, t.width, t.height);
-    const int32_t s = l.scale;
+    const int64_t s = l.scale;
     const RuntimeRect& P = l.panel;
-    const int32_t L = P.x + 8 * s, R = P.x + P.w - 8 * s;
+    const int64_t L = P.x + 8 * s, R = P.x + P.w - 8 * s;
 
     float backdrop = 130.0f * ui->dim / kDefaultDim;
     rect(t, 0, 0, t.width, t.height, 0, backdrop >= 255.0f ? 255 : static_cast<int>(backdrop));
@@ -219,7 +218,7 @@ void render_menu(VortiqRuntimeUi* ui, const Target& t, const Colours& c) {
     else if (!in_folder(ui))
         copy_cut(heading, sizeof heading, ui->config.subtitle);
     if (heading[0]) {
-        int32_t hx = R - text_width(heading, s);
+        int64_t hx = R - text_width(heading, s);
         draw_text(t, hx > L ? hx : L, P.y + (l.header_extra ? 18 : 8) * s, s, c.muted, heading, R);
     }
     rect(t, L, P.y + 24 * s + l.header_extra, P.w - 16 * s, s, c.border, 255);
@@ -239,7 +238,7 @@ void render_menu(VortiqRuntimeUi* ui, const Target& t, const Colours& c) {
         }
     }
     if (ui->status_frames > 0) {
-        int32_t y = l.touch ? l.list_bottom + 24 * s : P.y + P.h - 12 * s;
+        int64_t y = l.touch ? l.list_bottom + 24 * s : P.y + P.h - 12 * s;
         draw_text(t, R - text_width(ui->status, s), y, s, c.accent2, ui->status, R);
         ui->status_frames--;
     }

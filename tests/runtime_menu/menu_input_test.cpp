@@ -1,6 +1,7 @@
 // Action and pointer input, the shared layout and the view queries.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,32 @@ TEST(RuntimeMenuInput, LayoutFollowsFrameHeight) {
     EXPECT_EQ(runtime_layout(m.ui, 256, 223).scale, 1);
     EXPECT_EQ(runtime_layout(m.ui, 512, 448).scale, 2);
     EXPECT_EQ(runtime_layout(m.ui, 4, 192).panel.w, 1) << "a panel never shrinks below one pixel";
+}
+
+// On the tallest frames sums such as 244 x scale pass 32 bits; the layout must still put the
+// panel where the rules say and pointer input must still hit its rows.
+TEST(RuntimeMenuInput, TallestFramesLayOutWithoutOverflow) {
+    Menu m(two_sections());
+    m.input(0);
+    const int64_t s = INT32_MAX / 224;
+    RuntimeLayout l = runtime_layout(m.ui, INT32_MAX, INT32_MAX);
+    EXPECT_EQ(l.scale, s);
+    EXPECT_EQ(l.panel.w, INT32_MAX - 12 * s) << "the frame's width, not 244 x scale, limits it";
+    EXPECT_EQ(l.panel.x, 6 * s);
+    EXPECT_EQ(l.list_top, 38 * s);
+    EXPECT_EQ(l.buttons[3].x, l.panel.x + 8 * s + 3 * ((l.panel.w - 28 * s) / 4 + 4 * s));
+    const auto x = static_cast<int32_t>(l.panel.x + l.panel.w / 2);
+    const auto y = static_cast<int32_t>(l.list_top + l.row_height + 1); // row 1
+    EXPECT_EQ(vortiq_runtime_ui_handle_pointer(m.ui, INT32_MAX, INT32_MAX, x, y, 1), 1);
+    EXPECT_EQ(vortiq_runtime_ui_handle_pointer(m.ui, INT32_MAX, INT32_MAX, x, y, 0), 1);
+    EXPECT_EQ(m.ui->in_section, 1);
+    EXPECT_EQ(m.ui->current_section, 1u);
+
+    vortiq_runtime_ui_leave_section(m.ui);
+    EXPECT_EQ(runtime_layout(m.ui, 640, INT32_MAX).panel.w, 1) << "narrower than its margins";
+    EXPECT_EQ(vortiq_runtime_ui_handle_pointer(m.ui, 640, INT32_MAX, 100, 100, 1), 1);
+    EXPECT_EQ(vortiq_runtime_ui_handle_pointer(m.ui, 640, INT32_MAX, 100, 100, 0), 1);
+    EXPECT_EQ(m.ui->in_section, 0) << "outside the panel";
 }
 
 TEST(RuntimeMenuInput, ListScrollsToKeepSelectionLast) {
