@@ -177,6 +177,8 @@ struct VortiqLauncherCModProvider {
     int (*set_quick)(void* ud, const char* package_id, const char* feature_id, int on);
     int (*commit_with_progress)(void* ud, const char* game_path, VortiqLauncherCModReportFn report,
                                 void* job);
+    /* Runs on the model's worker thread, not the interface thread: it must be safe to run
+       while the interface calls the other members, and must not touch the launcher model. */
     int (*import_resource)(void* ud, const char* package_id, const char* feature_id,
                            const char* resource_id, const char* source_path, const char* game_path,
                            VortiqLauncherCModImportProgressFn progress, void* progress_job,

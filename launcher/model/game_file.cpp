@@ -82,8 +82,10 @@ void set_unreadable(LauncherModel* m, const char* report) {
     safe_copy(m->rom_report, sizeof m->rom_report, report);
 }
 
+} // namespace
+
 // Disc images are not hashed here; the host's disc verifier (or the profile's) judges them.
-void run_disc_verify(LauncherModel* m) {
+void lm_run_disc_verify(LauncherModel* m) {
     VortiqLauncherCDiscVerify& d = m->disc_verification;
     std::memset(&d, 0, sizeof d);
     if (!m->rom_present) return;
@@ -112,6 +114,8 @@ void run_disc_verify(LauncherModel* m) {
     d.region_ok = 1;
     d.verdict = 1;
 }
+
+namespace {
 
 void follow_disc_slot(LauncherModel* m) {
     if (m->disc_count <= 0) return;
@@ -382,7 +386,7 @@ void launcher_model_set_rom(LauncherModel* m, const char* chosen) {
 
     m->rom_sha1_hex[0] = '\0';
     m->rom_patch_cache_path[0] = '\0';
-    m->rom_patch_cache_sha1[0] = '\0';
+    m->rom_patch_output_sha1[0] = '\0';
     safe_copy(m->rom_name, sizeof m->rom_name,
               m->rom_present ? last_component(m->rom_path) : "(none)");
     m->rom_size_text[0] = '\0';
@@ -405,7 +409,7 @@ void launcher_model_set_rom(LauncherModel* m, const char* chosen) {
 
     follow_disc_slot(m);
 
-    if (p && p->media_kind == 1) run_disc_verify(m);
+    if (p && p->media_kind == 1) lm_run_disc_verify(m);
     m->setup_disc_refused = refused_same && m->disc_verification.verdict == 3;
 
     if (m->host.rom_accept_fn) {
@@ -421,8 +425,8 @@ void launcher_model_set_rom(LauncherModel* m, const char* chosen) {
         }
     }
 
-    m->msu1_patch_offer = m->host.msu1_offered && has_text(m->host.msu1_patch_path) &&
-                          m->rom_present && m->rom_crc32_match;
+    m->msu1_offer_pending = m->host.msu1_offered && has_text(m->host.msu1_patch_path) &&
+                            m->rom_present && m->rom_crc32_match && !m->msu1_offer_answered;
 
     if (m->host.uses_bios && m->host.bios_status_fn) launcher_model_refresh_bios_status(m);
 }

@@ -22,3 +22,5 @@ void lm_persist_setup_sidecars(const LauncherModel* m);
 // A disc slot's path: the player's choice, else the host's default, else "".
 const char* lm_disc_effective_path(const LauncherModel* m, int slot);
 int lm_discs_ready_count(const LauncherModel* m);
+// Fills the disc verification afresh from the host's verifier, the profile's, or the default.
+void lm_run_disc_verify(LauncherModel* m);

@@ -117,6 +117,25 @@ bool lm_remove_utf8(const char* path) {
     return std::filesystem::remove(p, ec) && !ec;
 }
 
+bool lm_full_path(const char* path, std::string* out) {
+    std::filesystem::path given;
+    if (!path || !*path || !out || !plat_path_checked(path, &given)) return false;
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(given, ec);
+    if (ec || abs.empty()) return false;
+    *out = plat_path_utf8(abs);
+    return true;
+}
+
+bool lm_same_path_text(const char* a, const char* b) {
+    if (!a || !b) return false;
+#if defined(_WIN32)
+    return lps_streq_ci(a, b) != 0;
+#else
+    return std::strcmp(a, b) == 0;
+#endif
+}
+
 int lm_cache_candidate_path(const char* folder, const char* name, char* buffer, size_t size) {
     if (!name || !*name || !buffer || size == 0) return 0;
     size_t name_len = std::strlen(name);

@@ -30,6 +30,13 @@ bool lm_file_readable(const char* path);
 // Deletes the file; false when it could not be deleted or the path is not valid UTF-8.
 bool lm_remove_utf8(const char* path);
 
+// The absolute form of a path by the platform's own rules, with no length limit; false (and
+// *out untouched) when it cannot be worked out.
+bool lm_full_path(const char* path, std::string* out);
+// Whether two paths name the same file by their text: ignoring ASCII case on Windows, whose
+// file names do, and exactly elsewhere.
+bool lm_same_path_text(const char* a, const char* b);
+
 // folder + "/" + name, or the name itself when it already names a place (a separator, a drive)
 // or there is no folder. 1 when the result fits (1 .. size - 1 bytes), else 0.
 int lm_cache_candidate_path(const char* folder, const char* name, char* buffer, size_t size);

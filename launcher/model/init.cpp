@@ -9,8 +9,10 @@
 #include <system_error>
 
 #include "launcher/api/netplay.h"
+#include "launcher/model/bios_setup_internal.h"
 #include "launcher/model/game_file.h"
 #include "launcher/model/helpers.h"
+#include "launcher/model/jobs_internal.h"
 #include "launcher/model/model.h"
 #include "launcher/model/model_internal.h"
 #include "platform/codepage.h"
@@ -618,8 +620,8 @@ void launcher_model_init(LauncherModel* m, const VortiqLauncherCSettings* settin
     m->setup_open = 0;
     m->setup_step = 1;
     m->builtin_bios_usable = 1;
-    m->toolchain_auto_download = 1;
     m->prep_progress = -1.0f;
+    lm_dlc_at_start(m);
 
     if (!m->host.toolchain_offered) {
         m->host.toolchain_update_check_fn = nullptr;
@@ -628,10 +630,7 @@ void launcher_model_init(LauncherModel* m, const VortiqLauncherCSettings* settin
     }
     launcher_model_refresh_bios_status(m);
     netplay_start(m);
-    if (m->host.first_run_setup &&
-        (!m->rom_present || std::strcmp(m->rom_size_text, "--") == 0 ||
-         (m->host.uses_bios && !m->bios_ok && !m->bios_needs_regen) || m->host.setup_always))
-        m->setup_open = 1;
+    lm_setup_at_start(m);
     binding_texts(m);
 }
 

@@ -77,8 +77,10 @@ struct LauncherModel {
 
     // ROM patch and MSU-1 (the patched copy the launch prepares)
     char rom_patch_cache_path[512];
-    char rom_patch_cache_sha1[41];
-    uint8_t msu1_patch_offer;
+    char rom_patch_output_sha1[41];
+    char rom_patch_status[256];
+    uint8_t msu1_offer_pending;
+    uint8_t msu1_offer_answered; // applied or declined: the offer does not come back
 
     // Profile
     const LauncherSystemProfile* profile;
@@ -114,16 +116,42 @@ struct LauncherModel {
     uint8_t bios_not_required;
     uint8_t bios_error;
     char bios_status_text[256];
+    uint8_t bios_confirm_open;
+    char bios_pending_path[512];
+    uint8_t setup_chain;         // the BIOS decision came from the open wizard
+    uint8_t bios_revert_pending; // bios_path is tentative; bios_previous_path goes back
+    char bios_previous_path[512];
+    uint8_t bios_play_prompt_open;
     uint8_t setup_open;
-    int32_t setup_step;
+    int32_t setup_step; // 0 build tools, 1 BIOS and game media
+    char setup_error_seen[640];
+    int32_t setup_error_frames;
     uint8_t setup_disc_refused;
     uint8_t toolchain_auto_download;
 
     // Preparation jobs
     uint8_t prep_running;
+    float prep_phase;    // busy animation, 0 to 1
     float prep_progress; // -1: unknown
+    char prep_title[128];
+    char prep_status[256];
     char prep_error[640];
     char built_program_path[512];
+    uint8_t pgo_confirm_open;
+    uint8_t fmv_timing_confirm_open;
+    uint8_t media_prepared;
+    uint8_t toolchain_system_tools;
+    uint8_t toolchain_ready;
+    uint8_t toolchain_update_available;
+    uint8_t toolchain_update_skipped;
+    char toolchain_version[64];
+    char toolchain_update_version[64];
+    char toolchain_archive_path[512];
+    char dlc_location[512];
+    char dlc_message[256];
+    uint8_t dlc_busy;
+    uint8_t dlc_message_is_error;
+    char mod_message[256]; // the Mods page's message line
 
     // Netplay screen state
     int32_t netplay_room_size;
@@ -202,3 +230,7 @@ int launcher_model_host_card_blocking_slot(const LauncherModel* m);
 // Renderer and internal-resolution rules applied at start-up.
 void launcher_model_apply_renderer_settings(LauncherModel* m);
 void launcher_model_apply_internal_resolution_settings(LauncherModel* m);
+
+// The operations of Play, one header per concern.
+#include "launcher/model/bios_setup.h"
+#include "launcher/model/jobs.h"

@@ -29,16 +29,6 @@ std::string remembered_path(const char* sidecar) {
     return line;
 }
 
-// The full form of a path, or "" when it cannot be worked out.
-std::string full_path(const char* path) {
-    std::filesystem::path given;
-    if (!plat_path_checked(path, &given)) return "";
-    std::error_code ec;
-    std::filesystem::path abs = std::filesystem::absolute(given, ec);
-    if (ec) return "";
-    return plat_path_utf8(abs);
-}
-
 void write_in_each_folder(const std::vector<std::string>& folders, const char* name,
                           const char* text) {
     for (const std::string& folder : folders) lm_write_sidecar_in_dir(folder.c_str(), name, text);
@@ -65,8 +55,8 @@ void lm_persist_cart_rom(const LauncherModel* m) {
     if ((m->profile && m->profile->media_kind == 1) || !m->rom_path[0]) return;
     if (!lm_file_readable(m->rom_path)) return;
     if (lm_host_expects_digest(m) && !launcher_model_rom_verified(m)) return;
-    std::string full = full_path(m->rom_path);
-    if (full.empty() || full.size() > 1023) return; // never stored cut
+    std::string full;
+    if (!lm_full_path(m->rom_path, &full) || full.size() > 1023) return; // never stored cut
     const char* name = (m->host.rom_sidecar_name && *m->host.rom_sidecar_name)
                            ? m->host.rom_sidecar_name
                            : "rom.cfg";
