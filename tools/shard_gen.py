@@ -68,14 +68,23 @@ def parse_int(text, what, path, lineno):
 
 def read_description(path):
     bank = Bank()
-    with open(path, "r", encoding="utf-8") as f:
-        lines = f.read().splitlines()
+    try:
+        with open(path, "r", encoding="utf-8") as f:
+            lines = f.read().splitlines()
+    except UnicodeDecodeError:
+        raise GenError("%s: not UTF-8 text" % path)
+    given = set()
     for lineno, raw in enumerate(lines, 1):
         line = raw.split("#", 1)[0].strip()
         if not line:
             continue
         words = line.split()
         key = words[0]
+        once = key if key != "slice" or words[1:2] != ["backward"] else "slice backward"
+        if once in ("page", "calls", "source", "slice backward"):
+            if once in given:
+                raise GenError("%s:%d: %s given twice" % (path, lineno, once))
+            given.add(once)
         if key == "page" and len(words) == 2:
             bank.page = parse_int(words[1], "page", path, lineno)
         elif key == "function" and len(words) == 4:
@@ -85,10 +94,14 @@ def read_description(path):
                                                      lineno)))
         elif key == "slice" and len(words) == 3 and words[1] == "backward":
             bank.backward_slices = parse_int(words[2], "slice count", path, lineno)
+            if bank.backward_slices < 0:
+                raise GenError("%s:%d: slice count is negative" % (path, lineno))
         elif key == "slice" and len(words) == 2:
             bank.slices.add(parse_int(words[1], "slice address", path, lineno))
         elif key == "calls" and len(words) == 2:
             bank.calls = parse_int(words[1], "call count", path, lineno)
+            if bank.calls < 0:
+                raise GenError("%s:%d: call count is negative" % (path, lineno))
         elif key == "source" and len(words) == 2:
             bank.source = words[1]
         else:
@@ -105,23 +118,29 @@ def check_description(bank, path):
     if not bank.functions:
         raise GenError("%s: no function lines" % path)
     numbers = set()
-    prev_end = bank.page
+    prev_start, prev_end = None, bank.page
     for fn in bank.functions:
         if fn.start % 4:
             raise GenError("%s: function 0x%08X is not word aligned" % (path, fn.start))
         if fn.count < 1:
             raise GenError("%s: function 0x%08X has no instructions" % (path, fn.start))
+        if prev_start is not None and fn.start < prev_start:
+            raise GenError("%s: function 0x%08X is listed after a higher one"
+                           % (path, fn.start & 0xFFFFFFFF))
         if fn.start < prev_end or fn.end > bank.page + PAGE_SIZE:
             raise GenError("%s: function 0x%08X overlaps another or leaves the page"
-                           % (path, fn.start))
+                           % (path, fn.start & 0xFFFFFFFF))
         if fn.number in numbers or fn.number < 0:
             raise GenError("%s: function number %d is used twice or negative"
                            % (path, fn.number))
         numbers.add(fn.number)
-        prev_end = fn.end
-    for s in bank.slices:
+        prev_start, prev_end = fn.start, fn.end
+    for s in sorted(bank.slices):
         if not any(fn.start <= s < fn.end for fn in bank.functions):
-            raise GenError("%s: slice 0x%08X is not an instruction of the bank" % (path, s))
+            raise GenError("%s: slice 0x%08X is not an instruction of the bank"
+                           % (path, s & 0xFFFFFFFF))
+        if s % 4:
+            raise GenError("%s: slice 0x%08X is not an instruction start" % (path, s))
 
 
 # ---------------------------------------------------------------------------------------
@@ -666,17 +685,33 @@ def generate(bank, page_bytes, rom_sha1):
     return {name + ".c": main, name + "_live.c": live, name + "_dispatch.c": disp}
 
 
-def write_if_changed(path, text):
+def unchanged(path, text):
     try:
         with open(path, "r", encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    tmp = path + ".tmp"
-    with open(tmp, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
-    os.replace(tmp, path)
+            return f.read() == text
+    except (OSError, UnicodeDecodeError):
+        return False
+
+
+def write_units(folder, units):
+    """Writes every unit beside its target first, so a failure leaves the old units alone.
+    Units whose text is unchanged are not touched (the build then has nothing to redo)."""
+    todo = {os.path.join(folder, unit): "\n".join(lines) + "\n" for unit, lines in units.items()}
+    todo = {path: text for path, text in todo.items() if not unchanged(path, text)}
+    written = []
+    try:
+        os.makedirs(folder, exist_ok=True)
+        for path, text in todo.items():
+            with open(path + ".tmp", "w", encoding="utf-8", newline="\n") as f:
+                written.append(path + ".tmp")
+                f.write(text)
+        for path in todo:
+            os.replace(path + ".tmp", path)
+    except OSError as e:
+        for tmp in written:
+            if os.path.exists(tmp):
+                os.remove(tmp)
+        raise GenError("cannot write the units into %s: %s" % (folder, e))
 
 
 def main(argv):
@@ -697,12 +732,10 @@ def main(argv):
             raise GenError("%s: page bytes must be %d bytes, got %d"
                            % (args.bytes, PAGE_SIZE, len(page_bytes)))
         units = generate(bank, page_bytes, args.rom_sha1.lower())
+        write_units(args.out, units)
     except (GenError, OSError) as e:
         print("shard_gen: %s" % e, file=sys.stderr)
         return 1
-    os.makedirs(args.out, exist_ok=True)
-    for unit, lines in units.items():
-        write_if_changed(os.path.join(args.out, unit), "\n".join(lines) + "\n")
     return 0
 
 

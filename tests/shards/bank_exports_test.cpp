@@ -180,6 +180,30 @@ const DescriptionCase kDescriptions[] = {
      "expected 1 backward branches to mark, found 0"},
     {"unknown line", "page 0x02300000\nfunction 0 0x02300100 2\nfrobnicate\n",
      "unknown line: frobnicate"},
+    {"slice inside an instruction", "page 0x02300000\nfunction 0 0x02300100 2\nslice 0x02300102\n",
+     "slice 0x02300102 is not an instruction start"},
+    {"slice outside the functions", "page 0x02300000\nfunction 0 0x02300100 2\nslice 0x02300200\n",
+     "slice 0x02300200 is not an instruction of the bank"},
+    {"slice at a non-branch", "page 0x02300000\nfunction 0 0x02300100 2\nslice 0x02300104\n",
+     "slice 0x02300104 is not a branch"},
+    {"page given twice", "page 0x02300000\npage 0x02301000\nfunction 0 0x02300100 1\n",
+     ":2: page given twice"},
+    {"calls given twice", "page 0x02300000\nfunction 0 0x02300100 1\ncalls 0\ncalls 0\n",
+     ":4: calls given twice"},
+    {"functions out of order",
+     "page 0x02300000\nfunction 0 0x02300200 1\nfunction 1 0x02300100 1\n",
+     "function 0x02300100 is listed after a higher one"},
+    {"no page line", "function 0 0x02300100 1\n", "no page line"},
+    {"no instructions", "page 0x02300000\nfunction 0 0x02300100 0\n",
+     "function 0x02300100 has no instructions"},
+    {"negative call count", "page 0x02300000\nfunction 0 0x02300100 1\ncalls -1\n",
+     "call count is negative"},
+    {"count that is not a number", "page 0x02300000\nfunction 0 0x02300100 two\n",
+     "instruction count is not a number: two"},
+    {"not UTF-8 text",
+     "page 0x0230\xff"
+     "0000\nfunction 0 0x02300100 1\n",
+     "not UTF-8 text"},
 };
 
 class DescriptionRefusal : public ::testing::TestWithParam<DescriptionCase> {};
@@ -200,8 +224,46 @@ TEST_P(DescriptionRefusal, SaysWhatIsWrongAndWritesNothing) {
     std::string out;
     int status = run_generator(dir, &out);
     EXPECT_NE(status, 0);
+    EXPECT_EQ(out.rfind("shard_gen: ", 0), 0u) << "one shard_gen line, no traceback: " << out;
+    EXPECT_EQ(out.find("Traceback"), std::string::npos) << out;
     EXPECT_NE(out.find(GetParam().message), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(dir / "out"));
+    fs::remove_all(dir);
+}
+
+// A real description with a slice line that names the middle of an instruction once ended
+// in a Python traceback.
+TEST(DescriptionRefusal, SliceInsideAnInstructionOfARealBank) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("shard_gen_real_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        std::ifstream real(std::string(SHARD_BANKS_DIR) + "/nds_live_arm9_02110000.bank");
+        std::ofstream d(dir / "bank.bank");
+        d << real.rdbuf() << "slice 0x02110B72\n";
+    }
+    write_page(dir, read_file(std::string(SHARD_FIXTURE_PAGES) + "/nds_live_arm9_02110000.bin"));
+    std::string out;
+    EXPECT_NE(run_generator(dir, &out), 0);
+    EXPECT_EQ(out, "shard_gen: " + (dir / "bank.bank").string() +
+                       ": slice 0x02110B72 is not an instruction start\n");
+    EXPECT_FALSE(fs::exists(dir / "out"));
+    fs::remove_all(dir);
+}
+
+TEST(DescriptionRefusal, OutputFolderThatIsAFileIsLeftAlone) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("shard_gen_outfile_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::copy_file(std::string(SHARD_BANKS_DIR) + "/nds_live_arm9_02110000.bank", dir / "bank.bank");
+    write_page(dir, read_file(std::string(SHARD_FIXTURE_PAGES) + "/nds_live_arm9_02110000.bin"));
+    std::ofstream(dir / "out") << "not a folder";
+    std::string out;
+    EXPECT_NE(run_generator(dir, &out), 0);
+    EXPECT_EQ(out.rfind("shard_gen: cannot write the units into ", 0), 0u) << out;
+    std::ifstream kept(dir / "out");
+    std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "not a folder");
     fs::remove_all(dir);
 }
 
