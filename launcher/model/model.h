@@ -12,6 +12,7 @@
 
 #include "launcher/api/config.h"
 #include "launcher/api/content.h"
+#include "launcher/api/gamepad.h"
 #include "launcher/api/media.h"
 #include "launcher/api/settings.h"
 #include "launcher/model/profiles.h"
@@ -177,10 +178,29 @@ struct LauncherModel {
 
     // Players and binding display texts
     int32_t player_count;
+    uint32_t pad_instance[8]; // the device matched to each player this frame, 0 none
+    char pad_display_name[8][64];
+    int32_t player_tab;
+    uint8_t skip_confirm_pending;
     char key_text[kLauncherBindingRows][32];
     char key_text_alt[kLauncherBindingRows][32];
     char pad_text[kLauncherBindingRows][32];
     char pad_text_alt[kLauncherBindingRows][32];
+
+    // Binding capture
+    uint8_t capture_armed;
+    int32_t capture_slot;
+    int32_t capture_alternate;
+    uint8_t capture_pad;
+    uint8_t map_all_active;
+    uint8_t map_all_pad;
+    int32_t map_all_step;
+    uint8_t capture_accepts_mouse;
+    uint8_t camera_capture;
+    int32_t camera_capture_index;
+    uint8_t assist_capture;
+    uint8_t hotkey_capture;
+    int32_t hotkey_capture_index;
 };
 
 // Lifetime.
@@ -226,6 +246,86 @@ void launcher_model_custom_content_poll(LauncherModel* m);
 // Ports and slots that hold Play back; -1 when none does.
 int launcher_model_tpak_blocking_port(const LauncherModel* m);
 int launcher_model_host_card_blocking_slot(const LauncherModel* m);
+
+// Players, tabs and controller ports.
+int launcher_model_visible_player_count(const LauncherModel* m);
+int launcher_model_player_tabs(const LauncherModel* m);
+int launcher_model_player_tab(const LauncherModel* m);
+void launcher_model_set_player_tab(LauncherModel* m, int tab);
+int launcher_model_controller_port(const LauncherModel* m, int tab);
+const VortiqLauncherCFixedController* launcher_model_fixed_controller(const LauncherModel* m,
+                                                                      int port);
+int launcher_model_dashboard_tabbed(const LauncherModel* m);
+int launcher_model_netplay_room_max_players(const LauncherModel* m, bool flag);
+int launcher_model_multitap_available(const LauncherModel* m);
+int launcher_model_multitap_enabled(const LauncherModel* m);
+void launcher_model_toggle_multitap(LauncherModel* m);
+int launcher_model_multitap_analog_available(const LauncherModel* m);
+int launcher_model_multitap_analog_enabled(const LauncherModel* m);
+void launcher_model_toggle_multitap_analog(LauncherModel* m);
+int launcher_model_virtual_stylus_available(const LauncherModel* m);
+int launcher_model_virtual_stylus_enabled(const LauncherModel* m);
+void launcher_model_toggle_virtual_stylus(LauncherModel* m);
+
+// Dead zones, mouse, gyro and the skip-launcher confirmation.
+int launcher_model_deadzone_delta(LauncherModel* m, int player, int delta);
+void launcher_model_set_deadzone(LauncherModel* m, int player, int value);
+void launcher_model_set_mouse_sensitivity(LauncherModel* m, float value);
+void launcher_model_toggle_mouse_invert_x(LauncherModel* m);
+void launcher_model_toggle_mouse_invert_y(LauncherModel* m);
+void launcher_model_set_mouse_bind(LauncherModel* m, int index, int32_t code);
+void launcher_model_set_gyro_sensitivity(LauncherModel* m, float value);
+void launcher_model_request_skip_toggle(LauncherModel* m);
+void launcher_model_skip_confirm(LauncherModel* m);
+void launcher_model_skip_cancel(LauncherModel* m);
+
+// Input sources (0 none, 1 keyboard, 2 gamepad, 3 PS1 mouse, 4 GunCon) and physical devices.
+void launcher_model_set_source(LauncherModel* m, int player, int kind, int pad_index,
+                               const char* name, const char* guid);
+void launcher_model_set_primary_source(LauncherModel* m, int kind, int pad_index, const char* name,
+                                       const char* guid);
+void launcher_model_set_physical_source(LauncherModel* m, int player, const LauncherGamepad* pad);
+void launcher_model_set_mouse_source(LauncherModel* m, bool on);
+void launcher_model_cycle_player_src(LauncherModel* m, int player);
+const char* launcher_model_player_src_label(const LauncherModel* m, int player);
+int launcher_model_source_is_pointer(int kind);
+int launcher_model_mouse_source_available(const LauncherModel* m);
+int launcher_model_guncon_source_available(const LauncherModel* m);
+int launcher_model_negcon_mode_available(const LauncherModel* m);
+void launcher_model_set_pad_mode(LauncherModel* m, int player, int mode);
+// Once a frame with the polled devices: keeps each player on its remembered device.
+void launcher_model_sync_physical_sources(LauncherModel* m, const LauncherGamepad* pads, int count);
+
+// The PlayStation mouse and pad sharing the first port, in seats 1 and 2.
+int launcher_model_mouse_pair_available(const LauncherModel* m);
+int launcher_model_mouse_pair_port(const LauncherModel* m);
+int launcher_model_mouse_pair_pad_seat(const LauncherModel* m);
+void launcher_model_set_mouse_pair_port(LauncherModel* m, int port);
+
+// Netplay start refusals as player texts (null for an unknown code), and peripheral rows.
+const char* launcher_model_relay_error_text(const char* code, bool flag);
+int launcher_model_set_peripheral(LauncherModel* m, int row,
+                                  const VortiqLauncherCPeripheralConfig* config);
+
+// Binding rows and their capture.
+int launcher_model_active_button_count(const LauncherModel* m, int player);
+const char* launcher_model_button_label(const LauncherModel* m, int row);
+void launcher_model_begin_capture(LauncherModel* m, int row);
+void launcher_model_begin_capture_slot(LauncherModel* m, int row, int column);
+void launcher_model_begin_pad_capture(LauncherModel* m, int row);
+void launcher_model_begin_map_all(LauncherModel* m);
+void launcher_model_map_all_advance(LauncherModel* m);
+void launcher_model_begin_assist_capture(LauncherModel* m, int index, bool pad);
+void launcher_model_set_captured_key(LauncherModel* m, int32_t code);
+void launcher_model_set_captured_pad(LauncherModel* m, int32_t code);
+int launcher_model_assist_pad_button_capture_binding(const LauncherModel* m, int index, int button);
+void launcher_model_cancel_capture(LauncherModel* m);
+void launcher_model_begin_hk_capture(LauncherModel* m, int index);
+void launcher_model_cancel_hk_capture(LauncherModel* m);
+void launcher_model_begin_camera_capture(LauncherModel* m, int index);
+void launcher_model_cancel_camera_capture(LauncherModel* m);
+void launcher_model_reset_player_bindings(LauncherModel* m, int player);
+void launcher_model_reset_assist_bindings(LauncherModel* m);
 
 // Renderer and internal-resolution rules applied at start-up.
 void launcher_model_apply_renderer_settings(LauncherModel* m);
