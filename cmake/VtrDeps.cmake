@@ -29,16 +29,15 @@ if(VTR_WINDOW)
     message(FATAL_ERROR "VTR_IMGUI_DIR must name the unpacked Dear ImGui source (tools/setup.sh prints it)")
   endif()
   set(d ${VTR_IMGUI_DIR})
-  add_library(vtr_imgui STATIC ${d}/imgui.cpp ${d}/imgui_draw.cpp ${d}/imgui_tables.cpp
-    ${d}/imgui_widgets.cpp ${d}/backends/imgui_impl_sdl3.cpp ${d}/backends/imgui_impl_opengl3.cpp)
-  target_include_directories(vtr_imgui SYSTEM PUBLIC ${d} ${d}/backends)
-  target_compile_definitions(vtr_imgui PUBLIC IMGUI_USE_WCHAR32 IMGUI_DISABLE_OBSOLETE_FUNCTIONS)
-  target_link_libraries(vtr_imgui PUBLIC SDL3::SDL3 OpenGL::GL)
-  # The core alone, for code that draws with ImGui but owns no window (the in-game menu).
+  # The core alone, for code that draws with ImGui but owns no window (the in-game menu, the
+  # widget kit); the window adds the SDL3 and OpenGL 3 back ends over the same core.
   add_library(vtr_imgui_core STATIC ${d}/imgui.cpp ${d}/imgui_draw.cpp ${d}/imgui_tables.cpp
     ${d}/imgui_widgets.cpp)
   target_include_directories(vtr_imgui_core SYSTEM PUBLIC ${d})
   target_compile_definitions(vtr_imgui_core PUBLIC IMGUI_USE_WCHAR32 IMGUI_DISABLE_OBSOLETE_FUNCTIONS)
+  add_library(vtr_imgui STATIC ${d}/backends/imgui_impl_sdl3.cpp ${d}/backends/imgui_impl_opengl3.cpp)
+  target_include_directories(vtr_imgui SYSTEM PUBLIC ${d}/backends)
+  target_link_libraries(vtr_imgui PUBLIC vtr_imgui_core SDL3::SDL3 OpenGL::GL)
 endif()
 
 # stb_image and stb_image_write from libstb-dev: header-only, the implementation compiled once.
