@@ -24,6 +24,15 @@ int32_t vortiq_launcher_run_window(const char* title, VortiqLauncherCSettings* s
                                    const char* initial_game_path, char* chosen_path,
                                    size_t chosen_path_size);
 
+/* After result 3: the rebuilt program to start. 1 with the path in buf (cut to size), 0 when
+   there is none or buf is null or empty. */
+int vortiq_launcher_relaunch_exe(char* buf, size_t size);
+/* Non-zero: closing the window shuts down only the subsystems the launcher started, so a host
+   that uses SDL itself keeps it. The default quits SDL. */
+void vortiq_launcher_set_preserve_sdl(int preserve);
+/* Non-zero: the next window opens hidden. */
+void vortiq_launcher_set_window_hidden(int hidden);
+
 #ifdef __cplusplus
 }
 #endif

@@ -314,7 +314,9 @@ TEST_F(HostMain, FailedStartIsReportedOnceWithoutASecondTry) {
     EXPECT_EQ(renderer, "previous renderer");
 }
 
-TEST_F(HostMain, ProgramWithoutAWindowEndsWithTwo) {
+TEST_F(HostMain, ProgramOpensItsWindowAndAPlainCloseEndsWithZero) {
+    PlatEnvSaved saved_smoke = plat_env_save("VEZ_SMOKE_FRAMES");
+    plat_env_set("VEZ_SMOKE_FRAMES", "3");
     PlatProcessStart start;
     start.program = VTR_LAUNCHER_PROGRAM;
     start.command_line = plat_cmdline_quote_always(start.program);
@@ -322,13 +324,12 @@ TEST_F(HostMain, ProgramWithoutAWindowEndsWithTwo) {
     uint32_t pid = 0;
     std::string why;
     ASSERT_TRUE(plat_process_start(start, &pid, &why)) << why;
-    EXPECT_EQ(plat_process_wait(pid), 2);
+    const int code = plat_process_wait(pid);
+    plat_env_restore(saved_smoke);
+    EXPECT_EQ(code, 0);
     const std::string out = child_output(root / "out.txt");
-    EXPECT_NE(out.find("[launcher] launcher window is not available in this build\n"),
-              std::string::npos)
-        << out;
-    EXPECT_NE(out.find("vortiq-ui unavailable\n"), std::string::npos) << out;
-    EXPECT_FALSE(fs::exists(settings));
+    EXPECT_NE(out.find("[launcher] SDL runtime "), std::string::npos) << out;
+    EXPECT_TRUE(fs::exists(settings)) << "a close keeps the settings in mods.ini";
 }
 
 } // namespace

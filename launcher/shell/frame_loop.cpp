@@ -1,0 +1,157 @@
+// launcher_backend_run: the Dear ImGui frame loop on the interface thread. Each frame waits up
+// to 16 ms for input, routes it, polls the gamepads, draws the interface, runs one automation
+// step and presents.
+#include <SDL3/SDL.h>
+#include <SDL3/SDL_opengl.h>
+#include <string>
+
+#include "imgui.h"
+#include "imgui_impl_opengl3.h"
+#include "imgui_impl_sdl3.h"
+#include "launcher/model/model.h"
+#include "launcher/shell/boot_timing.h"
+#include "launcher/shell/fonts.h"
+#include "launcher/shell/frame_ui.h"
+#include "launcher/shell/shell.h"
+#include "platform/env.h"
+
+namespace {
+bool env_starts_with_1(const char* name) {
+    std::string v;
+    return plat_env_get(name, &v) && !v.empty() && v[0] == '1';
+}
+
+int env_int(const char* name) {
+    std::string v;
+    return plat_env_get(name, &v) ? SDL_atoi(v.c_str()) : 0;
+}
+
+// Mouse coordinates arrive in window units; the interface works in logical ones.
+void to_logical(SDL_Event* e, float units) {
+    if (units == 1.0f) return;
+    switch (e->type) {
+    case SDL_EVENT_MOUSE_MOTION:
+        e->motion.x /= units;
+        e->motion.y /= units;
+        e->motion.xrel /= units;
+        e->motion.yrel /= units;
+        break;
+    case SDL_EVENT_MOUSE_BUTTON_DOWN:
+    case SDL_EVENT_MOUSE_BUTTON_UP:
+        e->button.x /= units;
+        e->button.y /= units;
+        break;
+    case SDL_EVENT_MOUSE_WHEEL:
+        e->wheel.mouse_x /= units;
+        e->wheel.mouse_y /= units;
+        break;
+    default: break;
+    }
+}
+
+void route_event(LauncherPlatform* p, SDL_Event* e) {
+    to_logical(e, p->window_units_per_logical);
+    if (e->type == SDL_EVENT_QUIT || e->type == SDL_EVENT_WINDOW_CLOSE_REQUESTED)
+        p->close_requested = 1;
+    // CALL SITE: the mod-option key capture and the binding capture (try_capture) may take the
+    // event here once they land.
+    ImGui_ImplSDL3_ProcessEvent(e);
+}
+
+// ImGui sees the logical size, with the display scale as its framebuffer scale, so every size
+// stays in logical units while glyphs are rasterised at the display's density.
+void apply_logical_display(const LauncherPlatform* p) {
+    if (!p->window || p->window_units_per_logical == 1.0f || p->logical_width <= 0 ||
+        p->logical_height <= 0)
+        return;
+    ImGuiIO& io = ImGui::GetIO();
+    bool minimised = (SDL_GetWindowFlags(p->window) & SDL_WINDOW_MINIMIZED) != 0;
+    io.DisplaySize = minimised ? ImVec2(0, 0)
+                               : ImVec2(static_cast<float>(p->logical_width),
+                                        static_cast<float>(p->logical_height));
+    io.DisplayFramebufferScale = ImVec2(p->display_scale, p->display_scale);
+}
+
+bool job_running(const LauncherModel* m) { return m->prep_running != 0; }
+} // namespace
+
+int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
+                         const LauncherTheme* theme) {
+    launcher_boot_timing_mark("vui:backend_run:begin");
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    io.IniFilename = nullptr;
+    if (env_starts_with_1("VEZ_NAV_ALWAYS")) io.ConfigNavCursorVisibleAlways = true;
+    ShellState& st = shell_state();
+    st.theme = theme;
+    ImGui_ImplSDL3_InitForOpenGL(platform->window, platform->gl_context);
+    ImGui_ImplOpenGL3_Init("#version 330");
+    launcher_boot_timing_mark("vui:imgui_gl_ready");
+    // CALL SITE: the interface pictures (launcher_texture_load) load here once textures land.
+    launcher_boot_timing_mark("vui:textures_loaded");
+    const LauncherFontPaths fonts = launcher_font_paths();
+    const int smoke_limit = env_int("VEZ_SMOKE_FRAMES");
+    int frames = 0;
+    float applied_scale = 0;
+    bool first_swap = false;
+
+    for (;;) {
+        if (model->exit_action != 0 || platform->close_requested) {
+            if (!job_running(model)) break;
+        }
+        if (smoke_limit > 0 && ++frames > smoke_limit) {
+            platform->close_requested = 1;
+            if (!job_running(model)) break;
+        }
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, 16)) {
+            route_event(platform, &e);
+            while (SDL_PollEvent(&e)) route_event(platform, &e);
+        }
+        launcher_platform_refresh_metrics(platform);
+        if (platform->display_scale != applied_scale) {
+            apply_scale(*theme, platform->display_scale, fonts);
+            if (applied_scale == 0) launcher_boot_timing_mark("vui:fonts_built");
+            applied_scale = platform->display_scale;
+        }
+        // CALL SITE: gamepad polling (launcher_input_poll, up to 8 pads) runs here once it lands.
+        ImGui_ImplOpenGL3_NewFrame();
+        if (launcher_model_launch_due(model)) {
+            // CALL SITE: the launch with its mod commit (launch_play_now); until it lands a due
+            // launch is refused, so Play never reports a start that did not happen.
+            launcher_model_launch_finish(model, false);
+        }
+        ImGui_ImplSDL3_NewFrame();
+        apply_logical_display(platform);
+        ImGui::NewFrame();
+        launcher_draw_frame(model, *theme, static_cast<float>(platform->logical_width));
+        ImGui::Render();
+        glViewport(0, 0, platform->pixel_width, platform->pixel_height);
+        glClearColor(theme->background.r, theme->background.g, theme->background.b,
+                     theme->background.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        // CALL SITE: the automation script steps here (launcher_debug_step).
+        launcher_platform_present(platform);
+        if (!first_swap) {
+            first_swap = true;
+            launcher_boot_timing_mark("vui:first_swap");
+        }
+    }
+
+    launcher_boot_timing_mark("vui:action_requested");
+    // CALL SITE: close the gamepads (launcher_input_shutdown) once polling lands.
+    launcher_boot_timing_mark("vui:input_closed");
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL3_Shutdown();
+    ImGui::DestroyContext();
+    st.theme = nullptr;
+    launcher_boot_timing_mark("vui:backend_closed");
+
+    int action = model->exit_action;
+    if (platform->close_requested && action == 0) action = job_running(model) ? 0 : 2;
+    if (job_running(model)) action = 0;
+    return action;
+}
