@@ -9,6 +9,7 @@
 #include <string>
 
 #include "launcher/shell/boot_timing.h"
+#include "launcher/shell/images.h"
 #include "launcher/shell/shell.h"
 #include "platform/env.h"
 
@@ -208,8 +209,15 @@ void launcher_platform_refresh_metrics(LauncherPlatform* p) {
 
 void launcher_platform_set_icon(LauncherPlatform* p, const char* path) {
     if (!p || !p->window || !path || !*path) return;
-    // CALL SITE: the picture decoder (launcher_image_load_rgba) sets the icon once it lands;
-    // until then the window keeps the system's icon.
+    int w = 0, h = 0;
+    uint8_t* pixels = launcher_image_load_rgba(path, &w, &h);
+    if (!pixels) return;
+    SDL_Surface* s = SDL_CreateSurfaceFrom(w, h, SDL_PIXELFORMAT_ABGR8888, pixels, w * 4);
+    if (s) {
+        SDL_SetWindowIcon(p->window, s);
+        SDL_DestroySurface(s);
+    }
+    launcher_image_free(pixels);
 }
 
 void launcher_platform_set_hidden_window(bool hidden) { shell_state().hidden_window = hidden; }
