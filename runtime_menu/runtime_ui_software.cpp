@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "launcher/theme/theme.h"
+#include "runtime_menu/pixel_spans.h"
 #include "runtime_menu/runtime_font5x7.h"
 #include "runtime_menu/runtime_ui_internal.h"
 #include "runtime_menu/vortiq_runtime_ui.h"
@@ -31,32 +32,23 @@ void rect(const Target& t, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t 
     if (x1 > t.width) x1 = t.width;
     if (y1 > t.height) y1 = t.height;
     if (x0 >= x1 || y0 >= y1) return;
-    const int64_t n = x1 - x0;
-    if (alpha == 255) {
-        const uint32_t opaque = 0xFF000000u | colour;
-        for (int64_t row = y0; row < y1; ++row) {
-            uint8_t* p = t.base + row * t.pitch + x0 * 4;
-            for (int64_t i = 0; i < n; ++i) std::memcpy(p + 4 * i, &opaque, 4);
-        }
-        return;
-    }
-    // The colour and alpha are fixed for the whole rectangle, so each channel's blend
-    // (colour x alpha + old x (255 - alpha)) / 255 is a table of the old byte: exact and cheap.
-    const uint32_t a = static_cast<uint32_t>(alpha), keep = 255 - a;
-    uint8_t table[3][256];
-    for (int ch = 0; ch < 3; ++ch) {
-        const uint32_t c = colour >> (8 * ch) & 0xFF;
-        for (uint32_t old = 0; old < 256; ++old)
-            table[ch][old] = static_cast<uint8_t>((c * a + old * keep) / 255);
-    }
+    const auto n = static_cast<size_t>(x1 - x0);
     for (int64_t row = y0; row < y1; ++row) {
         uint8_t* p = t.base + row * t.pitch + x0 * 4;
-        for (int64_t i = 0; i < n; ++i, p += 4) {
-            p[0] = table[0][p[0]];
-            p[1] = table[1][p[1]];
-            p[2] = table[2][p[2]];
-            p[3] = 255;
-        }
+        if (alpha == 255)
+            span_fill(p, n, colour);
+        else
+            span_blend(p, n, colour, static_cast<uint32_t>(alpha));
+    }
+}
+
+// The backdrop over the whole frame, then the panel over it, row by row: the same pixels as
+// two whole-frame passes, but each row is still in the cache for the second blend.
+void backdrop_and_panel(const Target& t, int backdrop, const RuntimeRect& P, uint32_t panel,
+                        int panel_alpha) {
+    for (int64_t y = 0; y < t.height; ++y) {
+        rect(t, 0, y, t.width, 1, 0, backdrop);
+        if (y >= P.y && y - P.y < P.h) rect(t, P.x, y, P.w, 1, panel, panel_alpha);
     }
 }
 
@@ -80,10 +72,21 @@ void draw_text(const Target& t, int64_t x, int64_t y, int64_t scale, uint32_t co
         if (byte >= 128) continue;
         if (pen + 5 * scale > limit) return;
         uint64_t glyph = runtime_font_glyph(byte);
-        for (int r = 0; r < 7; ++r)
-            for (int col = 0; col < 5; ++col)
-                if (glyph >> (5 * r) & (16u >> col))
-                    rect(t, pen + col * scale, y + r * scale, scale, scale, colour, 255);
+        // Each run of set bits in a glyph row is one rectangle: the same pixels as a square
+        // per bit, in fewer calls.
+        for (int r = 0; r < 7; ++r) {
+            const uint64_t bits = glyph >> (5 * r) & 31;
+            for (int col = 0; col < 5;) {
+                if (!(bits & (16u >> col))) {
+                    ++col;
+                    continue;
+                }
+                int end = col + 1;
+                while (end < 5 && (bits & (16u >> end))) ++end;
+                rect(t, pen + col * scale, y + r * scale, (end - col) * scale, scale, colour, 255);
+                col = end;
+            }
+        }
         pen += 6 * scale;
     }
 }
@@ -206,8 +209,8 @@ void render_menu(VortiqRuntimeUi* ui, const Target& t, const Colours& c) {
     const int64_t L = P.x + 8 * s, R = P.x + P.w - 8 * s;
 
     float backdrop = 130.0f * ui->dim / kDefaultDim;
-    rect(t, 0, 0, t.width, t.height, 0, backdrop >= 255.0f ? 255 : static_cast<int>(backdrop));
-    rect(t, P.x, P.y, P.w, P.h, c.panel, static_cast<int>(238.0f * ui->opacity));
+    backdrop_and_panel(t, backdrop >= 255.0f ? 255 : static_cast<int>(backdrop), P, c.panel,
+                       static_cast<int>(238.0f * ui->opacity));
     outline(t, P.x, P.y, P.w, P.h, s, c.accent2);
 
     draw_text(t, L, P.y + 8 * s, s, c.accent2, ui->config.title ? ui->config.title : "Settings", R);

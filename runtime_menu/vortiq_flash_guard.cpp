@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "runtime_menu/frame_rows.h"
+#include "runtime_menu/pixel_spans.h"
 
 namespace {
 
@@ -16,22 +17,19 @@ struct Averages {
     int32_t b, g, r;
 };
 
-// Every fourth column of every second row.
-Averages sample(uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) {
-    uint64_t sb = 0, sg = 0, sr = 0;
-    for (int32_t y = 0; y < height; y += 2) {
-        const uint8_t* row = frame_row(pixels, pitch, y);
-        for (int32_t x = 0; x < width; x += 4) {
-            const uint8_t* p = row + 4 * static_cast<size_t>(x);
-            sb += p[0];
-            sg += p[1];
-            sr += p[2];
-        }
-    }
+Averages averages_of(const uint64_t sums[3], int32_t width, int32_t height) {
     uint64_t count =
         (static_cast<uint64_t>(width) + 3) / 4 * ((static_cast<uint64_t>(height) + 1) / 2);
-    return {static_cast<int32_t>(sb / count), static_cast<int32_t>(sg / count),
-            static_cast<int32_t>(sr / count)};
+    return {static_cast<int32_t>(sums[0] / count), static_cast<int32_t>(sums[1] / count),
+            static_cast<int32_t>(sums[2] / count)};
+}
+
+// Every fourth column of every second row.
+Averages sample(uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) {
+    uint64_t sums[3] = {0, 0, 0};
+    for (int32_t y = 0; y < height; y += 2)
+        span_sample(frame_row(pixels, pitch, y), static_cast<size_t>(width), sums);
+    return averages_of(sums, width, height);
 }
 
 int32_t absolute(int32_t v) { return v < 0 ? -v : v; }
@@ -67,27 +65,16 @@ void track_flashes(VortiqFlashGuard* g, Averages in) {
     g->in_r = in.r;
 }
 
-inline uint32_t pull(uint32_t p, uint32_t c, int32_t f, int shift) {
-    int32_t pv = static_cast<int32_t>((p >> shift) & 0xFF),
-            cv = static_cast<int32_t>((c >> shift) & 0xFF);
-    return static_cast<uint32_t>(pv + (((cv - pv) * f) >> 8)) << shift;
-}
-
-void limit_frame(VortiqFlashGuard* g, uint32_t* pixels, int32_t width, int32_t height,
-                 int32_t pitch, int32_t f) {
-    for (int32_t y = 0; y < height; ++y) {
-        uint8_t* row = frame_row(pixels, pitch, y);
-        uint32_t* stored = g->previous + static_cast<size_t>(y) * static_cast<size_t>(width);
-        for (int32_t x = 0; x < width; ++x) {
-            uint32_t c;
-            std::memcpy(&c, row + 4 * static_cast<size_t>(x), 4);
-            uint32_t p = stored[x];
-            uint32_t out =
-                (c & 0xFF000000u) | pull(p, c, f, 16) | pull(p, c, f, 8) | pull(p, c, f, 0);
-            std::memcpy(row + 4 * static_cast<size_t>(x), &out, 4);
-            stored[x] = out;
-        }
-    }
+// Pulls the frame toward the stored output and returns the averages of what it wrote, sampled
+// on the way rather than in a second pass.
+Averages limit_frame(VortiqFlashGuard* g, uint32_t* pixels, int32_t width, int32_t height,
+                     int32_t pitch, int32_t f) {
+    uint64_t sums[3] = {0, 0, 0};
+    for (int32_t y = 0; y < height; ++y)
+        span_pull(frame_row(pixels, pitch, y),
+                  g->previous + static_cast<size_t>(y) * static_cast<size_t>(width),
+                  static_cast<size_t>(width), f, y % 2 == 0 ? sums : nullptr);
+    return averages_of(sums, width, height);
 }
 
 } // namespace
@@ -149,8 +136,7 @@ int vortiq_flash_guard_apply(VortiqFlashGuard* guard, uint32_t* pixels, int32_t 
     if (t > g->limit && (g->limited_in_a_row < 2 || g->window > 0)) {
         int32_t f = g->limit * 256 / t;
         f = f < 1 ? 1 : (f > 255 ? 255 : f);
-        limit_frame(g, pixels, width, height, pitch, f);
-        Averages out = sample(pixels, width, height, pitch);
+        Averages out = limit_frame(g, pixels, width, height, pitch, f);
         g->out_b = out.b;
         g->out_g = out.g;
         g->out_r = out.r;

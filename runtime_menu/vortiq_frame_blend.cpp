@@ -6,47 +6,16 @@
 #include <cstring>
 
 #include "runtime_menu/frame_rows.h"
+#include "runtime_menu/pixel_spans.h"
 
 namespace {
-
-// Per byte (a + b) / 2 rounded down, with no carry between bytes.
-inline uint64_t average2(uint64_t a, uint64_t b) {
-    return (a & b) + (((a ^ b) >> 1) & 0x7F7F7F7F7F7F7F7FULL);
-}
-
-// Blends one row with the stored one; with `store` the stored row takes the unblended input.
-void blend_row(uint8_t* row, uint32_t* stored, int32_t width, bool store) {
-    int32_t x = 0;
-    for (; x + 4 <= width; x += 4) {
-        uint64_t in[2], old[2];
-        std::memcpy(in, row + 4 * x, 16);
-        std::memcpy(old, stored + x, 16);
-        uint64_t out[2] = {average2(in[0], old[0]), average2(in[1], old[1])};
-        std::memcpy(row + 4 * x, out, 16);
-        if (store) std::memcpy(stored + x, in, 16);
-    }
-    for (; x + 2 <= width; x += 2) {
-        uint64_t in, old;
-        std::memcpy(&in, row + 4 * x, 8);
-        std::memcpy(&old, stored + x, 8);
-        uint64_t out = average2(in, old);
-        std::memcpy(row + 4 * x, &out, 8);
-        if (store) std::memcpy(stored + x, &in, 8);
-    }
-    for (; x < width; ++x) {
-        uint32_t in;
-        std::memcpy(&in, row + 4 * x, 4);
-        uint32_t out = static_cast<uint32_t>(average2(in, stored[x]));
-        std::memcpy(row + 4 * x, &out, 4);
-        if (store) stored[x] = in;
-    }
-}
 
 void blend_frame(VortiqFrameBlend* b, uint32_t* pixels, int32_t width, int32_t height,
                  int32_t pitch, bool store) {
     for (int32_t y = 0; y < height; ++y)
-        blend_row(frame_row(pixels, pitch, y),
-                  b->previous + static_cast<size_t>(y) * static_cast<size_t>(width), width, store);
+        span_average(frame_row(pixels, pitch, y),
+                     b->previous + static_cast<size_t>(y) * static_cast<size_t>(width),
+                     static_cast<size_t>(width), store);
 }
 
 // A new size: room for it, the size kept, nothing stored yet.

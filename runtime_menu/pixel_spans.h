@@ -1,0 +1,23 @@
+// The pixel loops of the software renderer and the two frame filters. Each works on four
+// pixels at a time with SSE2 (every x86-64 processor has it) and singly on the last one to
+// three pixels of a span, or on all of them where SSE2 is missing; both forms give the same
+// bytes as the per-pixel definitions. Spans may start at any byte; `stored` rows are packed.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// n pixels set to the opaque colour 0xFF000000 | rgb.
+void span_fill(uint8_t* p, size_t n, uint32_t rgb);
+// n pixels blended toward rgb: blue, green and red become (c x alpha + old x (255 - alpha)) /
+// 255 with integer division, the alpha byte 255. Alpha is 0..255.
+void span_blend(uint8_t* p, size_t n, uint32_t rgb, uint32_t alpha);
+// Each of n pixels becomes the byte-wise average (rounded down) of itself and the stored pixel;
+// with `store` the stored pixel then takes the pixel as it came in.
+void span_average(uint8_t* p, uint32_t* stored, size_t n, bool store);
+// Blue, green and red of each of n pixels become s + (((c - s) x f) >> 8) with s the stored and
+// c the pixel's byte (arithmetic shift), alpha stays the pixel's; the result goes to both.
+// f is 1..255. With `sums`, the written pixels are also sampled as span_sample does.
+void span_pull(uint8_t* p, uint32_t* stored, size_t n, int32_t f, uint64_t* sums);
+// Adds the blue, green and red bytes of the pixels at columns 0, 4, 8, ... below width to
+// sums[0], sums[1] and sums[2].
+void span_sample(const uint8_t* p, size_t width, uint64_t sums[3]);
