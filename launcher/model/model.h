@@ -333,5 +333,6 @@ void launcher_model_apply_internal_resolution_settings(LauncherModel* m);
 
 // The operations of Play, one header per concern.
 #include "launcher/model/bios_setup.h"
+#include "launcher/model/discs.h"
 #include "launcher/model/display_settings.h"
 #include "launcher/model/jobs.h"
