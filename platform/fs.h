@@ -18,6 +18,10 @@ bool plat_file_write_atomic(const std::string& path, std::string_view data, std:
 // stays as it is and the call fails.
 bool plat_file_write_new(const std::string& path, std::string_view data, std::string* why);
 
+// Moves a finished file (one the caller wrote and flushed) onto path in one step, replacing
+// what is there, with write-through on Windows. On failure both files stay as they were.
+bool plat_file_move_over(const std::string& from, const std::string& path, std::string* why);
+
 enum class PlatFileKind { missing, file, folder, link, other };
 // What is at path, without following a final link; Windows reparse points count as links.
 PlatFileKind plat_file_kind(const std::string& path);

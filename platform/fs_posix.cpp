@@ -71,6 +71,12 @@ bool plat_file_write_new(const std::string& path, std::string_view data, std::st
     return true;
 }
 
+bool plat_file_move_over(const std::string& from, const std::string& path, std::string* why) {
+    if (rename(from.c_str(), path.c_str()) != 0)
+        return fail(why, "cannot replace " + path + ": " + std::strerror(errno));
+    return true;
+}
+
 PlatFileKind plat_file_kind(const std::string& path) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return PlatFileKind::missing;

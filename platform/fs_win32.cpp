@@ -70,6 +70,15 @@ bool plat_file_write_new(const std::string& path, std::string_view data, std::st
     return write_and_move(path, data, false, why);
 }
 
+bool plat_file_move_over(const std::string& from, const std::string& path, std::string* why) {
+    std::wstring wfrom = plat_wide(from), wpath = plat_wide(path);
+    if (wfrom.empty() || wpath.empty()) return fail(why, "the path is not valid UTF-8: " + path);
+    if (!MoveFileExW(wfrom.c_str(), wpath.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return fail(why, "cannot replace " + path + ": " + plat_win32_error_text(GetLastError()));
+    return true;
+}
+
 PlatFileKind plat_file_kind(const std::string& path) {
     DWORD a = GetFileAttributesW(plat_wide(path).c_str());
     if (a == INVALID_FILE_ATTRIBUTES) return PlatFileKind::missing;

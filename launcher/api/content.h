@@ -75,6 +75,21 @@ struct VortiqLauncherCCustomContent {
     int32_t (*review_cancel)(void* user);
 };
 
+/* One music choice of the host's music table. */
+struct LauncherMusicChoice {
+    char id[96];
+    char label[128];
+};
+
+/* The host's music table (music_service of the configuration record). */
+struct VortiqLauncherCMusicService {
+    void* user_data;
+    intptr_t reserved;
+    int32_t (*get)(void* user, int32_t index, LauncherMusicChoice* out);
+};
+
+static_assert(sizeof(LauncherMusicChoice) == 224);
+static_assert(offsetof(VortiqLauncherCMusicService, get) == 2 * sizeof(void*));
 static_assert(offsetof(VortiqLauncherCCustomContentType, folder) == 992);
 static_assert(sizeof(VortiqLauncherCCustomContentType) == 996);
 static_assert(sizeof(LauncherContentStatus) == 1288);

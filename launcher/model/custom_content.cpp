@@ -25,9 +25,13 @@ void set_message_from_host(LauncherModel* m, const char* fallback) {
     safe_copy(m->content_message, sizeof m->content_message, (why && *why) ? why : fallback);
 }
 
+bool has_review(const VortiqLauncherCCustomContent* t) {
+    return t && t->review_count && t->review_get && t->review_submit && t->review_cancel;
+}
+
 void load_review(LauncherModel* m) {
     const VortiqLauncherCCustomContent* t = m->host.custom_content_types;
-    if (!t->review_count || !t->review_get || !t->review_submit || !t->review_cancel) return;
+    if (!has_review(t)) return;
     const char* failed = "Some import details could not be loaded. Cancel and try again.";
     int32_t count = t->review_count(t->user_data);
     if (count > kMaxReviewItems) {
@@ -68,11 +72,56 @@ void load_review(LauncherModel* m) {
     m->review_count = count;
 }
 
+// The importer's table when its entry slots are there; null otherwise.
+const VortiqLauncherCCustomContent* available(const LauncherModel* m) {
+    const VortiqLauncherCCustomContent* t = m ? m->host.custom_content_types : nullptr;
+    return (t && t->entry_count && t->entry_get) ? t : nullptr;
+}
+
+void terminate_texts(VortiqLauncherCCustomContentType& r) {
+    r.id[sizeof r.id - 1] = r.tooltip[sizeof r.tooltip - 1] = '\0';
+    r.patterns[sizeof r.patterns - 1] = r.filter_label[sizeof r.filter_label - 1] = '\0';
+    r.name[sizeof r.name - 1] = '\0';
+}
+
+void terminate_texts(LauncherContentEntry& r) {
+    for (char* end : {&r.id[sizeof r.id - 1], &r.name[sizeof r.name - 1],
+                      &r.type_id[sizeof r.type_id - 1], &r.summary[sizeof r.summary - 1],
+                      &r.detail[sizeof r.detail - 1], &r.status[sizeof r.status - 1],
+                      &r.version[sizeof r.version - 1], &r.path[sizeof r.path - 1]})
+        *end = '\0';
+}
+
+void terminate_texts(LauncherContentOption& r) {
+    r.value[sizeof r.value - 1] = r.label[sizeof r.label - 1] = '\0';
+}
+
+void terminate_texts(LauncherMusicChoice& r) {
+    r.id[sizeof r.id - 1] = r.label[sizeof r.label - 1] = '\0';
+}
+
+// Clears the record, lets the slot fill it and terminates every text the slot may have left
+// open; false when the slot failed.
+template <typename Record, typename Fill>
+bool fetch(Record* out, Fill fill) {
+    if (!out) return false;
+    *out = Record{};
+    if (!fill()) return false;
+    terminate_texts(*out);
+    return true;
+}
+
+void start_importing(LauncherModel* m, const char* headline) {
+    m->content_status = LauncherContentStatus{};
+    m->content_status.state = 1;
+    m->content_status.progress = -1;
+    safe_copy(m->content_status.headline, sizeof m->content_status.headline, headline);
+}
+
 } // namespace
 
 int launcher_model_custom_content_available(const LauncherModel* m) {
-    const VortiqLauncherCCustomContent* t = m ? m->host.custom_content_types : nullptr;
-    return t && t->entry_count && t->entry_get;
+    return available(m) != nullptr;
 }
 
 int launcher_model_custom_content_busy(const LauncherModel* m) {
@@ -102,6 +151,102 @@ void launcher_model_custom_content_poll(LauncherModel* m) {
     if (!changed) return;
     drop_review(m);
     if (status.state == 4) load_review(m);
+}
+
+int launcher_model_custom_content_review_available(const LauncherModel* m) {
+    return m && has_review(m->host.custom_content_types);
+}
+
+int launcher_model_custom_content_import(LauncherModel* m, const char* type_id, const char* path,
+                                         const char* text) {
+    const VortiqLauncherCCustomContent* t = available(m);
+    if (!t) return 0;
+    launcher_model_custom_content_poll(m);
+    const char* refusal = nullptr;
+    if (m->content_status.state == 1)
+        refusal = "Wait for the current import to finish.";
+    else if (m->content_status.state == 4)
+        refusal = "Complete or cancel the content review first.";
+    else if (!t->import || !t->poll || !type_id || !*type_id || !path || !*path)
+        refusal = "Choose a supported file or folder to import.";
+    if (refusal) {
+        safe_copy(m->content_message, sizeof m->content_message, refusal);
+        return 0;
+    }
+    m->content_message[0] = '\0';
+    drop_review(m);
+    if (!t->import(t->user_data, type_id, path, m->rom_path, text ? text : "")) {
+        set_message_from_host(m, "The importer could not start.");
+        return 0;
+    }
+    start_importing(m, "Importing custom content...");
+    return 1;
+}
+
+int launcher_model_custom_content_review_submit(LauncherModel* m) {
+    const VortiqLauncherCCustomContent* t = m ? m->host.custom_content_types : nullptr;
+    if (!has_review(t) || m->content_status.state != 4 || !m->review_ready) return 0;
+    if (!t->review_submit(t->user_data, m->review_choices, m->review_count)) {
+        set_message_from_host(m, "Check the details below and try again.");
+        return 0;
+    }
+    m->content_message[0] = '\0';
+    drop_review(m);
+    start_importing(m, "Importing...");
+    return 1;
+}
+
+int launcher_model_custom_content_review_cancel(LauncherModel* m) {
+    const VortiqLauncherCCustomContent* t = m ? m->host.custom_content_types : nullptr;
+    if (!has_review(t) || m->content_status.state != 4) return 0;
+    if (!t->review_cancel(t->user_data)) {
+        set_message_from_host(m, "This import could not be cancelled. Please try again.");
+        return 0;
+    }
+    drop_review(m);
+    m->content_status = LauncherContentStatus{};
+    m->content_status.progress = -1;
+    m->content_message[0] = '\0';
+    return 1;
+}
+
+int launcher_model_custom_content_open_folder(LauncherModel* m, const char* text) {
+    const VortiqLauncherCCustomContent* t = available(m);
+    if (!t || !t->open_folder) return 0;
+    if (!t->open_folder(t->user_data, text ? text : "")) {
+        set_message_from_host(m, "The content folder could not be opened.");
+        return 0;
+    }
+    m->content_message[0] = '\0';
+    return 1;
+}
+
+bool launcher_model_custom_content_type_get(const LauncherModel* m, int index,
+                                            VortiqLauncherCCustomContentType* out) {
+    const VortiqLauncherCCustomContent* t = m ? m->host.custom_content_types : nullptr;
+    if (!t || !t->type_get) return false;
+    return fetch(out, [&] { return t->type_get(t->user_data, index, out) != 0; });
+}
+
+int launcher_model_custom_content_entry_get(const LauncherModel* m, int index,
+                                            LauncherContentEntry* out) {
+    const VortiqLauncherCCustomContent* t = available(m);
+    if (!t) return 0;
+    return fetch(out, [&] { return t->entry_get(t->user_data, index, out) != 0; });
+}
+
+bool launcher_model_custom_content_option_get(const LauncherModel* m, const char* key, int index,
+                                              LauncherContentOption* out) {
+    const VortiqLauncherCCustomContent* t = m ? m->host.custom_content_types : nullptr;
+    if (!t || !t->option_get || !key) return false;
+    return fetch(out, [&] { return t->option_get(t->user_data, key, index, out) != 0; });
+}
+
+bool launcher_model_music_choice_get(const LauncherModel* m, int index, LauncherMusicChoice* out) {
+    const auto* music =
+        m ? static_cast<const VortiqLauncherCMusicService*>(m->host.music_service) : nullptr;
+    if (!music || !music->get) return false;
+    return fetch(out, [&] { return music->get(music->user_data, index, out) != 0; });
 }
 
 void launcher_model_release(LauncherModel* m) {

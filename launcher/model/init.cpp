@@ -373,7 +373,7 @@ void normalise_for_profile(LauncherModel* m) {
     } else if (h.pad_modes_offered) {
         for (int32_t& mode : s.pad_mode) mode = h.pad_mode_default;
     }
-    for (int port = 0; port < h.pak_port_count; ++port) lm_inspect_tpak(m, port);
+    for (int port = 0, n = launcher_model_pak_ports(m); port < n; ++port) lm_inspect_tpak(m, port);
 
     if (h.aspect_labels && h.aspect_count > 0) {
         s.view_mode = clamp(s.view_mode, 0, h.aspect_count - 1);
@@ -612,6 +612,8 @@ void launcher_model_init(LauncherModel* m, const VortiqLauncherCSettings* settin
 
     choose_initial_game(m, game_path);
 
+    launcher_model_password_reload(m);
+    lm_inspect_memcards(m);
     lm_inspect_host_card(m, 0);
     lm_inspect_host_card(m, 1);
     m->view = 0;

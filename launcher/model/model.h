@@ -15,6 +15,7 @@
 #include "launcher/api/gamepad.h"
 #include "launcher/api/media.h"
 #include "launcher/api/settings.h"
+#include "launcher/api/storage.h"
 #include "launcher/model/profiles.h"
 
 constexpr int kLauncherMaxDiscs = 8;
@@ -59,6 +60,13 @@ struct LauncherModel {
     int32_t review_count;
     LauncherContentReviewItem* review_items;
     LauncherContentReviewChoice* review_choices;
+
+    // Light-gun switches and the game password
+    uint8_t zapper_mouse_on;
+    uint8_t zapper_crosshair_on;
+    // Set by the binding stores when they attach: writes both switches to their file.
+    void (*zapper_writer)(bool mouse, bool crosshair);
+    char password_text[128];
 
     // Game file
     uint8_t rom_present;
@@ -187,6 +195,22 @@ struct LauncherModel {
     char pad_text[kLauncherBindingRows][32];
     char pad_text_alt[kLauncherBindingRows][32];
 
+    // Memory cards, host card slots, pak ports and the battery save
+    uint16_t card_blocks[2]; // bit i: block i used
+    uint8_t card_valid[2];
+    uint8_t card_counted[2];
+    uint8_t card_fresh[2]; // made in this run, known empty
+    char host_card_status[2][256];
+    LauncherHostCardInfo host_card_info[2];
+    uint8_t host_card_inspected[2];
+    int32_t card_tab;
+    LauncherTpakInfo tpak_info[4];
+    uint8_t tpak_info_valid[4];
+    char tpak_message[4][192];
+    uint8_t tpak_rom_readable[4];
+    uint8_t tpak_save_readable[4];
+    char save_status[256];
+
     // Binding capture
     uint8_t capture_armed;
     int32_t capture_slot;
@@ -237,15 +261,6 @@ size_t launcher_model_rom_report(const LauncherModel* m, char* buffer, size_t si
 
 // BIOS status, from the host's check.
 void launcher_model_refresh_bios_status(LauncherModel* m);
-
-// Custom content.
-int launcher_model_custom_content_available(const LauncherModel* m);
-int launcher_model_custom_content_busy(const LauncherModel* m);
-void launcher_model_custom_content_poll(LauncherModel* m);
-
-// Ports and slots that hold Play back; -1 when none does.
-int launcher_model_tpak_blocking_port(const LauncherModel* m);
-int launcher_model_host_card_blocking_slot(const LauncherModel* m);
 
 // Players, tabs and controller ports.
 int launcher_model_visible_player_count(const LauncherModel* m);
@@ -336,3 +351,5 @@ void launcher_model_apply_internal_resolution_settings(LauncherModel* m);
 #include "launcher/model/discs.h"
 #include "launcher/model/display_settings.h"
 #include "launcher/model/jobs.h"
+#include "launcher/model/extras.h"
+#include "launcher/model/saves.h"

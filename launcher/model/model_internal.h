@@ -22,7 +22,8 @@ int lm_pak_takes_part_in_netplay(const LauncherModel* m);
 // Non-zero when the netplay table says the player is in a lobby.
 int lm_in_room(const LauncherModel* m);
 
-// Host memory cards and transfer paks.
+// Memory cards, host memory cards and transfer paks.
+void lm_inspect_memcards(LauncherModel* m);
 int lm_host_cards_switchable(const LauncherModel* m);
 void lm_inspect_host_card(LauncherModel* m, int slot);
 void lm_inspect_tpak(LauncherModel* m, int port);

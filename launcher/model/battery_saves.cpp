@@ -1,0 +1,115 @@
+// The game's battery save: where it lives, importing another save file over it and clearing
+// it. Both keep the old save as "<save>.bak" first, and the import writes the new bytes to an
+// exclusively made "<save>.import.tmp" that replaces the save in one step, so a failure at any
+// point leaves the current save as it was.
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "launcher/model/helpers.h"
+#include "launcher/model/model.h"
+#include "platform/fs.h"
+
+namespace {
+
+constexpr size_t kNameLimit = 600; // the temporary and backup names must stay below this
+
+bool read_all(const char* path, std::string* out) {
+    uint8_t* data = nullptr;
+    size_t size = 0;
+    if (!lm_read_whole_file(path, &data, &size)) return false;
+    out->assign(reinterpret_cast<const char*>(data), size);
+    delete[] data;
+    return true;
+}
+
+bool exists(const std::string& path) { return plat_file_kind(path) != PlatFileKind::missing; }
+
+// The current save, when there is one, copied to its backup; true when nothing needed saving.
+bool back_up(const std::string& target, const std::string& backup) {
+    if (!exists(target)) return true;
+    std::string old;
+    return read_all(target.c_str(), &old) && plat_file_write_atomic(backup, old, nullptr);
+}
+
+bool import_atomically(const char* source, const std::string& target, uint64_t expected) {
+    std::string tmp = target + ".import.tmp";
+    std::string backup = target + ".bak";
+    if (tmp.size() >= kNameLimit || backup.size() >= kNameLimit) return false;
+    std::string bytes;
+    if (!read_all(source, &bytes)) return false;
+    // The file may have changed since it was measured.
+    if (bytes.empty() || (expected != 0 && bytes.size() != expected)) return false;
+    // An import already under way (or its leftover) owns the temporary name.
+    if (!plat_file_write_new(tmp, bytes, nullptr)) return false;
+    if (!back_up(target, backup) || !plat_file_move_over(tmp, target, nullptr)) {
+        lm_remove_utf8(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int64_t launcher_native_save_size(const char* path) {
+    uint64_t size = 0;
+    if (!path || !*path || !lm_file_readable(path) || !lm_file_size(path, &size)) return -1;
+    return size > static_cast<uint64_t>(INT64_MAX) ? -1 : static_cast<int64_t>(size);
+}
+
+const char* launcher_model_native_save_path(const LauncherModel* m) {
+    if (!m) return nullptr;
+    if (m->host.native_save_path_fn)
+        return m->host.native_save_path_fn(m->host.native_save_user, m->rom_path);
+    return m->host.native_save_path;
+}
+
+void launcher_model_import_sram(LauncherModel* m, const char* source) {
+    const char* target = launcher_model_native_save_path(m);
+    if (!target || !*target || !source || !*source) return;
+    if (std::string_view(source) == target) {
+        safe_copy(m->save_status, sizeof m->save_status, "That file is already the current save.");
+        return;
+    }
+    int64_t size = launcher_native_save_size(source);
+    uint64_t expected = m->host.native_save_size;
+    if (size > 0 && (expected == 0 || expected == static_cast<uint64_t>(size))) {
+        if (import_atomically(source, target, expected)) {
+            std::snprintf(m->save_status, sizeof m->save_status,
+                          "Imported %" PRId64 " native save bytes.", size);
+            std::fprintf(stderr,
+                         "[launcher:save-import] imported source=\"%s\" target=\"%s\" "
+                         "bytes=%" PRId64 "\n",
+                         source, target, size);
+        } else {
+            safe_copy(m->save_status, sizeof m->save_status,
+                      "Could not import the save; the existing save was kept.");
+            std::fprintf(stderr, "[launcher:save-import] failed source=\"%s\" target=\"%s\"\n",
+                         source, target);
+        }
+        return;
+    }
+    if (expected != 0)
+        std::snprintf(m->save_status, sizeof m->save_status,
+                      "Save import rejected: %" PRId64 " bytes; expected %" PRIu64
+                      " native save bytes.",
+                      size, expected);
+    else
+        safe_copy(m->save_status, sizeof m->save_status,
+                  "Save import rejected: the file is empty or unreadable.");
+    std::fprintf(stderr,
+                 "[launcher:save-import] rejected source=\"%s\" target=\"%s\" bytes=%" PRId64
+                 " expected=%" PRIu64 "\n",
+                 source, target, size, expected);
+}
+
+void launcher_model_clear_sram(LauncherModel* m) {
+    const char* target = launcher_model_native_save_path(m);
+    if (!target || !*target) return;
+    std::string save = target;
+    std::string backup = save + ".bak";
+    if (backup.size() >= kNameLimit || !exists(save)) return;
+    // Deleted only once its bytes are safe in the backup.
+    if (back_up(save, backup)) lm_remove_utf8(target);
+}

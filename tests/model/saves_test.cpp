@@ -1,0 +1,428 @@
+// Game storage: memory-card image slots, host memory cards through a fake service, transfer
+// paks, the audio device and the battery save's import and clear.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "launcher/model/ps1_memory_card.h"
+#include "model_fixture.h"
+
+namespace {
+
+using model_test::read_text;
+using model_test::TempDirTest;
+namespace fs = std::filesystem;
+
+void put(const fs::path& p, const std::string& bytes) {
+    model_test::write_file(p, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+class Saves : public TempDirTest {
+protected:
+    VortiqLauncherCConfig config{};
+    VortiqLauncherCSettings settings{};
+    std::unique_ptr<LauncherModel> m = std::make_unique<LauncherModel>();
+
+    void build(const char* label) {
+        config.platform_label = label;
+        launcher_model_init(m.get(), &settings, &config, nullptr);
+    }
+    void TearDown() override {
+        launcher_model_release(m.get());
+        vortiq_launcher_set_n64_pak_options(1, nullptr);
+        TempDirTest::TearDown();
+    }
+    std::string at(const char* name) const { return (work() / name).string(); }
+};
+
+// --- Memory-card images ---------------------------------------------------------------
+
+int read_card(const char* path, LauncherMemcardInfo* out) {
+    if (std::strstr(path, "bad")) return 0;
+    out->formatted = 1;
+    out->used[0] = out->used[2] = out->used[14] = 1;
+    return 1;
+}
+
+TEST_F(Saves, CardsAreInspectedAtStartAndWhenChosen) {
+    config.memcard_info = read_card;
+    std::strcpy(settings.memcard_path[1], "cards/two.mcd");
+    build("PLAYSTATION");
+    EXPECT_EQ(launcher_model_memcard_inspected(m.get(), 1), 1);
+    EXPECT_EQ(launcher_model_memcard_blocks_used(m.get(), 1), (1u << 0) | (1u << 2) | (1u << 14));
+    EXPECT_EQ(m->card_valid[1], 1);
+    EXPECT_EQ(launcher_model_memcard_inspected(m.get(), 0), 0);
+    launcher_model_set_memcard_path(m.get(), 1, "bad.mcd");
+    EXPECT_EQ(launcher_model_memcard_inspected(m.get(), 1), 0);
+    EXPECT_EQ(launcher_model_memcard_blocks_used(m.get(), 1), 0);
+}
+
+TEST_F(Saves, CardWithoutAnInspectorIsNotInspectedAndClaimsNoBlocks) {
+    build("PLAYSTATION");
+    for (int slot = 0; slot < 2; ++slot) {
+        EXPECT_EQ(launcher_model_memcard_blocks_used(m.get(), slot), 0);
+        EXPECT_EQ(launcher_model_memcard_inspected(m.get(), slot), 0);
+    }
+    launcher_model_new_memcard(m.get(), 0, at("new.mcd").c_str());
+    EXPECT_EQ(fs::file_size(work() / "new.mcd"), kMemcardImageSize);
+    EXPECT_EQ(m->card_fresh[0], 1);
+    EXPECT_STREQ(m->settings.memcard_path[0], at("new.mcd").c_str());
+    EXPECT_EQ(launcher_model_memcard_blocks_used(m.get(), 0), 0);
+}
+
+TEST_F(Saves, NewCardNeverOverwritesAFile) {
+    put(work() / "old.mcd", "keep");
+    build("PLAYSTATION");
+    launcher_model_new_memcard(m.get(), 0, at("old.mcd").c_str());
+    EXPECT_EQ(read_text(work() / "old.mcd"), "keep");
+    EXPECT_STREQ(m->settings.memcard_path[0], "");
+}
+
+TEST_F(Saves, CardPathTooLongIsRefusedNotCut) {
+    build("PLAYSTATION");
+    std::string longer(600, 'a');
+    launcher_model_set_memcard_path(m.get(), 0, "kept.mcd");
+    launcher_model_set_memcard_path(m.get(), 0, longer.c_str());
+    EXPECT_STREQ(m->settings.memcard_path[0], "kept.mcd");
+}
+
+TEST_F(Saves, CardTabs) {
+    config.memcard_slot_count = 1;
+    build("PLAYSTATION");
+    EXPECT_EQ(launcher_model_memcard_slot_count(m.get(), 2), 1);
+    EXPECT_EQ(launcher_model_card_tabs(m.get()), m->profile->tabs ? 1 : 0);
+    launcher_model_set_card_tab(m.get(), 5);
+    EXPECT_EQ(m->card_tab, 1);
+    EXPECT_EQ(launcher_model_card_tab(m.get()), 0);
+}
+
+// --- Host memory cards ----------------------------------------------------------------
+
+struct FakeCards {
+    std::vector<std::string> calls;
+    int32_t select_rc = 0, create_rc = 0, prepare_rc = 0, import_rc = 0;
+    const char* reason = "";
+    int32_t ready = 1;
+    int32_t blocks = 59, used = 80;
+    VortiqLauncherCHostCardService table{};
+
+    static FakeCards* of(void* user) { return static_cast<FakeCards*>(user); }
+    static int32_t select(void* u, int32_t slot, const char* path, char* status, size_t n) {
+        of(u)->calls.push_back("select " + std::to_string(slot) + " " + path);
+        std::snprintf(status, n, "%s", of(u)->reason);
+        return of(u)->select_rc;
+    }
+    static int32_t create(void* u, int32_t slot, const char* path, char* status, size_t n) {
+        of(u)->calls.push_back("create " + std::to_string(slot) + " " + path);
+        std::snprintf(status, n, "%s", of(u)->reason);
+        return of(u)->create_rc;
+    }
+    static int32_t inspect(void* u, int32_t slot, const char* path, LauncherHostCardInfo* out) {
+        of(u)->calls.push_back("inspect " + std::to_string(slot) + " " + path);
+        out->ready = of(u)->ready ? 7 : 0;
+        out->block_count = of(u)->blocks;
+        out->blocks_used = of(u)->used;
+        std::memset(out->message, 'm', sizeof out->message); // no terminator
+        return 0;
+    }
+    static int32_t prepare(void* u, int32_t slot, char* out, size_t out_n, char* status, size_t n) {
+        of(u)->calls.push_back("prepare " + std::to_string(slot));
+        std::snprintf(out, out_n, "default%d.raw", slot);
+        std::snprintf(status, n, "%s", of(u)->reason);
+        return of(u)->prepare_rc;
+    }
+    static int32_t import(void* u, int32_t slot, const char* src, char* out, size_t out_n,
+                          char* status, size_t n) {
+        of(u)->calls.push_back("import " + std::to_string(slot) + " " + src);
+        std::snprintf(out, out_n, "imported%d.raw", slot);
+        std::snprintf(status, n, "%s", of(u)->reason);
+        return of(u)->import_rc;
+    }
+
+    FakeCards() {
+        table.present = 1;
+        table.slot_count = 2;
+        table.user_data = this;
+        table.select = select;
+        table.create = create;
+        table.inspect = inspect;
+        table.prepare_default = prepare;
+        table.import = import;
+    }
+};
+
+class HostCards : public Saves {
+protected:
+    FakeCards cards;
+    void build_cube() {
+        config.host_card_service = &cards.table;
+        build("NINTENDO GAMECUBE");
+    }
+};
+
+TEST_F(HostCards, EmptySlotsGetADefaultCardAtStart) {
+    build_cube();
+    const std::vector<std::string> expected = {
+        "prepare 0", "select 0 default0.raw", "inspect 0 default0.raw",
+        "prepare 1", "select 1 default1.raw", "inspect 1 default1.raw"};
+    EXPECT_EQ(cards.calls, expected);
+    EXPECT_STREQ(m->settings.memcard_path[1], "default1.raw");
+    EXPECT_EQ(m->host_card_inspected[0], 1);
+    EXPECT_EQ(m->host_card_info[0].ready, 1);
+    EXPECT_EQ(m->host_card_info[0].blocks_used, 59); // clamped to the block count
+    EXPECT_EQ(std::strlen(m->host_card_info[0].message), 159u);
+    EXPECT_EQ(launcher_model_host_card_blocking_slot(m.get()), -1);
+}
+
+TEST_F(HostCards, ConfiguredCardIsInspectedAtStart) {
+    std::strcpy(settings.memcard_path[0], "mine.raw");
+    cards.table.slot_count = 1;
+    build_cube();
+    EXPECT_EQ(cards.calls, std::vector<std::string>{"inspect 0 mine.raw"});
+}
+
+TEST_F(HostCards, SelectRefusals) {
+    build_cube();
+    cards.select_rc = 1;
+    EXPECT_EQ(launcher_model_select_card_path(m.get(), 0, "x.raw", 0), 0);
+    EXPECT_STREQ(m->host_card_status[0], "The host rejected this memory card.");
+    EXPECT_STREQ(m->settings.memcard_path[0], "default0.raw");
+    cards.reason = "Card is locked";
+    EXPECT_EQ(launcher_model_select_card_path(m.get(), 0, "x.raw", 0), 0);
+    EXPECT_STREQ(m->host_card_status[0], "Card is locked");
+    std::string longer(512, 'p');
+    EXPECT_EQ(launcher_model_select_card_path(m.get(), 1, longer.c_str(), 0), 0);
+    EXPECT_STREQ(m->host_card_status[1], "The memory-card path is too long.");
+    EXPECT_EQ(launcher_model_select_card_path(m.get(), 2, "x.raw", 0), 0);
+}
+
+TEST_F(HostCards, CreateAndImportGoThroughTheHost) {
+    build_cube();
+    cards.calls.clear();
+    EXPECT_EQ(launcher_model_select_card_path(m.get(), 1, "fresh.raw", 1), 1);
+    EXPECT_EQ(cards.calls[0], "create 1 fresh.raw");
+    EXPECT_EQ(launcher_model_import_card_path(m.get(), 1, "other.gci"), 1);
+    EXPECT_STREQ(m->settings.memcard_path[1], "imported1.raw");
+    EXPECT_EQ(launcher_model_select_card_path(m.get(), 1, "", 1), 0);
+    EXPECT_STREQ(m->host_card_status[1], "Creating memory cards is unavailable.");
+    cards.import_rc = 1;
+    EXPECT_EQ(launcher_model_import_card_path(m.get(), 1, "broken.gci"), 0);
+    EXPECT_STREQ(m->settings.memcard_path[1], "imported1.raw");
+}
+
+TEST_F(HostCards, RunningGameLocksTheCardsAndNothingBlocks) {
+    config.game_running = 1;
+    cards.ready = 0;
+    std::strcpy(settings.memcard_path[0], "mine.raw");
+    build_cube();
+    EXPECT_EQ(launcher_model_select_card_path(m.get(), 0, "x.raw", 0), 0);
+    EXPECT_STREQ(m->host_card_status[0], "Close the game before changing memory cards.");
+    EXPECT_EQ(launcher_model_host_card_blocking_slot(m.get()), -1);
+}
+
+TEST_F(HostCards, CardThatIsNotReadyBlocksPlay) {
+    cards.ready = 0;
+    build_cube();
+    EXPECT_EQ(launcher_model_host_card_blocking_slot(m.get()), 0);
+}
+
+TEST_F(HostCards, FailedDefaultCardCountsAsInspected) {
+    cards.prepare_rc = 1;
+    build_cube();
+    EXPECT_EQ(m->host_card_inspected[0], 1);
+    EXPECT_STREQ(m->host_card_info[0].message, "The default memory card could not be prepared.");
+    EXPECT_EQ(launcher_model_host_card_blocking_slot(m.get()), 0);
+}
+
+TEST_F(HostCards, SwitchedOffSlotIsLeftAloneUntilSwitchedOn) {
+    cards.table.switchable = 1;
+    settings.memcard_enabled[1] = -1;
+    build_cube();
+    EXPECT_EQ(launcher_model_host_card_enabled(m.get(), 1), 0);
+    EXPECT_EQ(m->host_card_inspected[1], 0);
+    cards.calls.clear();
+    launcher_model_toggle_host_card(m.get(), 1);
+    EXPECT_EQ(launcher_model_host_card_enabled(m.get(), 1), 1);
+    EXPECT_EQ(cards.calls.front(), "prepare 1");
+}
+
+TEST_F(HostCards, WithoutTheServiceNothingIsOffered) {
+    cards.table.slot_count = 3;
+    build_cube();
+    EXPECT_EQ(launcher_model_host_card_slot_count(m.get()), 0);
+    EXPECT_EQ(launcher_model_select_card_path(m.get(), 0, "x.raw", 0), 0);
+    EXPECT_STREQ(m->host_card_status[0], "Host memory-card paths are unavailable.");
+}
+
+// --- Transfer paks --------------------------------------------------------------------
+
+int check_tpak(const char* rom, const char* save, LauncherTpakInfo* out) {
+    out->rom_refused = std::strstr(rom, "refused") != nullptr;
+    out->save_refused = save && std::strstr(save, "refused") != nullptr;
+    if (std::strstr(rom, "quiet") == nullptr) std::strcpy(out->message, "Not a Game Boy ROM.");
+    return 1;
+}
+
+TEST_F(Saves, RefusedTransferPakRomKeepsTheOldOne) {
+    put(work() / "good.gb", "ROM");
+    config.tpak_offered = 1;
+    config.pak_port_count = 4;
+    config.tpak_check_fn = check_tpak;
+    config.players = 1;
+    build("NINTENDO 64");
+    ASSERT_EQ(launcher_model_pak_ports(m.get()), 1);
+    launcher_model_set_tpak_rom(m.get(), 0, at("good.gb").c_str());
+    EXPECT_EQ(m->settings.tpak_enabled[0], 1);
+    EXPECT_EQ(m->tpak_rom_readable[0], 1);
+    EXPECT_EQ(m->tpak_info_valid[0], 1);
+    launcher_model_set_tpak_rom(m.get(), 0, "refused.gb");
+    EXPECT_STREQ(m->tpak_message[0], "Not a Game Boy ROM.");
+    EXPECT_STREQ(m->settings.tpak_rom[0], at("good.gb").c_str());
+    launcher_model_set_tpak_rom(m.get(), 0, "refused-quiet.gb");
+    EXPECT_STREQ(m->tpak_message[0], "This file cannot be used here.");
+    EXPECT_EQ(launcher_model_tpak_blocking_port(m.get()), -1);
+    launcher_model_set_tpak_save(m.get(), 0, "missing.sav");
+    EXPECT_EQ(launcher_model_tpak_blocking_port(m.get()), 0); // the save is not readable
+    launcher_model_clear_tpak(m.get(), 0);
+    EXPECT_EQ(launcher_model_tpak_blocking_port(m.get()), -1);
+}
+
+TEST_F(Saves, PakKindsFromTheHostsTable) {
+    int32_t kinds[4] = {1, 2, 0, 0};
+    vortiq_launcher_set_n64_pak_options(1, kinds);
+    config.pak_port_count = 4;
+    config.players = 4;
+    build("NINTENDO 64");
+    EXPECT_EQ(launcher_model_pak_ports(m.get()), 4);
+    EXPECT_EQ(launcher_model_tpak_enabled(m.get(), 0), 1);
+    EXPECT_EQ(launcher_model_tpak_enabled(m.get(), 1), 0);
+    launcher_model_set_n64_pak_kind(m.get(), 2, 1);
+    EXPECT_EQ(kinds[2], 1);
+    launcher_model_toggle_tpak(m.get(), 0);
+    EXPECT_EQ(m->settings.tpak_enabled[0], -1);
+    vortiq_launcher_set_n64_pak_options(0, kinds);
+    EXPECT_EQ(launcher_model_pak_ports(m.get()), 0);
+    EXPECT_EQ(launcher_model_n64_pak_kind(m.get(), 0), 0);
+}
+
+// --- Audio device ---------------------------------------------------------------------
+
+TEST_F(Saves, AudioDeviceLabel) {
+    build("NINTENDO DS");
+    EXPECT_STREQ(launcher_model_audio_device_label(m.get()), "(system default)");
+    launcher_model_set_audio_device(m.get(), "Speakers");
+    EXPECT_STREQ(launcher_model_audio_device_label(m.get()), "Speakers");
+    launcher_model_set_audio_device(m.get(), nullptr);
+    EXPECT_STREQ(m->settings.audio_device, "");
+}
+
+// --- Battery save ---------------------------------------------------------------------
+
+class BatterySave : public Saves {
+protected:
+    std::string target;
+    void build_with(uint64_t expected) {
+        target = at("game.sav");
+        config.native_save_path = target.c_str();
+        config.native_save_size = expected;
+        build("GAME BOY ADVANCE");
+    }
+    std::string import(const std::string& source) {
+        testing::internal::CaptureStderr();
+        launcher_model_import_sram(m.get(), source.c_str());
+        return testing::internal::GetCapturedStderr();
+    }
+};
+
+TEST_F(BatterySave, ImportKeepsTheOldSaveAsBackup) {
+    put(work() / "game.sav", "OLD!");
+    put(work() / "new.sav", "NEW!");
+    build_with(4);
+    std::string err = import(at("new.sav"));
+    EXPECT_STREQ(m->save_status, "Imported 4 native save bytes.");
+    EXPECT_EQ(read_text(work() / "game.sav"), "NEW!");
+    EXPECT_EQ(read_text(work() / "game.sav.bak"), "OLD!");
+    EXPECT_FALSE(fs::exists(work() / "game.sav.import.tmp"));
+    EXPECT_EQ(err, "[launcher:save-import] imported source=\"" + at("new.sav") + "\" target=\"" +
+                       target + "\" bytes=4\n");
+}
+
+TEST_F(BatterySave, ImportCreatesAMissingTargetWithoutABackup) {
+    put(work() / "new.sav", "NEW");
+    build_with(0);
+    import(at("new.sav"));
+    EXPECT_EQ(read_text(work() / "game.sav"), "NEW");
+    EXPECT_FALSE(fs::exists(work() / "game.sav.bak"));
+}
+
+TEST_F(BatterySave, SizeMismatchNamesBothSizesAndTouchesNothing) {
+    put(work() / "game.sav", "OLD!");
+    put(work() / "big.sav", std::string(100, 'x'));
+    build_with(8192);
+    std::string err = import(at("big.sav"));
+    EXPECT_STREQ(m->save_status,
+                 "Save import rejected: 100 bytes; expected 8192 native save bytes.");
+    EXPECT_EQ(read_text(work() / "game.sav"), "OLD!");
+    EXPECT_FALSE(fs::exists(work() / "game.sav.bak"));
+    EXPECT_EQ(err, "[launcher:save-import] rejected source=\"" + at("big.sav") + "\" target=\"" +
+                       target + "\" bytes=100 expected=8192\n");
+}
+
+TEST_F(BatterySave, UnreadableSources) {
+    build_with(8192);
+    import(at("missing.sav"));
+    EXPECT_STREQ(m->save_status,
+                 "Save import rejected: -1 bytes; expected 8192 native save bytes.");
+    launcher_model_release(m.get());
+    put(work() / "empty.sav", "");
+    build_with(0);
+    import(at("empty.sav"));
+    EXPECT_STREQ(m->save_status, "Save import rejected: the file is empty or unreadable.");
+    import(target);
+    EXPECT_STREQ(m->save_status, "That file is already the current save.");
+}
+
+TEST_F(BatterySave, LeftoverTemporaryFileStopsTheImportAndIsKept) {
+    put(work() / "game.sav", "OLD!");
+    put(work() / "game.sav.import.tmp", "someone else's");
+    put(work() / "new.sav", "NEW!");
+    build_with(4);
+    std::string err = import(at("new.sav"));
+    EXPECT_STREQ(m->save_status, "Could not import the save; the existing save was kept.");
+    EXPECT_EQ(read_text(work() / "game.sav"), "OLD!");
+    EXPECT_EQ(read_text(work() / "game.sav.import.tmp"), "someone else's");
+    EXPECT_EQ(err, "[launcher:save-import] failed source=\"" + at("new.sav") + "\" target=\"" +
+                       target + "\"\n");
+}
+
+TEST_F(BatterySave, ClearMovesTheSaveToItsBackup) {
+    put(work() / "game.sav", "OLD!");
+    put(work() / "game.sav.bak", "older");
+    build_with(4);
+    launcher_model_clear_sram(m.get());
+    EXPECT_FALSE(fs::exists(work() / "game.sav"));
+    EXPECT_EQ(read_text(work() / "game.sav.bak"), "OLD!");
+    launcher_model_clear_sram(m.get()); // nothing left to clear: the backup stays
+    EXPECT_EQ(read_text(work() / "game.sav.bak"), "OLD!");
+}
+
+const char* save_beside(void* user, const char* game) {
+    static std::string path;
+    path = std::string(static_cast<const char*>(user)) + "/" + (game[0] ? "named.sav" : "none");
+    return path.c_str();
+}
+
+TEST_F(BatterySave, HostCanNameTheSaveFromTheGamePath) {
+    config.native_save_path_fn = save_beside;
+    config.native_save_user = const_cast<char*>("saves");
+    build("GAME BOY ADVANCE");
+    EXPECT_STREQ(launcher_model_native_save_path(m.get()), "saves/none");
+    EXPECT_EQ(launcher_model_native_save_path(nullptr), nullptr);
+}
+
+} // namespace
