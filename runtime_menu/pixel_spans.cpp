@@ -2,11 +2,19 @@
 // 255 x 255, a pull's difference times f fits once split as (2d) x (128f).
 #include "runtime_menu/pixel_spans.h"
 
+#include <atomic>
 #include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define VTR_SPANS_SSE2 1
+#endif
+// The two loops that are bound by arithmetic, not memory, also have eight-pixel AVX2 forms,
+// chosen at run time where the processor has AVX2.
+#if defined(VTR_SPANS_SSE2) && defined(__GNUC__)
+#include <immintrin.h>
+#define VTR_SPANS_AVX2 1
+#define VTR_AVX2_TARGET __attribute__((target("avx2")))
 #endif
 
 namespace {
@@ -30,13 +38,88 @@ inline uint32_t pull_channel(uint32_t s, uint32_t c, int32_t f, int shift) {
     return static_cast<uint32_t>(sv + (((cv - sv) * f) >> 8)) << shift;
 }
 
+// Sums of sampled pixels, kept apart from the caller's array until the end: a span is bytes,
+// which may alias that array as far as the compiler knows.
+struct Samples {
+    uint64_t b = 0, g = 0, r = 0;
+    void add(uint32_t v) {
+        b += v & 0xFF;
+        g += v >> 8 & 0xFF;
+        r += v >> 16 & 0xFF;
+    }
+    void add_to(uint64_t* sums) const {
+        sums[0] += b;
+        sums[1] += g;
+        sums[2] += r;
+    }
+};
+
 #ifdef VTR_SPANS_SSE2
 inline __m128i load4(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
 inline void store4(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 inline short lane(uint32_t v) { return static_cast<short>(static_cast<uint16_t>(v)); }
 #endif
 
+std::atomic<bool> g_eight_allowed{true};
+
+#ifdef VTR_SPANS_AVX2
+bool eight_wide() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 && g_eight_allowed.load(std::memory_order_relaxed);
+}
+
+// The same lanes as the four-pixel forms below, two groups to a register; returns the pixels
+// done, a multiple of eight.
+VTR_AVX2_TARGET size_t blend8(uint8_t* p, size_t n, __m128i k4, __m128i c4) {
+    const __m256i k = _mm256_broadcastsi128_si256(k4), c = _mm256_broadcastsi128_si256(c4);
+    const __m256i div = _mm256_set1_epi16(lane(0x8081)), zero = _mm256_setzero_si256();
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(p + 4 * i);
+        const __m256i v = _mm256_loadu_si256(at);
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(v, zero), k), c);
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(v, zero), k), c);
+        lo = _mm256_srli_epi16(_mm256_mulhi_epu16(lo, div), 7);
+        hi = _mm256_srli_epi16(_mm256_mulhi_epu16(hi, div), 7);
+        _mm256_storeu_si256(at, _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
+    }
+    return i;
+}
+
+VTR_AVX2_TARGET size_t pull8(uint8_t* p, uint32_t* stored, size_t n, int32_t f, Samples* samples) {
+    const __m256i f128 = _mm256_set1_epi16(lane(static_cast<uint32_t>(f) * 128));
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i zero = _mm256_setzero_si256();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(p + 4 * i);
+        auto* kept = reinterpret_cast<__m256i*>(stored + i);
+        const __m256i c = _mm256_loadu_si256(at), s = _mm256_loadu_si256(kept);
+        const __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+        __m256i dlo = _mm256_sub_epi16(_mm256_unpacklo_epi8(c, zero), slo);
+        __m256i dhi = _mm256_sub_epi16(_mm256_unpackhi_epi8(c, zero), shi);
+        dlo = _mm256_add_epi16(slo, _mm256_mulhi_epi16(_mm256_add_epi16(dlo, dlo), f128));
+        dhi = _mm256_add_epi16(shi, _mm256_mulhi_epi16(_mm256_add_epi16(dhi, dhi), f128));
+        const __m256i out = _mm256_or_si256(
+            _mm256_andnot_si256(alpha, _mm256_packus_epi16(dlo, dhi)), _mm256_and_si256(alpha, c));
+        _mm256_storeu_si256(at, out);
+        _mm256_storeu_si256(kept, out);
+        if (samples) { // pixels 0 and 4 of the eight
+            samples->add(static_cast<uint32_t>(_mm256_cvtsi256_si32(out)));
+            samples->add(
+                static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(out, 1))));
+        }
+    }
+    return i;
+}
+#endif
+
 } // namespace
+
+void span_allow_eight_wide(bool allowed) {
+    g_eight_allowed.store(allowed, std::memory_order_relaxed);
+}
 
 void span_fill(uint8_t* p, size_t n, uint32_t rgb) {
     const uint32_t opaque = 0xFF000000u | rgb;
@@ -62,6 +145,9 @@ void span_blend(uint8_t* p, size_t n, uint32_t rgb, uint32_t alpha) {
         _mm_set_epi16(0, lane(cr), lane(cg), lane(cb), 0, lane(cr), lane(cg), lane(cb));
     const __m128i div = _mm_set1_epi16(lane(0x8081)), zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+#ifdef VTR_SPANS_AVX2
+    if (eight_wide()) i = blend8(p, n, k, c);
+#endif
     for (; i + 4 <= n; i += 4) {
         const __m128i v = load4(p + 4 * i);
         __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), k), c);
@@ -107,17 +193,16 @@ void span_average(uint8_t* p, uint32_t* stored, size_t n, bool store) {
 }
 
 void span_pull(uint8_t* p, uint32_t* stored, size_t n, int32_t f, uint64_t* sums) {
-    uint64_t sb = 0, sg = 0, sr = 0; // locals: `p` may alias `sums` as far as the compiler knows
-    auto add_sample = [&](uint32_t v) {
-        sb += v & 0xFF;
-        sg += v >> 8 & 0xFF;
-        sr += v >> 16 & 0xFF;
-    };
+    Samples samples;
+    Samples* sampling = sums ? &samples : nullptr;
     size_t i = 0;
 #ifdef VTR_SPANS_SSE2
     // ((c - s) x f) >> 8 is the high half of (2(c - s)) x (128f), both within 16 bits.
     const __m128i f128 = _mm_set1_epi16(lane(static_cast<uint32_t>(f) * 128));
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm_setzero_si128();
+#ifdef VTR_SPANS_AVX2
+    if (eight_wide()) i = pull8(p, stored, n, f, sampling);
+#endif
     for (; i + 4 <= n; i += 4) {
         const __m128i c = load4(p + 4 * i), s = load4(stored + i);
         const __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
@@ -129,7 +214,7 @@ void span_pull(uint8_t* p, uint32_t* stored, size_t n, int32_t f, uint64_t* sums
                                          _mm_and_si128(alpha, c));
         store4(p + 4 * i, out);
         store4(stored + i, out);
-        if (sums) add_sample(static_cast<uint32_t>(_mm_cvtsi128_si32(out)));
+        if (sampling) samples.add(static_cast<uint32_t>(_mm_cvtsi128_si32(out)));
     }
 #endif
     for (; i < n; ++i) {
@@ -138,13 +223,9 @@ void span_pull(uint8_t* p, uint32_t* stored, size_t n, int32_t f, uint64_t* sums
                              pull_channel(s, c, f, 8) | pull_channel(s, c, f, 0);
         store_pixel(p + 4 * i, out);
         stored[i] = out;
-        if (sums && i % 4 == 0) add_sample(out);
+        if (sampling && i % 4 == 0) samples.add(out);
     }
-    if (sums) {
-        sums[0] += sb;
-        sums[1] += sg;
-        sums[2] += sr;
-    }
+    if (sums) samples.add_to(sums);
 }
 
 void span_sample(const uint8_t* p, size_t width, uint64_t sums[3]) {

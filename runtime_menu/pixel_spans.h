@@ -1,7 +1,9 @@
 // The pixel loops of the software renderer and the two frame filters. Each works on four
 // pixels at a time with SSE2 (every x86-64 processor has it) and singly on the last one to
-// three pixels of a span, or on all of them where SSE2 is missing; both forms give the same
-// bytes as the per-pixel definitions. Spans may start at any byte; `stored` rows are packed.
+// three pixels of a span, or on all of them where SSE2 is missing; blend and pull, bound by
+// arithmetic, take eight at a time first where the processor has AVX2. Every form gives the
+// same bytes as the per-pixel definitions. Spans may start at any byte; `stored` rows are
+// packed.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -21,3 +23,5 @@ void span_pull(uint8_t* p, uint32_t* stored, size_t n, int32_t f, uint64_t* sums
 // Adds the blue, green and red bytes of the pixels at columns 0, 4, 8, ... below width to
 // sums[0], sums[1] and sums[2].
 void span_sample(const uint8_t* p, size_t width, uint64_t sums[3]);
+// Tests switch the eight-pixel forms off to check the four-pixel ones on the same processor.
+void span_allow_eight_wide(bool allowed);

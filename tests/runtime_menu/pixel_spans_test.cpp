@@ -94,9 +94,22 @@ void expect_guards_kept(const Span& before, const Span& after) {
         ASSERT_EQ(before.bytes[i], after.bytes[i]) << "byte " << i << " past the span";
 }
 
+// Every test runs with the eight-pixel forms allowed (where the processor has them) and
+// without, so both wide forms meet the definitions.
+class PixelSpans : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { span_allow_eight_wide(GetParam()); }
+    void TearDown() override { span_allow_eight_wide(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Widths, PixelSpans, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "EightAllowed" : "FourWide";
+                         });
+
 // ---- Spans ----
 
-TEST(PixelSpans, BlendMatchesTheDivisionForEveryByteAndAlpha) {
+TEST_P(PixelSpans, BlendMatchesTheDivisionForEveryByteAndAlpha) {
     // Row j holds the byte j in blue, j + 85 in green and j + 170 in red, so each colour and
     // alpha meets every old byte in every channel.
     std::vector<uint8_t> row(256 * 4);
@@ -115,7 +128,7 @@ TEST(PixelSpans, BlendMatchesTheDivisionForEveryByteAndAlpha) {
     }
 }
 
-TEST(PixelSpans, PullMatchesTheShiftForEveryBytePairAndFactor) {
+TEST_P(PixelSpans, PullMatchesTheShiftForEveryBytePairAndFactor) {
     std::vector<uint8_t> row(65536 * 4);
     std::vector<uint32_t> stored(65536);
     for (int32_t f = 1; f <= 255; ++f) {
@@ -135,7 +148,7 @@ TEST(PixelSpans, PullMatchesTheShiftForEveryBytePairAndFactor) {
     }
 }
 
-TEST(PixelSpans, AverageMatchesForEveryBytePair) {
+TEST_P(PixelSpans, AverageMatchesForEveryBytePair) {
     std::vector<uint8_t> row(65536 * 4);
     std::vector<uint32_t> stored(65536);
     for (uint32_t k = 0; k < 65536; ++k) {
@@ -153,7 +166,7 @@ TEST(PixelSpans, AverageMatchesForEveryBytePair) {
 }
 
 // Every length up to a few 64-pixel steps and every start byte within a pixel.
-TEST(PixelSpans, RandomSpansOfEveryLengthAndStartMatch) {
+TEST_P(PixelSpans, RandomSpansOfEveryLengthAndStartMatch) {
     for (size_t n = 0; n <= 200; ++n) {
         for (size_t start = 0; start < 4; ++start) {
             const uint32_t rgb = random_pixel() & 0xFFFFFF, alpha = rng() % 256;
@@ -239,7 +252,7 @@ struct FrameSize {
 };
 const FrameSize kSizes[] = {{1, 1, 0}, {3, 2, 1}, {67, 5, 3}, {130, 9, 6}, {256, 7, 0}};
 
-TEST(PixelSpans, FrameBlendEqualsTheByteAverageOnRandomFrames) {
+TEST_P(PixelSpans, FrameBlendEqualsTheByteAverageOnRandomFrames) {
     for (const FrameSize& size : kSizes) {
         VortiqFrameBlend* blend = vortiq_frame_blend_create();
         RandomFrame first(size.w, size.h, size.extra), second(size.w, size.h, size.extra);
@@ -266,7 +279,7 @@ TEST(PixelSpans, FrameBlendEqualsTheByteAverageOnRandomFrames) {
 
 // A dark frame, then two bright ones: both are limited, the second against the first's output
 // averages, so the sampling of the written frame counts too.
-TEST(PixelSpans, FlashGuardEqualsThePlainFilterOnRandomFrames) {
+TEST_P(PixelSpans, FlashGuardEqualsThePlainFilterOnRandomFrames) {
     for (const FrameSize& size : kSizes) {
         VortiqFlashGuard* guard = vortiq_flash_guard_create();
         RandomFrame dark(size.w, size.h, size.extra, 0, 40);
@@ -299,7 +312,7 @@ TEST(PixelSpans, FlashGuardEqualsThePlainFilterOnRandomFrames) {
 
 // The backdrop and the panel blended over a random picture: each pixel as the two plain blends
 // in turn give it, outside the panel and in its empty stretches.
-TEST(PixelSpans, SoftwareMenuBlendsRandomFramesExactly) {
+TEST_P(PixelSpans, SoftwareMenuBlendsRandomFramesExactly) {
     std::vector<VortiqRuntimeUiItem> items = {make_item("a", "S", 0)};
     FakeStore store;
     VortiqRuntimeUiConfig c = store.config(items.data(), items.size());
