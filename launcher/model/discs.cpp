@@ -9,6 +9,7 @@
 #include "launcher/model/game_file.h"
 #include "launcher/model/helpers.h"
 #include "launcher/model/model.h"
+#include "launcher/model/model_internal.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ int launcher_model_discs_ready_count(const LauncherModel* m) { return lm_discs_r
 void launcher_model_select_disc(LauncherModel* m, int index) {
     if (!valid(m, index) || index == m->disc_selected) return;
     m->disc_selected = index;
+    lm_start_disc_changed(m, number_of(m, index));
     std::string path = lm_disc_effective_path(m, index);
     launcher_model_set_rom(m, path.c_str());
 }

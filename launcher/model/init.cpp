@@ -587,6 +587,7 @@ void launcher_model_init(LauncherModel* m, const VortiqLauncherCSettings* settin
     std::memset(m, 0, sizeof *m);
     warn_code_page_once();
     m->chord_index = -1;
+    m->start_selected = -1;
     if (config) {
         take_host(m, config);
     } else {

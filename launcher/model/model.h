@@ -15,6 +15,7 @@
 #include "launcher/api/gamepad.h"
 #include "launcher/api/media.h"
 #include "launcher/api/settings.h"
+#include "launcher/api/start_from.h"
 #include "launcher/api/storage.h"
 #include "launcher/model/profiles.h"
 
@@ -49,6 +50,10 @@ struct LauncherModel {
     const char* const* extra_action_labels;
     int32_t extra_action_count;
     uint8_t start_from_offered;
+    LauncherStartEntry start_entries[kLauncherMaxStartEntries];
+    int32_t start_count;
+    int32_t start_selected; // -1 none
+    StartScanInfo start_scan_info;
 
     // Configuration folder
     char user_dir[512];
@@ -353,3 +358,4 @@ void launcher_model_apply_internal_resolution_settings(LauncherModel* m);
 #include "launcher/model/jobs.h"
 #include "launcher/model/extras.h"
 #include "launcher/model/saves.h"
+#include "launcher/model/start_from.h"

@@ -22,6 +22,10 @@ int lm_pak_takes_part_in_netplay(const LauncherModel* m);
 // Non-zero when the netplay table says the player is in a lobby.
 int lm_in_room(const LauncherModel* m);
 
+// A disc slot with this number was selected: a chosen save state of another disc no longer
+// applies.
+void lm_start_disc_changed(LauncherModel* m, int number);
+
 // Memory cards, host memory cards and transfer paks.
 void lm_inspect_memcards(LauncherModel* m);
 int lm_host_cards_switchable(const LauncherModel* m);
