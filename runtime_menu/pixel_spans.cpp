@@ -9,8 +9,8 @@
 #include <emmintrin.h>
 #define VTR_SPANS_SSE2 1
 #endif
-// The two loops that are bound by arithmetic, not memory, also have eight-pixel AVX2 forms,
-// chosen at run time where the processor has AVX2.
+// Blend, average and pull, which run out of instructions before memory on frames that stay in
+// the cache, also have eight-pixel AVX2 forms, chosen at run time where the processor has AVX2.
 #if defined(VTR_SPANS_SSE2) && defined(__GNUC__)
 #include <immintrin.h>
 #define VTR_SPANS_AVX2 1
@@ -83,6 +83,20 @@ VTR_AVX2_TARGET size_t blend8(uint8_t* p, size_t n, __m128i k4, __m128i c4) {
         lo = _mm256_srli_epi16(_mm256_mulhi_epu16(lo, div), 7);
         hi = _mm256_srli_epi16(_mm256_mulhi_epu16(hi, div), 7);
         _mm256_storeu_si256(at, _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
+    }
+    return i;
+}
+
+VTR_AVX2_TARGET size_t average8(uint8_t* p, uint32_t* stored, size_t n, bool store) {
+    const __m256i low7 = _mm256_set1_epi8(0x7F);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(p + 4 * i);
+        auto* kept = reinterpret_cast<__m256i*>(stored + i);
+        const __m256i a = _mm256_loadu_si256(at), b = _mm256_loadu_si256(kept);
+        const __m256i half = _mm256_and_si256(_mm256_srli_epi32(_mm256_xor_si256(a, b), 1), low7);
+        _mm256_storeu_si256(at, _mm256_add_epi8(_mm256_and_si256(a, b), half));
+        if (store) _mm256_storeu_si256(kept, a);
     }
     return i;
 }
@@ -170,6 +184,9 @@ void span_average(uint8_t* p, uint32_t* stored, size_t n, bool store) {
     size_t i = 0;
 #ifdef VTR_SPANS_SSE2
     const __m128i low7 = _mm_set1_epi8(0x7F);
+#ifdef VTR_SPANS_AVX2
+    if (eight_wide()) i = average8(p, stored, n, store);
+#endif
     for (; i + 4 <= n; i += 4) {
         const __m128i a = load4(p + 4 * i), b = load4(stored + i);
         const __m128i half = _mm_and_si128(_mm_srli_epi32(_mm_xor_si128(a, b), 1), low7);

@@ -1,9 +1,8 @@
 // The pixel loops of the software renderer and the two frame filters. Each works on four
 // pixels at a time with SSE2 (every x86-64 processor has it) and singly on the last one to
-// three pixels of a span, or on all of them where SSE2 is missing; blend and pull, bound by
-// arithmetic, take eight at a time first where the processor has AVX2. Every form gives the
-// same bytes as the per-pixel definitions. Spans may start at any byte; `stored` rows are
-// packed.
+// three pixels of a span, or on all of them where SSE2 is missing; blend, average and pull
+// take eight at a time first where the processor has AVX2. Every form gives the same bytes as
+// the per-pixel definitions. Spans may start at any byte; `stored` rows are packed.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Per-frame cost of the software menu, frame blend and flash guard next to a memcpy of the
-// same frame, at the console's size and two window sizes. Median of many calls; the frame is
-// refilled between calls outside the timed part, so every call does its full work.
+// same frame, at the console's size and two window sizes, then again with the four-pixel forms
+// only. Median of many calls; the frame is refilled between calls outside the timed part, so
+// every call does its full work.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "runtime_menu/pixel_spans.h"
 #include "runtime_menu/vortiq_flash_guard.h"
 #include "runtime_menu/vortiq_frame_blend.h"
 #include "runtime_menu/vortiq_runtime_ui.h"
@@ -111,8 +113,12 @@ void bench_size(int32_t w, int32_t h) {
 } // namespace
 
 int main() {
-    std::printf("median of %d calls per figure\n", kCalls);
+    std::printf("median of %d calls per figure; AVX2 %s\n", kCalls,
+                __builtin_cpu_supports("avx2") ? "yes" : "no");
     const int32_t sizes[][2] = {{256, 192}, {1280, 720}, {1920, 1080}};
+    for (const auto& s : sizes) bench_size(s[0], s[1]);
+    std::printf("four-pixel forms only:\n");
+    span_allow_eight_wide(false);
     for (const auto& s : sizes) bench_size(s[0], s[1]);
     return 0;
 }
