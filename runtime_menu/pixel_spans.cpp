@@ -249,25 +249,32 @@ void span_sample(const uint8_t* p, size_t width, uint64_t sums[3]) {
     size_t x = 0;
 #ifdef VTR_SPANS_SSE2
     // 64 pixels a step: the first pixel of each four is gathered, four to a register, and each
-    // channel masked out and summed by the byte-sum instruction into 64-bit halves.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i mask[3] = {_mm_set1_epi32(0xFF), _mm_set1_epi32(0xFF00),
-                             _mm_set1_epi32(0xFF0000)};
-    __m128i acc[3] = {zero, zero, zero};
+    // channel masked out and summed by the byte-sum instruction into 64-bit halves. Named
+    // accumulators, not an array, so they stay in registers.
+    const __m128i zero = _mm_setzero_si128(), mb = _mm_set1_epi32(0xFF),
+                  mg = _mm_set1_epi32(0xFF00), mr = _mm_set1_epi32(0xFF0000);
+    __m128i ab = zero, ag = zero, ar = zero;
+    auto add16 = [&](const uint8_t* q) {
+        const __m128i s = _mm_unpacklo_epi64(_mm_unpacklo_epi32(load4(q), load4(q + 16)),
+                                             _mm_unpacklo_epi32(load4(q + 32), load4(q + 48)));
+        ab = _mm_add_epi64(ab, _mm_sad_epu8(_mm_and_si128(s, mb), zero));
+        ag = _mm_add_epi64(ag, _mm_sad_epu8(_mm_and_si128(s, mg), zero));
+        ar = _mm_add_epi64(ar, _mm_sad_epu8(_mm_and_si128(s, mr), zero));
+    };
     for (; x + 64 <= width; x += 64) {
-        for (size_t k = 0; k < 64; k += 16) {
-            const uint8_t* q = p + 4 * (x + k);
-            const __m128i s = _mm_unpacklo_epi64(_mm_unpacklo_epi32(load4(q), load4(q + 16)),
-                                                 _mm_unpacklo_epi32(load4(q + 32), load4(q + 48)));
-            for (int ch = 0; ch < 3; ++ch)
-                acc[ch] = _mm_add_epi64(acc[ch], _mm_sad_epu8(_mm_and_si128(s, mask[ch]), zero));
-        }
+        const uint8_t* q = p + 4 * x;
+        add16(q);
+        add16(q + 64);
+        add16(q + 128);
+        add16(q + 192);
     }
-    for (int ch = 0; ch < 3; ++ch) {
-        uint64_t halves[2];
-        store4(halves, acc[ch]);
-        sums[ch] += halves[0] + halves[1];
-    }
+    uint64_t halves[6];
+    store4(halves, ab);
+    store4(halves + 2, ag);
+    store4(halves + 4, ar);
+    sums[0] += halves[0] + halves[1];
+    sums[1] += halves[2] + halves[3];
+    sums[2] += halves[4] + halves[5];
 #endif
     for (; x < width; x += 4) {
         const uint8_t* q = p + 4 * x;
