@@ -15,22 +15,13 @@ namespace {
 
 constexpr size_t kNameLimit = 600; // the temporary and backup names must stay below this
 
-bool read_all(const char* path, std::string* out) {
-    uint8_t* data = nullptr;
-    size_t size = 0;
-    if (!lm_read_whole_file(path, &data, &size)) return false;
-    out->assign(reinterpret_cast<const char*>(data), size);
-    delete[] data;
-    return true;
-}
-
 bool exists(const std::string& path) { return plat_file_kind(path) != PlatFileKind::missing; }
 
 // The current save, when there is one, copied to its backup; true when nothing needed saving.
 bool back_up(const std::string& target, const std::string& backup) {
     if (!exists(target)) return true;
     std::string old;
-    return read_all(target.c_str(), &old) && plat_file_write_atomic(backup, old, nullptr);
+    return lm_read_file(target.c_str(), &old) && plat_file_write_atomic(backup, old, nullptr);
 }
 
 bool import_atomically(const char* source, const std::string& target, uint64_t expected) {
@@ -38,7 +29,7 @@ bool import_atomically(const char* source, const std::string& target, uint64_t e
     std::string backup = target + ".bak";
     if (tmp.size() >= kNameLimit || backup.size() >= kNameLimit) return false;
     std::string bytes;
-    if (!read_all(source, &bytes)) return false;
+    if (!lm_read_file(source, &bytes)) return false;
     // The file may have changed since it was measured.
     if (bytes.empty() || (expected != 0 && bytes.size() != expected)) return false;
     // An import already under way (or its leftover) owns the temporary name.

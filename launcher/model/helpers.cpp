@@ -90,6 +90,11 @@ bool lm_read_whole_file(const char* path, uint8_t** data, size_t* size) {
     return true;
 }
 
+bool lm_read_file(const char* path, std::string* out) {
+    std::filesystem::path p;
+    return out && utf8_path(path, &p) && plat_file_read_all(p, out);
+}
+
 bool lm_file_size(const char* path, uint64_t* size) {
     std::filesystem::path p;
     if (!path || !*path || !size || !utf8_path(path, &p)) return false;

@@ -23,6 +23,8 @@ void lm_appendf(char* buffer, size_t size, const char* format, ...)
 // Reads the whole file into a new heap buffer (delete[]); an empty file gives a 1-byte buffer
 // and size 0. False on any failure, with nothing allocated.
 bool lm_read_whole_file(const char* path, uint8_t** data, size_t* size);
+// The whole file as bytes; false when it cannot be opened or read to its end.
+bool lm_read_file(const char* path, std::string* out);
 // The file's size in bytes; false when it cannot be measured.
 bool lm_file_size(const char* path, uint64_t* size);
 // True when the file opens for binary reading.

@@ -33,19 +33,11 @@ size_t record_offset(const LauncherModel* m) {
                                               : 0;
 }
 
-bool read_file(const char* path, std::string* out) {
-    uint8_t* data = nullptr;
-    size_t size = 0;
-    if (!lm_read_whole_file(path, &data, &size)) return false;
-    out->assign(reinterpret_cast<const char*>(data), size);
-    delete[] data;
-    return true;
-}
-
 void reload_record(LauncherModel* m) {
     std::string file;
     size_t at = record_offset(m);
-    if (!read_file(m->host.password_record_path, &file) || file.size() < at + kRecordSize) return;
+    if (!lm_read_file(m->host.password_record_path, &file) || file.size() < at + kRecordSize)
+        return;
     const auto* r = reinterpret_cast<const uint8_t*>(file.data() + at);
     if (std::memcmp(r, kMagic, sizeof kMagic) != 0 || r[8] != kVersion) return;
     const uint8_t* d = r + 9;
@@ -58,7 +50,7 @@ void reload_record(LauncherModel* m) {
 
 void reload_text(LauncherModel* m) {
     std::string file;
-    if (!read_file(m->host.password_text_path, &file)) return;
+    if (!lm_read_file(m->host.password_text_path, &file)) return;
     size_t end = file.find('\n');
     std::string line = file.substr(0, end);
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
@@ -108,7 +100,7 @@ void launcher_model_password_commit(LauncherModel* m, const char* text) {
     const char* path = m->host.password_record_path;
     std::string file;
     // A file that exists but cannot be read is never replaced by a padded blank one.
-    if (plat_file_kind(path) != PlatFileKind::missing && !read_file(path, &file)) return;
+    if (plat_file_kind(path) != PlatFileKind::missing && !lm_read_file(path, &file)) return;
     size_t at = record_offset(m);
     size_t need =
         m->host.password_file_size > 0 ? static_cast<size_t>(m->host.password_file_size) : 2048;
