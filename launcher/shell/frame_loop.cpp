@@ -12,6 +12,9 @@
 #include "launcher/shell/boot_timing.h"
 #include "launcher/shell/fonts.h"
 #include "launcher/shell/frame_ui.h"
+#include "launcher/shell/gamepads.h"
+#include "launcher/shell/script.h"
+#include "launcher/ui/common/theme_scope.h"
 #include "launcher/shell/shell.h"
 #include "platform/env.h"
 
@@ -53,9 +56,31 @@ void route_event(LauncherPlatform* p, SDL_Event* e) {
     to_logical(e, p->window_units_per_logical);
     if (e->type == SDL_EVENT_QUIT || e->type == SDL_EVENT_WINDOW_CLOSE_REQUESTED)
         p->close_requested = 1;
-    // CALL SITE: the mod-option key capture and the binding capture (try_capture) may take the
-    // event here once they land.
+    // CALL SITE: the mod-option key capture, dropped saves in the lobby and the binding capture
+    // (try_capture) take their events here once they land.
+    if (e->type == SDL_EVENT_JOYSTICK_BUTTON_DOWN || e->type == SDL_EVENT_GAMEPAD_BUTTON_DOWN)
+        shell_state().pad_nav_armed = true;
     ImGui_ImplSDL3_ProcessEvent(e);
+}
+
+// The footer's Play action as the script reaches it: the model's launch gate decides.
+int press_play(LauncherModel* m) {
+    if (!launcher_model_can_launch(m)) return 0;
+    launcher_model_launch_request(m);
+    return 1;
+}
+
+void poll_pads(LauncherModel* m) {
+    ShellState& st = shell_state();
+    st.pad_count = launcher_input_poll(st.pads, 8, m->host.gyro_offered);
+    if (m->profile && lps_streq_ci(m->profile->id, "wii"))
+        launcher_model_sync_physical_sources(m, st.pads, st.pad_count);
+    // CALL SITE: the PSX and SNES pad sources and names (launcher_binds_*) once they land.
+}
+
+bool captures_active(const LauncherModel* m) {
+    return m->capture_armed || m->map_all_active || m->camera_capture || m->assist_capture ||
+           m->hotkey_capture;
 }
 
 // ImGui sees the logical size, with the display scale as its framebuffer scale, so every size
@@ -85,13 +110,18 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     io.IniFilename = nullptr;
     if (env_starts_with_1("VEZ_NAV_ALWAYS")) io.ConfigNavCursorVisibleAlways = true;
     ShellState& st = shell_state();
-    st.theme = theme;
+    ActiveTheme active_theme(theme);
+    st.pad_nav_armed = false;
     ImGui_ImplSDL3_InitForOpenGL(platform->window, platform->gl_context);
     ImGui_ImplOpenGL3_Init("#version 330");
     launcher_boot_timing_mark("vui:imgui_gl_ready");
-    // CALL SITE: the interface pictures (launcher_texture_load) load here once textures land.
+    launcher_pictures_load(&st.pictures, model);
     launcher_boot_timing_mark("vui:textures_loaded");
     const LauncherFontPaths fonts = launcher_font_paths();
+    launcher_debug_init();
+    launcher_debug_set_play_handler(press_play);
+    // CALL SITE: the netplay screens' automation handler (np_debug_lan_command) once they land;
+    // without it every "netplay:" command is refused.
     const int smoke_limit = env_int("VEZ_SMOKE_FRAMES");
     int frames = 0;
     float applied_scale = 0;
@@ -110,17 +140,23 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
             route_event(platform, &e);
             while (SDL_PollEvent(&e)) route_event(platform, &e);
         }
+        launcher_model_poll_prepare_disc(model);
         launcher_platform_refresh_metrics(platform);
         if (platform->display_scale != applied_scale) {
             apply_scale(*theme, platform->display_scale, fonts);
             if (applied_scale == 0) launcher_boot_timing_mark("vui:fonts_built");
             applied_scale = platform->display_scale;
         }
-        // CALL SITE: gamepad polling (launcher_input_poll, up to 8 pads) runs here once it lands.
+        poll_pads(model);
         ImGui_ImplOpenGL3_NewFrame();
+        if (st.pad_nav_armed && !captures_active(model))
+            io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
+        else
+            io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
         if (launcher_model_launch_due(model)) {
             // CALL SITE: the launch with its mod commit (launch_play_now); until it lands a due
             // launch is refused, so Play never reports a start that did not happen.
+            st.launch_refusal = "starting the game is not available in this build";
             launcher_model_launch_finish(model, false);
         }
         ImGui_ImplSDL3_NewFrame();
@@ -133,7 +169,12 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
                      theme->background.a);
         glClear(GL_COLOR_BUFFER_BIT);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        // CALL SITE: the automation script steps here (launcher_debug_step).
+        if (job_running(model)) {
+            if (launcher_debug_step_pending(platform)) platform->close_requested = 1;
+        } else {
+            launcher_debug_step(platform, model);
+        }
+        launcher_model_start_pending_mod_import(model);
         launcher_platform_present(platform);
         if (!first_swap) {
             first_swap = true;
@@ -142,16 +183,17 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     }
 
     launcher_boot_timing_mark("vui:action_requested");
-    // CALL SITE: close the gamepads (launcher_input_shutdown) once polling lands.
+    launcher_input_shutdown();
     launcher_boot_timing_mark("vui:input_closed");
+    launcher_pictures_free(&st.pictures);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL3_Shutdown();
     ImGui::DestroyContext();
-    st.theme = nullptr;
     launcher_boot_timing_mark("vui:backend_closed");
 
     int action = model->exit_action;
-    if (platform->close_requested && action == 0) action = job_running(model) ? 0 : 2;
+    if (platform->close_requested && action == 0) action = 2;
     if (job_running(model)) action = 0;
+    if (action == 1) launcher_debug_note_launch();
     return action;
 }

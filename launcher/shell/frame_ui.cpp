@@ -2,6 +2,7 @@
 
 #include "imgui.h"
 #include "launcher/model/model.h"
+#include "launcher/shell/backgrounds.h"
 #include "launcher/shell/screens.h"
 
 namespace {
@@ -46,6 +47,7 @@ void draw_page(LauncherModel* m, const LauncherTheme& t) {
 void launcher_draw_frame(LauncherModel* m, const LauncherTheme& t, float logical_width) {
     if (!m) return;
     const ImGuiViewport* vp = ImGui::GetMainViewport();
+    draw_crt_background(vp->Pos, vp->Size);
     ImGui::SetNextWindowPos(vp->Pos);
     ImGui::SetNextWindowSize(ImVec2(logical_width > 0 ? logical_width : vp->Size.x, vp->Size.y));
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
@@ -54,7 +56,6 @@ void launcher_draw_frame(LauncherModel* m, const LauncherTheme& t, float logical
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0, 0, 0, 0));
     ImGui::Begin("##launcher", nullptr, flags);
     ImGui::PopStyleColor();
-    // CALL SITE: the backgrounds (draw_crt_background and the start-up scene) draw first here.
     draw_header(m, t);
     draw_page(m, t);
     ImGui::End();

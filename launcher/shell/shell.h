@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <string>
 
+#include "launcher/api/gamepad.h"
+#include "launcher/shell/pictures.h"
+#include "launcher/shell/script.h"
 #include "launcher/theme/theme.h"
 
 struct SDL_Window;
@@ -74,9 +77,15 @@ struct ShellState {
     bool quit_sdl = true;
     bool hidden_window = false;
     char last_relaunch_exe[512] = {};
-    const LauncherTheme* theme = nullptr; // the theme the current frame is drawn with
-    std::string assets_directory;         // the launcher's folder while a window runs
+    std::string assets_directory; // the launcher's folder while a window runs
     std::string assets_cache_in, assets_cache_out;
     bool assets_cache_filled = false;
+    ScriptState script{};
+    LauncherPictures pictures{};
+    LauncherGamepad pads[8]{};
+    int pad_count = 0;
+    bool pad_nav_armed = false;      // set by the first real pad button press
+    int mod_selected = 0;            // the Mods view's selected feature
+    const char* launch_refusal = ""; // why the last due launch did not start
 };
 ShellState& shell_state();

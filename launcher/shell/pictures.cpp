@@ -1,0 +1,79 @@
+#include "launcher/shell/pictures.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "launcher/model/model.h"
+#include "launcher/shell/assets.h"
+#include "platform/utf.h"
+
+namespace {
+const char* const kCartFiles[5] = {"cart_empty.tga", "cart_red.tga", "cart_blue.tga",
+                                   "cart_yellow.tga", "cart_green.tga"};
+
+bool has(const char* s) { return s && *s; }
+
+LauncherTexture load(const std::string& name) {
+    return launcher_texture_load(asset(name.c_str()).c_str());
+}
+
+LauncherTexture load_img(const char* file) { return load(std::string("assets/img/") + file); }
+
+LauncherTexture load_pad(const std::string& name) {
+    std::string path = asset(name.c_str());
+    unsigned char head[18] = {};
+    size_t got = 0;
+    std::filesystem::path p;
+    if (plat_path_checked(path, &p)) {
+        std::ifstream in(p, std::ios::binary);
+        in.read(reinterpret_cast<char*>(head), sizeof head);
+        got = static_cast<size_t>(in.gcount());
+    }
+    return launcher_pad_picture_needs_key(head, got)
+               ? launcher_texture_load_colorkey(path.c_str(), 24)
+               : launcher_texture_load(path.c_str());
+}
+} // namespace
+
+bool launcher_pad_picture_needs_key(const unsigned char* head, size_t size) {
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!head || size < 18) return true;
+    return std::memcmp(head, png, sizeof png) != 0 && head[16] != 32;
+}
+
+void launcher_pictures_load(LauncherPictures* p, const LauncherModel* m) {
+    *p = LauncherPictures{};
+    const LauncherSystemProfile* prof = m ? m->profile : nullptr;
+    const char* boxart = m ? m->host.boxart_asset : nullptr;
+    p->boxart = has(boxart) ? load(boxart) : load_img("boxart.tga");
+    const char* pad = prof ? prof->pad_art : "pad.tga";
+    if (!prof || !pad) pad = "pad.tga";
+    if (*pad) p->pad = load_pad(std::string("assets/img/") + pad);
+    if (prof && has(prof->pad_art_analog)) p->pad_analog = load_img(prof->pad_art_analog);
+    if (prof && has(prof->pad_art_digital)) p->pad_digital = load_img(prof->pad_art_digital);
+    p->brand = load_img("brand_game.tga");
+    if (!p->brand.id) {
+        const char* brand = prof ? prof->brand_art : nullptr;
+        if (!brand) brand = "brand_mark.tga";
+        if (*brand) p->brand = load_img(brand);
+    }
+    if (prof && has(prof->wordmark_art)) p->wordmark = load_img(prof->wordmark_art);
+    if (m && m->host.pak_port_count > 0)
+        for (int i = 0; i < 5; ++i) p->cart[i] = load_img(kCartFiles[i]);
+    p->verdict_ok = load_img("verdict_ok.tga");
+    p->verdict_warn = load_img("verdict_warn.tga");
+    p->verdict_bad = load_img("verdict_bad.tga");
+    p->verdict_none = load_img("verdict_none.tga");
+    p->memcard = load_img("memcard.tga");
+}
+
+void launcher_pictures_free(LauncherPictures* p) {
+    LauncherTexture* all[] = {&p->boxart,      &p->fixed_controller, &p->pad,
+                              &p->pad_analog,  &p->pad_digital,      &p->brand,
+                              &p->wordmark,    &p->verdict_ok,       &p->verdict_warn,
+                              &p->verdict_bad, &p->verdict_none,     &p->memcard};
+    for (LauncherTexture* t : all) launcher_texture_free(t);
+    for (LauncherTexture& t : p->cart) launcher_texture_free(&t);
+}
