@@ -33,6 +33,25 @@ void vortiq_launcher_set_preserve_sdl(int preserve);
 /* Non-zero: the next window opens hidden. */
 void vortiq_launcher_set_window_hidden(int hidden);
 
+/* The host's look at each frame: phase 0 before the frame is built (only while no background
+   job runs), phase 1 after it is rendered and before it is shown. model and platform are the
+   library's own records (null model in the loading window). A null hook removes it. */
+typedef void (*VortiqLauncherHostFrameFn)(void* context, void* model, void* platform,
+                                          int32_t phase);
+void vortiq_launcher_set_host_frame_hook(VortiqLauncherHostFrameFn hook, void* context);
+
+/* The loading window's progress callback, once a frame: cancel is 1 once the player asked to
+   cancel; message (emptied before each call) takes a status line of up to size - 1 bytes. 0
+   keeps the window running; any other value ends it and becomes the result. */
+typedef int32_t (*VortiqLauncherCLoadingFn)(void* user, int32_t cancel, char* message,
+                                            int32_t size);
+/* Runs the loading window until the callback answers non-zero and returns that answer; -1 for
+   a null callback, or when the window cannot open (the callback is then polled with cancel 1
+   until it answers). */
+int32_t vortiq_launcher_run_loading(const char* title, const VortiqLauncherCConfig* config,
+                                    const char* launcher_dir, VortiqLauncherCLoadingFn callback,
+                                    void* user);
+
 #ifdef __cplusplus
 }
 #endif

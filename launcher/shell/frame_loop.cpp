@@ -8,6 +8,7 @@
 #include "imgui.h"
 #include "imgui_impl_opengl3.h"
 #include "imgui_impl_sdl3.h"
+#include "launcher/api/launcher.h"
 #include "launcher/model/model.h"
 #include "launcher/shell/boot_timing.h"
 #include "launcher/shell/fonts.h"
@@ -100,20 +101,58 @@ void apply_logical_display(const LauncherPlatform* p) {
 bool job_running(const LauncherModel* m) { return m->prep_running != 0; }
 } // namespace
 
-int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
-                         const LauncherTheme* theme) {
-    launcher_boot_timing_mark("vui:backend_run:begin");
+void launcher_host_frame_hook(LauncherModel* m, LauncherPlatform* p, int phase) {
+    ShellState& st = shell_state();
+    if (st.host_frame) st.host_frame(st.host_frame_context, m, p, phase);
+}
+
+extern "C" void vortiq_launcher_set_host_frame_hook(VortiqLauncherHostFrameFn hook, void* context) {
+    shell_state().host_frame = hook;
+    shell_state().host_frame_context = hook ? context : nullptr;
+}
+
+void launcher_imgui_open(LauncherPlatform* p) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     io.IniFilename = nullptr;
+    ImGui_ImplSDL3_InitForOpenGL(p->window, p->gl_context);
+    ImGui_ImplOpenGL3_Init("#version 330");
+}
+
+void launcher_imgui_close() {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL3_Shutdown();
+    ImGui::DestroyContext();
+}
+
+void launcher_imgui_new_frame(const LauncherPlatform* p) {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL3_NewFrame();
+    apply_logical_display(p);
+    ImGui::NewFrame();
+}
+
+void launcher_imgui_render(const LauncherPlatform* p, const LauncherTheme& theme) {
+    ImGui::Render();
+    glViewport(0, 0, p->pixel_width, p->pixel_height);
+    glClearColor(theme.background.r, theme.background.g, theme.background.b, theme.background.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void launcher_route_to_logical(SDL_Event* e, float units) { to_logical(e, units); }
+
+int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
+                         const LauncherTheme* theme) {
+    launcher_boot_timing_mark("vui:backend_run:begin");
+    launcher_imgui_open(platform);
+    ImGuiIO& io = ImGui::GetIO();
     if (env_starts_with_1("VEZ_NAV_ALWAYS")) io.ConfigNavCursorVisibleAlways = true;
     ShellState& st = shell_state();
     ActiveTheme active_theme(theme);
     st.pad_nav_armed = false;
-    ImGui_ImplSDL3_InitForOpenGL(platform->window, platform->gl_context);
-    ImGui_ImplOpenGL3_Init("#version 330");
     launcher_boot_timing_mark("vui:imgui_gl_ready");
     launcher_pictures_load(&st.pictures, model);
     launcher_boot_timing_mark("vui:textures_loaded");
@@ -148,7 +187,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
             applied_scale = platform->display_scale;
         }
         poll_pads(model);
-        ImGui_ImplOpenGL3_NewFrame();
+        if (!job_running(model)) launcher_host_frame_hook(model, platform, 0);
         if (st.pad_nav_armed && !captures_active(model))
             io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
         else
@@ -159,16 +198,10 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
             st.launch_refusal = "starting the game is not available in this build";
             launcher_model_launch_finish(model, false);
         }
-        ImGui_ImplSDL3_NewFrame();
-        apply_logical_display(platform);
-        ImGui::NewFrame();
+        launcher_imgui_new_frame(platform);
         launcher_draw_frame(model, *theme, static_cast<float>(platform->logical_width));
-        ImGui::Render();
-        glViewport(0, 0, platform->pixel_width, platform->pixel_height);
-        glClearColor(theme->background.r, theme->background.g, theme->background.b,
-                     theme->background.a);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        launcher_imgui_render(platform, *theme);
+        launcher_host_frame_hook(model, platform, 1);
         if (job_running(model)) {
             if (launcher_debug_step_pending(platform)) platform->close_requested = 1;
         } else {
@@ -186,9 +219,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     launcher_input_shutdown();
     launcher_boot_timing_mark("vui:input_closed");
     launcher_pictures_free(&st.pictures);
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL3_Shutdown();
-    ImGui::DestroyContext();
+    launcher_imgui_close();
     launcher_boot_timing_mark("vui:backend_closed");
 
     int action = model->exit_action;

@@ -21,12 +21,15 @@ void draw_header(LauncherModel* m, const LauncherTheme& t) {
         const LauncherScreen& s = screens[i];
         if (!launcher_screen_offered(s, m)) continue;
         bool current = m->view == s.view;
-        if (current) ImGui::PushStyleColor(ImGuiCol_Button, col(t.accent_dim));
+        if (current) {
+            ImGui::PushStyleColor(ImGuiCol_Button, col(t.accent));
+            ImGui::PushStyleColor(ImGuiCol_Text, col(t.accent_text));
+        }
         ImGui::SameLine();
         ImGui::PushID(s.view);
         if (ImGui::Button(s.label)) launcher_model_set_view(m, s.view);
         ImGui::PopID();
-        if (current) ImGui::PopStyleColor();
+        if (current) ImGui::PopStyleColor(2);
     }
     ImGui::Separator();
 }

@@ -72,6 +72,20 @@ bool launcher_window_ini_write(const std::string& path, int width, int height);
 int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
                          const LauncherTheme* theme);
 
+// The Dear ImGui session of a window, shared by the frame loop and the loading window: the
+// context with its SDL3 and OpenGL 3 back ends, keyboard navigation on, no imgui.ini.
+void launcher_imgui_open(LauncherPlatform* p);
+void launcher_imgui_close();
+// Starts a frame in logical units (the display scale as ImGui's framebuffer scale).
+void launcher_imgui_new_frame(const LauncherPlatform* p);
+// Renders the frame over the theme's background colour.
+void launcher_imgui_render(const LauncherPlatform* p, const LauncherTheme& theme);
+// Divides an event's mouse coordinates by the window units per logical unit.
+void launcher_route_to_logical(union SDL_Event* e, float units);
+
+// Calls the host's frame hook when one is set.
+void launcher_host_frame_hook(LauncherModel* m, LauncherPlatform* p, int phase);
+
 // The process-wide state of the shell.
 struct ShellState {
     bool quit_sdl = true;
@@ -87,5 +101,7 @@ struct ShellState {
     bool pad_nav_armed = false;      // set by the first real pad button press
     int mod_selected = 0;            // the Mods view's selected feature
     const char* launch_refusal = ""; // why the last due launch did not start
+    void (*host_frame)(void* context, void* model, void* platform, int32_t phase) = nullptr;
+    void* host_frame_context = nullptr;
 };
 ShellState& shell_state();

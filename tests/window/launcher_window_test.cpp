@@ -1,0 +1,319 @@
+// The launcher window in a real window: the test host runs it under the display the tests run
+// on, driven by the automation script (and, natively, by real X input from xdotool). Checked by
+// result codes, "[dbg]" and "[boot-timing]" lines, files written and pixel probes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "launcher/shell/images.h"
+#include "launcher/theme/theme.h"
+#include "platform/cmdline.h"
+#include "platform/env.h"
+#include "platform/process.h"
+#include "tests/support/temp_dir.h"
+
+#ifndef VTR_TEST_HOST
+#error "VTR_TEST_HOST names the launcher test host"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb rgb(const VezColor& c) {
+    return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
+}
+
+bool near(Rgb a, Rgb b, int tol) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    Rgb at(int x, int y) const {
+        const unsigned char* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // The first run of at least min_len pixels near colour c on row y: its start and end.
+    bool find_run(int y, Rgb c, int tol, int min_len, int from, int* x0, int* x1) const {
+        for (int x = from; x < w; ++x) {
+            int start = x;
+            while (x < w && near(at(x, y), c, tol)) ++x;
+            if (x - start >= min_len) {
+                *x0 = start;
+                *x1 = x;
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+bool load_png(const fs::path& path, Picture* out) {
+    int w = 0, h = 0;
+    uint8_t* px =
+        launcher_image_decode_file(path.string().c_str(), 16384, kLauncherNoColorKey, &w, &h);
+    if (!px) return false;
+    out->w = w;
+    out->h = h;
+    out->rgba.assign(px, px + size_t(w) * size_t(h) * 4);
+    launcher_image_free(px);
+    return true;
+}
+
+// The file's text with line ends as "\n" (a Windows program's output ends lines with CR LF).
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    std::erase(text, '\r');
+    return text;
+}
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+const char* const kLauncherVariables[] = {
+    "VEZ_SCRIPT",      "VEZ_LOADING_SCRIPT",       "VEZ_SMOKE_FRAMES",
+    "VEZ_BOOT_TIMING", "PSX_LAUNCHER_BOOT_TIMING", "VEZ_FORCE_SCALE",
+    "VEZ_TEST_HIDDEN", "VEZ_FORCE_USABLE_BOUNDS",  "VORTIQ_NETPLAY_LAUNCH",
+    "VEZ_NAV_ALWAYS"};
+
+class LauncherWindow : public ::testing::Test {
+public:
+    TempDir dir{"window"};
+    fs::path launcher = dir.path() / "launcher";
+    fs::path config = dir.path() / "config" / "config.ini";
+
+    void SetUp() override {
+        fs::create_directories(launcher / "assets");
+        // The interface faces the build copied from the font packages, when it could.
+        std::error_code ec;
+        fs::copy(fs::path(VTR_BUILD_ASSETS) / "fonts", launcher / "assets" / "fonts",
+                 fs::copy_options::recursive, ec);
+        fs::create_directories(config.parent_path());
+    }
+
+    struct Run {
+        int code = -1;
+        std::string out;
+    };
+
+    // Starts the test host with the variables set; waits for it when wait is true.
+    Run run(const Env& env, std::vector<std::string> args = {}, uint32_t* pid_out = nullptr) {
+        std::vector<PlatEnvSaved> saved;
+        for (const char* v : kLauncherVariables) {
+            saved.push_back(plat_env_save(v));
+            plat_env_set(v, nullptr);
+        }
+        for (const auto& [k, v] : env) {
+            saved.push_back(plat_env_save(k.c_str()));
+            plat_env_set(k.c_str(), v.c_str());
+        }
+        if (args.empty()) args = {launcher.string(), config.string()};
+        PlatProcessStart start;
+        start.program = VTR_TEST_HOST;
+        start.args = {start.program};
+        start.args.insert(start.args.end(), args.begin(), args.end());
+        start.command_line = plat_cmdline_join(start.args);
+        start.output_path = (dir.path() / "out.txt").string();
+        uint32_t pid = 0;
+        std::string why;
+        bool started = plat_process_start(start, &pid, &why);
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) plat_env_restore(*it);
+        Run r;
+        EXPECT_TRUE(started) << why;
+        if (!started) return r;
+        if (pid_out) {
+            *pid_out = pid;
+            return r;
+        }
+        r.code = plat_process_wait(pid);
+        r.out = read_text(dir.path() / "out.txt");
+        return r;
+    }
+
+    Run finish(uint32_t pid) {
+        Run r;
+        r.code = plat_process_wait(pid);
+        r.out = read_text(dir.path() / "out.txt");
+        return r;
+    }
+
+    // VTR_SHOT_DIR keeps the screenshots for a person to look at.
+    std::string shot(const char* name) const {
+        const char* keep = std::getenv("VTR_SHOT_DIR");
+        return (((keep && *keep) ? fs::path(keep) : dir.path()) / name).string();
+    }
+};
+
+const LauncherTheme& ds() {
+    static const LauncherTheme t = launcher_theme_for_game("nds");
+    return t;
+}
+
+// The header's row of view buttons, in pixels, for a given scale.
+int header_row(float scale) { return int(41 * scale); }
+
+// The shot line's size, "(WxH)".
+bool shot_size(const std::string& out, const std::string& path, int* w, int* h) {
+    size_t at = out.find("[dbg] shot -> " + path + " (");
+    if (at == std::string::npos) return false;
+    return std::sscanf(out.c_str() + at + 16 + path.size(), "%dx%d", w, h) == 2;
+}
+
+void expect_ds_frame(const Picture& p, float scale, Rgb accent) {
+    // The background: the theme's two background colours, low in the window.
+    Rgb bg = p.at(p.w / 2, p.h - 20);
+    EXPECT_TRUE(near(bg, rgb(ds().background), 8) || near(bg, rgb(ds().background2), 8))
+        << bg.r << "," << bg.g << "," << bg.b;
+    // The current view's header button in the accent colour.
+    int x0 = 0, x1 = 0;
+    EXPECT_TRUE(p.find_run(header_row(scale), accent, 10, int(8 * scale), 0, &x0, &x1))
+        << "no accent button on row " << header_row(scale);
+}
+
+TEST_F(LauncherWindow, ScriptWaitsShootsAndQuits) {
+    const std::string png = shot("a.png");
+    Run r = run({{"VEZ_SCRIPT", "wait:2;shot:" + png + ";quit"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("[dbg] script: 3 commands\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("result=1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("settings: window_scale=2 volume=80 audio_freq=48000 player_name=Tester"),
+              std::string::npos)
+        << r.out;
+    int w = 0, h = 0;
+    ASSERT_TRUE(shot_size(r.out, png, &w, &h)) << r.out;
+    Picture p;
+    ASSERT_TRUE(load_png(png, &p));
+    EXPECT_EQ(p.w, w);
+    EXPECT_EQ(p.h, h);
+    expect_ds_frame(p, 1, rgb(ds().accent));
+}
+
+TEST_F(LauncherWindow, SmokeFramesCloseAndWriteTheWindowSize) {
+    Run r = run({{"VEZ_SMOKE_FRAMES", "3"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("result=1\n"), std::string::npos) << r.out;
+    const std::string ini = read_text(config.parent_path() / "launcher-window.ini");
+    int w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(ini.c_str(),
+                          "# Launcher dimensions in logical UI units.\nlogical_width=%d\n"
+                          "logical_height=%d\n",
+                          &w, &h),
+              2)
+        << ini;
+    EXPECT_GE(w, 200);
+    EXPECT_GE(h, 200);
+}
+
+TEST_F(LauncherWindow, WithoutAConfigurationFolderNoWindowSizeIsWritten) {
+    Run r = run({{"VEZ_SMOKE_FRAMES", "3"}}, {launcher.string(), "-"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("result=1\n"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(config.parent_path() / "launcher-window.ini"));
+}
+
+TEST_F(LauncherWindow, BootTimingMarksComeInOrder) {
+    Run r = run({{"VEZ_SMOKE_FRAMES", "2"}, {"VEZ_BOOT_TIMING", "1"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    const char* const marks[] = {
+        "vui:run_window:enter",  "vui:platform_open:begin", "vui:platform_open:window+gl_ready",
+        "vui:model+binds_ready", "vui:backend_run:begin",   "vui:imgui_gl_ready",
+        "vui:textures_loaded",   "vui:fonts_built",         "vui:first_swap",
+        "vui:action_requested",  "vui:input_closed",        "vui:backend_closed",
+        "vui:platform_closed"};
+    size_t at = 0;
+    for (const char* m : marks) {
+        size_t next = r.out.find(std::string("ms  ") + m + "\n", at);
+        ASSERT_NE(next, std::string::npos) << m << " missing or out of order\n" << r.out;
+        at = next;
+    }
+    EXPECT_NE(r.out.find("[boot-timing] +"), std::string::npos);
+}
+
+TEST_F(LauncherWindow, ForcedScaleTwoRendersAtDoubleDensity) {
+    const std::string png = shot("x2.png");
+    Run r = run({{"VEZ_SCRIPT", "wait:2;shot:" + png + ";quit"}, {"VEZ_FORCE_SCALE", "2"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    Picture p;
+    ASSERT_TRUE(load_png(png, &p)) << r.out;
+    expect_ds_frame(p, 2, rgb(ds().accent));
+    // The logical size written at the close is half the pixel size.
+    const std::string ini = read_text(config.parent_path() / "launcher-window.ini");
+    int w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(ini.c_str(), "%*[^\n]\nlogical_width=%d\nlogical_height=%d", &w, &h), 2);
+    EXPECT_EQ(w, p.w / 2);
+    EXPECT_EQ(h, p.h / 2);
+}
+
+TEST_F(LauncherWindow, ThemeFileAccentChangesTheProbedColour) {
+    std::ofstream(launcher / "assets" / "theme_game.ini") << "[colors]\naccent=#E02010\n";
+    const std::string png = shot("accent.png");
+    Run r = run({{"VEZ_SCRIPT", "wait:2;shot:" + png + ";quit"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    Picture p;
+    ASSERT_TRUE(load_png(png, &p)) << r.out;
+    expect_ds_frame(p, 1, Rgb{0xE0, 0x20, 0x10});
+}
+
+TEST_F(LauncherWindow, LoadingWindowReturnsTheCallbacksResult) {
+    const std::string png = shot("loading.png");
+    Run r = run({{"VEZ_LOADING_SCRIPT", "wait:3;shot:" + png + ";quit"}},
+                {"--loading", launcher.string()});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("[dbg] script: 3 commands\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("loading=7 "), std::string::npos) << r.out;
+    Picture p;
+    ASSERT_TRUE(load_png(png, &p)) << r.out;
+    // The moving bar (Dear ImGui's progress colour) runs across the panel.
+    bool bar = false;
+    for (int y = 0; y < p.h && !bar; ++y) {
+        int x0 = 0, x1 = 0;
+        bar = p.find_run(y, Rgb{230, 179, 0}, 24, 8, 0, &x0, &x1);
+    }
+    EXPECT_TRUE(bar);
+}
+
+TEST_F(LauncherWindow, SmallUsableBoundsKeepTheHeader) {
+    const std::string png = shot("small.png");
+    Run r = run(
+        {{"VEZ_SCRIPT", "wait:2;shot:" + png + ";quit"}, {"VEZ_FORCE_USABLE_BOUNDS", "820x600"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    int w = 0, h = 0;
+    ASSERT_TRUE(shot_size(r.out, png, &w, &h)) << r.out;
+    EXPECT_LE(w, 820);
+    EXPECT_LE(h, 600);
+    Picture p;
+    ASSERT_TRUE(load_png(png, &p));
+    expect_ds_frame(p, 1, rgb(ds().accent));
+}
+
+// Run alone on a screen of 3904 x 2224, so a 3840 x 2160 window fits with its margin.
+TEST_F(LauncherWindow, LargeWindowKeepsTheHeader) {
+    if (!std::getenv("VTR_LARGE_SCREEN")) GTEST_SKIP() << "needs the large screen run";
+    const std::string png = shot("large.png");
+    std::ofstream(config.parent_path() / "launcher-window.ini")
+        << "logical_width=3840\nlogical_height=2160\n";
+    Run r = run(
+        {{"VEZ_SCRIPT", "wait:2;shot:" + png + ";quit"}, {"VEZ_FORCE_USABLE_BOUNDS", "3904x2224"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    int w = 0, h = 0;
+    ASSERT_TRUE(shot_size(r.out, png, &w, &h)) << r.out;
+    EXPECT_EQ(w, 3840);
+    EXPECT_EQ(h, 2160);
+    Picture p;
+    ASSERT_TRUE(load_png(png, &p));
+    expect_ds_frame(p, 1, rgb(ds().accent));
+}
+
+} // namespace
