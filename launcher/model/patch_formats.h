@@ -23,3 +23,13 @@ int ips_apply(const uint8_t* source, uint64_t source_size, const uint8_t* patch,
               uint64_t patch_size, uint8_t** out, uint64_t* out_size);
 int bps_apply(const uint8_t* source, uint64_t source_size, const uint8_t* patch,
               uint64_t patch_size, uint8_t** out, uint64_t* out_size);
+
+// The same, also saying why a patch was refused: *why (when given) is set on failure to a
+// short lower-case reason such as "wrong source ROM (...)" or "the patch is truncated".
+int rom_patch_apply_reason(const uint8_t* source, uint64_t source_size, const uint8_t* patch,
+                           uint64_t patch_size, uint8_t** out, uint64_t* out_size,
+                           const char** why);
+int ips_apply_reason(const uint8_t* source, uint64_t source_size, const uint8_t* patch,
+                     uint64_t patch_size, uint8_t** out, uint64_t* out_size, const char** why);
+int bps_apply_reason(const uint8_t* source, uint64_t source_size, const uint8_t* patch,
+                     uint64_t patch_size, uint8_t** out, uint64_t* out_size, const char** why);
