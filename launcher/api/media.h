@@ -39,10 +39,17 @@ struct VortiqLauncherCRomDigest {
     const char* note;
 };
 
+/* One MSU-1 music pack of the host's list (VortiqLauncherCConfig.msu1_packs). */
+struct VortiqLauncherCMsu1Pack {
+    const char* name;  /* stored in the settings when chosen */
+    const char* label; /* shown to the player */
+};
+
 static_assert(offsetof(VortiqLauncherCDiscVerify, image_hash) == 40);
 static_assert(offsetof(VortiqLauncherCDiscVerify, sbi_state) == 268);
 static_assert(sizeof(VortiqLauncherCDiscVerify) == 376, "the host's disc verdict record");
 static_assert(sizeof(VortiqLauncherCDisc) == 24);
+static_assert(sizeof(VortiqLauncherCMsu1Pack) == 16);
 static_assert(offsetof(VortiqLauncherCRomDigest, sha256) == 8);
 static_assert(offsetof(VortiqLauncherCRomDigest, sha1) == 16);
 static_assert(offsetof(VortiqLauncherCRomDigest, crc32) == 24);

@@ -95,6 +95,7 @@ struct LauncherModel {
     char rom_patch_status[256];
     uint8_t msu1_offer_pending;
     uint8_t msu1_offer_answered; // applied or declined: the offer does not come back
+    char msu1_status[256];       // why the last MSU-1 patch attempt failed; empty when none
 
     // Profile
     const LauncherSystemProfile* profile;
@@ -359,3 +360,4 @@ void launcher_model_apply_internal_resolution_settings(LauncherModel* m);
 #include "launcher/model/extras.h"
 #include "launcher/model/saves.h"
 #include "launcher/model/start_from.h"
+#include "launcher/model/rom_patch.h"
