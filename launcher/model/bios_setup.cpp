@@ -13,6 +13,7 @@
 #include "launcher/model/jobs.h"
 #include "launcher/model/jobs_internal.h"
 #include "launcher/model/model.h"
+#include "platform/text_copy.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ bool disc_job_offered(const LauncherModel* m) {
 }
 
 void set_status(LauncherModel* m, const char* text) {
-    safe_copy(m->bios_status_text, sizeof m->bios_status_text, text);
+    plat_text_copy(m->bios_status_text, sizeof m->bios_status_text, text);
 }
 
 // The full path of a chosen BIOS, or "" for none. False when it does not fit the setting.
@@ -138,7 +139,7 @@ void lm_bios_keep_change(LauncherModel* m) {
 
 void lm_bios_revert_change(LauncherModel* m) {
     if (!m->bios_revert_pending) return;
-    safe_copy(m->settings.bios_path, sizeof m->settings.bios_path, m->bios_previous_path);
+    plat_text_copy(m->settings.bios_path, sizeof m->settings.bios_path, m->bios_previous_path);
     settle(m);
 }
 
@@ -173,7 +174,7 @@ void launcher_model_set_bios_path(LauncherModel* m, const char* path) {
     if (!m) return;
     std::string full;
     if (!new_bios_path(path, &full)) return refuse_long_path(m);
-    safe_copy(m->settings.bios_path, sizeof m->settings.bios_path, full.c_str());
+    plat_text_copy(m->settings.bios_path, sizeof m->settings.bios_path, full.c_str());
     settle(m);
 }
 
@@ -188,24 +189,24 @@ void launcher_model_request_bios_path(LauncherModel* m, const char* path) {
     VortiqLauncherCBiosVerify v;
     int answer = check(m, full.c_str(), &v);
     if (answer < 0 || full.empty()) {
-        safe_copy(bios, kPathField, full.c_str());
+        plat_text_copy(bios, kPathField, full.c_str());
         return settle(m);
     }
     if (answer == 0) {
         std::memset(&v, 0, sizeof v);
         v.needs_regen = 1;
-        safe_copy(v.message, sizeof v.message, "BIOS verification failed.");
+        plat_text_copy(v.message, sizeof v.message, "BIOS verification failed.");
     }
     if (!v.needs_regen) {
         if (v.ok) {
-            safe_copy(bios, kPathField, full.c_str());
+            plat_text_copy(bios, kPathField, full.c_str());
             return settle(m);
         }
         set_status(m, host_or(v.message, "That file is not a usable BIOS."));
         m->bios_error = 1;
         return;
     }
-    safe_copy(m->bios_pending_path, sizeof m->bios_pending_path, full.c_str());
+    plat_text_copy(m->bios_pending_path, sizeof m->bios_pending_path, full.c_str());
     set_status(m, host_or(v.message,
                           "This retail BIOS is not compiled into the current build. Generate & "
                           "rebuild to add it (or Use OpenBIOS)."));
@@ -215,11 +216,11 @@ void launcher_model_request_bios_path(LauncherModel* m, const char* path) {
     }
     // Inside the wizard the change is made at once and undone if what follows fails.
     if (!m->bios_revert_pending)
-        safe_copy(m->bios_previous_path, sizeof m->bios_previous_path, bios);
-    safe_copy(bios, kPathField, full.c_str());
+        plat_text_copy(m->bios_previous_path, sizeof m->bios_previous_path, bios);
+    plat_text_copy(bios, kPathField, full.c_str());
     m->bios_revert_pending = 1;
     char remembered[256];
-    safe_copy(remembered, sizeof remembered, m->bios_status_text);
+    plat_text_copy(remembered, sizeof remembered, m->bios_status_text);
     launcher_model_refresh_bios_status(m);
     if (!m->bios_status_text[0]) set_status(m, remembered);
 }
@@ -227,8 +228,8 @@ void launcher_model_request_bios_path(LauncherModel* m, const char* path) {
 void launcher_model_bios_confirm_accept(LauncherModel* m) {
     if (!m || m->prep_running) return;
     m->bios_confirm_open = 0;
-    safe_copy(m->bios_previous_path, sizeof m->bios_previous_path, m->settings.bios_path);
-    safe_copy(m->settings.bios_path, kPathField, m->bios_pending_path);
+    plat_text_copy(m->bios_previous_path, sizeof m->bios_previous_path, m->settings.bios_path);
+    plat_text_copy(m->settings.bios_path, kPathField, m->bios_pending_path);
     m->bios_revert_pending = 1;
     launcher_model_refresh_bios_status(m);
     bios_chain(m);
@@ -377,7 +378,7 @@ int launcher_model_setup_error_reveal(LauncherModel* m) {
         return 0;
     }
     if (std::strcmp(m->prep_error, m->setup_error_seen) != 0) {
-        safe_copy(m->setup_error_seen, sizeof m->setup_error_seen, m->prep_error);
+        plat_text_copy(m->setup_error_seen, sizeof m->setup_error_seen, m->prep_error);
         m->setup_error_frames = 1;
         return 1;
     }

@@ -10,6 +10,7 @@
 #include "launcher/model/helpers.h"
 #include "launcher/model/model.h"
 #include "launcher/model/model_internal.h"
+#include "platform/text_copy.h"
 
 namespace {
 
@@ -137,8 +138,8 @@ void launcher_model_set_disc_path(LauncherModel* m, int index, const char* path)
     if (is_sbi(chosen.c_str())) {
         std::string image = lm_disc_effective_path(m, index);
         if (image.empty() || !m->host.sbi_offered) {
-            safe_copy(m->prep_error, sizeof m->prep_error,
-                      "Select a supported disc first, then select its matching SBI file.");
+            plat_text_copy(m->prep_error, sizeof m->prep_error,
+                           "Select a supported disc first, then select its matching SBI file.");
             return;
         }
         m->prep_error[0] = '\0';
@@ -152,10 +153,10 @@ void launcher_model_set_disc_path(LauncherModel* m, int index, const char* path)
     }
     // A path that does not fit is refused whole rather than cut and then opened.
     if (chosen.size() >= sizeof m->disc_paths[index]) {
-        safe_copy(m->prep_error, sizeof m->prep_error, "That file path is too long to use.");
+        plat_text_copy(m->prep_error, sizeof m->prep_error, "That file path is too long to use.");
         return;
     }
-    safe_copy(m->disc_paths[index], sizeof m->disc_paths[index], chosen.c_str());
+    plat_text_copy(m->disc_paths[index], sizeof m->disc_paths[index], chosen.c_str());
     if (index == m->disc_selected) {
         std::string effective = lm_disc_effective_path(m, index);
         launcher_model_set_rom(m, effective.c_str());
@@ -207,7 +208,7 @@ const char* launcher_model_disc_note(const LauncherModel* m, char* buffer, size_
     if (v.serial_check == 2 && serial_note(m, buffer, size)) {
         if (serial_flag) *serial_flag = 1;
     } else if (m->netplay_on && v.note[0] && v.tracks_ok == 0) {
-        safe_copy(buffer, size, v.note);
+        plat_text_copy(buffer, size, v.note);
     }
     return buffer;
 }
@@ -222,7 +223,7 @@ int launcher_model_disc_note_reveal(LauncherModel* m) {
         return 0;
     }
     if (std::strcmp(note, m->disc_note_revealed) != 0) {
-        safe_copy(m->disc_note_revealed, sizeof m->disc_note_revealed, note);
+        plat_text_copy(m->disc_note_revealed, sizeof m->disc_note_revealed, note);
         m->disc_note_frames = 1;
         return 1;
     }

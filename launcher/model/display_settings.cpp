@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "launcher/api/mod_provider.h"
-#include "launcher/model/helpers.h"
 #include "launcher/model/model.h"
+#include "platform/text_copy.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ void set_renderer_index(LauncherModel* m, int32_t index) {
     const char* id = (m->host.renderer_ids && index >= 0 && index < m->host.renderer_count)
                          ? m->host.renderer_ids[index]
                          : nullptr;
-    safe_copy(s.renderer_id, sizeof s.renderer_id, id);
+    plat_text_copy(s.renderer_id, sizeof s.renderer_id, id);
 }
 
 int texture_filter_position(const LauncherModel* m, int32_t value) {
@@ -577,13 +577,13 @@ const char* launcher_model_internal_resolution_note(const LauncherModel* m) {
 void launcher_model_set_shader_path(LauncherModel* m, const char* path) {
     if (!m || !m->host.shader_offered) return;
     VortiqLauncherCSettings& s = m->settings;
-    safe_copy(s.shader, sizeof s.shader, path);
+    plat_text_copy(s.shader, sizeof s.shader, path);
     if (!s.shader[0]) return;
     s.output_method = 2;
     s.renderer = 1;
     const VortiqLauncherCConfig& h = m->host;
     bool second = h.renderer_ids && h.renderer_count > 1 && h.renderer_ids[1];
-    safe_copy(s.renderer_id, sizeof s.renderer_id, second ? h.renderer_ids[1] : "");
+    plat_text_copy(s.renderer_id, sizeof s.renderer_id, second ? h.renderer_ids[1] : "");
 }
 
 void launcher_model_clear_shader_path(LauncherModel* m) {
@@ -685,7 +685,7 @@ const char* launcher_model_vsync_forced_off_by(const LauncherModel* m) {
         f.id[sizeof f.id - 1] = '\0';
         f.name[sizeof f.name - 1] = '\0';
         if (!f.enabled || !f.forces_vsync_off) continue;
-        safe_copy(buffer, sizeof buffer, f.name[0] ? f.name : f.id);
+        plat_text_copy(buffer, sizeof buffer, f.name[0] ? f.name : f.id);
         return buffer;
     }
     return nullptr;
@@ -725,14 +725,14 @@ int launcher_model_each_cycle_label(const LauncherModel* m, LauncherCycleFn cycl
     static char slots[64][64];
     probe = *m;
     int visited = 0;
-    safe_copy(slots[0], sizeof slots[0], label(&probe));
+    plat_text_copy(slots[0], sizeof slots[0], label(&probe));
     for (;;) {
         visit(slots[visited], user);
         ++visited;
         if (visited == 64) break;
         cycle(&probe);
         char next[64];
-        safe_copy(next, sizeof next, label(&probe));
+        plat_text_copy(next, sizeof next, label(&probe));
         bool seen = false;
         for (int i = 0; i < visited && !seen; ++i) seen = std::strcmp(slots[i], next) == 0;
         if (seen) break;

@@ -10,9 +10,9 @@
 #include "launcher/api/mod_provider.h"
 #include "launcher/model/bios_setup_internal.h"
 #include "launcher/model/game_file.h"
-#include "launcher/model/helpers.h"
 #include "launcher/model/jobs_internal.h"
 #include "launcher/model/model.h"
+#include "platform/text_copy.h"
 
 namespace {
 
@@ -78,9 +78,9 @@ void use_existing_tools(LauncherModel* m) {
     m->toolchain_ready = 1;
     m->setup_step = 1;
     m->prep_error[0] = '\0';
-    safe_copy(m->prep_status, sizeof m->prep_status,
-              m->toolchain_system_tools ? "Using existing build tools."
-                                        : "Using existing portable toolchain.");
+    plat_text_copy(m->prep_status, sizeof m->prep_status,
+                   m->toolchain_system_tools ? "Using existing build tools."
+                                             : "Using existing portable toolchain.");
 }
 
 bool update_pending(const LauncherModel* m) {
@@ -112,13 +112,13 @@ void apply_disc(LauncherModel* m, const Result& r) {
         lm_bios_keep_change(m);
         m->setup_chain = 0;
         m->media_prepared = 1;
-        safe_copy(m->prep_status, sizeof m->prep_status,
-                  host_or(h.sources_ready_text, "Disc ready."));
+        plat_text_copy(m->prep_status, sizeof m->prep_status,
+                       host_or(h.sources_ready_text, "Disc ready."));
         return;
     }
     lm_bios_revert_change(m);
     m->prep_status[0] = '\0';
-    safe_copy(m->prep_error, sizeof m->prep_error, message_or(r, "Disc prepare failed."));
+    plat_text_copy(m->prep_error, sizeof m->prep_error, message_or(r, "Disc prepare failed."));
     lm_setup_follow_up(m);
     if (disc_media(m)) {
         int32_t before = m->disc_verification.verdict;
@@ -138,15 +138,15 @@ void apply_build(LauncherModel* m, const Result& r) {
         const char* restarting[] = {"Build complete — restarting…",
                                     "FMV optimize complete — restarting…",
                                     "FMV timing applied — restarting…"};
-        safe_copy(m->built_program_path, sizeof m->built_program_path, r.out_path);
+        plat_text_copy(m->built_program_path, sizeof m->built_program_path, r.out_path);
         lm_bios_keep_change(m);
         m->setup_chain = 0;
         lm_persist_setup_sidecars(m);
         m->media_prepared = 1;
-        safe_copy(m->prep_status, sizeof m->prep_status, done[i]);
+        plat_text_copy(m->prep_status, sizeof m->prep_status, done[i]);
         m->prep_error[0] = '\0';
         if (h.restart_after_build) {
-            safe_copy(m->prep_status, sizeof m->prep_status, restarting[i]);
+            plat_text_copy(m->prep_status, sizeof m->prep_status, restarting[i]);
             m->exit_action = 3;
         }
         return;
@@ -154,15 +154,15 @@ void apply_build(LauncherModel* m, const Result& r) {
     const char* failed[] = {"Rebuild failed.", "FMV optimize failed.", "FMV timing apply failed."};
     lm_bios_revert_change(m);
     m->prep_status[0] = '\0';
-    safe_copy(m->prep_error, sizeof m->prep_error, message_or(r, failed[i]));
+    plat_text_copy(m->prep_error, sizeof m->prep_error, message_or(r, failed[i]));
     lm_setup_follow_up(m);
 }
 
 void apply_toolchain(LauncherModel* m, const Result& r) {
     m->prep_title[0] = '\0';
     if (r.ok) {
-        safe_copy(m->prep_status, sizeof m->prep_status,
-                  "Build tools ready — continue with BIOS and disc.");
+        plat_text_copy(m->prep_status, sizeof m->prep_status,
+                       "Build tools ready — continue with BIOS and disc.");
         m->toolchain_ready = 1;
         m->toolchain_update_available = 0;
         m->toolchain_update_skipped = 0;
@@ -171,7 +171,7 @@ void apply_toolchain(LauncherModel* m, const Result& r) {
         return;
     }
     m->prep_status[0] = '\0';
-    safe_copy(m->prep_error, sizeof m->prep_error, message_or(r, "Toolchain install failed."));
+    plat_text_copy(m->prep_error, sizeof m->prep_error, message_or(r, "Toolchain install failed."));
 }
 
 void apply_bios(LauncherModel* m, const Result& r) {
@@ -180,12 +180,12 @@ void apply_bios(LauncherModel* m, const Result& r) {
         lm_bios_keep_change(m);
         launcher_model_refresh_bios_status(m);
         m->prep_error[0] = '\0';
-        safe_copy(m->prep_status, sizeof m->prep_status,
-                  host_or(m->host.bios_prepare_done_text, "BIOS ready."));
+        plat_text_copy(m->prep_status, sizeof m->prep_status,
+                       host_or(m->host.bios_prepare_done_text, "BIOS ready."));
     } else {
         lm_bios_revert_change(m);
         m->prep_status[0] = '\0';
-        safe_copy(m->prep_error, sizeof m->prep_error, message_or(r, "BIOS prepare failed."));
+        plat_text_copy(m->prep_error, sizeof m->prep_error, message_or(r, "BIOS prepare failed."));
     }
     lm_setup_follow_up(m);
 }
@@ -193,9 +193,9 @@ void apply_bios(LauncherModel* m, const Result& r) {
 void apply_mod_import(LauncherModel* m, const Result& r) {
     m->prep_title[0] = '\0';
     m->prep_status[0] = '\0';
-    safe_copy(m->mod_message, sizeof m->mod_message,
-              r.ok ? "Content imported. Changes apply on PLAY."
-                   : message_or(r, "Content import failed; previous selection retained."));
+    plat_text_copy(m->mod_message, sizeof m->mod_message,
+                   r.ok ? "Content imported. Changes apply on PLAY."
+                        : message_or(r, "Content import failed; previous selection retained."));
 }
 
 void apply_dlc(LauncherModel* m, const Result& r) {
@@ -205,12 +205,12 @@ void apply_dlc(LauncherModel* m, const Result& r) {
     m->prep_status[0] = '\0';
     if (!r.ok) {
         m->dlc_message_is_error = 1;
-        safe_copy(m->dlc_message, sizeof m->dlc_message, message_or(r, "DLC import failed."));
+        plat_text_copy(m->dlc_message, sizeof m->dlc_message, message_or(r, "DLC import failed."));
         return;
     }
     m->dlc_message_is_error = 0;
-    safe_copy(m->dlc_location, sizeof m->dlc_location, r.out_path);
-    safe_copy(
+    plat_text_copy(m->dlc_location, sizeof m->dlc_location, r.out_path);
+    plat_text_copy(
         m->dlc_message, sizeof m->dlc_message,
         m->host.game_running ? "DLC installed. Restart the game to use it." : "DLC installed.");
 }
@@ -232,14 +232,14 @@ void lm_prep_fill(LauncherModel* m, int32_t kind, const char* in_path, const cha
     job->model = m;
     job->progress = -1.0f;
     job->kind = kind;
-    safe_copy(job->in_path, sizeof job->in_path, in_path);
+    plat_text_copy(job->in_path, sizeof job->in_path, in_path);
     copy_callbacks(job, m->host);
     m->prep_running = 1;
     m->prep_phase = 0.0f;
     m->prep_progress = -1.0f;
     m->prep_error[0] = '\0';
-    safe_copy(m->prep_title, sizeof m->prep_title, title);
-    safe_copy(m->prep_status, sizeof m->prep_status, host_or(host_status, default_status));
+    plat_text_copy(m->prep_title, sizeof m->prep_title, title);
+    plat_text_copy(m->prep_status, sizeof m->prep_status, host_or(host_status, default_status));
 }
 
 bool lm_prep_launch(LauncherModel* m) {
@@ -247,7 +247,7 @@ bool lm_prep_launch(LauncherModel* m) {
     m->setup_error_frames = 0;
     if (g_thread_start(&g_prep_job)) return true;
     m->prep_running = 0;
-    safe_copy(m->prep_error, sizeof m->prep_error, kThreadFailed);
+    plat_text_copy(m->prep_error, sizeof m->prep_error, kThreadFailed);
     m->prep_status[0] = '\0';
     return false;
 }
@@ -302,7 +302,7 @@ int prep_thread_main(LauncherPrepJob* job) {
     case kJobDlc:
         if (job->dlc_job_fn) {
             job->ok = job->dlc_job_fn(job->dlc_job_user, job->in_path, job->message, kMsg) != 0;
-            if (job->ok) safe_copy(job->out_path, kOut, job->in_path);
+            if (job->ok) plat_text_copy(job->out_path, kOut, job->in_path);
         } else {
             missing = "No DLC import callback.";
         }
@@ -320,7 +320,7 @@ int prep_thread_main(LauncherPrepJob* job) {
     }
     job->out_path[kOut - 1] = '\0';
     job->message[kMsg - 1] = '\0';
-    if (missing) safe_copy(job->message, kMsg, missing);
+    if (missing) plat_text_copy(job->message, kMsg, missing);
     std::lock_guard<std::mutex> hold(g_prep_lock);
     job->done.store(1);
     return 0;
@@ -331,7 +331,7 @@ void prep_progress_cb(void* handle, float fraction, const char* text) {
     if (!job) return;
     std::lock_guard<std::mutex> hold(g_prep_lock);
     job->progress = fraction;
-    if (has_text(text)) safe_copy(job->progress_text, sizeof job->progress_text, text);
+    if (has_text(text)) plat_text_copy(job->progress_text, sizeof job->progress_text, text);
     job->progress_dirty.store(1);
 }
 
@@ -355,27 +355,28 @@ void lm_toolchain_at_start(LauncherModel* m) {
             current[63] = offered[63] = '\0';
             if (update) m->toolchain_update_available = 1;
             if (update || current[0])
-                safe_copy(m->toolchain_version, sizeof m->toolchain_version, current);
+                plat_text_copy(m->toolchain_version, sizeof m->toolchain_version, current);
             if (update || offered[0])
-                safe_copy(m->toolchain_update_version, sizeof m->toolchain_update_version, offered);
+                plat_text_copy(m->toolchain_update_version, sizeof m->toolchain_update_version,
+                               offered);
         }
         return;
     }
     if (h.host_notice_fn) {
         const char* notice = h.host_notice_fn();
-        if (has_text(notice)) safe_copy(m->prep_status, sizeof m->prep_status, notice);
+        if (has_text(notice)) plat_text_copy(m->prep_status, sizeof m->prep_status, notice);
     }
 }
 
 void lm_dlc_at_start(LauncherModel* m) {
-    safe_copy(m->dlc_location, sizeof m->dlc_location, m->host.dlc_path);
-    safe_copy(m->dlc_message, sizeof m->dlc_message, m->host.dlc_status);
+    plat_text_copy(m->dlc_location, sizeof m->dlc_location, m->host.dlc_path);
+    plat_text_copy(m->dlc_message, sizeof m->dlc_message, m->host.dlc_status);
 }
 
 void launcher_model_start_rebuild(LauncherModel* m) {
     if (!m || m->prep_running || !m->host.rebuild_fn) return;
     if (!m->rom_present) {
-        safe_copy(m->prep_error, sizeof m->prep_error, "Select a ROM before rebuilding.");
+        plat_text_copy(m->prep_error, sizeof m->prep_error, "Select a ROM before rebuilding.");
         return;
     }
     start_build(m);
@@ -393,8 +394,8 @@ void launcher_model_pgo_confirm_accept(LauncherModel* m) {
     if (!m || m->prep_running || !m->host.pgo_fn) return;
     m->pgo_confirm_open = 0;
     if (!m->rom_present) {
-        safe_copy(m->prep_error, sizeof m->prep_error,
-                  "Select a disc image before optimizing FMV.");
+        plat_text_copy(m->prep_error, sizeof m->prep_error,
+                       "Select a disc image before optimizing FMV.");
         return;
     }
     start_job(m, kJobPgo, m->rom_path, "Optimize FMV Playback", m->host.pgo_running_text,
@@ -413,8 +414,8 @@ void launcher_model_fmv_timing_confirm_accept(LauncherModel* m) {
     if (!m || m->prep_running || !m->host.fmv_timing_fn) return;
     m->fmv_timing_confirm_open = 0;
     if (!m->rom_present) {
-        safe_copy(m->prep_error, sizeof m->prep_error,
-                  "Select a disc image before applying FMV timing.");
+        plat_text_copy(m->prep_error, sizeof m->prep_error,
+                       "Select a disc image before applying FMV timing.");
         return;
     }
     start_job(m, kJobFmvTiming, m->rom_path, "Apply FMV Timing Opt",
@@ -434,8 +435,8 @@ void launcher_model_skip_toolchain_update(LauncherModel* m) {
     m->toolchain_update_skipped = 1;
     m->setup_step = 1;
     m->prep_error[0] = '\0';
-    safe_copy(m->prep_status, sizeof m->prep_status,
-              "Keeping current toolchain — continue with BIOS and disc.");
+    plat_text_copy(m->prep_status, sizeof m->prep_status,
+                   "Keeping current toolchain — continue with BIOS and disc.");
 }
 
 void launcher_model_start_ensure_toolchain(LauncherModel* m) {
@@ -452,8 +453,8 @@ void launcher_model_start_ensure_toolchain(LauncherModel* m) {
     if (!m->toolchain_ready && h.toolchain_check_fn && h.toolchain_check_fn() && !updating)
         return use_existing_tools(m);
     if (!h.toolchain_fn) {
-        safe_copy(m->prep_error, sizeof m->prep_error,
-                  "Toolchain install is not available in this build.");
+        plat_text_copy(m->prep_error, sizeof m->prep_error,
+                       "Toolchain install is not available in this build.");
         return;
     }
     const char* archive = nullptr;
@@ -461,8 +462,8 @@ void launcher_model_start_ensure_toolchain(LauncherModel* m) {
         if (m->toolchain_system_tools) mode = 0;
     } else {
         if (!m->toolchain_archive_path[0]) {
-            safe_copy(m->prep_error, sizeof m->prep_error,
-                      "Select a cmake-clang-v1 toolchain zip, or enable automatic download.");
+            plat_text_copy(m->prep_error, sizeof m->prep_error,
+                           "Select a cmake-clang-v1 toolchain zip, or enable automatic download.");
             return;
         }
         archive = m->toolchain_archive_path;
@@ -479,7 +480,7 @@ void launcher_model_start_ensure_toolchain(LauncherModel* m) {
                                           : "Installing toolchain from zip…");
     lm_prep_fill(m, kJobToolchain, "", title, nullptr, status);
     g_prep_job.tool_mode = mode;
-    safe_copy(g_prep_job.tool_archive_path, sizeof g_prep_job.tool_archive_path, archive);
+    plat_text_copy(g_prep_job.tool_archive_path, sizeof g_prep_job.tool_archive_path, archive);
     lm_prep_launch(m);
 }
 
@@ -488,7 +489,7 @@ void launcher_model_start_prepare_disc(LauncherModel* m, const char* image_path)
     const VortiqLauncherCConfig& h = m->host;
     if ((!h.disc_prepare_progress_fn && !h.disc_prepare_fn) || !has_text(image_path)) return;
     if (std::strlen(image_path) > 511) {
-        safe_copy(m->prep_error, sizeof m->prep_error, "The system source path is too long.");
+        plat_text_copy(m->prep_error, sizeof m->prep_error, "The system source path is too long.");
         return;
     }
     if (!h.system_files_label) {
@@ -507,39 +508,39 @@ void launcher_model_import_mod_resource(LauncherModel* m, const char* package_id
     if (!p || !p->import_resource) return;
     const char* base = launcher_model_effective_rom_path(m);
     if (!base[0]) {
-        safe_copy(m->mod_message, sizeof m->mod_message,
-                  "Select your game image before importing content.");
+        plat_text_copy(m->mod_message, sizeof m->mod_message,
+                       "Select your game image before importing content.");
         return;
     }
     if (!package_id || !feature_id || !resource_id || !has_text(source_path) ||
         std::strlen(package_id) > 95 || std::strlen(feature_id) > 95 ||
         std::strlen(resource_id) > 95 || std::strlen(source_path) > 1023 ||
         std::strlen(base) > 511) {
-        safe_copy(m->mod_message, sizeof m->mod_message,
-                  "The selected resource path is too long or invalid.");
+        plat_text_copy(m->mod_message, sizeof m->mod_message,
+                       "The selected resource path is too long or invalid.");
         return;
     }
     lm_prep_fill(m, kJobModImport, base, "Importing game content", nullptr,
                  "Checking your files and preparing content...");
     LauncherPrepJob& job = g_prep_job;
-    safe_copy(job.mod_package_id, sizeof job.mod_package_id, package_id);
-    safe_copy(job.mod_feature_id, sizeof job.mod_feature_id, feature_id);
-    safe_copy(job.mod_resource_id, sizeof job.mod_resource_id, resource_id);
-    safe_copy(job.source_path, sizeof job.source_path, source_path);
+    plat_text_copy(job.mod_package_id, sizeof job.mod_package_id, package_id);
+    plat_text_copy(job.mod_feature_id, sizeof job.mod_feature_id, feature_id);
+    plat_text_copy(job.mod_resource_id, sizeof job.mod_resource_id, resource_id);
+    plat_text_copy(job.source_path, sizeof job.source_path, source_path);
     job.start_pending = 1;
 }
 
 void launcher_model_start_pending_mod_import(LauncherModel* m) {
     if (!m || !m->prep_running || g_prep_job.model != m || !g_prep_job.start_pending) return;
     g_prep_job.start_pending = 0;
-    if (!lm_prep_launch(m)) safe_copy(m->mod_message, sizeof m->mod_message, kThreadFailed);
+    if (!lm_prep_launch(m)) plat_text_copy(m->mod_message, sizeof m->mod_message, kThreadFailed);
 }
 
 void launcher_model_import_dlc(LauncherModel* m, const char* path) {
     if (!m || !m->host.dlc_job_fn || m->prep_running || !has_text(path)) return;
     if (std::strlen(path) > 511) {
         m->dlc_message_is_error = 1;
-        safe_copy(m->dlc_message, sizeof m->dlc_message, "DLC path is too long.");
+        plat_text_copy(m->dlc_message, sizeof m->dlc_message, "DLC path is too long.");
         return;
     }
     m->dlc_busy = 1;
@@ -549,7 +550,7 @@ void launcher_model_import_dlc(LauncherModel* m, const char* path) {
         return;
     m->dlc_busy = 0;
     m->dlc_message_is_error = 1;
-    safe_copy(m->dlc_message, sizeof m->dlc_message, kThreadFailed);
+    plat_text_copy(m->dlc_message, sizeof m->dlc_message, kThreadFailed);
 }
 
 void launcher_model_poll_prepare_disc(LauncherModel* m) {
@@ -564,14 +565,14 @@ void launcher_model_poll_prepare_disc(LauncherModel* m) {
         if (job.progress_dirty.load()) {
             if (job.progress >= 0.0f) m->prep_progress = job.progress;
             if (job.progress_text[0])
-                safe_copy(m->prep_status, sizeof m->prep_status, job.progress_text);
+                plat_text_copy(m->prep_status, sizeof m->prep_status, job.progress_text);
             job.progress_dirty.store(0);
         }
         if (!job.done.load()) return;
         r.ok = job.ok;
         r.kind = job.kind;
-        safe_copy(r.out_path, sizeof r.out_path, job.out_path);
-        safe_copy(r.message, sizeof r.message, job.message);
+        plat_text_copy(r.out_path, sizeof r.out_path, job.out_path);
+        plat_text_copy(r.message, sizeof r.message, job.message);
         job.model = nullptr;
     }
     m->prep_running = 0;
