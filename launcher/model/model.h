@@ -352,12 +352,12 @@ void launcher_model_reset_assist_bindings(LauncherModel* m);
 void launcher_model_apply_renderer_settings(LauncherModel* m);
 void launcher_model_apply_internal_resolution_settings(LauncherModel* m);
 
-// The operations of Play, one header per concern.
+// The remaining operations, one header per concern.
 #include "launcher/model/bios_setup.h"
 #include "launcher/model/discs.h"
 #include "launcher/model/display_settings.h"
-#include "launcher/model/jobs.h"
 #include "launcher/model/extras.h"
+#include "launcher/model/jobs.h"
+#include "launcher/model/rom_patch.h"
 #include "launcher/model/saves.h"
 #include "launcher/model/start_from.h"
-#include "launcher/model/rom_patch.h"
