@@ -97,10 +97,8 @@ TEST_F(RomPatch, APreparedImageIsTheTargetByteForByteUnderItsCacheName) {
     with_patch(patch);
     EXPECT_EQ(m->settings.rom_patch_enabled, 1);
     ASSERT_TRUE(launcher_model_prepare_rom_patch(m.get()));
-    std::string name = (work() / "cache" /
-                        (sha1_hex_of(rom.data(), rom.size()) + "-" +
-                         sha1_hex_of(patch.data(), patch.size()) + ".nds"))
-                           .string();
+    std::string name = cache + "/" + sha1_hex_of(rom.data(), rom.size()) + "-" +
+                       sha1_hex_of(patch.data(), patch.size()) + ".nds";
     EXPECT_EQ(m->rom_patch_cache_path, name);
     EXPECT_EQ(launcher_model_effective_rom_path(m.get()), name);
     EXPECT_EQ(read_bytes(name), target);
