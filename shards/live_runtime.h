@@ -70,7 +70,9 @@ LIVE_IMPORT void bus_write_u8_slow(uint32_t address, uint8_t value);
 LIVE_IMPORT void bus_write_u16_slow(uint32_t address, uint16_t value);
 LIVE_IMPORT void bus_write_u32_slow(uint32_t address, uint32_t value);
 
-/* Write notes. */
+/* Write notes. Fast writes touching any byte of the live window are reported before they are
+   made. */
+enum { LIVE_WINDOW_START = 0x027E0000u, LIVE_WINDOW_SIZE = 0x40u };
 LIVE_IMPORT void runtime_note_live_write(uint32_t address, uint32_t size, uint32_t old_value,
                                          uint32_t new_value);
 LIVE_IMPORT void runtime_before_ram_write(uint8_t* host, uint32_t size, uint64_t timestamp);

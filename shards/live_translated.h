@@ -86,13 +86,107 @@ static inline void live_charge(uint32_t c) {
         runtime_tick_slow(c);
 }
 
-/* Guest memory. Addresses arrive aligned to the size. */
-static inline uint32_t bus_read_u32(uint32_t a) { return bus_read_u32_slow(a); }
-static inline uint32_t bus_read_u16(uint32_t a) { return bus_read_u16_slow(a); }
-static inline uint32_t bus_read_u8(uint32_t a) { return bus_read_u8_slow(a); }
-static inline void bus_write_u32(uint32_t a, uint32_t v) { bus_write_u32_slow(a, v); }
-static inline void bus_write_u16(uint32_t a, uint16_t v) { bus_write_u16_slow(a, v); }
-static inline void bus_write_u8(uint32_t a, uint8_t v) { bus_write_u8_slow(a, v); }
+/* Guest memory. A bank's unit defines bus_read_u8/16/32 and bus_write_u8/16/32 for the sizes
+   it loads and stores with, from live_read and live_write below; size is always a constant
+   there, so each routine keeps only its own size's code and imports only what that needs. */
+#define LIVE_ALWAYS_INLINE static inline __attribute__((always_inline))
+/* Kept as symbols even where every call is inlined, so that a test can drive a routine with
+   addresses translated code never passes (unaligned ones). */
+#define LIVE_BUS_ROUTINE static __attribute__((used))
+
+/* Main RAM and the two work-RAM halves sit at fixed guest windows. */
+LIVE_ALWAYS_INLINE BusFastRegion* live_fixed_region(uint32_t a) {
+    if (a - 0x02000000u < 0x01000000u) return &g_busf_main;
+    if (a - 0x03000000u < 0x00800000u) return &g_busf_wram_lo;
+    if (a - 0x03800000u < 0x00800000u) return &g_busf_wram_hi;
+    return NULL;
+}
+
+/* The region that serves a, or null: ITCM, then DTCM (the runtime may move both at any time),
+   then fixed, the fixed window of a (chosen by the generator when a is a constant). The DTCM
+   offset is not masked: the runtime keeps its limit within the buffer. */
+LIVE_ALWAYS_INLINE BusFastRegion* live_region(uint32_t a, BusFastRegion* fixed, uint32_t* off) {
+    if (a < g_busf_itcm_limit) {
+        *off = a & g_busf_itcm.mask;
+        return &g_busf_itcm;
+    }
+    if (a - g_busf_dtcm_base < g_busf_dtcm_limit) {
+        *off = a - g_busf_dtcm_base;
+        return &g_busf_dtcm;
+    }
+    if (fixed) *off = a & fixed->mask;
+    return fixed;
+}
+
+/* The region a fast access of size bytes at a may use, or null for the slow path. */
+LIVE_ALWAYS_INLINE BusFastRegion* live_fast(uint32_t a, uint32_t size, BusFastRegion* fixed,
+                                            uint32_t* off) {
+    if (g_runtime_deep_trace) return NULL;
+    BusFastRegion* r = live_region(a, fixed, off);
+    if (!r || !r->data) return NULL;
+    if (size > 1 && (uint64_t)*off + size > (uint64_t)r->mask + 1) return NULL;
+    return r;
+}
+
+LIVE_ALWAYS_INLINE uint32_t live_load(const uint8_t* p, uint32_t size) {
+    if (size == 4) {
+        uint32_t v;
+        __builtin_memcpy(&v, p, 4);
+        return v;
+    }
+    if (size == 2) {
+        uint16_t v;
+        __builtin_memcpy(&v, p, 2);
+        return v;
+    }
+    return *p;
+}
+
+LIVE_ALWAYS_INLINE void live_store(uint8_t* p, uint32_t v, uint32_t size) {
+    if (size == 4) {
+        __builtin_memcpy(p, &v, 4);
+    } else if (size == 2) {
+        uint16_t h = (uint16_t)v;
+        __builtin_memcpy(p, &h, 2);
+    } else {
+        *p = (uint8_t)v;
+    }
+}
+
+/* A read of size bytes at a (aligned by the caller), zero-extended. Makes no call when fast. */
+LIVE_ALWAYS_INLINE uint32_t live_read(uint32_t a, uint32_t size, BusFastRegion* fixed) {
+    uint32_t off = 0;
+    BusFastRegion* r = live_fast(a, size, fixed, &off);
+    if (r) return live_load(r->data + off, size);
+    if (size == 4) return bus_read_u32_slow(a);
+    if (size == 2) return bus_read_u16_slow(a);
+    return bus_read_u8_slow(a);
+}
+
+/* A write of the low size bytes of v at a. Each notification may move the region's buffers,
+   so every pointer is read from the record again after it; the runtime never shrinks a mask
+   or drops a buffer there, so the offset checked before stays good. */
+LIVE_ALWAYS_INLINE void live_write(uint32_t a, uint32_t v, uint32_t size) {
+    uint32_t off = 0;
+    BusFastRegion* r = live_fast(a, size, live_fixed_region(a), &off);
+    if (!r) {
+        if (size == 4) bus_write_u32_slow(a, v);
+        if (size == 2) bus_write_u16_slow(a, (uint16_t)v);
+        if (size == 1) bus_write_u8_slow(a, (uint8_t)v);
+        return;
+    }
+    if (a - (LIVE_WINDOW_START - (size - 1)) < LIVE_WINDOW_SIZE + (size - 1))
+        runtime_note_live_write(a, size, live_load(r->data + off, size), v);
+    uint64_t stamp = g_bus_master_write_timestamp;
+    if (stamp == UINT64_MAX) stamp = g_runtime_cycles / 2;
+    runtime_before_ram_write(r->data + off, size, stamp);
+    live_store(r->data + off, v, size);
+    uint32_t first = off >> 12, last = (off + size - 1) >> 12;
+    for (uint32_t p = first; p <= last; p++)
+        if (++r->pages[p] == 0) r->pages[p] = 1; /* 0 stays "never written" */
+    runtime_note_code_write_pages(&r->pages[first], last - first + 1);
+    __builtin_memset(r->written + off, 1, size);
+}
 
 /* A store first tells deep trace what it is about to write. */
 static inline void live_trace_store(uint32_t p, uint32_t a, uint32_t v, uint32_t size) {

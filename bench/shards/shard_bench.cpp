@@ -1,16 +1,22 @@
-// One run of a probe bank function: the translation against the reference interpreter, both
-// on the quiet test runtime. "mixed" (51 instructions) loads and stores through the test
-// runtime's slow paths; "adds" (5 instructions) is data processing and a return only.
+// Probe bank functions on the quiet test runtime: the translation against the reference
+// interpreter. "mixed" (51 instructions) loads and stores all sizes; "adds" (5 instructions)
+// is data processing and a return only; "add words" reads, adds to and writes back every
+// word of a 64 KiB main-RAM buffer, once on the fast paths, once forced onto the test
+// runtime's slow bus (no main-RAM buffer: one call per access into its paged memory), and in
+// the reference interpreter, which models the same fast paths.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
+#include <string>
 
 #include "tests/shards/bank_loader.h"
 #include "tests/shards/test_runtime.h"
 
 namespace {
 
-constexpr uint32_t kMixed = 0x02200340, kAdds = 0x022001C0;
+constexpr uint32_t kMixed = 0x02200340, kAdds = 0x022001C0, kAddWords = 0x02200500;
+constexpr uint32_t kBuffer = 0x02300000, kWords = 64 * 1024 / 4;
 
 LoadedBank& probe() {
     static std::unique_ptr<LoadedBank> bank = [] {
@@ -32,23 +38,41 @@ void setup(const LoadedBank& bank) {
 void prepare(uint32_t entry) {
     for (int r = 0; r < 13; r++) g_cpu.r[r] = 0x02300000u + 0x40u * r;
     g_cpu.r[3] = 4;
+    if (entry == kAddWords) {
+        g_cpu.r[0] = kBuffer;
+        g_cpu.r[1] = kWords;
+        g_cpu.r[2] = 3;
+    }
     g_cpu.r[13] = 0x027FFF00;
     g_cpu.r[14] = 0x02001000;
     g_cpu.r[15] = entry;
 }
 
-void BM_Translated(benchmark::State& state) {
+uint32_t instructions(uint32_t entry) {
+    return entry == kMixed ? 51 : entry == kAdds ? 5 : 5 * kWords + 1;
+}
+
+void (*host_of(const LoadedBank& bank, uint32_t entry))(void) {
+    for (uint32_t i = 0; i < bank.info()->dispatch_count; i++)
+        if (bank.info()->dispatch[i].guest_address == entry) return bank.info()->dispatch[i].host;
+    return nullptr;
+}
+
+// slow_bus: main RAM has no buffer, so every access of the run goes to the slow bus.
+void BM_Translated(benchmark::State& state, bool slow_bus) {
     uint32_t entry = static_cast<uint32_t>(state.range(0));
     LoadedBank& bank = probe();
     setup(bank);
-    void (*host)(void) = bank.info()->dispatch[0].host;
-    for (uint32_t i = 0; i < bank.info()->dispatch_count; i++)
-        if (bank.info()->dispatch[i].guest_address == entry) host = bank.info()->dispatch[i].host;
+    if (slow_bus) {
+        g_busf_main.data = nullptr;
+        trt_load(bank.ref.page, bank.ref.bytes);
+    }
+    void (*host)(void) = host_of(bank, entry);
     for (auto _ : state) {
         prepare(entry);
         host();
     }
-    state.SetItemsProcessed(state.iterations() * (entry == kMixed ? 51 : 5));
+    state.SetItemsProcessed(state.iterations() * instructions(entry));
 }
 
 void BM_Reference(benchmark::State& state) {
@@ -60,12 +84,42 @@ void BM_Reference(benchmark::State& state) {
         prepare(entry);
         ref_call(bank.ref, fn);
     }
-    state.SetItemsProcessed(state.iterations() * (entry == kMixed ? 51 : 5));
+    state.SetItemsProcessed(state.iterations() * instructions(entry));
 }
 
-BENCHMARK(BM_Translated)->Arg(kMixed)->Arg(kAdds);
-BENCHMARK(BM_Reference)->Arg(kMixed)->Arg(kAdds);
+BENCHMARK_CAPTURE(BM_Translated, fast_paths, false)->Arg(kMixed)->Arg(kAdds)->Arg(kAddWords);
+BENCHMARK_CAPTURE(BM_Translated, slow_bus, true)->Arg(kAddWords);
+BENCHMARK(BM_Reference)->Arg(kMixed)->Arg(kAdds)->Arg(kAddWords);
+
+// Prints the usual table, then how the three runs of the 64 KiB loop compare.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::string arg = "/" + std::to_string(kAddWords);
+        double fast = times_["BM_Translated/fast_paths" + arg],
+               slow = times_["BM_Translated/slow_bus" + arg], ref = times_["BM_Reference" + arg];
+        if (fast > 0)
+            std::printf(
+                "64 KiB read-add-write: fast path %.1f us, slow bus %.1f us (%.1fx), "
+                "reference interpreter %.1f us (%.1fx)\n",
+                fast / 1e3, slow / 1e3, slow / fast, ref / 1e3, ref / fast);
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

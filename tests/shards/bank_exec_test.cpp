@@ -4,38 +4,40 @@
 #include <functional>
 #include <random>
 
-#include "tests/shards/bank_loader.h"
-#include "tests/shards/test_runtime.h"
+#include "tests/shards/probe_fixture.h"
 
 namespace {
 
-std::unique_ptr<LoadedBank> load_named(const std::string& so, const std::string& desc,
-                                       const std::string& page) {
-    std::string error;
-    auto bank = load_bank(so, desc, page, &error);
-    EXPECT_TRUE(bank) << error;
-    return bank;
+// Guest addresses around the edges of the fast-path windows.
+uint32_t edge_address(std::mt19937& rng) {
+    const uint32_t near[] = {0x027DFFF0u, 0x027E0030u, 0x02FFFFF0u, 0x01FFFFF0u, 0x037FFFF0u,
+                             0x03FFFFF0u, 0x027C3FF0u, 0x00000000u, 0x02300FF0u};
+    return near[rng() % std::size(near)] + static_cast<uint32_t>(rng() % 0x20);
 }
 
-std::unique_ptr<LoadedBank> load_fixture(const std::string& page) {
-    std::string name = "nds_live_arm9_" + page;
-    return load_named(std::string(SHARD_FIXTURE_DIR) + "/" + name + ".so",
-                      std::string(SHARD_BANKS_DIR) + "/" + name + ".bank",
-                      std::string(SHARD_FIXTURE_PAGES) + "/" + name + ".bin");
-}
-
-std::unique_ptr<LoadedBank> load_probe() { return load_named(PROBE_SO, PROBE_DESC, PROBE_PAGE); }
-
-void reset_with(const LoadedBank& bank) {
-    trt_reset();
-    trt_load(bank.ref.page, bank.ref.bytes);
-}
-
-// A random but legal guest state and runtime behaviour for one comparison run.
+// A random but legal guest state and runtime behaviour for one comparison run. The regions
+// are small, so that snapshots stay cheap and mirrors are common.
 void randomize(std::mt19937& rng, const LoadedBank& bank, bool small_counters) {
-    reset_with(bank);
     auto pick = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
-    for (int r = 0; r < 13; r++) g_cpu.r[r] = pick(4) ? 0x02300000u + pick(0x10000) : rng();
+    TrtLayout layout;
+    layout.mask = {0xFFF, 0x3FFF, 0xFFFF, 0x1FFF, 0xFFF};
+    for (bool& present : layout.present) present = pick(6) != 0;
+    reset_with(bank, layout);
+    const uint32_t itcm[] = {0, 0, 0, 0x01000000u, 0x02000000u, 0x02400000u, 0x027E0010u};
+    g_busf_itcm_limit = itcm[pick(std::size(itcm))];
+    const struct {
+        uint32_t base, limit;
+    } dtcm[] = {{0x0B000000u, 0},      {0x027C0000u, 0x4000}, {0x027C0002u, 0x4000},
+                {0x02300000u, 0x4000}, {0x027DFFF0u, 0x100},  {0x027C0000u, 0x3FFE}};
+    auto window = dtcm[pick(std::size(dtcm))];
+    g_busf_dtcm_base = window.base;
+    g_busf_dtcm_limit = window.limit;
+    const uint32_t counters[] = {0, 1, 0xFFFFFFFEu, 0xFFFFFFFFu, 7};
+    for (uint32_t i = 0; i < kTrtRegions; i++)
+        for (uint32_t& c : trt().buffers[i][0].pages) c = counters[pick(std::size(counters))];
+    if (pick(2)) g_bus_master_write_timestamp = rng();
+    for (int r = 0; r < 13; r++)
+        g_cpu.r[r] = pick(4) ? 0x02300000u + pick(0x10000) : pick(3) ? edge_address(rng) : rng();
     // Registers that count loops stay small, whatever instruction a run enters at.
     g_cpu.r[1] = 1 + pick(8);
     if (small_counters) {
@@ -44,7 +46,8 @@ void randomize(std::mt19937& rng, const LoadedBank& bank, bool small_counters) {
         g_cpu.r[5] = pick(16);
         g_cpu.r[7] = 1 + pick(15);
     }
-    g_cpu.r[13] = (pick(3) ? 0x027FFF00u : 0x027C3F00u) - 4 * pick(16);
+    const uint32_t stacks[] = {0x027FFF00u, 0x027FFF00u, 0x027C3F00u, 0x027E0040u};
+    g_cpu.r[13] = stacks[pick(std::size(stacks))] - 4 * pick(16);
     g_cpu.r[14] = 0x02001000u + 4 * pick(64) + pick(2);
     g_cpu.cpsr = (rng() & 0xF0000000u) | 0x1F;
     const uint32_t shifts[] = {0, 8, 16, 24};
@@ -73,6 +76,8 @@ void randomize(std::mt19937& rng, const LoadedBank& bank, bool small_counters) {
     s.callee_return_to = pick(5) ? 0 : 0x02005000u;
     if (!pick(5)) s.unwind_at_insn = 1 + pick(30);
     if (pick(2)) s.returns = {0x02001000u + 4 * pick(64)};
+    if (!pick(4)) s.move_on = 1 + pick(7);
+    if (!pick(3)) s.note_cycles = pick(50);
 }
 
 std::string first_difference(const TrtSnapshot& a, const TrtSnapshot& b) {
@@ -90,6 +95,14 @@ std::string first_difference(const TrtSnapshot& a, const TrtSnapshot& b) {
         return "cycles: bank " + std::to_string(a.cycles) + " reference " +
                std::to_string(b.cycles);
     if (a.memory != b.memory) return "memory";
+    for (uint32_t i = 0; i < kTrtRegions; i++)
+        for (int k = 0; k < 2; k++) {
+            const TrtBuffers &x = a.buffers[i][k], &y = b.buffers[i][k];
+            std::string where = "region " + std::to_string(i) + " copy " + std::to_string(k);
+            if (x.data != y.data) return where + " bytes";
+            if (x.written != y.written) return where + " written map";
+            if (x.pages != y.pages) return where + " page counters";
+        }
     return "other state";
 }
 
@@ -113,16 +126,11 @@ void compare_run(const LoadedBank& bank, size_t fn, uint32_t entry, const std::s
     TrtSnapshot reference = trt_snapshot();
     EXPECT_TRUE(translated == reference)
         << label << ": " << first_difference(translated, reference);
+    EXPECT_TRUE(translated.violations.empty()) << label << ": " << translated.violations[0];
 }
 
 const char* const kPages[] = {"02046000", "02049000", "02102000",
                               "02105000", "02110000", "0213c000"};
-
-constexpr uint32_t kStoreWord = 0x02200000, kPushNine = 0x02200040, kLoadWord = 0x02200080,
-                   kStoreHalf = 0x022000C0, kLoadHalf = 0x02200100, kMulEq = 0x02200140,
-                   kPushTwo = 0x02200180, kAddsFour = 0x022001C0, kBranchEq = 0x02200200,
-                   kRegCall = 0x02200240, kSliceLoop = 0x02200280, kDirectCall = 0x022002C0,
-                   kMixed = 0x02200340;
 
 TEST(TranslatedCode, FixtureBanksMatchTheReferenceInterpreter) {
     for (const char* page : kPages) {
@@ -158,34 +166,6 @@ TEST(TranslatedCode, ProbeBankMatchesTheReferenceInterpreter) {
 }
 
 // ---- worked cases on the probe bank -----------------------------------------------------
-
-class ProbeBank : public ::testing::Test {
-protected:
-    void SetUp() override {
-        bank_ = load_probe();
-        ASSERT_TRUE(bank_);
-        reset_with(*bank_);
-    }
-    // Runs exactly one instruction at pc (the hook unwinds after it) and returns its charge.
-    uint32_t charge_of(uint32_t pc) {
-        g_insn_hook_armed = 1;
-        trt().unwind_at_insn = g_insn_count + 1;
-        uint64_t before = g_runtime_cycles;
-        enter_bank(*bank_, pc);
-        return static_cast<uint32_t>(g_runtime_cycles - before);
-    }
-    bool logged(const std::string& name) const {
-        for (const auto& c : trt().log)
-            if (c.name == name) return true;
-        return false;
-    }
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& c : trt().log) out.push_back(c.name);
-        return out;
-    }
-    std::unique_ptr<LoadedBank> bank_;
-};
 
 struct ChargeCase {
     const char* behaviour;

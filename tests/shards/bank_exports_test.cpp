@@ -37,26 +37,110 @@ TEST(BankExports, ExportExactlyTheThreeNames) {
     }
 }
 
-TEST(BankExports, ImportOnlyRuntimeNamesAndTheCLibrary) {
-    // Everything undefined must be one of the runtime's exports, the C library's own start-up
-    // hooks or, in a sanitizer build, the sanitizer's.
-    std::set<std::string> allowed;
+// What every fixture bank's code uses: the instruction sequence and cycle model, BX lr, word
+// loads (a pop or a literal pool), a store, and the fast paths with their notifications.
+const std::set<std::string> kEveryBank = {"arm9_refill_cycles",
+                                          "bus_read_u32_slow",
+                                          "g_arm9_code_class_shift",
+                                          "g_arm9_code_pub_gen",
+                                          "g_arm9_itcm_code_limit",
+                                          "g_bus_master_write_timestamp",
+                                          "g_busf_dtcm",
+                                          "g_busf_dtcm_base",
+                                          "g_busf_dtcm_limit",
+                                          "g_busf_itcm",
+                                          "g_busf_itcm_limit",
+                                          "g_busf_main",
+                                          "g_busf_wram_hi",
+                                          "g_busf_wram_lo",
+                                          "g_cp15_class_ready",
+                                          "g_cp15_dcache_page",
+                                          "g_cp15_timing_generation",
+                                          "g_cpu",
+                                          "g_insn_count",
+                                          "g_insn_hook_armed",
+                                          "g_last_code_pc",
+                                          "g_last_data_addr",
+                                          "g_memt_dtcm_base",
+                                          "g_memt_dtcm_size",
+                                          "g_memt_itcm_limit",
+                                          "g_nds_fast_limit",
+                                          "g_nds_unwinding",
+                                          "g_runtime_cycles",
+                                          "g_runtime_deep_trace",
+                                          "g_runtime_live_transfer_trace",
+                                          "runtime_before_ram_write",
+                                          "runtime_call_should_return",
+                                          "runtime_code_cycles",
+                                          "runtime_dispatch_bad_entry",
+                                          "runtime_dispatch_with_exchange",
+                                          "runtime_insn_slow",
+                                          "runtime_live_transfer_slow",
+                                          "runtime_mem_cycles_slow",
+                                          "runtime_note_code_write_pages",
+                                          "runtime_note_live_write",
+                                          "runtime_should_yield_slow",
+                                          "runtime_tick_slow",
+                                          "runtime_trace_event_slow"};
+
+const std::set<std::string> kFlags = {"arm_set_nzc_logic", "arm_set_nzcv_sub"};
+const std::set<std::string> kCalls = {"runtime_call_cancel_return", "runtime_call_push_return",
+                                      "runtime_link_call"};
+
+// Flags, calls, multiplies, and loads and stores of every size.
+const std::vector<std::set<std::string>> kAllButASlicePoint = {
+    kFlags,
+    kCalls,
+    {"runtime_mul_cycles"},
+    {"bus_read_u8_slow", "bus_write_u8_slow"},
+    {"bus_read_u16_slow", "bus_write_u16_slow"},
+    {"bus_write_u32_slow"}};
+
+struct ImportCase {
+    const char* page;
+    std::vector<std::set<std::string>> more; // beyond kEveryBank, by what the code does
+};
+
+const ImportCase kImports[] = {
+    {"02046000",
+     {kFlags,
+      {"bus_read_u8_slow", "bus_write_u8_slow"},
+      {"bus_write_u32_slow"},
+      {"runtime_slice_yield"}}},
+    {"02049000", kAllButASlicePoint},
+    {"02102000", kAllButASlicePoint},
+    {"02105000", {kCalls, {"bus_write_u32_slow"}}},
+    {"02110000",
+     {kFlags,
+      kCalls,
+      {"runtime_mul_cycles"},
+      {"runtime_slice_yield"},
+      {"bus_read_u8_slow"},
+      {"bus_read_u16_slow", "bus_write_u16_slow"},
+      {"bus_write_u32_slow"}}},
+    {"0213c000", {kFlags, {"bus_read_u8_slow", "bus_write_u8_slow"}}},
+};
+
+TEST(BankExports, ImportExactlyWhatTheirCodeUses) {
+    std::set<std::string> runtime;
     {
         std::ifstream def(std::string(SHARD_SOURCE_DIR) + "/gamehost.def");
         std::string line;
         while (std::getline(def, line)) {
             std::istringstream w(line);
             std::string name;
-            if (line.rfind("  ", 0) == 0 && (w >> name)) allowed.insert(name);
+            if (line.rfind("  ", 0) == 0 && (w >> name)) runtime.insert(name);
         }
     }
-    ASSERT_EQ(allowed.size(), 55u);
-    for (const char* page : kPages) {
+    ASSERT_EQ(runtime.size(), 55u);
+    for (const ImportCase& c : kImports) {
+        std::set<std::string> want = kEveryBank;
+        for (const auto& part : c.more) want.insert(part.begin(), part.end());
         std::string out;
-        ASSERT_EQ(run_command("nm -D --undefined-only '" + fixture_so(page) + "'", &out), 0);
+        ASSERT_EQ(run_command("nm -D --undefined-only '" + fixture_so(c.page) + "'", &out), 0);
         std::istringstream lines(out);
         std::string line;
-        size_t imports = 0;
+        std::set<std::string> imports;
         while (std::getline(lines, line)) {
             std::istringstream w(line);
             std::string kind, name;
@@ -64,10 +148,12 @@ TEST(BankExports, ImportOnlyRuntimeNamesAndTheCLibrary) {
             if (kind == "w") continue; // weak start-up hooks of the C library
             if (name.rfind("__asan_", 0) == 0 || name.rfind("__ubsan_", 0) == 0)
                 continue; // sanitizer builds
-            EXPECT_TRUE(allowed.count(name)) << page << " imports " << name;
-            imports++;
+            EXPECT_TRUE(runtime.count(name)) << c.page << " imports " << name;
+            imports.insert(name);
         }
-        EXPECT_GE(imports, 30u) << page;
+        EXPECT_EQ(imports, want) << c.page;
+        EXPECT_GE(want.size(), 41u) << c.page;
+        EXPECT_LE(want.size(), 54u) << c.page;
     }
 }
 

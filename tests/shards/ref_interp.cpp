@@ -110,10 +110,75 @@ void store(uint32_t p, uint32_t a, uint32_t v, uint32_t size) {
     if (g_runtime_deep_trace) runtime_trace_event_slow(4, p, a, v, size);
 }
 
+// Guest memory: the first of the five regions whose window holds a serves it, when it has a
+// buffer and the access fits below mask + 1; everything else is the runtime's.
+struct Window {
+    BusFastRegion* region;
+    uint32_t offset;
+};
+
+bool window_of(uint32_t a, Window* w) {
+    uint64_t dtcm = (uint64_t{a} + 0x100000000ull - g_busf_dtcm_base) & 0xFFFFFFFFull;
+    const struct {
+        bool holds;
+        BusFastRegion* region;
+        uint32_t offset;
+    } order[] = {
+        {a < g_busf_itcm_limit, &g_busf_itcm, a & g_busf_itcm.mask},
+        {dtcm < g_busf_dtcm_limit, &g_busf_dtcm, static_cast<uint32_t>(dtcm)},
+        {a >= 0x02000000u && a < 0x03000000u, &g_busf_main, a & g_busf_main.mask},
+        {a >= 0x03000000u && a < 0x03800000u, &g_busf_wram_lo, a & g_busf_wram_lo.mask},
+        {a >= 0x03800000u && a < 0x04000000u, &g_busf_wram_hi, a & g_busf_wram_hi.mask},
+    };
+    for (const auto& o : order)
+        if (o.holds) {
+            *w = {o.region, o.offset};
+            return true;
+        }
+    return false;
+}
+
+bool fast(uint32_t a, uint32_t size, Window* w) {
+    if (g_runtime_deep_trace || !window_of(a, w) || !w->region->data) return false;
+    return size == 1 || uint64_t{w->offset} + size <= uint64_t{w->region->mask} + 1;
+}
+
+uint32_t bytes_at(const uint8_t* p, uint32_t size) {
+    uint32_t v = 0;
+    for (uint32_t i = 0; i < size; i++) v |= uint32_t{p[i]} << (8 * i);
+    return v;
+}
+
+uint32_t read(uint32_t a, uint32_t size) {
+    Window w;
+    if (fast(a, size, &w)) return bytes_at(w.region->data + w.offset, size);
+    if (size == 4) return bus_read_u32_slow(a);
+    if (size == 2) return bus_read_u16_slow(a);
+    return bus_read_u8_slow(a);
+}
+
 void write(uint32_t a, uint32_t v, uint32_t size) {
-    if (size == 4) bus_write_u32_slow(a, v);
-    if (size == 2) bus_write_u16_slow(a, static_cast<uint16_t>(v));
-    if (size == 1) bus_write_u8_slow(a, static_cast<uint8_t>(v));
+    Window w;
+    if (!fast(a, size, &w)) {
+        if (size == 4) bus_write_u32_slow(a, v);
+        if (size == 2) bus_write_u16_slow(a, static_cast<uint16_t>(v));
+        if (size == 1) bus_write_u8_slow(a, static_cast<uint8_t>(v));
+        return;
+    }
+    bool live = false;
+    for (uint32_t i = 0; i < size; i++) live |= uint32_t(a + i - 0x027E0000u) <= 0x3Fu;
+    if (live) runtime_note_live_write(a, size, bytes_at(w.region->data + w.offset, size), v);
+    uint64_t stamp = g_bus_master_write_timestamp;
+    if (stamp == ~uint64_t{0}) stamp = g_runtime_cycles / 2;
+    runtime_before_ram_write(w.region->data + w.offset, size, stamp);
+    for (uint32_t i = 0; i < size; i++) w.region->data[w.offset + i] = uint8_t(v >> (8 * i));
+    uint32_t first = w.offset / 4096, last = (w.offset + size - 1) / 4096;
+    for (uint32_t p = first; p <= last; p++) {
+        w.region->pages[p] += 1;
+        if (w.region->pages[p] == 0) w.region->pages[p] = 1;
+    }
+    runtime_note_code_write_pages(w.region->pages + first, last - first + 1);
+    for (uint32_t i = 0; i < size; i++) w.region->written[w.offset + i] = 1;
 }
 
 void report(uint32_t from, uint32_t to, uint32_t kind) {
@@ -205,11 +270,11 @@ uint32_t single(uint32_t w, uint32_t p) {
         d = data_cycles(a, size, false);
         uint32_t v;
         if (size == 4)
-            v = ror32(bus_read_u32_slow(a & ~3u), 8 * (a & 3));
+            v = ror32(read(a & ~3u, 4), 8 * (a & 3));
         else if (size == 2)
-            v = ror32(bus_read_u16_slow(a & ~1u), 8 * (a & 1));
+            v = ror32(read(a & ~1u, 2), 8 * (a & 1));
         else
-            v = bus_read_u8_slow(a);
+            v = read(a, 1);
         g_cpu.r[rd] = v;
     } else {
         uint32_t at = size == 4 ? a & ~3u : size == 2 ? a & ~1u : a;
@@ -236,11 +301,11 @@ uint32_t block(uint32_t w, uint32_t p) {
         uint32_t a = at & ~3u;
         if (load) {
             d += data_cycles(a, 4, seq);
-            g_cpu.r[r] = bus_read_u32_slow(a);
+            g_cpu.r[r] = read(a, 4);
         } else {
             store(p, a, g_cpu.r[r], 4);
             d += data_cycles(a, 4, seq);
-            bus_write_u32_slow(a, g_cpu.r[r]);
+            write(a, g_cpu.r[r], 4);
         }
         at += 4;
         seq = true;

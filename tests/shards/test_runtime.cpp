@@ -3,6 +3,7 @@
 #define LIVE_RUNTIME_DEFINES_EXPORTS 1
 #include "tests/shards/test_runtime.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <sstream>
@@ -38,23 +39,64 @@ uint32_t g_busf_dtcm_base;
 uint32_t g_busf_dtcm_limit;
 }
 
-TrtState& trt() {
-    static TrtState s;
-    return s;
+// A plain static rather than a function-local one: the quiet runtime of the benchmarks then
+// pays no guard check on every imported call.
+static TrtState g_trt;
+
+TrtState& trt() { return g_trt; }
+
+static inline void note(const char* name, std::initializer_list<uint64_t> args = {}) {
+    if (__builtin_expect(!g_trt.record, 1)) return;
+    g_trt.log.push_back({name, std::vector<uint64_t>(args)});
 }
 
-static void note(const char* name, std::initializer_list<uint64_t> args = {}) {
-    if (!trt().record) return;
-    trt().log.push_back({name, std::vector<uint64_t>(args)});
+BusFastRegion& trt_region(uint32_t region) {
+    static BusFastRegion* const records[kTrtRegions] = {&g_busf_itcm, &g_busf_dtcm, &g_busf_main,
+                                                        &g_busf_wram_lo, &g_busf_wram_hi};
+    return *records[region];
+}
+
+static void violation(const std::string& what) { trt().violations.push_back(what); }
+
+// The region byte the runtime keeps guest address a in, found by the same rules the fast
+// paths follow; null for the paged memory.
+static uint8_t* region_byte(uint32_t a) {
+    BusFastRegion* r = nullptr;
+    uint32_t off = 0;
+    if (a < g_busf_itcm_limit) {
+        r = &g_busf_itcm;
+        off = a & r->mask;
+    } else if (a - g_busf_dtcm_base < g_busf_dtcm_limit) {
+        r = &g_busf_dtcm;
+        off = a - g_busf_dtcm_base;
+    } else if (a >= 0x02000000u && a <= 0x02FFFFFFu) {
+        r = &g_busf_main;
+    } else if (a >= 0x03000000u && a <= 0x037FFFFFu) {
+        r = &g_busf_wram_lo;
+    } else if (a >= 0x03800000u && a <= 0x03FFFFFFu) {
+        r = &g_busf_wram_hi;
+    }
+    if (!r || !r->data) return nullptr;
+    if (r != &g_busf_itcm && r != &g_busf_dtcm) off = a & r->mask;
+    if (off > r->mask) {
+        violation("DTCM window reaches past its buffer");
+        return nullptr;
+    }
+    return r->data + off;
 }
 
 uint8_t trt_peek(uint32_t a) {
+    if (const uint8_t* b = region_byte(a)) return *b;
     auto it = trt().memory.find(a >> 12);
     if (it != trt().memory.end()) return it->second[a & 0xFFF];
     return static_cast<uint8_t>(a * 31u + 7u + (a >> 8));
 }
 
 void trt_poke(uint32_t a, uint8_t v) {
+    if (uint8_t* b = region_byte(a)) {
+        *b = v;
+        return;
+    }
     auto& mem = trt().memory;
     auto it = mem.find(a >> 12);
     if (it == mem.end()) {
@@ -75,9 +117,34 @@ uint32_t trt_peek32(uint32_t a) {
            static_cast<uint32_t>(trt_peek(a + 3)) << 24;
 }
 
-void trt_reset() {
+// Points each region record at its active copy; an absent region keeps a null data pointer.
+static void publish(uint32_t region, bool present) {
+    TrtBuffers& b = trt().buffers[region][static_cast<size_t>(trt().active[region])];
+    BusFastRegion& r = trt_region(region);
+    r.data = present ? b.data.data() : nullptr;
+    r.written = b.written.data();
+    r.pages = b.pages.data();
+}
+
+void trt_reset(const TrtLayout& layout) {
     TrtState& s = trt();
     s = TrtState{};
+    for (uint32_t i = 0; i < kTrtRegions; i++) {
+        size_t size = size_t{layout.mask[i]} + 1, pages = (size + 4095) / 4096;
+        for (TrtBuffers& b : s.buffers[i]) {
+            b.data.assign(size, 0);
+            b.written.assign(size, 0);
+            b.pages.assign(pages, 0);
+        }
+        std::vector<uint8_t>& data = s.buffers[i][0].data;
+        for (size_t k = 0; k < size; k++)
+            data[k] = static_cast<uint8_t>(k * 29u + 11u + (k >> 9) + 64u * i);
+        trt_region(i).mask = layout.mask[i];
+        publish(i, layout.present[i]);
+    }
+    g_busf_itcm_limit = 0;
+    g_busf_dtcm_base = 0x0B000000;
+    g_busf_dtcm_limit = 0;
     g_cpu = LiveGuestCpu{};
     g_runtime_cycles = 1000;
     g_nds_fast_limit = UINT64_MAX;
@@ -111,8 +178,15 @@ TrtSnapshot trt_snapshot() {
     s.last_code_pc = g_last_code_pc;
     s.last_data_addr = g_last_data_addr;
     s.memory = trt().memory;
+    for (uint32_t i = 0; i < kTrtRegions; i++) s.regions[i] = trt_region(i);
+    s.itcm_limit = g_busf_itcm_limit;
+    s.dtcm_base = g_busf_dtcm_base;
+    s.dtcm_limit = g_busf_dtcm_limit;
+    s.buffers = trt().buffers;
+    s.active = trt().active;
     s.log = trt().log;
     s.returns = trt().returns;
+    s.violations = trt().violations;
     return s;
 }
 
@@ -126,8 +200,17 @@ void trt_restore(const TrtSnapshot& s) {
     g_last_code_pc = s.last_code_pc;
     g_last_data_addr = s.last_data_addr;
     trt().memory = s.memory;
+    // Same sizes, so the copies land in the same storage the records point to.
+    trt().buffers = s.buffers;
+    trt().active = s.active;
+    for (uint32_t i = 0; i < kTrtRegions; i++) trt_region(i) = s.regions[i];
+    g_busf_itcm_limit = s.itcm_limit;
+    g_busf_dtcm_base = s.dtcm_base;
+    g_busf_dtcm_limit = s.dtcm_limit;
     trt().log = s.log;
     trt().returns = s.returns;
+    trt().violations = s.violations;
+    trt().pending = {};
 }
 
 std::string trt_describe(const TrtCall& c) {
@@ -137,6 +220,44 @@ std::string trt_describe(const TrtCall& c) {
         o << (i ? ", " : "") << std::hex << "0x" << c.args[i];
     o << ")";
     return o.str();
+}
+
+static constexpr uint32_t kNowhere = 0xFFFFFFFFu;
+
+// Moves every region that has a buffer to its other copy, spoiling the one it leaves, as a
+// runtime that reallocates its memory would.
+static void move_regions() {
+    TrtState& s = trt();
+    for (uint32_t i = 0; i < kTrtRegions; i++) {
+        int from = s.active[i], to = 1 - from;
+        s.buffers[i][to] = s.buffers[i][from];
+        TrtBuffers& old = s.buffers[i][from];
+        std::fill(old.data.begin(), old.data.end(), uint8_t{0xA5});
+        std::fill(old.written.begin(), old.written.end(), uint8_t{0xA5});
+        std::fill(old.pages.begin(), old.pages.end(), 0xA5A5A5A5u);
+        s.active[i] = to;
+        publish(i, trt_region(i).data != nullptr);
+    }
+}
+
+// What the runtime does during a notification, then the rules a bank relies on across it:
+// a region that had a buffer still has one, no mask shrank, the DTCM limit stays within the
+// DTCM buffer.
+static void runtime_acts(uint32_t which, const char* name) {
+    TrtState& s = trt();
+    std::array<BusFastRegion, kTrtRegions> before;
+    for (uint32_t i = 0; i < kTrtRegions; i++) before[i] = trt_region(i);
+    if (s.move_on & which) move_regions();
+    g_runtime_cycles += s.note_cycles;
+    for (uint32_t i = 0; i < kTrtRegions; i++) {
+        const BusFastRegion& r = trt_region(i);
+        if (before[i].data && !r.data) violation(std::string(name) + " dropped a region buffer");
+        if (r.mask < before[i].mask) violation(std::string(name) + " shrank a region mask");
+        if (r.data && (!r.written || !r.pages))
+            violation(std::string(name) + " left a region without its map or counters");
+    }
+    if (g_busf_dtcm_limit > uint64_t{g_busf_dtcm.mask} + 1)
+        violation(std::string(name) + " let the DTCM limit pass its buffer");
 }
 
 static bool take(int& budget) {
@@ -253,15 +374,77 @@ void bus_write_u32_slow(uint32_t a, uint32_t v) {
 
 void runtime_note_live_write(uint32_t address, uint32_t size, uint32_t old_value,
                              uint32_t new_value) {
+    if (!trt().record) return;
     note("runtime_note_live_write", {address, size, old_value, new_value});
+    uint64_t last = uint64_t{address} + size - 1;
+    if (last < LIVE_WINDOW_START || address >= LIVE_WINDOW_START + LIVE_WINDOW_SIZE)
+        violation("runtime_note_live_write outside the live window");
+    runtime_acts(kTrtNoteLive, "runtime_note_live_write");
 }
 
 void runtime_before_ram_write(uint8_t* host, uint32_t size, uint64_t timestamp) {
-    note("runtime_before_ram_write", {reinterpret_cast<uintptr_t>(host), size, timestamp});
+    if (!trt().record) return;
+    uint32_t region = kNowhere, off = 0;
+    for (uint32_t i = 0; i < kTrtRegions; i++) {
+        const BusFastRegion& r = trt_region(i);
+        uintptr_t at = reinterpret_cast<uintptr_t>(host),
+                  start = reinterpret_cast<uintptr_t>(r.data);
+        if (r.data && at >= start && at - start + size <= uint64_t{r.mask} + 1) {
+            region = i;
+            off = static_cast<uint32_t>(at - start);
+        }
+    }
+    if (region == kNowhere) violation("runtime_before_ram_write outside every current buffer");
+    note("runtime_before_ram_write", {region, off, size, timestamp});
+    TrtState::Pending& w = trt().pending;
+    if (w.open) violation("runtime_before_ram_write before the last write reported its pages");
+    w.open = region != kNowhere;
+    if (w.open) {
+        const BusFastRegion& r = trt_region(region);
+        w.region = region;
+        w.off = off;
+        w.size = size;
+        w.written.assign(r.written + off, r.written + off + size);
+        w.pages.assign(r.pages + (off >> 12), r.pages + ((off + size - 1) >> 12) + 1);
+    }
+    runtime_acts(kTrtNoteBefore, "runtime_before_ram_write");
+}
+
+// The write being reported must have bumped its counters and not yet marked its bytes.
+static void close_pending(uint32_t region, uint32_t page, uint32_t count) {
+    TrtState::Pending& w = trt().pending;
+    if (!w.open) {
+        violation("runtime_note_code_write_pages without runtime_before_ram_write");
+        return;
+    }
+    w.open = false;
+    const BusFastRegion& r = trt_region(w.region);
+    if (region != w.region || page != w.off >> 12 || count != w.pages.size())
+        violation("runtime_note_code_write_pages names other pages than the write's");
+    if (!std::equal(w.written.begin(), w.written.end(), r.written + w.off))
+        violation("written map marked before runtime_note_code_write_pages");
+    for (size_t i = 0; i < w.pages.size(); i++)
+        if (r.pages[(w.off >> 12) + i] == w.pages[i] || r.pages[(w.off >> 12) + i] == 0)
+            violation("runtime_note_code_write_pages before its counters were bumped");
 }
 
 void runtime_note_code_write_pages(uint32_t* first_counter, uint32_t count) {
-    note("runtime_note_code_write_pages", {reinterpret_cast<uintptr_t>(first_counter), count});
+    if (!trt().record) return;
+    uint32_t region = kNowhere, page = 0;
+    for (uint32_t i = 0; i < kTrtRegions; i++) {
+        uintptr_t at = reinterpret_cast<uintptr_t>(first_counter),
+                  start = reinterpret_cast<uintptr_t>(trt_region(i).pages);
+        size_t pages = trt().buffers[i][0].pages.size();
+        if (at >= start && (at - start) % 4 == 0 && (at - start) / 4 + count <= pages) {
+            region = i;
+            page = static_cast<uint32_t>((at - start) / 4);
+        }
+    }
+    if (region == kNowhere || count < 1 || count > 2)
+        violation("runtime_note_code_write_pages outside every current counter array");
+    note("runtime_note_code_write_pages", {region, page, count});
+    close_pending(region, page, count);
+    runtime_acts(kTrtNotePages, "runtime_note_code_write_pages");
 }
 
 void runtime_call_push_return(uint32_t return_pc) {

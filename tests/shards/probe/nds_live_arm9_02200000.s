@@ -122,4 +122,26 @@ mixed:             @ 0x02200340
   movge r0, r2
   bx lr
 .ltorg
+.org 0x500
+add_words:         @ 0x02200500: r0 buffer, r1 word count, r2 addend
+1:
+  ldr r3, [r0]
+  add r3, r3, r2
+  str r3, [r0], #4
+  subs r1, r1, #1
+  bne 1b
+  bx lr
+.org 0x540
+load_byte:         @ 0x02200540
+  ldrb r1, [r0]
+  bx lr
+.org 0x580
+store_byte_at:     @ 0x02200580
+  strb r1, [r0]
+  bx lr
+.org 0x5C0
+load_literal:      @ 0x022005C0, pool word at 0x022005C8
+  ldr r1, =0x12345678
+  bx lr
+.ltorg
 .org 0x1000
