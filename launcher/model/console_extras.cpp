@@ -1,24 +1,24 @@
 // Per-console switches a host may offer: integer scaling, an HD texture pack, the solar sensor
 // of a cartridge with a light sensor, and the two light-gun switches.
 #include <cstring>
+#include <string_view>
 
 #include "launcher/model/helpers.h"
 #include "launcher/model/model.h"
 #include "launcher/model/model_internal.h"
+#include "platform/text_copy.h"
 
 namespace {
 
 void flip(int32_t& v) { v = v ? 0 : 1; }
 
-// Leading and trailing spaces and tabs dropped, then cut to the field.
+// Leading and trailing spaces and tabs dropped, then cut to the field at a whole character.
 void copy_trimmed(char* out, size_t size, const char* text) {
     if (!text) text = "";
     while (*text == ' ' || *text == '\t') ++text;
     size_t n = std::strlen(text);
     while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t')) --n;
-    if (n > size - 1) n = size - 1;
-    std::memcpy(out, text, n);
-    out[n] = '\0';
+    plat_text_copy(out, size, std::string_view(text, n));
 }
 
 void store_zapper(LauncherModel* m, bool mouse_switch) {

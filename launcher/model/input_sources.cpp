@@ -5,10 +5,12 @@
 // none and texts are cut to their fields.
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "launcher/model/helpers.h"
 #include "launcher/model/model.h"
 #include "launcher/model/model_internal.h"
+#include "platform/text_copy.h"
 
 namespace {
 
@@ -109,11 +111,10 @@ bool mouse_pair(const LauncherModel* m) { return mouse_ok(m) && m->player_count 
 
 bool same(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
-// A text field of n bytes that may lack its terminator, copied into n bytes that end in one.
+// A text field of n bytes that may lack its terminator, copied into n bytes that end in one
+// (cut at a whole character).
 void copy_field(char* out, const char* field, size_t n) {
-    size_t len = strnlen(field, n - 1);
-    std::memcpy(out, field, len);
-    out[len] = '\0';
+    plat_text_copy(out, n, std::string_view(field, strnlen(field, n)));
 }
 
 } // namespace

@@ -254,6 +254,9 @@ TEST_F(Extras, SolarTextsAreTrimmedAndCut) {
     EXPECT_STREQ(m->settings.solar_zip, "123456789012345");
     launcher_model_set_solar_country(m.get(), "  Deutschland ");
     EXPECT_STREQ(m->settings.solar_country, "Deutsch");
+    launcher_model_set_solar_country(m.get(),
+                                     "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"); // never half a character
+    EXPECT_STREQ(m->settings.solar_country, "\xc3\xa9\xc3\xa9\xc3\xa9");
     launcher_model_set_solar_manual_step(m.get(), 9);
     EXPECT_EQ(m->settings.solar_manual_step, 8);
     launcher_model_set_solar_full_sun(m.get(), 100);
