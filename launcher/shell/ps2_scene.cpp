@@ -237,20 +237,21 @@ Ps2Camera ps2_camera(float time) {
     c.dist = std::sqrt(c.height * c.height + kCamBack * kCamBack);
     c.kz = kCamBack / c.dist;
     c.ky = c.height / c.dist;
-    c.x = kCamBack * std::sin(c.sway);
-    c.z = kCamBack * std::cos(c.sway);
+    c.cos_a = std::cos(c.sway);
+    c.sin_a = std::sin(c.sway);
+    c.x = kCamBack * c.sin_a;
+    c.z = kCamBack * c.cos_a;
     return c;
 }
 
 float ps2_depth(const Ps2Camera& cam, float x, float y, float z) {
-    const float q = std::cos(cam.sway) * z + std::sin(cam.sway) * x;
+    const float q = cam.cos_a * z + cam.sin_a * x;
     return cam.dist - cam.kz * q - cam.ky * (y - kEye);
 }
 
 ImVec2 ps2_project(const Ps2Camera& cam, ImVec2 pos, ImVec2 size, float x, float y, float z) {
-    const float ca = std::cos(cam.sway), sa = std::sin(cam.sway);
-    const float q = ca * z + sa * x;
-    const float r = ca * x - sa * z;
+    const float q = cam.cos_a * z + cam.sin_a * x;
+    const float r = cam.cos_a * x - cam.sin_a * z;
     const float e = y - kEye;
     const float depth = cam.dist - cam.kz * q - cam.ky * e;
     const float f = 0.92f * size.y / std::max(depth, 2.0f);

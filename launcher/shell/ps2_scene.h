@@ -28,6 +28,7 @@ struct Ps2Camera {
     float dist;   // L
     float kz, ky;
     float x, z; // camera position on the ground plane
+    float cos_a, sin_a;
 };
 
 struct Ps2Face {
