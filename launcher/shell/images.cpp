@@ -72,7 +72,75 @@ void cb_skip(void* user, int n) { static_cast<Source*>(user)->skip(n); }
 int cb_eof(void* user) { return static_cast<Source*>(user)->eof() ? 1 : 0; }
 const stbi_io_callbacks kCallbacks = {cb_read, cb_skip, cb_eof};
 
+// Sequential bytes from a source, for the JPEG table check.
+class ByteReader {
+public:
+    explicit ByteReader(Source& src) : src_(src) {}
+    int get() { // -1 at the end
+        if (pos_ == len_) {
+            len_ = src_.read(buf_, sizeof buf_);
+            pos_ = 0;
+            if (len_ <= 0) {
+                len_ = 0;
+                return -1;
+            }
+        }
+        return static_cast<unsigned char>(buf_[pos_++]);
+    }
+    bool skip(int n) {
+        for (; n > 0; --n)
+            if (get() < 0) return false;
+        return true;
+    }
+
+private:
+    Source& src_;
+    char buf_[4096];
+    int pos_ = 0, len_ = 0;
+};
+
+// The packaged stb_image builds a Huffman table of every code a DHT segment declares into room
+// for 256, so a segment that declares more would write past it, even while only the header is
+// probed. A JPEG is walked here first, marker by marker as the decoder walks it (entropy-coded
+// bytes are passed over up to the next marker), and refused when any table declares more than
+// 256 codes. Other pictures are left alone.
+bool jpeg_tables_fit(Source& src) {
+    ByteReader in(src);
+    int c = in.get();
+    if (c != 0xFF) return true;
+    while (c == 0xFF) c = in.get();
+    if (c != 0xD8) return true; // not what the decoder takes for a JPEG
+    for (;;) {
+        c = in.get();
+        if (c < 0) return true;
+        if (c != 0xFF) continue;
+        while (c == 0xFF) c = in.get();
+        if (c < 0 || c == 0xD9) return true;
+        if (c == 0x00 || c == 0x01 || c == 0xD8 || (c >= 0xD0 && c <= 0xD7)) continue;
+        const int hi = in.get(), lo = in.get();
+        if (lo < 0) return true;
+        int left = (hi << 8 | lo) - 2;
+        if (c != 0xC4) {
+            if (!in.skip(left)) return true;
+            continue;
+        }
+        // The decoder reads a whole table header whenever any byte of the segment is left, and
+        // reads zeros past the end of the data.
+        while (left > 0) {
+            in.get(); // table class and number
+            int codes = 0;
+            for (int i = 0; i < 16; ++i) codes += std::max(in.get(), 0);
+            if (codes > 256) return false;
+            if (!in.skip(codes)) return true;
+            left -= 17 + codes;
+        }
+    }
+}
+
 uint8_t* decode(Source& src, int64_t max_side, int tolerance, int* width, int* height) {
+    const bool safe = jpeg_tables_fit(src);
+    src.rewind();
+    if (!safe) return nullptr;
     int w = 0, h = 0, comp = 0;
     if (!stbi_info_from_callbacks(&kCallbacks, &src, &w, &h, &comp)) return nullptr;
     if (!launcher_image_size_ok(w, h, max_side)) return nullptr;

@@ -107,6 +107,11 @@ TEST(ImageDecode, RefusalsWriteNothing) {
         {"larger than the surface", png, 3},
         {"truncated", png.substr(0, png.size() / 2), 16384},
         {"not a picture", "GIF89a not supported here", 16384},
+        // Huffman tables declaring more than 256 codes once overran the decoder's table, also
+        // when the counts run past the end of the file.
+        {"JPEG table over 256 codes", read_file(fixture("jpeg_dht_over_256_codes.jpg")), 16384},
+        {"JPEG table counts past the end", read_file(fixture("jpeg_dht_counts_past_the_end.jpg")),
+         16384},
         {"empty", "", 16384},
     };
     for (const Case& c : cases) {
