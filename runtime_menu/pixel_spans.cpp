@@ -68,20 +68,33 @@ bool eight_wide() {
     return avx2 && g_eight_allowed.load(std::memory_order_relaxed);
 }
 
+// One blend step on 16-bit lanes: (x x keep + colour x alpha) / 255, the division exact as
+// (y x 0x8081) >> 23 for every 16-bit y.
+VTR_AVX2_TARGET inline __m256i blend_step8(__m256i x, __m256i k, __m256i c, __m256i div) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(x, k), c), div),
+                             7);
+}
+
 // The same lanes as the four-pixel forms below, two groups to a register; returns the pixels
 // done, a multiple of eight.
-VTR_AVX2_TARGET size_t blend8(uint8_t* p, size_t n, __m128i k4, __m128i c4) {
-    const __m256i k = _mm256_broadcastsi128_si256(k4), c = _mm256_broadcastsi128_si256(c4);
+template <bool Twice>
+VTR_AVX2_TARGET size_t blend8(uint8_t* p, size_t n, const __m128i (&lanes)[4]) {
+    const __m256i k1 = _mm256_broadcastsi128_si256(lanes[0]),
+                  c1 = _mm256_broadcastsi128_si256(lanes[1]),
+                  k2 = _mm256_broadcastsi128_si256(lanes[2]),
+                  c2 = _mm256_broadcastsi128_si256(lanes[3]);
     const __m256i div = _mm256_set1_epi16(lane(0x8081)), zero = _mm256_setzero_si256();
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         auto* at = reinterpret_cast<__m256i*>(p + 4 * i);
         const __m256i v = _mm256_loadu_si256(at);
-        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(v, zero), k), c);
-        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(v, zero), k), c);
-        lo = _mm256_srli_epi16(_mm256_mulhi_epu16(lo, div), 7);
-        hi = _mm256_srli_epi16(_mm256_mulhi_epu16(hi, div), 7);
+        __m256i lo = blend_step8(_mm256_unpacklo_epi8(v, zero), k1, c1, div);
+        __m256i hi = blend_step8(_mm256_unpackhi_epi8(v, zero), k1, c1, div);
+        if constexpr (Twice) {
+            lo = blend_step8(lo, k2, c2, div);
+            hi = blend_step8(hi, k2, c2, div);
+        }
         _mm256_storeu_si256(at, _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
     }
     return i;
@@ -145,39 +158,82 @@ void span_fill(uint8_t* p, size_t n, uint32_t rgb) {
     for (; i < n; ++i) store_pixel(p + 4 * i, opaque);
 }
 
-void span_blend(uint8_t* p, size_t n, uint32_t rgb, uint32_t alpha) {
-    const uint32_t keep = 255 - alpha;
-    const uint32_t cb = (rgb & 0xFF) * alpha, cg = (rgb >> 8 & 0xFF) * alpha,
-                   cr = (rgb >> 16 & 0xFF) * alpha;
+namespace {
+
+// A blend toward one colour as the loops use it: keep = 255 - alpha, c = each channel x alpha.
+struct Blend {
+    uint32_t keep, cb, cg, cr;
+};
+
+Blend blend_of(uint32_t rgb, uint32_t alpha) {
+    return {255 - alpha, (rgb & 0xFF) * alpha, (rgb >> 8 & 0xFF) * alpha,
+            (rgb >> 16 & 0xFF) * alpha};
+}
+
+void blend_pixel(uint8_t* q, const Blend& b) {
+    q[0] = static_cast<uint8_t>((b.cb + q[0] * b.keep) / 255);
+    q[1] = static_cast<uint8_t>((b.cg + q[1] * b.keep) / 255);
+    q[2] = static_cast<uint8_t>((b.cr + q[2] * b.keep) / 255);
+    q[3] = 255;
+}
+
+#ifdef VTR_SPANS_SSE2
+// Lanes hold blue, green, red, alpha of two pixels; the alpha lanes come out 0 and are set
+// afterwards.
+__m128i keep_lanes(const Blend& b) {
+    const short k = lane(b.keep);
+    return _mm_set_epi16(0, k, k, k, 0, k, k, k);
+}
+
+__m128i colour_lanes(const Blend& b) {
+    return _mm_set_epi16(0, lane(b.cr), lane(b.cg), lane(b.cb), 0, lane(b.cr), lane(b.cg),
+                         lane(b.cb));
+}
+
+inline __m128i blend_step(__m128i x, __m128i k, __m128i c, __m128i div) {
+    return _mm_srli_epi16(_mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, k), c), div), 7);
+}
+#endif
+
+// `first`, then with Twice `second`, each step exact, so the bytes are those of two passes.
+template <bool Twice>
+void blend_span(uint8_t* p, size_t n, const Blend& first, const Blend& second) {
     size_t i = 0;
 #ifdef VTR_SPANS_SSE2
-    // Lanes hold blue, green, red, alpha of two pixels; x / 255 = (x x 0x8081) >> 23 for every
-    // 16-bit x. The alpha lanes come out 0 and are set afterwards.
-    const __m128i k =
-        _mm_set_epi16(0, lane(keep), lane(keep), lane(keep), 0, lane(keep), lane(keep), lane(keep));
-    const __m128i c =
-        _mm_set_epi16(0, lane(cr), lane(cg), lane(cb), 0, lane(cr), lane(cg), lane(cb));
+    const __m128i lanes[4] = {keep_lanes(first), colour_lanes(first), keep_lanes(second),
+                              colour_lanes(second)};
     const __m128i div = _mm_set1_epi16(lane(0x8081)), zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
 #ifdef VTR_SPANS_AVX2
-    if (eight_wide()) i = blend8(p, n, k, c);
+    if (eight_wide()) i = blend8<Twice>(p, n, lanes);
 #endif
     for (; i + 4 <= n; i += 4) {
         const __m128i v = load4(p + 4 * i);
-        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), k), c);
-        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), k), c);
-        lo = _mm_srli_epi16(_mm_mulhi_epu16(lo, div), 7);
-        hi = _mm_srli_epi16(_mm_mulhi_epu16(hi, div), 7);
+        __m128i lo = blend_step(_mm_unpacklo_epi8(v, zero), lanes[0], lanes[1], div);
+        __m128i hi = blend_step(_mm_unpackhi_epi8(v, zero), lanes[0], lanes[1], div);
+        if constexpr (Twice) {
+            lo = blend_step(lo, lanes[2], lanes[3], div);
+            hi = blend_step(hi, lanes[2], lanes[3], div);
+        }
         store4(p + 4 * i, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
     }
 #endif
     for (; i < n; ++i) {
-        uint8_t* q = p + 4 * i;
-        q[0] = static_cast<uint8_t>((cb + q[0] * keep) / 255);
-        q[1] = static_cast<uint8_t>((cg + q[1] * keep) / 255);
-        q[2] = static_cast<uint8_t>((cr + q[2] * keep) / 255);
-        q[3] = 255;
+        blend_pixel(p + 4 * i, first);
+        if constexpr (Twice) blend_pixel(p + 4 * i, second);
     }
+}
+
+} // namespace
+
+void span_blend(uint8_t* p, size_t n, uint32_t rgb, uint32_t alpha) {
+    const Blend b = blend_of(rgb, alpha);
+    blend_span<false>(p, n, b, b);
+}
+
+void span_blend_twice(uint8_t* p, size_t n, uint32_t rgb1, uint32_t alpha1, uint32_t rgb2,
+                      uint32_t alpha2) {
+    blend_span<true>(p, n, blend_of(rgb1, alpha1), blend_of(rgb2, alpha2));
 }
 
 void span_average(uint8_t* p, uint32_t* stored, size_t n, bool store) {

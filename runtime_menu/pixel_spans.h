@@ -12,6 +12,9 @@ void span_fill(uint8_t* p, size_t n, uint32_t rgb);
 // n pixels blended toward rgb: blue, green and red become (c x alpha + old x (255 - alpha)) /
 // 255 with integer division, the alpha byte 255. Alpha is 0..255.
 void span_blend(uint8_t* p, size_t n, uint32_t rgb, uint32_t alpha);
+// Two blends in turn, the same bytes as two calls of span_blend, in one pass.
+void span_blend_twice(uint8_t* p, size_t n, uint32_t rgb1, uint32_t alpha1, uint32_t rgb2,
+                      uint32_t alpha2);
 // Each of n pixels becomes the byte-wise average (rounded down) of itself and the stored pixel;
 // with `store` the stored pixel then takes the pixel as it came in.
 void span_average(uint8_t* p, uint32_t* stored, size_t n, bool store);

@@ -42,13 +42,22 @@ void rect(const Target& t, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t 
     }
 }
 
-// The backdrop over the whole frame, then the panel over it, row by row: the same pixels as
-// two whole-frame passes, but each row is still in the cache for the second blend.
+// The backdrop over the whole frame, then the panel over it: the same pixels as two passes,
+// but in one, the panel's columns taking both blends while their bytes are in registers.
 void backdrop_and_panel(const Target& t, int backdrop, const RuntimeRect& P, uint32_t panel,
                         int panel_alpha) {
+    const int64_t x0 = P.x < 0 ? 0 : (P.x > t.width ? t.width : P.x);
+    const int64_t x1 = P.x + P.w < x0 ? x0 : (P.x + P.w > t.width ? t.width : P.x + P.w);
+    const auto dim = static_cast<uint32_t>(backdrop), over = static_cast<uint32_t>(panel_alpha);
     for (int64_t y = 0; y < t.height; ++y) {
-        rect(t, 0, y, t.width, 1, 0, backdrop);
-        if (y >= P.y && y - P.y < P.h) rect(t, P.x, y, P.w, 1, panel, panel_alpha);
+        uint8_t* row = t.base + y * t.pitch;
+        if (y < P.y || y - P.y >= P.h) {
+            span_blend(row, static_cast<size_t>(t.width), 0, dim);
+            continue;
+        }
+        span_blend(row, static_cast<size_t>(x0), 0, dim);
+        span_blend_twice(row + 4 * x0, static_cast<size_t>(x1 - x0), 0, dim, panel, over);
+        span_blend(row + 4 * x1, static_cast<size_t>(t.width - x1), 0, dim);
     }
 }
 

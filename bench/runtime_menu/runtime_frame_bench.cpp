@@ -1,7 +1,8 @@
 // Per-frame cost of the software menu, frame blend and flash guard next to a memcpy of the
 // same frame, at the console's size and two window sizes, then again with the four-pixel forms
-// only. Median of many calls; the frame is refilled between calls outside the timed part, so
-// every call does its full work.
+// only. Every call times a memcpy of its input frame and then the work on that frame, so the
+// ratio, the median of the per-call ratios, compares the two under the same load on the
+// machine; the frame is refilled untimed before each call, so every call does its full work.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -18,10 +19,13 @@
 namespace {
 
 constexpr int kCalls = 201;
+constexpr int kWarmUp = 32; // calls that warm the caches and settle the filters
+
+using Frame = std::vector<uint32_t>;
 
 // Game-like content: noise in a band of brightness, so frames differ but stay comparable.
-std::vector<uint32_t> noise_frame(size_t pixels, uint32_t low, uint32_t seed) {
-    std::vector<uint32_t> px(pixels);
+Frame noise_frame(size_t pixels, uint32_t low, uint32_t seed) {
+    Frame px(pixels);
     uint32_t x = seed;
     for (auto& p : px) {
         x ^= x << 13, x ^= x >> 17, x ^= x << 5;
@@ -31,40 +35,60 @@ std::vector<uint32_t> noise_frame(size_t pixels, uint32_t low, uint32_t seed) {
     return px;
 }
 
-// Median milliseconds of `run` over kCalls calls, each after an untimed `prepare`.
-double median_ms(const std::function<void(int)>& prepare, const std::function<void(int)>& run) {
-    std::vector<double> took;
-    for (int i = -32; i < kCalls; ++i) { // the first calls warm caches and settle the filters
-        prepare(i);
-        const auto start = std::chrono::steady_clock::now();
-        run(i);
-        const std::chrono::duration<double, std::milli> d =
-            std::chrono::steady_clock::now() - start;
-        if (i >= 0) took.push_back(d.count());
-    }
-    std::nth_element(took.begin(), took.begin() + kCalls / 2, took.end());
-    return took[kCalls / 2];
+double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
 }
+
+double now_ms() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct Bench {
+    Frame& frame;
+    Frame copy;                 // where the reference memcpy writes
+    std::vector<double> copies; // every timed memcpy at this size
+
+    // Call i: `prepare`, then the frame filled from `input(i)`, both untimed; then a memcpy of
+    // the frame and `run` on it, each timed, both starting from the frame in the cache.
+    void measure(const char* name, const std::function<void(int)>& prepare,
+                 const std::function<const Frame&(int)>& input,
+                 const std::function<void(int)>& run) {
+        std::vector<double> runs, ratios;
+        for (int i = -kWarmUp; i < kCalls; ++i) {
+            prepare(i);
+            std::memcpy(frame.data(), input(i).data(), 4 * frame.size());
+            std::memcpy(copy.data(), frame.data(), 4 * frame.size()); // both ends in the cache
+            const double t0 = now_ms();
+            std::memcpy(copy.data(), frame.data(), 4 * frame.size());
+            const double t1 = now_ms();
+            run(i);
+            const double t2 = now_ms();
+            if (i < 0) continue;
+            copies.push_back(t1 - t0);
+            runs.push_back(t2 - t1);
+            ratios.push_back((t2 - t1) / (t1 - t0));
+        }
+        std::printf("  %-22s %9.4f ms   %5.2fx memcpy\n", name, median(runs), median(ratios));
+    }
+};
 
 int32_t get_value(void*, const VortiqRuntimeUiItem* item, int32_t* out) {
     *out = item->min;
     return 1;
 }
 
-void print(const char* name, double ms, double copy_ms) {
-    std::printf("  %-22s %9.4f ms   %5.2fx memcpy\n", name, ms, ms / copy_ms);
-}
-
 void bench_size(int32_t w, int32_t h) {
     const size_t n = size_t(w) * size_t(h);
     const int32_t pitch = 4 * w;
-    const std::vector<uint32_t> dark = noise_frame(n, 0, 1), light = noise_frame(n, 200, 2);
-    std::vector<uint32_t> frame(n), copy(n);
-    auto refill = [&](int i) { std::memcpy(frame.data(), (i & 1 ? light : dark).data(), 4 * n); };
-
-    const double copy_ms =
-        median_ms(refill, [&](int) { std::memcpy(copy.data(), frame.data(), 4 * n); });
-    std::printf("%dx%d (%.1f MB): memcpy %.4f ms\n", w, h, 4.0 * double(n) / 1e6, copy_ms);
+    const Frame dark = noise_frame(n, 0, 1), light = noise_frame(n, 200, 2);
+    Frame frame(n);
+    Bench bench{frame, Frame(n), {}};
+    auto nothing = [](int) {};
+    auto alternate = [&](int i) -> const Frame& { return i & 1 ? light : dark; };
+    std::printf("%dx%d (%.1f MB):\n", w, h, 4.0 * double(n) / 1e6);
 
     VortiqRuntimeUiStandardConfig config{};
     config.items_mask = (uint64_t{1} << 22) - 1; // every standard item
@@ -74,40 +98,38 @@ void bench_size(int32_t w, int32_t h) {
     vortiq_runtime_ui_open(ui);
     vortiq_runtime_ui_open_section(ui, "Graphics"); // the longest page
     vortiq_runtime_ui_set_status(ui, "Saved");
-    print("software menu",
-          median_ms(refill,
-                    [&](int) { vortiq_runtime_ui_render_argb8888(ui, frame.data(), w, h, pitch); }),
-          copy_ms);
+    bench.measure("software menu", nothing, alternate,
+                  [&](int) { vortiq_runtime_ui_render_argb8888(ui, frame.data(), w, h, pitch); });
     vortiq_runtime_ui_destroy(ui);
 
     VortiqFrameBlend* blend = vortiq_frame_blend_create();
-    print(
-        "frame blend",
-        median_ms(refill, [&](int) { vortiq_frame_blend_apply(blend, frame.data(), w, h, pitch); }),
-        copy_ms);
+    bench.measure("frame blend", nothing, alternate,
+                  [&](int) { vortiq_frame_blend_apply(blend, frame.data(), w, h, pitch); });
     vortiq_frame_blend_destroy(blend);
 
     // Alternating dark and light frames, 200 apart: once reversals open the flash window every
     // light frame is limited (moved 11 toward the light) and every dark one, 11 from the last
     // output, passes. The frame before the timed one is applied in the untimed part.
     VortiqFlashGuard* guard = vortiq_flash_guard_create();
-    int results[2] = {0, 0};
-    auto guard_apply = [&] { return vortiq_flash_guard_apply(guard, frame.data(), w, h, pitch); };
-    for (int light_timed = 1; light_timed >= 0; --light_timed) {
-        results[0] = results[1] = 0;
-        const double ms = median_ms(
+    for (bool light_timed : {true, false}) {
+        int other_way = 0;
+        const Frame& timed = light_timed ? light : dark;
+        const Frame& before = light_timed ? dark : light;
+        bench.measure(
+            light_timed ? "flash guard, limited" : "flash guard, passed",
             [&](int) {
-                refill(light_timed ? 0 : 1);
-                guard_apply();
-                refill(light_timed);
+                std::memcpy(frame.data(), before.data(), 4 * n);
+                vortiq_flash_guard_apply(guard, frame.data(), w, h, pitch);
             },
-            [&](int i) { results[guard_apply()] += i >= 0; });
-        print(light_timed ? "flash guard, limited" : "flash guard, passed", ms, copy_ms);
-        if (results[light_timed ? 0 : 1] > 0)
-            std::printf("  (unexpected: %d calls went the other way)\n",
-                        results[light_timed ? 0 : 1]);
+            [&](int) -> const Frame& { return timed; },
+            [&](int i) {
+                const bool limited = vortiq_flash_guard_apply(guard, frame.data(), w, h, pitch);
+                other_way += i >= 0 && limited != light_timed;
+            });
+        if (other_way) std::printf("  (unexpected: %d calls went the other way)\n", other_way);
     }
     vortiq_flash_guard_destroy(guard);
+    std::printf("  %-22s %9.4f ms\n", "memcpy", median(bench.copies));
 }
 
 } // namespace

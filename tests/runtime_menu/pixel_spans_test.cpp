@@ -109,20 +109,28 @@ INSTANTIATE_TEST_SUITE_P(Widths, PixelSpans, ::testing::Bool(),
 
 // ---- Spans ----
 
+// Row j holds the byte j in blue, j + 85 in green and j + 170 in red, so each colour and
+// alpha meets every old byte in every channel.
+uint32_t every_byte(uint32_t j) {
+    return j | ((j + 85) & 255) << 8 | ((j + 170) & 255) << 16 | j << 24;
+}
+
 TEST_P(PixelSpans, BlendMatchesTheDivisionForEveryByteAndAlpha) {
-    // Row j holds the byte j in blue, j + 85 in green and j + 170 in red, so each colour and
-    // alpha meets every old byte in every channel.
-    std::vector<uint8_t> row(256 * 4);
+    std::vector<uint8_t> row(256 * 4), twice(256 * 4);
     for (uint32_t colour = 0; colour < 256; ++colour) {
         const uint32_t rgb = colour | (colour ^ 0x5A) << 8 | (255 - colour) << 16;
         for (uint32_t alpha = 0; alpha < 256; ++alpha) {
-            for (uint32_t j = 0; j < 256; ++j)
-                put(row, 4 * j, j | ((j + 85) & 255) << 8 | ((j + 170) & 255) << 16 | j << 24);
+            const uint32_t rgb2 = random_pixel() & 0xFFFFFF, alpha2 = rng() % 256;
+            for (uint32_t j = 0; j < 256; ++j) put(row, 4 * j, every_byte(j));
+            twice = row;
             span_blend(row.data(), 256, rgb, alpha);
+            span_blend_twice(twice.data(), 256, rgb, alpha, rgb2, alpha2);
             for (uint32_t j = 0; j < 256; ++j) {
-                const uint32_t old = j | ((j + 85) & 255) << 8 | ((j + 170) & 255) << 16 | j << 24;
-                ASSERT_EQ(get(row, 4 * j), ref_blend(old, rgb, alpha))
+                const uint32_t once = ref_blend(every_byte(j), rgb, alpha);
+                ASSERT_EQ(get(row, 4 * j), once)
                     << "colour " << colour << " alpha " << alpha << " old " << j;
+                ASSERT_EQ(get(twice, 4 * j), ref_blend(once, rgb2, alpha2))
+                    << "then " << std::hex << rgb2 << " at " << std::dec << alpha2;
             }
         }
     }
@@ -182,6 +190,14 @@ TEST_P(PixelSpans, RandomSpansOfEveryLengthAndStartMatch) {
             for (size_t i = 0; i < n; ++i)
                 ASSERT_EQ(blend.at(i), ref_blend(blend_before.at(i), rgb, alpha)) << n << " " << i;
             expect_guards_kept(blend_before, blend);
+
+            const uint32_t rgb2 = random_pixel() & 0xFFFFFF, alpha2 = rng() % 256;
+            Span twice(n, start), twice_before = twice;
+            span_blend_twice(twice.p(), n, rgb, alpha, rgb2, alpha2);
+            for (size_t i = 0; i < n; ++i)
+                ASSERT_EQ(twice.at(i),
+                          ref_blend(ref_blend(twice_before.at(i), rgb, alpha), rgb2, alpha2));
+            expect_guards_kept(twice_before, twice);
 
             for (bool store : {false, true}) {
                 Span avg(n, start), avg_before = avg;
