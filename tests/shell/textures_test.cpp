@@ -32,9 +32,11 @@ TEST(TextureNoContext, FreeIgnoresNullAndEmpty) {
     EXPECT_EQ(t.width, 5);
 }
 
+// One window and context for the suite: the GL driver is loaded once, so what it keeps for
+// itself stays attributed to it.
 class TextureGl : public ::testing::Test {
 protected:
-    void SetUp() override {
+    static void SetUpTestSuite() {
         ASSERT_TRUE(SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -43,12 +45,17 @@ protected:
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         gl_ = SDL_GL_CreateContext(window_);
         ASSERT_NE(gl_, nullptr) << SDL_GetError();
-        SDL_GL_MakeCurrent(window_, gl_);
     }
-    void TearDown() override {
+    static void TearDownTestSuite() {
         if (gl_) SDL_GL_DestroyContext(gl_);
         if (window_) SDL_DestroyWindow(window_);
+        gl_ = nullptr;
+        window_ = nullptr;
         SDL_Quit();
+    }
+    void SetUp() override {
+        ASSERT_NE(gl_, nullptr);
+        SDL_GL_MakeCurrent(window_, gl_);
     }
     static std::vector<uint8_t> read_back(const LauncherTexture& t) {
         std::vector<uint8_t> px(static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4);
@@ -58,8 +65,8 @@ protected:
         glBindTexture(GL_TEXTURE_2D, 0);
         return px;
     }
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext gl_ = nullptr;
+    static inline SDL_Window* window_ = nullptr;
+    static inline SDL_GLContext gl_ = nullptr;
 };
 
 TEST_F(TextureGl, UploadsDecodedPixels) {
