@@ -188,8 +188,7 @@ TEST(CycleLabels, VisitsEveryLabelOnceWithoutChangingTheModel) {
     EXPECT_EQ(seen, "2x|Widest label|Off|");
     EXPECT_EQ(m->view, 1);
     seen.clear();
-    EXPECT_EQ(launcher_model_each_cycle_label(m.get(), count_up, number, collect, &seen),
-              64);
+    EXPECT_EQ(launcher_model_each_cycle_label(m.get(), count_up, number, collect, &seen), 64);
     EXPECT_EQ(launcher_model_each_cycle_label(nullptr, cycle3, label3, collect, &seen), 0);
     EXPECT_EQ(launcher_model_each_cycle_label(m.get(), nullptr, label3, collect, &seen), 0);
     EXPECT_EQ(launcher_model_each_cycle_label(m.get(), cycle3, nullptr, collect, &seen), 0);
