@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "launcher/model/model.h"
 #include "launcher/model/profiles.h"
@@ -280,16 +281,22 @@ void elide_left_measured(const char* text, float max_width, char* out, size_t ou
     const char* s = text ? text : "";
     const size_t len = std::strlen(s);
     if (measure(s, user) <= max_width) return copy_cut(out, out_size, s, len);
-    // Longest tail first; a tail starts only on a character boundary, so no character is split.
+    // The longest tail that fits: tails start only on a character boundary, so no character is
+    // split, and a shorter tail is never wider, so a binary search over the starts finds it.
+    std::vector<size_t> starts;
+    for (size_t i = 1; i < len; ++i)
+        if (!utf8_continuation(s[i])) starts.push_back(i);
     std::string candidate;
-    for (size_t drop = 1; drop < len; ++drop) {
-        if (utf8_continuation(s[drop])) continue;
+    auto fits = [&](size_t start) {
         candidate.assign(kEllipsis);
-        candidate.append(s + drop, len - drop);
-        if (measure(candidate.c_str(), user) <= max_width)
-            return copy_cut(out, out_size, candidate.data(), candidate.size());
-    }
-    copy_cut(out, out_size, kEllipsis, std::strlen(kEllipsis));
+        candidate.append(s + start, len - start);
+        return measure(candidate.c_str(), user) <= max_width;
+    };
+    const auto first = std::partition_point(starts.begin(), starts.end(),
+                                            [&](size_t start) { return !fits(start); });
+    if (first == starts.end()) return copy_cut(out, out_size, kEllipsis, std::strlen(kEllipsis));
+    fits(*first);
+    copy_cut(out, out_size, candidate.data(), candidate.size());
 }
 
 void elide_left(const char* text, float max_width, char* out, size_t out_size) {

@@ -79,7 +79,8 @@ float neon_content_x(float left, float width, float label_width, bool play_arrow
 // Copies text, or when it is wider than max_width "…" and its longest tail that fits (whole
 // UTF-8 characters), or "…" alone; cut to out_size on a character boundary.
 void elide_left(const char* text, float max_width, char* out, size_t out_size);
-// The same with a caller's measure of a UTF-8 text's width.
+// The same with a caller's measure of a UTF-8 text's width, which must not grow as the text
+// loses leading characters.
 using LauncherMeasureFn = float (*)(const char* text, void* user);
 void elide_left_measured(const char* text, float max_width, char* out, size_t out_size,
                          LauncherMeasureFn measure, void* user);
