@@ -185,7 +185,7 @@ LIVE_ALWAYS_INLINE void live_write(uint32_t a, uint32_t v, uint32_t size) {
     for (uint32_t p = first; p <= last; p++)
         if (++r->pages[p] == 0) r->pages[p] = 1; /* 0 stays "never written" */
     runtime_note_code_write_pages(&r->pages[first], last - first + 1);
-    __builtin_memset(r->written + off, 1, size);
+    live_store(r->written + off, 0x01010101u, size); /* one 1 per byte stored */
 }
 
 /* A store first tells deep trace what it is about to write. */

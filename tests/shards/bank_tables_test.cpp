@@ -6,8 +6,7 @@
 #include <regex>
 #include <set>
 
-#include "tests/shards/bank_loader.h"
-#include "tests/shards/test_runtime.h"
+#include "tests/shards/probe_fixture.h"
 
 namespace {
 
@@ -26,15 +25,6 @@ const BankCase kBanks[] = {
     {"02110000", {{0, 0x02110B14, 1}, {1, 0x02110B34, 4}, {3, 0x02110B70, 37}}, 42, 2},
     {"0213c000", {{0, 0x0213C15C, 11}}, 11, 0},
 };
-
-std::unique_ptr<LoadedBank> load_fixture(const std::string& page) {
-    std::string name = "nds_live_arm9_" + page, error;
-    auto bank = load_bank(std::string(SHARD_FIXTURE_DIR) + "/" + name + ".so",
-                          std::string(SHARD_BANKS_DIR) + "/" + name + ".bank",
-                          std::string(SHARD_FIXTURE_PAGES) + "/" + name + ".bin", &error);
-    EXPECT_TRUE(bank) << error;
-    return bank;
-}
 
 bool lower_hex(const char* s, size_t n) {
     return s && std::strlen(s) == n && std::regex_match(s, std::regex("[0-9a-f]+"));
