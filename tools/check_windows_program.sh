@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks a Windows program: it imports only system DLLs and SDL3.dll, and it carries the
-# application manifest with the UTF-8 code page.
+# Checks a Windows program: it imports only system DLLs and SDL3.dll, it carries the
+# application manifest with the UTF-8 code page, and it is a windowed (GUI subsystem) program.
 set -euo pipefail
 exe=$1
 imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
@@ -13,5 +13,8 @@ for dll in $imports; do
 done
 grep -qa '<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>' "$exe" \
   || { echo "no UTF-8 application manifest in $exe"; status=1; }
-[ $status = 0 ] && echo "$exe: imports $(echo $imports | tr '\n' ' ')and the UTF-8 manifest"
+# Subsystem 2 is the windowed one: no console window opens beside the launcher.
+subsystem=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^Subsystem[[:space:]]*\([0-9a-f]*\).*/\1/p')
+[ "$subsystem" = 00000002 ] || { echo "$exe is not a windowed (GUI subsystem) program: $subsystem"; status=1; }
+[ $status = 0 ] && echo "$exe: imports $(echo $imports | tr '\n' ' ')the UTF-8 manifest, GUI subsystem"
 exit $status

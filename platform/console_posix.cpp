@@ -1,0 +1,3 @@
+#include "platform/console.h"
+
+void plat_console_attach_parent() {}
