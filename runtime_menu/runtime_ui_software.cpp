@@ -1,6 +1,7 @@
 // The software menu renderer: draws the menu and its toast into a 0xAARRGGBB frame in place,
 // with the built-in font and integer scaling from the frame's height. Its geometry is the
 // layout pointer input uses, so a tap hits what is drawn. Allocates nothing.
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -73,6 +74,49 @@ int64_t text_width(const char* text, int64_t scale) {
     return 6 * scale * static_cast<int64_t>(ascii_count(text));
 }
 
+// The runs of set bits in each of the 32 possible glyph rows, leftmost first: start column and
+// length. A run is one fill: the same pixels as a square per bit, in fewer steps.
+struct GlyphRow {
+    uint8_t count, start[3], length[3];
+};
+
+constexpr std::array<GlyphRow, 32> glyph_rows() {
+    std::array<GlyphRow, 32> rows{};
+    for (uint32_t bits = 0; bits < 32; ++bits) {
+        GlyphRow& row = rows[bits];
+        for (int col = 0; col < 5; ++col) {
+            if (!(bits & (16u >> col))) continue;
+            if (col > 0 && (bits & (16u >> (col - 1)))) {
+                row.length[row.count - 1]++;
+                continue;
+            }
+            row.start[row.count] = static_cast<uint8_t>(col);
+            row.length[row.count++] = 1;
+        }
+    }
+    return rows;
+}
+
+constexpr std::array<GlyphRow, 32> kGlyphRows = glyph_rows();
+
+void draw_glyph(const Target& t, int64_t x, int64_t y, int64_t s, uint32_t colour, uint64_t glyph) {
+    // A glyph wholly inside the frame, as nearly all are, is filled without clipping each run.
+    const bool inside = x >= 0 && y >= 0 && x + 5 * s <= t.width && y + 7 * s <= t.height;
+    for (int r = 0; r < 7; ++r) {
+        const GlyphRow& row = kGlyphRows[glyph >> (5 * r) & 31];
+        for (int k = 0; k < row.count; ++k) {
+            const int64_t rx = x + row.start[k] * s, ry = y + r * s, rw = row.length[k] * s;
+            if (!inside) {
+                rect(t, rx, ry, rw, s, colour, 255);
+                continue;
+            }
+            uint8_t* p = t.base + ry * t.pitch + rx * 4;
+            for (int64_t dy = 0; dy < s; ++dy, p += t.pitch)
+                span_fill(p, static_cast<size_t>(rw), colour);
+        }
+    }
+}
+
 void draw_text(const Target& t, int64_t x, int64_t y, int64_t scale, uint32_t colour,
                const char* text, int64_t limit) {
     int64_t pen = x;
@@ -80,22 +124,7 @@ void draw_text(const Target& t, int64_t x, int64_t y, int64_t scale, uint32_t co
         unsigned char byte = static_cast<unsigned char>(*c);
         if (byte >= 128) continue;
         if (pen + 5 * scale > limit) return;
-        uint64_t glyph = runtime_font_glyph(byte);
-        // Each run of set bits in a glyph row is one rectangle: the same pixels as a square
-        // per bit, in fewer calls.
-        for (int r = 0; r < 7; ++r) {
-            const uint64_t bits = glyph >> (5 * r) & 31;
-            for (int col = 0; col < 5;) {
-                if (!(bits & (16u >> col))) {
-                    ++col;
-                    continue;
-                }
-                int end = col + 1;
-                while (end < 5 && (bits & (16u >> end))) ++end;
-                rect(t, pen + col * scale, y + r * scale, (end - col) * scale, scale, colour, 255);
-                col = end;
-            }
-        }
+        draw_glyph(t, pen, y, scale, colour, runtime_font_glyph(byte));
         pen += 6 * scale;
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "launcher/theme/theme.h"
+#include "runtime_menu/runtime_font5x7.h"
 #include "runtime_menu/runtime_ui_internal.h"
 #include "runtime_menu/vortiq_runtime_ui.h"
 #include "tests/runtime_menu/menu_fixture.h"
@@ -133,6 +134,37 @@ TEST(SoftwareRenderer, CutsLongTitleAtAWholeCharacter) {
     uint32_t accent = rgb(m.theme.accent2);
     EXPECT_GT(f.count(14 + 37 * 6, 14, 14 + 37 * 6 + 5, 21, accent), 0);
     EXPECT_EQ(f.count(242, 14, 249, 21, accent), 0);
+}
+
+// Every glyph at scales 1 to 3, and cut by the frame's bottom edge: each font bit is an
+// s x s square of the text colour, every other pixel of the glyph's cell is not.
+TEST(SoftwareRenderer, GlyphsAreTheirFontBitsAtEveryScale) {
+    struct Case {
+        int32_t w, h, scale;
+    };
+    const Case cases[] = {{256, 192, 1}, {512, 448, 2}, {768, 672, 3}, {256, 17, 1}};
+    for (int first : {32, 64}) {
+        std::string title;
+        for (int code = first; code < first + 32; ++code) title += static_cast<char>(code);
+        for (const Case& c : cases) {
+            Menu m({make_item("a", "S", 0)}, title.c_str());
+            vortiq_runtime_ui_open(m.ui);
+            Frame f(c.w, c.h, 0xFF000000u);
+            m.render(f);
+            const uint32_t accent = rgb(m.theme.accent2);
+            const int32_t s = c.scale, x0 = (c.w - 244 * s) / 2 + 8 * s, y0 = 14 * s;
+            for (int k = 0; k < 32; ++k) {
+                const uint64_t glyph = runtime_font_glyph(static_cast<unsigned char>(first + k));
+                for (int32_t y = y0; y < y0 + 7 * s && y < c.h; ++y)
+                    for (int32_t x = x0 + 6 * s * k; x < x0 + 6 * s * (k + 1); ++x) {
+                        const int32_t col = (x - x0 - 6 * s * k) / s, row = (y - y0) / s;
+                        const bool set = col < 5 && (glyph >> (5 * row) & (16u >> col));
+                        ASSERT_EQ(f.at(x, y) == accent, set)
+                            << "code " << first + k << " at " << x << "," << y << " scale " << s;
+                    }
+            }
+        }
+    }
 }
 
 TEST(SoftwareRenderer, SkipsMultibyteCharactersWithoutAGap) {
