@@ -74,6 +74,19 @@ void start_build(LauncherModel* m) {
     start_job(m, kJobRebuild, m->rom_path, "", m->host.building_text, "Building game…");
 }
 
+// Accepting the confirmation of an optimisation job (kinds 3 and 4).
+void accept_optimisation(LauncherModel* m, VortiqLauncherCJobFn fn, uint8_t* confirm_open,
+                         int32_t kind, const char* no_game, const char* title,
+                         const char* host_status, const char* default_status) {
+    if (m->prep_running || !fn) return;
+    *confirm_open = 0;
+    if (!m->rom_present) {
+        plat_text_copy(m->prep_error, sizeof m->prep_error, no_game);
+        return;
+    }
+    start_job(m, kind, m->rom_path, title, host_status, default_status);
+}
+
 void use_existing_tools(LauncherModel* m) {
     m->toolchain_ready = 1;
     m->setup_step = 1;
@@ -391,15 +404,10 @@ void launcher_model_pgo_confirm_cancel(LauncherModel* m) {
 }
 
 void launcher_model_pgo_confirm_accept(LauncherModel* m) {
-    if (!m || m->prep_running || !m->host.pgo_fn) return;
-    m->pgo_confirm_open = 0;
-    if (!m->rom_present) {
-        plat_text_copy(m->prep_error, sizeof m->prep_error,
-                       "Select a disc image before optimizing FMV.");
-        return;
-    }
-    start_job(m, kJobPgo, m->rom_path, "Optimize FMV Playback", m->host.pgo_running_text,
-              "Optimizing FMV (instrument → train → rebuild)…");
+    if (!m) return;
+    accept_optimisation(m, m->host.pgo_fn, &m->pgo_confirm_open, kJobPgo,
+                        "Select a disc image before optimizing FMV.", "Optimize FMV Playback",
+                        m->host.pgo_running_text, "Optimizing FMV (instrument → train → rebuild)…");
 }
 
 void launcher_model_request_fmv_timing_optimize(LauncherModel* m) {
@@ -411,15 +419,10 @@ void launcher_model_fmv_timing_confirm_cancel(LauncherModel* m) {
 }
 
 void launcher_model_fmv_timing_confirm_accept(LauncherModel* m) {
-    if (!m || m->prep_running || !m->host.fmv_timing_fn) return;
-    m->fmv_timing_confirm_open = 0;
-    if (!m->rom_present) {
-        plat_text_copy(m->prep_error, sizeof m->prep_error,
-                       "Select a disc image before applying FMV timing.");
-        return;
-    }
-    start_job(m, kJobFmvTiming, m->rom_path, "Apply FMV Timing Opt",
-              m->host.fmv_timing_running_text, "Regenerating sources and rebuilding…");
+    if (!m) return;
+    accept_optimisation(m, m->host.fmv_timing_fn, &m->fmv_timing_confirm_open, kJobFmvTiming,
+                        "Select a disc image before applying FMV timing.", "Apply FMV Timing Opt",
+                        m->host.fmv_timing_running_text, "Regenerating sources and rebuilding…");
 }
 
 int launcher_model_can_advance_toolchain(const LauncherModel* m) {

@@ -186,13 +186,7 @@ protected:
         c.bios_verify = synthetic;
     }
     void init(const char* path) { launcher_model_init(m.get(), nullptr, &c, path); }
-    void finish_job() {
-        for (int i = 0; i < 5000 && m->prep_running; ++i) {
-            launcher_model_poll_prepare_disc(m.get());
-            if (m->prep_running) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_EQ(m->prep_running, 0);
-    }
+    void finish_job() { model_test::poll_until_done(m.get()); }
     void TearDown() override {
         finish_job();
         launcher_model_release(m.get());

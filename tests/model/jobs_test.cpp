@@ -125,11 +125,7 @@ protected:
     // Polls like the window does after its frame loop, until the job was taken.
     void finish() {
         g_gate.release();
-        for (int i = 0; i < 5000 && m->prep_running; ++i) {
-            launcher_model_poll_prepare_disc(m.get());
-            if (m->prep_running) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_EQ(m->prep_running, 0);
+        model_test::poll_until_done(m.get());
     }
     // Waits until the thread has set done, without taking the result.
     void wait_done() {

@@ -4,11 +4,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "launcher/api/bios.h"
@@ -44,6 +46,15 @@ inline void write_file(const std::filesystem::path& p, const std::vector<uint8_t
 inline std::string read_text(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Polls the background job like the window does after its frame loop, until it was taken.
+inline void poll_until_done(LauncherModel* m) {
+    for (int i = 0; i < 5000 && m->prep_running; ++i) {
+        launcher_model_poll_prepare_disc(m);
+        if (m->prep_running) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(m->prep_running, 0) << "the job never finished";
 }
 
 // A temporary folder made current for the test; the program folder points inside it too, so
