@@ -91,11 +91,18 @@ BENCHMARK_CAPTURE(BM_Translated, fast_paths, false)->Arg(kMixed)->Arg(kAdds)->Ar
 BENCHMARK_CAPTURE(BM_Translated, slow_bus, true)->Arg(kAddWords);
 BENCHMARK(BM_Reference)->Arg(kMixed)->Arg(kAdds)->Arg(kAddWords);
 
-// Prints the usual table, then how the three runs of the 64 KiB loop compare.
+// Prints the usual table, then how the three runs of the 64 KiB loop compare (the best of
+// --benchmark_repetitions each).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        // The best repetition: on a shared machine the others measure the neighbours too.
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
+            auto [it, fresh] = times_.emplace(r.run_name.str(), r.GetAdjustedRealTime());
+            if (!fresh && r.GetAdjustedRealTime() < it->second)
+                it->second = r.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
