@@ -401,6 +401,42 @@ TEST_F(Setup, BiosPreparationKeepsTheChangeOnSuccessAndRevertsOnFailure) {
     }
 }
 
+int32_t g_disc_verdict = 1;
+int verify_disc(const char*, VortiqLauncherCDiscVerify* out) {
+    out->verdict = g_disc_verdict;
+    return 1;
+}
+int failing_disc_job(const char*, char*, size_t, char*, size_t, VortiqLauncherCProgressFn, void*) {
+    return 0;
+}
+
+TEST_F(Setup, AFailedDiscPreparationRevertsTheBiosAndMarksTheRefusedDisc) {
+    c.platform_label = "PLAYSTATION";
+    c.first_run_setup = 1;
+    c.disc_prepare_progress_fn = failing_disc_job;
+    c.disc_verify_fn = verify_disc;
+    g_disc_verdict = 1;
+    init(game.c_str());
+    ASSERT_EQ(m->setup_open, 0);
+    EXPECT_EQ(launcher_model_can_open_mods(m.get()), 1);
+    launcher_model_request_bios_path(m.get(), regen.c_str());
+    ASSERT_EQ(m->bios_confirm_open, 1);
+    launcher_model_bios_confirm_accept(m.get()); // the chain prepares the disc
+    EXPECT_EQ(m->prep_running, 1);
+    EXPECT_EQ(m->settings.bios_path, regen); // tentative while the job runs
+    EXPECT_STREQ(m->prep_status, "Preparing disc image…");
+    g_disc_verdict = 3; // the disc is looked at again after the failure
+    finish_job();
+    EXPECT_STREQ(m->settings.bios_path, "");
+    EXPECT_EQ(m->bios_revert_pending, 0);
+    EXPECT_STREQ(m->prep_error, "Disc prepare failed.");
+    EXPECT_STREQ(m->prep_status, "");
+    EXPECT_EQ(m->setup_disc_refused, 1);
+    EXPECT_EQ(launcher_model_disc_refused_by_setup(m.get()), 1);
+    EXPECT_EQ(launcher_model_can_open_mods(m.get()), 0);
+    EXPECT_EQ(m->setup_open, 0); // neither the wizard nor the host's media step asked for it
+}
+
 TEST_F(Setup, ModsOpenOnlyWhenNoJobRunsAndTheHostKeepsTheLauncher) {
     init(game.c_str());
     EXPECT_EQ(launcher_model_can_open_mods(m.get()), 1);
