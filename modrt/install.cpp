@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modrt/zip_reader.h"
+#include "platform/fs.h"
 #include "platform/utf.h"
 
 namespace fs = std::filesystem;
@@ -106,10 +107,18 @@ bool install_archive(Runtime& rt, const fs::path& archive, std::string& id, std:
             return fail(&error, package.id + " " + package.version +
                                     " is already installed with different or invalid contents");
     } else {
+        // Every file and folder is on the disk before the rename, so a crash leaves either no
+        // package or the whole one in the catalog.
+        std::string why;
+        if (!plat_file_flush_tree(staging.path(), &why))
+            return fail(&error, "cannot publish installed package: " + why);
         fs::create_directories(dest.parent_path(), ec);
         if (!ec) fs::rename(staging.path(), dest, ec);
         if (ec) return fail(&error, "cannot publish installed package: " + ec.message());
         staging.keep();
+        // The rename itself: the package is published whatever this answers.
+        plat_file_flush_all({}, {plat_path_utf8(dest.parent_path()), plat_path_utf8(packages)},
+                            nullptr);
     }
     id = package.id;
     version = package.version;

@@ -64,8 +64,10 @@ bool find_end_record(std::span<const uint8_t> zip, uint64_t& at) {
     return false;
 }
 
+// No flush per file: the caller makes the whole folder durable at once (installation does
+// before it publishes), which costs one flush pass instead of thousands of disk waits.
 bool write_entry(const std::filesystem::path& dest, std::string_view data) {
-    return plat_file_write_atomic(plat_path_utf8(dest), data, nullptr);
+    return plat_file_write_unflushed(plat_path_utf8(dest), data, nullptr);
 }
 
 } // namespace

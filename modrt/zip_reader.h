@@ -35,6 +35,7 @@ bool read_entry(std::span<const uint8_t> archive, const ZipEntry& entry,
                 std::vector<uint8_t>& scratch, std::string_view& data, std::string* error);
 
 // Writes every entry below target (created with its parents), checking each one's CRC-32.
+// Files are written without a flush: a caller that needs them durable flushes the folder.
 bool extract_zip(std::span<const uint8_t> archive, const std::vector<ZipEntry>& entries,
                  const std::filesystem::path& target, std::string* error);
 

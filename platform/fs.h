@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The whole file; false when it cannot be opened or a read fails part-way, so half a file
 // never passes for the whole one. *text is written only on success.
@@ -21,6 +22,19 @@ bool plat_file_write_new(const std::string& path, std::string_view data, std::st
 // Moves a finished file (one the caller wrote and flushed) onto path in one step, replacing
 // what is there, with write-through on Windows. On failure both files stay as they were.
 bool plat_file_move_over(const std::string& from, const std::string& path, std::string* why);
+
+// Writes data to path (created, or truncated when it exists) without a flush: one file of many
+// that plat_file_flush_all then makes durable together.
+bool plat_file_write_unflushed(const std::string& path, std::string_view data, std::string* why);
+
+// Makes the files durable, then the folders (their entries), in the order given. Far cheaper
+// than a flush per write: the data of every file is sent to the disk before the first wait.
+bool plat_file_flush_all(const std::vector<std::string>& files,
+                         const std::vector<std::string>& folders, std::string* why);
+
+// plat_file_flush_all over a whole tree: every file below folder, then every folder, the
+// deepest first and folder itself last. A link or special file inside is a failure.
+bool plat_file_flush_tree(const std::filesystem::path& folder, std::string* why);
 
 enum class PlatFileKind { missing, file, folder, link, other };
 // What is at path, without following a final link; Windows reparse points count as links.

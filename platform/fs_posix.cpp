@@ -20,25 +20,34 @@ static std::string temp_name(const std::string& path) {
     return folder + ".vtr-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".tmp";
 }
 
-// Writes and flushes the temporary file; on failure nothing is left behind.
-static bool write_temp(const std::string& path, std::string_view data, std::string* tmp_out,
-                       std::string* why) {
-    std::string tmp = temp_name(path);
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(why, "cannot create " + tmp + ": " + std::strerror(errno));
+// Every byte or an error (errno set).
+static bool write_all(int fd, std::string_view data) {
     const char* p = data.data();
     size_t left = data.size();
     while (left > 0) {
         ssize_t n = write(fd, p, left);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            std::string reason = std::strerror(errno);
-            close(fd);
-            unlink(tmp.c_str());
-            return fail(why, "cannot write " + tmp + ": " + reason);
+            if (n == 0) errno = EIO;
+            return false;
         }
         p += n;
         left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes and flushes the temporary file; on failure nothing is left behind.
+static bool write_temp(const std::string& path, std::string_view data, std::string* tmp_out,
+                       std::string* why) {
+    std::string tmp = temp_name(path);
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(why, "cannot create " + tmp + ": " + std::strerror(errno));
+    if (!write_all(fd, data)) {
+        std::string reason = std::strerror(errno);
+        close(fd);
+        unlink(tmp.c_str());
+        return fail(why, "cannot write " + tmp + ": " + reason);
     }
     if (fsync(fd) != 0 || close(fd) != 0) {
         std::string reason = std::strerror(errno);
@@ -74,6 +83,49 @@ bool plat_file_write_new(const std::string& path, std::string_view data, std::st
 bool plat_file_move_over(const std::string& from, const std::string& path, std::string* why) {
     if (rename(from.c_str(), path.c_str()) != 0)
         return fail(why, "cannot replace " + path + ": " + std::strerror(errno));
+    return true;
+}
+
+bool plat_file_write_unflushed(const std::string& path, std::string_view data, std::string* why) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(why, "cannot create " + path + ": " + std::strerror(errno));
+    const bool wrote = write_all(fd, data);
+    std::string reason = wrote ? "" : std::strerror(errno);
+    if (close(fd) != 0 && wrote) reason = std::strerror(errno);
+    if (!reason.empty()) return fail(why, "cannot write " + path + ": " + reason);
+    return true;
+}
+
+// fsync(fd) of path opened read-only (enough for a flush on every POSIX system we run on).
+static bool flush_path(const std::string& path, int flags, std::string* why) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+    if (fd < 0) return fail(why, "cannot open " + path + ": " + std::strerror(errno));
+    const bool ok = fsync(fd) == 0;
+    std::string reason = ok ? "" : std::strerror(errno);
+    close(fd);
+    if (!ok) return fail(why, "cannot flush " + path + ": " + reason);
+    return true;
+}
+
+bool plat_file_flush_all(const std::vector<std::string>& files,
+                         const std::vector<std::string>& folders, std::string* why) {
+#ifdef __linux__
+    // Write every file out and wait for all of them before the first fsync: the fsyncs then
+    // find their data on the disk and share one journal commit instead of paying one each.
+    for (int flags : {SYNC_FILE_RANGE_WRITE, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                                 SYNC_FILE_RANGE_WAIT_AFTER}) {
+        for (const std::string& f : files) {
+            int fd = open(f.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) continue; // the fsync below reports it
+            sync_file_range(fd, 0, 0, static_cast<unsigned>(flags));
+            close(fd);
+        }
+    }
+#endif
+    for (const std::string& f : files)
+        if (!flush_path(f, 0, why)) return false;
+    for (const std::string& d : folders)
+        if (!flush_path(d, O_DIRECTORY, why)) return false;
     return true;
 }
 

@@ -83,6 +83,33 @@ TEST(NewFile, NeverReplacesWhatIsThere) {
     EXPECT_EQ(dir.entries(), 2u);
 }
 
+TEST(FlushTree, UnflushedWritesThenOneFlushOfTheWholeTree) {
+    Utf8TempDir dir("flush");
+    const std::string tree = dir.path + "/tree \xc3\xa9";
+    std::filesystem::create_directories(plat_path(tree + "/a/b"));
+    std::string why;
+    ASSERT_TRUE(plat_file_write_unflushed(tree + "/a/b/f.bin", std::string(70000, 'f'), &why))
+        << why;
+    ASSERT_TRUE(plat_file_write_unflushed(tree + "/top", "longer text", &why)) << why;
+    ASSERT_TRUE(plat_file_write_unflushed(tree + "/top", "short", &why)) << why; // truncates
+    ASSERT_TRUE(plat_file_write_unflushed(tree + "/a/empty", "", &why)) << why;
+    EXPECT_TRUE(plat_file_flush_tree(plat_path(tree), &why)) << why;
+    EXPECT_EQ(read_utf8_file(tree + "/top"), "short");
+    EXPECT_EQ(read_utf8_file(tree + "/a/b/f.bin"), std::string(70000, 'f'));
+
+    EXPECT_FALSE(plat_file_write_unflushed(tree + "/missing/x", "x", &why));
+    EXPECT_NE(why.find("missing"), std::string::npos) << why;
+    why.clear();
+    EXPECT_FALSE(plat_file_flush_tree(plat_path(tree + "/missing"), &why));
+    EXPECT_FALSE(why.empty());
+
+    std::error_code ec;
+    std::filesystem::create_symlink(plat_path(tree + "/top"), plat_path(tree + "/a/link"), ec);
+    if (ec) GTEST_SKIP() << "links cannot be made here: " << ec.message();
+    EXPECT_FALSE(plat_file_flush_tree(plat_path(tree), &why));
+    EXPECT_NE(why.find("link"), std::string::npos) << why;
+}
+
 TEST(ReadAll, WholeFileOrNothing) {
     Utf8TempDir dir("read");
     std::string text = "kept";
