@@ -1,6 +1,6 @@
 // Content identity of package files and resources, file digests and the containment test.
-// Limits on folders: 4,096 entries, 16 levels below the folder, 256 MiB of file data; links
-// are refused, never followed.
+// Limits on folders, shared with installation: 4,096 entries, 16 levels below the folder,
+// 256 MiB of file data; links are refused, never followed.
 #include <system_error>
 
 #include "digest/digest.h"
@@ -53,29 +53,42 @@ bool inside(const fs::path& root, const fs::path& path) {
     return *rel.begin() != "..";
 }
 
+bool walk_package_tree(const fs::path& folder, std::map<std::string, fs::path>* files,
+                       std::string* limit) {
+    const char* const kUnreadable = "package contents cannot be read";
+    std::error_code ec;
+    uint64_t entries = 0, total = 0;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::none, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (++entries > kMaxEntries)
+            return fail(limit, "package has more than 4,096 files and folders");
+        if (it.depth() > kMaxDepth)
+            return fail(limit, "package has entries more than 16 folders deep");
+        if (is_link(path) || !inside(folder, path)) return fail(limit, "package holds a link");
+        fs::file_status status = it->symlink_status(ec);
+        if (ec) return fail(limit, kUnreadable);
+        if (fs::is_directory(status)) continue;
+        if (!fs::is_regular_file(status))
+            return fail(limit, "package holds an entry that is neither a file nor a folder");
+        uintmax_t size = it->file_size(ec);
+        if (ec) return fail(limit, kUnreadable);
+        if (size > kMaxTotalBytes - total) return fail(limit, "package files exceed 256 MiB");
+        total += size;
+        if (!files) continue;
+        std::u8string key = path.lexically_relative(folder).generic_u8string();
+        files->emplace(std::string(reinterpret_cast<const char*>(key.data()), key.size()), path);
+    }
+    if (ec) return fail(limit, kUnreadable);
+    return true;
+}
+
 static bool folder_identity(const fs::path& folder, std::string& buffer, std::string* error) {
     std::error_code ec;
     fs::path normal = fs::absolute(folder, ec).lexically_normal();
     if (ec || normal == normal.root_path()) return fail(error, kContentRefused);
     std::map<std::string, fs::path> files;
-    uint64_t entries = 0, total = 0;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::none, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        const fs::path& path = it->path();
-        if (++entries > kMaxEntries || it.depth() > kMaxDepth || is_link(path) ||
-            !inside(folder, path))
-            return fail(error, kContentRefused);
-        fs::file_status status = it->symlink_status(ec);
-        if (ec) return fail(error, kContentRefused);
-        if (fs::is_directory(status)) continue;
-        if (!fs::is_regular_file(status)) return fail(error, kContentRefused);
-        uintmax_t size = it->file_size(ec);
-        if (ec || size > kMaxTotalBytes - total) return fail(error, kContentRefused);
-        total += size;
-        std::u8string key = path.lexically_relative(folder).generic_u8string();
-        files.emplace(std::string(reinterpret_cast<const char*>(key.data()), key.size()), path);
-    }
-    if (ec) return fail(error, kContentRefused);
+    if (!walk_package_tree(folder, &files, nullptr)) return fail(error, kContentRefused);
     identity_text(buffer, "directory");
     identity_text(buffer, std::to_string(files.size()));
     for (const auto& file : files) {

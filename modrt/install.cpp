@@ -90,6 +90,9 @@ bool install_archive(Runtime& rt, const fs::path& archive, std::string& id, std:
     Staging staging(rt.mods_root, staging_path);
 
     if (!vortiq::mods::extract_zip(bytes, entries, staging.path(), &error)) return false;
+    // Folders the names imply count too, so the limits are judged on the disk, as activation
+    // judges them: a package installed here can always be enabled.
+    if (!walk_package_tree(staging.path(), nullptr, &error)) return false;
     Package package;
     if (!read_manifest(staging.path() / "manifest.toml", package, &error)) return false;
 

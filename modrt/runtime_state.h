@@ -148,6 +148,10 @@ bool identity_content(const std::filesystem::path& path, std::string& buffer, st
 bool sha256_file(const std::filesystem::path& path, std::string& hex, std::string* error);
 bool inside(const std::filesystem::path& root, const std::filesystem::path& path);
 bool is_link(const std::filesystem::path& path); // symbolic link, junction or reparse point
+// The walk of a folder's identity with its limits (installation applies the same ones): files
+// by relative key when asked for; false with the limit that was passed in *limit.
+bool walk_package_tree(const std::filesystem::path& folder,
+                       std::map<std::string, std::filesystem::path>* files, std::string* limit);
 
 // A UTF-8 text as a path; throws std::invalid_argument when it is not valid UTF-8, on both
 // targets alike.

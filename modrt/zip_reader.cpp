@@ -81,8 +81,8 @@ bool parse_zip(std::span<const uint8_t> zip, std::vector<ZipEntry>& entries, std
     const uint64_t count = u16(base + end + 10);
     const uint64_t dir_size = u32(base + end + 12);
     const uint64_t dir_offset = u32(base + end + 16);
-    if (count > kMaxEntries || dir_offset + dir_size > size)
-        return fail(error, "ZIP central directory is invalid");
+    if (count > kMaxEntries) return fail(error, "archive has more than 4,096 entries");
+    if (dir_offset + dir_size > size) return fail(error, "ZIP central directory is invalid");
 
     std::unordered_set<std::string> seen;
     uint64_t expanded = 0;

@@ -25,6 +25,7 @@ struct ZipEntry {
 
 // Lists the central directory, refusing encryption, methods other than stored and deflate,
 // unsafe, linked or duplicate names, more than 4096 entries and more than 256 MiB unpacked.
+// (Installation then applies the package limits to what lands on the disk.)
 bool parse_zip(std::span<const uint8_t> archive, std::vector<ZipEntry>& entries,
                std::string* error);
 

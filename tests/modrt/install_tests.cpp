@@ -313,6 +313,74 @@ TEST_F(Install, RefusesVersionFolderThatIsALink) {
     expect_no_staging();
 }
 
+// One table of trees through both doors: what installation accepts, a commit enabling the
+// package accepts too, and what one refuses the other does. Names without folder entries
+// still make folders on the disk, and those count.
+struct LimitCase {
+    const char* name;
+    int files;                   // besides manifest.toml
+    std::string (*path)(int);    // of the i-th file
+    const char* install_message; // nullptr: installs
+};
+
+std::string flat(int i) { return "f" + std::to_string(i); }
+std::string in_one_folder(int i) { return "d/" + std::to_string(i); }
+std::string own_folder(int i) { return "d" + std::to_string(i) + "/f"; }
+std::string nested(int depth) {
+    std::string p;
+    for (int i = 0; i < depth; ++i) p += std::to_string(i) + "/";
+    return p + "f";
+}
+
+const LimitCase kLimits[] = {
+    {"4,096 entries, one of them a folder the names imply", 4094, in_one_folder, nullptr},
+    {"4,096 archive entries and the folder they imply", 4095, in_one_folder,
+     "package has more than 4,096 files and folders"},
+    {"2,048 files each in its own folder", 2048, own_folder,
+     "package has more than 4,096 files and folders"},
+    {"a file 16 folders deep", 1, [](int) { return nested(16); }, nullptr},
+    {"a file 17 folders deep", 1, [](int) { return nested(17); },
+     "package has entries more than 16 folders deep"},
+    {"4,097 archive entries", 4096, flat, "archive has more than 4,096 entries"},
+};
+
+TEST_F(Install, InstallAndCommitAgreeOnPackageLimits) {
+    int row = 0;
+    for (const LimitCase& c : kLimits) {
+        SCOPED_TRACE(c.name);
+        const std::string version = "1.0." + std::to_string(row++); // each row its own folder
+        std::vector<ZipMember> members{member("manifest.toml", manifest("pkg", version))};
+        for (int i = 0; i < c.files; ++i) members.push_back(member(c.path(i), "", 0));
+        const fs::path p = archive(members);
+        const bool installs = install(p) == 1;
+        EXPECT_EQ(installs, c.install_message == nullptr);
+        if (c.install_message) {
+            EXPECT_EQ(error(), c.install_message);
+        }
+        expect_no_staging();
+
+        // An installed tree is committed where it landed; a refused one is placed in a
+        // catalog by hand, to show that activation would have refused it as well.
+        if (installs) {
+            EXPECT_EQ(install(p), 1) << "an identical reinstall: " << error();
+            ASSERT_EQ(vmod_enable(rt_, "pkg", "main", 1), 1) << error();
+            EXPECT_EQ(vmod_commit(rt_, u8(rom_).c_str()), 1) << error();
+            continue;
+        }
+        const fs::path other = dir_.path() / ("by-hand-" + version);
+        for (const ZipMember& m : members)
+            write_file(other / "packages" / "pkg" / version / m.name, m.data);
+        vmod_runtime* rt = vmod_create();
+        ASSERT_EQ(vmod_initialize(rt, u8(other).c_str(), kGame, rom_sha().c_str()), 1);
+        ASSERT_EQ(vmod_enable(rt, "pkg", "main", 1), 1) << vmod_error(rt);
+        EXPECT_EQ(vmod_commit(rt, u8(rom_).c_str()), 0);
+        EXPECT_STREQ(vmod_error(rt),
+                     "Active mod contents are linked, unsupported, unreadable or exceed package "
+                     "limits");
+        vmod_destroy(rt);
+    }
+}
+
 TEST_F(Install, InstalledFeaturesCommitToStateFile) {
     ASSERT_EQ(install(archive(package("pkg", "1.0.0"))), 1) << error();
     ASSERT_EQ(vmod_feature_count(rt_), 1u);

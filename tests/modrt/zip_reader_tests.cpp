@@ -72,7 +72,7 @@ const ParseCase kParseCases[] = {
      },
      "ZIP end record is missing"},
     {"Accepts4096Entries", [] { return zip(many(4096)); }, nullptr},
-    {"Refuses4097Entries", [] { return zip(many(4097)); }, "ZIP central directory is invalid"},
+    {"Refuses4097Entries", [] { return zip(many(4097)); }, "archive has more than 4,096 entries"},
     {"RefusesDirectoryBeyondArchive",
      [] { return edited([](ZipImage& z) { z.put32(z.end + 16, static_cast<uint32_t>(z.end)); }); },
      "ZIP central directory is invalid"},
