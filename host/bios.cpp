@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -29,12 +28,20 @@ NdsDumps nds_dumps(const std::string& bios9_sha1, const std::string& bios7_sha1,
              {"firmware.bin", 262144, firmware_sha1}}};
 }
 
-static NdsDumps& installed_dumps() {
-    static NdsDumps dumps = nds_dumps("", "", "");
-    return dumps;
+namespace {
+struct InstalledCheck {
+    NdsDumps dumps = nds_dumps("", "", "");
+    fs::path default_dir;
+};
+InstalledCheck& installed() {
+    static InstalledCheck check;
+    return check;
 }
+} // namespace
 
-void nds_install_dumps(const NdsDumps& dumps) { installed_dumps() = dumps; }
+void nds_install_dumps(const NdsDumps& dumps, const fs::path& default_dir) {
+    installed() = {dumps, default_dir};
+}
 
 fs::path bios_dir_from_setting(const std::string& setting) {
     fs::path p;
@@ -68,52 +75,62 @@ bool has_dump_files(const fs::path& folder, const NdsDumps& dumps) {
     return true;
 }
 
-int nds_bios_verify_with(const NdsDumps& dumps, const char* setting,
-                         VortiqLauncherCBiosVerify* out) {
-    if (!out) return 0;
+static void say(VortiqLauncherCBiosVerify* out, const char* text) {
+    std::snprintf(out->message, sizeof out->message, "%s", text);
+}
+
+void check_bios_folder(const fs::path& folder, const NdsDumps& dumps,
+                       VortiqLauncherCBiosVerify* out) {
     std::memset(out, 0, sizeof *out);
-    if (!setting || !*setting) {
-        out->ok = 1;
-        std::snprintf(out->message, sizeof out->message, "%s",
-                      "Using built-in FreeBIOS + generated firmware (no dumps required).");
-        return 1;
-    }
+    int missing = 0, bad = 0;
     try {
-        fs::path folder = bios_dir_from_setting(setting);
-        if (folder.empty()) throw std::runtime_error("BIOS setting is not a usable path");
-        int missing = 0, bad = 0;
         for (const NdsDump& d : dumps) {
             int r = check_dump(folder, d);
             missing += r == 0;
             bad += r == 2;
         }
-        if (missing == 0 && bad == 0) {
-            out->ok = 1;
-            std::snprintf(out->message, sizeof out->message, "%s",
-                          "Retail BIOS + firmware dumps verified (SHA-1 ok).");
-        } else if (missing > 0) {
-            std::snprintf(
-                out->message, sizeof out->message,
-                "Folder must contain biosnds9.rom, biosnds7.rom and firmware.bin (%d missing). "
-                "Clear the selection to use FreeBIOS.",
-                missing);
-        } else {
-            out->fatal = 1;
-            std::snprintf(out->message, sizeof out->message,
-                          "%d dump(s) fail SHA-1 verification; the game will refuse to start. "
-                          "Clear the selection to use FreeBIOS.",
-                          bad);
-        }
-    } catch (...) {
-        std::memset(out, 0, sizeof *out);
-        std::snprintf(out->message, sizeof out->message, "%s",
-                      "Could not read the selected BIOS folder.");
+    } catch (...) { // memory for a dump, or a path that cannot be formed
+        return say(out, "Could not read the selected BIOS folder.");
     }
+    if (missing == 0 && bad == 0) {
+        out->ok = 1;
+        say(out, "Retail BIOS + firmware dumps verified (SHA-1 ok).");
+    } else if (missing > 0) {
+        std::snprintf(out->message, sizeof out->message,
+                      "Folder must contain biosnds9.rom, biosnds7.rom and firmware.bin (%d "
+                      "missing). Clear the selection to use FreeBIOS.",
+                      missing);
+    } else {
+        out->fatal = 1;
+        std::snprintf(out->message, sizeof out->message,
+                      "%d dump(s) fail SHA-1 verification; the game will refuse to start. "
+                      "Clear the selection to use FreeBIOS.",
+                      bad);
+    }
+}
+
+int nds_bios_verify_with(const NdsDumps& dumps, const fs::path& default_dir, const char* setting,
+                         VortiqLauncherCBiosVerify* out) {
+    if (!out) return 0;
+    std::memset(out, 0, sizeof *out);
+    if (!setting || !*setting) {
+        out->ok = 1;
+        say(out, "Using built-in FreeBIOS + generated firmware (no dumps required).");
+        return 1;
+    }
+    fs::path named;
+    if (!path_from_utf8(setting, &named)) {
+        say(out, "Could not read the selected BIOS folder.");
+        return 1;
+    }
+    // The same folder the game will be started with.
+    fs::path folder = bios_dir_from_setting(setting);
+    check_bios_folder(folder.empty() ? default_dir : folder, dumps, out);
     return 1;
 }
 
 int nds_bios_verify(const char* setting, VortiqLauncherCBiosVerify* out) {
-    return nds_bios_verify_with(installed_dumps(), setting, out);
+    return nds_bios_verify_with(installed().dumps, installed().default_dir, setting, out);
 }
 
 // Six bytes at offset from the file, or false when fewer could be read.

@@ -35,11 +35,16 @@ int check_dump(const std::filesystem::path& folder, const NdsDump& dump);
 // True when each dump file name exists in the folder as a regular file (contents unchecked).
 bool has_dump_files(const std::filesystem::path& folder, const NdsDumps& dumps);
 
-int nds_bios_verify_with(const NdsDumps& dumps, const char* setting,
-                         VortiqLauncherCBiosVerify* out);
-// The host configuration's bios_verify callback: checks against the digests installed below.
+// The verdict on one folder (verified, how many missing, how many bad), always as a value.
+void check_bios_folder(const std::filesystem::path& folder, const NdsDumps& dumps,
+                       VortiqLauncherCBiosVerify* out);
+// default_dir: the folder the game runs with when the setting names none (a bare name has no
+// folder part), "bios" beside the launcher.
+int nds_bios_verify_with(const NdsDumps& dumps, const std::filesystem::path& default_dir,
+                         const char* setting, VortiqLauncherCBiosVerify* out);
+// The host configuration's bios_verify callback: checks against what is installed below.
 int nds_bios_verify(const char* setting, VortiqLauncherCBiosVerify* out);
-void nds_install_dumps(const NdsDumps& dumps);
+void nds_install_dumps(const NdsDumps& dumps, const std::filesystem::path& default_dir);
 
 std::string console_mac_text(const std::filesystem::path& firmware_state_file,
                              const std::filesystem::path& bios_dir, bool generated);

@@ -40,7 +40,7 @@ int mods_failure(vmod_runtime* rt) {
 
 int host_main(const fs::path& launcher_dir, const HostDigests& digests) {
     HostRun run; // the library and the mod runtime borrow it until host_main returns
-    nds_install_dumps(digests.dumps);
+    nds_install_dumps(digests.dumps, launcher_dir / "bios");
 
     write_ds_defaults(&run.settings);
     run.defaults = run.settings;

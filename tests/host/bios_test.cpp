@@ -34,10 +34,11 @@ struct Fixture {
         write_file(folder / "biosnds7.rom", bios7);
         write_file(folder / "firmware.bin", firmware);
     }
+    std::filesystem::path default_dir() const { return dir / "launcher" / "bios"; }
     VortiqLauncherCBiosVerify verify(const std::string& setting) {
         VortiqLauncherCBiosVerify v;
         std::memset(&v, 0x33, sizeof v); // the check clears what it does not set
-        EXPECT_EQ(nds_bios_verify_with(dumps, setting.c_str(), &v), 1);
+        EXPECT_EQ(nds_bios_verify_with(dumps, default_dir(), setting.c_str(), &v), 1);
         return v;
     }
 };
@@ -59,7 +60,7 @@ TEST(Bios, EmptySettingUsesTheBuiltInBios) {
     EXPECT_EQ(v.needs_regen, 0);
     EXPECT_EQ(v.not_required, 0);
     EXPECT_STREQ(v.message, "Using built-in FreeBIOS + generated firmware (no dumps required).");
-    EXPECT_EQ(nds_bios_verify_with(f.dumps, "", nullptr), 0);
+    EXPECT_EQ(nds_bios_verify_with(f.dumps, f.default_dir(), "", nullptr), 0);
 }
 
 TEST(Bios, FolderVerdicts) {
@@ -98,6 +99,22 @@ TEST(Bios, FolderVerdicts) {
               std::string::npos);
 }
 
+// A bare name has no folder part: the game would start with the default folder, so that is
+// the folder the verdict is about.
+TEST(Bios, SettingWithoutAFolderPartChecksTheDefaultFolder) {
+    Fixture f;
+    VortiqLauncherCBiosVerify v = f.verify("nosuch");
+    EXPECT_EQ(v.ok, 0);
+    EXPECT_EQ(v.fatal, 0);
+    EXPECT_STREQ(
+        v.message,
+        "Folder must contain biosnds9.rom, biosnds7.rom and firmware.bin (3 missing). Clear the "
+        "selection to use FreeBIOS.");
+    f.write_all(f.default_dir());
+    EXPECT_EQ(f.verify("nosuch").ok, 1);
+    EXPECT_EQ(bios_dir_from_setting("nosuch"), std::filesystem::path());
+}
+
 TEST(Bios, SettingThatIsNoTextOfAPath) {
     Fixture f;
     VortiqLauncherCBiosVerify v = f.verify("C:\\bios\\\xff\xfe");
@@ -122,13 +139,15 @@ TEST(Bios, InstalledDigestsServeTheCallback) {
     Fixture f;
     f.write_all(f.dir.path());
     VortiqLauncherCBiosVerify v{};
-    nds_install_dumps(nds_dumps("", "", ""));
+    nds_install_dumps(nds_dumps("", "", ""), {});
     nds_bios_verify(f.dir.path().string().c_str(), &v);
     EXPECT_EQ(v.fatal, 1); // nothing matches an empty digest
-    nds_install_dumps(f.dumps);
+    nds_install_dumps(f.dumps, f.dir.path());
     nds_bios_verify(f.dir.path().string().c_str(), &v);
     EXPECT_EQ(v.ok, 1);
-    nds_install_dumps(nds_dumps("", "", ""));
+    nds_bios_verify("nosuch", &v); // the installed default folder holds the dumps
+    EXPECT_EQ(v.ok, 1);
+    nds_install_dumps(nds_dumps("", "", ""), {});
 }
 
 TEST(Bios, FolderFromSetting) {

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 // The DS host's check, with dumps the test made.
 NdsDumps g_dumps;
 int ds_check(const char* setting, VortiqLauncherCBiosVerify* out) {
-    return nds_bios_verify_with(g_dumps, setting, out);
+    return nds_bios_verify_with(g_dumps, "", setting, out);
 }
 
 class DsBios : public TempDirTest {
