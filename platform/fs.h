@@ -16,7 +16,8 @@ bool plat_file_read_all(const std::filesystem::path& path, std::string* text);
 bool plat_file_write_atomic(const std::string& path, std::string_view data, std::string* why);
 
 // The same for a file that must not exist yet: whatever is at path (a file, a folder, a link)
-// stays as it is and the call fails.
+// stays as it is and the call fails. No hard links are needed (vfat and exFAT work); on POSIX
+// the file is readable and writable by its owner only.
 bool plat_file_write_new(const std::string& path, std::string_view data, std::string* why);
 
 // Moves a finished file (one the caller wrote and flushed) onto path in one step, replacing

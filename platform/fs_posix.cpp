@@ -37,30 +37,36 @@ static bool write_all(int fd, std::string_view data) {
     return true;
 }
 
-// Writes and flushes the temporary file; on failure nothing is left behind.
-static bool write_temp(const std::string& path, std::string_view data, std::string* tmp_out,
-                       std::string* why) {
-    std::string tmp = temp_name(path);
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(why, "cannot create " + tmp + ": " + std::strerror(errno));
+// Writes, flushes and closes fd, the file called name; on failure that file is removed.
+static bool finish_file(int fd, const std::string& name, std::string_view data, std::string* why) {
     if (!write_all(fd, data)) {
         std::string reason = std::strerror(errno);
         close(fd);
-        unlink(tmp.c_str());
-        return fail(why, "cannot write " + tmp + ": " + reason);
+        unlink(name.c_str());
+        return fail(why, "cannot write " + name + ": " + reason);
     }
     if (fsync(fd) != 0 || close(fd) != 0) {
         std::string reason = std::strerror(errno);
-        unlink(tmp.c_str());
-        return fail(why, "cannot flush " + tmp + ": " + reason);
+        unlink(name.c_str());
+        return fail(why, "cannot flush " + name + ": " + reason);
     }
+    return true;
+}
+
+// Writes and flushes the temporary file; on failure nothing is left behind.
+static bool write_temp(const std::string& path, std::string_view data, mode_t mode,
+                       std::string* tmp_out, std::string* why) {
+    std::string tmp = temp_name(path);
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return fail(why, "cannot create " + tmp + ": " + std::strerror(errno));
+    if (!finish_file(fd, tmp, data, why)) return false;
     *tmp_out = tmp;
     return true;
 }
 
 bool plat_file_write_atomic(const std::string& path, std::string_view data, std::string* why) {
     std::string tmp;
-    if (!write_temp(path, data, &tmp, why)) return false;
+    if (!write_temp(path, data, 0644, &tmp, why)) return false;
     if (rename(tmp.c_str(), path.c_str()) != 0) {
         std::string reason = std::strerror(errno);
         unlink(tmp.c_str());
@@ -70,14 +76,22 @@ bool plat_file_write_atomic(const std::string& path, std::string_view data, std:
 }
 
 bool plat_file_write_new(const std::string& path, std::string_view data, std::string* why) {
+#ifdef __linux__
+    // The whole file appears in one step and nothing there is ever replaced, without the hard
+    // links that vfat and exFAT do not have.
     std::string tmp;
-    if (!write_temp(path, data, &tmp, why)) return false;
-    // link() refuses an existing name, so a file that appeared meanwhile is never replaced.
-    int rc = link(tmp.c_str(), path.c_str());
-    std::string reason = rc != 0 ? std::strerror(errno) : "";
+    if (!write_temp(path, data, 0600, &tmp, why)) return false;
+    if (renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    const int err = errno;
     unlink(tmp.c_str());
-    if (rc != 0) return fail(why, "cannot create " + path + ": " + reason);
-    return true;
+    if (err != EINVAL && err != ENOSYS && err != EOPNOTSUPP)
+        return fail(why, "cannot create " + path + ": " + std::strerror(err));
+#endif
+    // Where a rename cannot be told not to replace, the file is created in place, exclusively.
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return fail(why, "cannot create " + path + ": " + std::strerror(errno));
+    return finish_file(fd, path, data, why);
 }
 
 bool plat_file_move_over(const std::string& from, const std::string& path, std::string* why) {

@@ -84,6 +84,15 @@ TEST_F(MemcardTest, WritesFormattedBlankImage) {
     for (size_t i = 8192; i < card.size(); ++i) ASSERT_EQ(card[i], 0xFF) << "byte " << i;
 }
 
+#ifndef _WIN32
+// A card holds the player's saves: nobody but its owner reads or changes it.
+TEST_F(MemcardTest, CardIsReadableAndWritableByItsOwnerOnly) {
+    const fs::path p = path("card.mcr");
+    ASSERT_EQ(vortiqui_memcard_format_file(utf8(p).c_str()), 0);
+    EXPECT_EQ(fs::status(p).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+#endif
+
 TEST_F(MemcardTest, NeverOverwritesAnExistingFile) {
     const fs::path p = path("card1.mcr");
     ASSERT_EQ(vortiqui_memcard_format_file(utf8(p).c_str()), 0);
