@@ -23,13 +23,14 @@ void draw_header(LauncherModel* m, const LauncherTheme& t) {
         bool current = m->view == s.view;
         if (current) {
             ImGui::PushStyleColor(ImGuiCol_Button, col(t.accent));
+            ImGui::PushStyleColor(ImGuiCol_ButtonHovered, col(t.accent));
             ImGui::PushStyleColor(ImGuiCol_Text, col(t.accent_text));
         }
         ImGui::SameLine();
         ImGui::PushID(s.view);
         if (ImGui::Button(s.label)) launcher_model_set_view(m, s.view);
         ImGui::PopID();
-        if (current) ImGui::PopStyleColor(2);
+        if (current) ImGui::PopStyleColor(3);
     }
     ImGui::Separator();
 }

@@ -1,0 +1,182 @@
+// The launcher window driven by real X input: xdotool moves the pointer, clicks and types on
+// the display the tests run on, while the automation script only takes the screenshots.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "launcher/shell/images.h"
+#include "launcher/theme/theme.h"
+#include "platform/env.h"
+#include "platform/process.h"
+#include "tests/support/temp_dir.h"
+
+#ifndef VTR_TEST_HOST
+#error "VTR_TEST_HOST names the launcher test host"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb rgb(const VezColor& c) {
+    return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
+}
+
+bool near(Rgb a, Rgb b, int tol) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    bool load(const fs::path& path) {
+        uint8_t* px =
+            launcher_image_decode_file(path.string().c_str(), 16384, kLauncherNoColorKey, &w, &h);
+        if (!px) return false;
+        rgba.assign(px, px + size_t(w) * size_t(h) * 4);
+        launcher_image_free(px);
+        return true;
+    }
+    Rgb at(int x, int y) const {
+        const unsigned char* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // Runs of at least min_len pixels near c on row y, as [start, end) pairs; runs broken
+    // only by a label's glyphs (gaps under 30 pixels) count as one.
+    std::vector<std::pair<int, int>> runs(int y, Rgb c, int tol, int min_len) const {
+        std::vector<std::pair<int, int>> out;
+        for (int x = 0; x < w; ++x) {
+            int start = x;
+            while (x < w && near(at(x, y), c, tol)) ++x;
+            if (x - start < min_len) continue;
+            if (!out.empty() && start - out.back().second < 30)
+                out.back().second = x;
+            else
+                out.push_back({start, x});
+        }
+        return out;
+    }
+};
+
+std::string run_tool(const TempDir& dir, std::vector<std::string> args) {
+    PlatProcessStart s;
+    s.program = "/usr/bin/xdotool";
+    s.args = {s.program};
+    s.args.insert(s.args.end(), args.begin(), args.end());
+    s.output_path = (dir.path() / "tool.txt").string();
+    uint32_t pid = 0;
+    std::string why;
+    EXPECT_TRUE(plat_process_start(s, &pid, &why)) << why;
+    EXPECT_EQ(plat_process_wait(pid), 0) << args[0];
+    return read_file(dir.path() / "tool.txt");
+}
+
+class LauncherXInput : public ::testing::Test {
+public:
+    TempDir dir{"xinput"};
+    uint32_t host = 0;
+    std::string window;
+
+    void SetUp() override {
+        if (!fs::exists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    }
+
+    // Starts the host with a script that shoots before.png, waits long enough for the input,
+    // shoots after.png and quits; returns once the first shot exists and the window is known.
+    void start() {
+        const std::string script = "wait:20;shot:" + (dir.path() / "before.png").string() +
+                                   ";wait:120;shot:" + (dir.path() / "after.png").string() +
+                                   ";quit";
+        PlatEnvSaved saved = plat_env_save("VEZ_SCRIPT");
+        plat_env_set("VEZ_SCRIPT", script.c_str());
+        PlatProcessStart s;
+        s.program = VTR_TEST_HOST;
+        s.args = {s.program, dir.path().string(), "-"};
+        s.output_path = (dir.path() / "host.txt").string();
+        std::string why;
+        ASSERT_TRUE(plat_process_start(s, &host, &why)) << why;
+        plat_env_restore(saved);
+        std::string id = run_tool(dir, {"search", "--sync", "--name", "Vantaris - Launcher"});
+        window = id.substr(0, id.find('\n'));
+        ASSERT_FALSE(window.empty());
+        for (int i = 0; i < 500 && read_file(dir.path() / "host.txt").find("before.png (") ==
+                                       std::string::npos;
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    std::string finish() {
+        EXPECT_EQ(plat_process_wait(host), 0);
+        return read_file(dir.path() / "host.txt");
+    }
+};
+
+// The widest run: the current view's button, not the accent-coloured label beside the title.
+std::pair<int, int> widest(const std::vector<std::pair<int, int>>& runs) {
+    std::pair<int, int> best{0, 0};
+    for (auto r : runs)
+        if (r.second - r.first > best.second - best.first) best = r;
+    return best;
+}
+
+const LauncherTheme& ds() {
+    static const LauncherTheme t = launcher_theme_for_game("nds");
+    return t;
+}
+
+// Inside the header buttons, below their labels.
+constexpr int kHeaderRow = 53;
+
+TEST_F(LauncherXInput, AClickOnAHeaderButtonChangesTheView) {
+    start();
+    Picture before;
+    ASSERT_TRUE(before.load(dir.path() / "before.png"));
+    auto current = widest(before.runs(kHeaderRow, rgb(ds().accent), 10, 8));
+    auto others = before.runs(kHeaderRow, rgb(ds().control), 6, 8);
+    ASSERT_GT(current.second, current.first);
+    ASSERT_FALSE(others.empty());
+    // The first plain button after the current one is Settings.
+    int target = -1;
+    for (auto [x0, x1] : others)
+        if (x0 > current.second) {
+            target = x0 + 12; // near its left edge: neighbouring buttons may join into one run
+            break;
+        }
+    ASSERT_GT(target, 0);
+    run_tool(dir, {"mousemove", "--window", window, std::to_string(target),
+                   std::to_string(kHeaderRow), "click", "1"});
+    std::string out = finish();
+    EXPECT_NE(out.find("result=1\n"), std::string::npos) << out;
+    Picture after;
+    ASSERT_TRUE(after.load(dir.path() / "after.png"));
+    auto now = widest(after.runs(kHeaderRow, rgb(ds().accent), 10, 8));
+    EXPECT_LE(now.first, target);
+    EXPECT_GE(now.second, target) << "the clicked button is the current view now";
+}
+
+TEST_F(LauncherXInput, TabMovesKeyboardFocusAndSpacePressesTheFocusedButton) {
+    start();
+    run_tool(dir, {"windowfocus", "--sync", window});
+    run_tool(dir, {"key", "--delay", "150", "Tab", "Tab", "space"});
+    finish();
+    Picture before, after;
+    ASSERT_TRUE(before.load(dir.path() / "before.png"));
+    ASSERT_TRUE(after.load(dir.path() / "after.png"));
+    auto was = widest(before.runs(kHeaderRow, rgb(ds().accent), 10, 8));
+    auto now = widest(after.runs(kHeaderRow, rgb(ds().accent), 10, 8));
+    ASSERT_GT(was.second, was.first);
+    EXPECT_GT(now.first, was.second) << "focus moved on to the next button, which Space chose";
+    // The focus ring is drawn around it.
+    bool ring = false;
+    for (int y = 10; y < 70 && !ring; ++y)
+        ring = !after.runs(y, rgb(ds().focus_ring), 12, 20).empty();
+    EXPECT_TRUE(ring);
+}
+
+} // namespace
