@@ -59,6 +59,8 @@ void route_event(LauncherPlatform* p, SDL_Event* e) {
         p->close_requested = 1;
     // CALL SITE: the mod-option key capture, dropped saves in the lobby and the binding capture
     // (try_capture) take their events here once they land.
+    if (e->type >= SDL_EVENT_WINDOW_FIRST && e->type <= SDL_EVENT_WINDOW_LAST)
+        shell_state().redraw = true; // shown, exposed, resized, moved to another display
     if (e->type == SDL_EVENT_JOYSTICK_BUTTON_DOWN || e->type == SDL_EVENT_GAMEPAD_BUTTON_DOWN)
         shell_state().pad_nav_armed = true;
     ImGui_ImplSDL3_ProcessEvent(e);
@@ -134,12 +136,52 @@ void launcher_imgui_new_frame(const LauncherPlatform* p) {
     ImGui::NewFrame();
 }
 
-void launcher_imgui_render(const LauncherPlatform* p, const LauncherTheme& theme) {
-    ImGui::Render();
+namespace {
+void gl_draw(const LauncherPlatform* p, const LauncherTheme& theme) {
     glViewport(0, 0, p->pixel_width, p->pixel_height);
     glClearColor(theme.background.r, theme.background.g, theme.background.b, theme.background.a);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+// Mixes bytes into a 64-bit FNV-1a signature.
+void mix(uint64_t* h, const void* data, size_t size) {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) *h = (*h ^ p[i]) * 0x100000001B3ull;
+}
+
+// True while a font texture still has uploads or changes pending for the renderer.
+bool textures_pending(const ImDrawData* d) {
+    if (!d->Textures) return false;
+    for (ImTextureData* t : *d->Textures)
+        if (t->Status != ImTextureStatus_OK) return true;
+    return false;
+}
+} // namespace
+
+void launcher_imgui_render(const LauncherPlatform* p, const LauncherTheme& theme) {
+    ImGui::Render();
+    gl_draw(p, theme);
+}
+
+uint64_t launcher_draw_data_signature(const ImDrawData* d) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    if (!d) return h;
+    mix(&h, &d->DisplaySize, sizeof d->DisplaySize);
+    mix(&h, &d->FramebufferScale, sizeof d->FramebufferScale);
+    for (const ImDrawList* list : d->CmdLists) {
+        mix(&h, list->VtxBuffer.Data, size_t(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+        mix(&h, list->IdxBuffer.Data, size_t(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+        for (const ImDrawCmd& c : list->CmdBuffer) {
+            ImTextureID tex = c.GetTexID();
+            mix(&h, &c.ClipRect, sizeof c.ClipRect);
+            mix(&h, &tex, sizeof tex);
+            mix(&h, &c.ElemCount, sizeof c.ElemCount);
+            mix(&h, &c.IdxOffset, sizeof c.IdxOffset);
+            mix(&h, &c.VtxOffset, sizeof c.VtxOffset);
+        }
+    }
+    return h;
 }
 
 void launcher_route_to_logical(SDL_Event* e, float units) { to_logical(e, units); }
@@ -165,6 +207,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     int frames = 0;
     float applied_scale = 0;
     bool first_swap = false;
+    uint64_t shown = 0; // the signature of the frame on screen
 
     for (;;) {
         if (model->exit_action != 0 || platform->close_requested) {
@@ -200,7 +243,18 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
         }
         launcher_imgui_new_frame(platform);
         launcher_draw_frame(model, *theme, static_cast<float>(platform->logical_width));
-        launcher_imgui_render(platform, *theme);
+        ImGui::Render();
+        // An idle frame that draws exactly what is on screen is not drawn again; a script may
+        // read the frame back, so while one runs every frame is drawn.
+        const ImDrawData* data = ImGui::GetDrawData();
+        const uint64_t signature = launcher_draw_data_signature(data);
+        const bool draw = !first_swap || st.redraw || signature != shown ||
+                          textures_pending(data) || launcher_debug_active() || st.host_frame;
+        if (draw) {
+            gl_draw(platform, *theme);
+            shown = signature;
+            st.redraw = false;
+        }
         launcher_host_frame_hook(model, platform, 1);
         if (job_running(model)) {
             if (launcher_debug_step_pending(platform)) platform->close_requested = 1;
@@ -208,7 +262,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
             launcher_debug_step(platform, model);
         }
         launcher_model_start_pending_mod_import(model);
-        launcher_platform_present(platform);
+        if (draw) launcher_platform_present(platform);
         if (!first_swap) {
             first_swap = true;
             launcher_boot_timing_mark("vui:first_swap");

@@ -80,6 +80,9 @@ void launcher_imgui_close();
 void launcher_imgui_new_frame(const LauncherPlatform* p);
 // Renders the frame over the theme's background colour.
 void launcher_imgui_render(const LauncherPlatform* p, const LauncherTheme& theme);
+// A signature of everything a frame's draw data would put on screen; equal signatures draw the
+// same pixels.
+uint64_t launcher_draw_data_signature(const struct ImDrawData* d);
 // Divides an event's mouse coordinates by the window units per logical unit.
 void launcher_route_to_logical(union SDL_Event* e, float units);
 
@@ -99,6 +102,7 @@ struct ShellState {
     LauncherGamepad pads[8]{};
     int pad_count = 0;
     bool pad_nav_armed = false;      // set by the first real pad button press
+    bool redraw = true;              // a window event asks for the next frame to be drawn
     int mod_selected = 0;            // the Mods view's selected feature
     const char* launch_refusal = ""; // why the last due launch did not start
     void (*host_frame)(void* context, void* model, void* platform, int32_t phase) = nullptr;

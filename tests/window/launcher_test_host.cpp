@@ -1,7 +1,7 @@
 // A test host for the launcher window: fills a DS-like configuration, runs the window once and
 // prints what came back, so window tests can check the result code, the chosen path and the
 // settings record.
-//   launcher_test_host LAUNCHER_DIR [CONFIG_FILE|-] [GAME_PATH]
+//   launcher_test_host LAUNCHER_DIR [CONFIG_FILE|-] [GAME_PATH [WINDOW_TITLE]]
 //   launcher_test_host --loading LAUNCHER_DIR
 // CONFIG_FILE names the host's settings file; its folder receives launcher-window.ini. The
 // loading window's callback answers 7 once the player (or the script) cancels.
@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     const char* launcher_dir = argc > 1 ? argv[1] : nullptr;
     const char* config_file = (argc > 2 && std::strcmp(argv[2], "-") != 0) ? argv[2] : nullptr;
     const char* game = argc > 3 ? argv[3] : "";
+    const char* title = argc > 4 ? argv[4] : "Vantaris - Launcher";
 
     VortiqLauncherCSettings settings{};
     settings.window_scale = 2;
@@ -57,8 +58,8 @@ int main(int argc, char** argv) {
     config.settings_defaults = &defaults;
 
     char chosen[1024] = {};
-    int32_t r = vortiq_launcher_run_window("Vantaris - Launcher", &settings, &config, launcher_dir,
-                                           game, chosen, sizeof chosen);
+    int32_t r = vortiq_launcher_run_window(title, &settings, &config, launcher_dir, game, chosen,
+                                           sizeof chosen);
     std::printf("result=%d\n", static_cast<int>(r));
     std::printf("chosen=%s\n", chosen);
     std::printf("settings: window_scale=%d volume=%d audio_freq=%d player_name=%s\n",

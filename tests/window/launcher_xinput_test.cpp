@@ -82,6 +82,7 @@ public:
     TempDir dir{"xinput"};
     uint32_t host = 0;
     std::string window;
+    std::string title;
 
     void SetUp() override {
         if (!fs::exists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed";
@@ -97,12 +98,14 @@ public:
         plat_env_set("VEZ_SCRIPT", script.c_str());
         PlatProcessStart s;
         s.program = VTR_TEST_HOST;
-        s.args = {s.program, dir.path().string(), "-"};
+        // A title of its own, so other window tests on the display are never the target.
+        title = "Launcher input test " + std::to_string(plat_process_id());
+        s.args = {s.program, dir.path().string(), "-", "", title};
         s.output_path = (dir.path() / "host.txt").string();
         std::string why;
         ASSERT_TRUE(plat_process_start(s, &host, &why)) << why;
         plat_env_restore(saved);
-        std::string id = run_tool(dir, {"search", "--sync", "--name", "Vantaris - Launcher"});
+        std::string id = run_tool(dir, {"search", "--sync", "--name", title});
         window = id.substr(0, id.find('\n'));
         ASSERT_FALSE(window.empty());
         for (int i = 0; i < 500 && read_file(dir.path() / "host.txt").find("before.png (") ==

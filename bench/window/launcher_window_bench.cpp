@@ -1,0 +1,169 @@
+// The launcher window against the smallest SDL3 + OpenGL 3.3 + Dear ImGui program, in one run on
+// the same display and driver:
+//   1. process start to first presented frame (median of several starts each);
+//   2. CPU time over 10 idle seconds with the window open, both with the same 16 ms
+//      wait-and-draw pacing;
+//   3. the build of one idle launcher frame (everything before the GL draw) in a headless
+//      Dear ImGui context with the launcher's fonts, style and frame.
+// Goals: 1 and 2 at most 1.25 times the minimal program, 3 under 1 ms. The launcher does not
+// draw an idle frame again that would put the same pixels on screen; a running script turns
+// that off, so VEZ_SCRIPT="wait:900;quit" measures the cost of drawing every frame. Linux only (it
+// reads the children's CPU time from /proc). Run it under xvfb-run or on a desktop.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "imgui.h"
+#include "launcher/model/model.h"
+#include "launcher/shell/fonts.h"
+#include "launcher/shell/frame_ui.h"
+#include "launcher/ui/common/theme_scope.h"
+#include "platform/env.h"
+#include "platform/process.h"
+#include "tests/support/headless_imgui.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+struct Child {
+    uint32_t pid = 0;
+    Clock::time_point started;
+    std::string log;
+};
+
+Child start(const std::vector<std::string>& args, const std::string& log,
+            const std::vector<std::pair<const char*, const char*>>& env) {
+    std::vector<PlatEnvSaved> saved;
+    for (auto [k, v] : env) {
+        saved.push_back(plat_env_save(k));
+        plat_env_set(k, v);
+    }
+    PlatProcessStart s;
+    s.program = args[0];
+    s.args = args;
+    s.output_path = log;
+    Child c;
+    c.log = log;
+    c.started = Clock::now();
+    std::string why;
+    if (!plat_process_start(s, &c.pid, &why))
+        std::fprintf(stderr, "cannot start: %s\n", why.c_str());
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it) plat_env_restore(*it);
+    return c;
+}
+
+// Milliseconds from the start until the log holds the marker.
+double until_line(const Child& c, const char* marker) {
+    for (;;) {
+        std::ifstream in(c.log);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        if (text.find(marker) != std::string::npos)
+            return std::chrono::duration<double, std::milli>(Clock::now() - c.started).count();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+// User plus system CPU time of a running child, in seconds.
+double cpu_seconds(uint32_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string f;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> f; ++i)
+        if (i == 14 || i == 15) ticks += std::stod(f);
+    return ticks / 100.0; // USER_HZ
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+LauncherModel* ds_model(VortiqLauncherCConfig* config) {
+    *config = VortiqLauncherCConfig{};
+    config->title = "Vantaris";
+    config->platform_label = "NINTENDO DS";
+    config->console_id = "nds";
+    auto* m = new LauncherModel{};
+    VortiqLauncherCSettings settings{};
+    launcher_model_init(m, &settings, config, "");
+    return m;
+}
+
+double frame_build_ms(const std::string& assets_parent, int* vertices) {
+    HeadlessImgui ui(1100, 768);
+    VortiqLauncherCConfig config;
+    LauncherModel* m = ds_model(&config);
+    const LauncherTheme theme = launcher_theme_for_game("nds");
+    ActiveTheme active(&theme);
+    const std::string fonts = assets_parent + "/assets/fonts/";
+    apply_scale(theme, 1,
+                {fonts + "Lato-Regular.ttf", fonts + "NotoSansJP-Subset.otf",
+                 fonts + "NotoSansSymbols2-Regular.ttf", fonts + "Symbola.ttf"});
+    std::vector<double> times;
+    for (int i = 0; i < 2000; ++i) {
+        auto t0 = Clock::now();
+        ui.begin_frame();
+        launcher_draw_frame(m, theme, 1100);
+        ui.end_frame();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    *vertices = ImGui::GetDrawData() ? ImGui::GetDrawData()->TotalVtxCount : 0;
+    launcher_model_release(m);
+    delete m;
+    return median(std::vector<double>(times.begin() + 100, times.end()));
+}
+} // namespace
+
+int main() {
+    TempDir dir("bench");
+    const std::string host = VTR_TEST_HOST, minimal = VTR_MINIMAL_WINDOW,
+                      assets = VTR_ASSETS_PARENT;
+    const int starts = 7;
+    std::vector<double> launcher_ms, minimal_ms;
+    for (int i = 0; i < starts; ++i) {
+        Child l = start({host, assets, "-"}, (dir.path() / "l.txt").string(),
+                        {{"VEZ_BOOT_TIMING", "1"}, {"VEZ_SMOKE_FRAMES", "1"}});
+        launcher_ms.push_back(until_line(l, "vui:first_swap"));
+        plat_process_wait(l.pid);
+        Child b = start({minimal, "0"}, (dir.path() / "m.txt").string(), {});
+        minimal_ms.push_back(until_line(b, "[bench] first frame"));
+        plat_process_wait(b.pid);
+    }
+    const double ls = median(launcher_ms), ms = median(minimal_ms);
+    std::printf(
+        "start to first frame: launcher %.1f ms, minimal %.1f ms, ratio %.2f (goal <= 1.25)\n", ls,
+        ms, ls / ms);
+
+    // Both idle side by side for the same ten seconds, sampled after their start-up.
+    Child l =
+        start({host, assets, "-"}, (dir.path() / "li.txt").string(), {{"VEZ_SMOKE_FRAMES", "900"}});
+    Child b = start({minimal, "15"}, (dir.path() / "mi.txt").string(), {});
+    until_line(b, "[bench] first frame");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double l0 = cpu_seconds(l.pid), b0 = cpu_seconds(b.pid);
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    const double l1 = cpu_seconds(l.pid), b1 = cpu_seconds(b.pid);
+    plat_process_wait(l.pid);
+    plat_process_wait(b.pid);
+    std::printf(
+        "CPU over 10 idle seconds: launcher %.2f s, minimal %.2f s, ratio %.2f (goal <= 1.25)\n",
+        l1 - l0, b1 - b0, (b1 - b0) > 0 ? (l1 - l0) / (b1 - b0) : 0.0);
+
+    int vertices = 0;
+    const double build = frame_build_ms(assets, &vertices);
+    std::printf(
+        "one idle frame built (before the GL draw): %.3f ms median, %d vertices (goal < 1 "
+        "ms)\n",
+        build, vertices);
+    return 0;
+}
