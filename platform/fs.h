@@ -28,8 +28,9 @@ bool plat_file_move_over(const std::string& from, const std::string& path, std::
 // that plat_file_flush_all then makes durable together.
 bool plat_file_write_unflushed(const std::string& path, std::string_view data, std::string* why);
 
-// Makes the files durable, then the folders (their entries), in the order given. Far cheaper
-// than a flush per write: the data of every file is sent to the disk before the first wait.
+// Makes the files and the folders (their entries) durable. Far cheaper than a flush per write:
+// on Linux every file's write-back is started, then one syncfs per file system waits for all
+// of it; elsewhere each file is flushed, then each folder, in the order given.
 bool plat_file_flush_all(const std::vector<std::string>& files,
                          const std::vector<std::string>& folders, std::string* why);
 

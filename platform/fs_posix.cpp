@@ -110,6 +110,7 @@ bool plat_file_write_unflushed(const std::string& path, std::string_view data, s
     return true;
 }
 
+#ifndef __linux__
 // fsync(fd) of path opened read-only (enough for a flush on every POSIX system we run on).
 static bool flush_path(const std::string& path, int flags, std::string* why) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
@@ -120,27 +121,49 @@ static bool flush_path(const std::string& path, int flags, std::string* why) {
     if (!ok) return fail(why, "cannot flush " + path + ": " + reason);
     return true;
 }
+#endif
 
 bool plat_file_flush_all(const std::vector<std::string>& files,
                          const std::vector<std::string>& folders, std::string* why) {
 #ifdef __linux__
-    // Write every file out and wait for all of them before the first fsync: the fsyncs then
-    // find their data on the disk and share one journal commit instead of paying one each.
-    for (int flags : {SYNC_FILE_RANGE_WRITE, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                                 SYNC_FILE_RANGE_WAIT_AFTER}) {
-        for (const std::string& f : files) {
-            int fd = open(f.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) continue; // the fsync below reports it
-            sync_file_range(fd, 0, 0, static_cast<unsigned>(flags));
-            close(fd);
+    // An fsync costs a flush of the disk's cache even when the file's data is already written,
+    // so thousands of them cost seconds. Instead: start every file's write-back, then one
+    // syncfs per file system, which waits for all of it, folders included, and flushes once.
+    std::vector<std::pair<dev_t, int>> systems;
+    bool ok = true;
+    auto visit = [&](const std::string& p, int flags) {
+        int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC | flags);
+        struct stat st {};
+        if (fd < 0 || fstat(fd, &st) != 0) {
+            ok = fail(why, "cannot open " + p + ": " + std::strerror(errno));
+            if (fd >= 0) close(fd);
+            return;
         }
+        if (!flags) sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        bool known = false;
+        for (auto& s : systems) known = known || s.first == st.st_dev;
+        if (known)
+            close(fd);
+        else
+            systems.emplace_back(st.st_dev, fd); // kept open for its syncfs
+    };
+    for (const std::string& f : files)
+        if (ok) visit(f, 0);
+    for (const std::string& d : folders)
+        if (ok) visit(d, O_DIRECTORY);
+    for (auto& s : systems) {
+        if (ok && syncfs(s.second) != 0)
+            ok = fail(why, std::string("cannot flush the file system: ") + std::strerror(errno));
+        close(s.second);
     }
-#endif
+    return ok;
+#else
     for (const std::string& f : files)
         if (!flush_path(f, 0, why)) return false;
     for (const std::string& d : folders)
         if (!flush_path(d, O_DIRECTORY, why)) return false;
     return true;
+#endif
 }
 
 PlatFileKind plat_file_kind(const std::string& path) {
