@@ -1,6 +1,7 @@
 // vortiq_launcher_run_window: the host's one call into the launcher library. Opens the window,
 // builds the model and the theme, runs the frame loop and hands the result back; the netplay
 // hand-off settles a negotiated match without a window.
+#include <SDL3/SDL_timer.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -283,6 +284,11 @@ extern "C" int32_t vortiq_launcher_run_window(const char* title, VortiqLauncherC
     launcher_backend_set_assets_directory(launcher_dir);
     int action = launcher_backend_run(&platform, model.get(), &theme);
     launcher_backend_set_assets_directory(nullptr);
+    // A DLC import may outlive the frame loop, which waited only for the other jobs.
+    while (model->dlc_busy) {
+        launcher_model_poll_prepare_disc(model.get());
+        if (model->dlc_busy) SDL_Delay(10);
+    }
 
     launcher_model_release(model.get());
     if (!ini.empty())

@@ -8,6 +8,7 @@
 #include "imgui.h"
 #include "imgui_impl_opengl3.h"
 #include "imgui_impl_sdl3.h"
+#include "imgui_internal.h"
 #include "launcher/api/launcher.h"
 #include "launcher/model/model.h"
 #include "launcher/shell/boot_timing.h"
@@ -131,7 +132,18 @@ void launcher_imgui_close() {
 
 void launcher_imgui_new_frame(const LauncherPlatform* p) {
     ImGui_ImplOpenGL3_NewFrame();
+    // While the window has focus the SDL back end adds the pointer's position from SDL's global
+    // state, in window units; the interface works in logical ones, like the routed events.
+    ImVector<ImGuiInputEvent>& queue = ImGui::GetCurrentContext()->InputEventsQueue;
+    const int queued = queue.Size;
     ImGui_ImplSDL3_NewFrame();
+    const float units = p->window_units_per_logical;
+    if (units != 1.0f && units > 0)
+        for (int i = queued; i < queue.Size; ++i)
+            if (queue[i].Type == ImGuiInputEventType_MousePos) {
+                queue[i].MousePos.PosX /= units;
+                queue[i].MousePos.PosY /= units;
+            }
     apply_logical_display(p);
     ImGui::NewFrame();
 }

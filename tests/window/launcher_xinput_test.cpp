@@ -90,12 +90,14 @@ public:
 
     // Starts the host with a script that shoots before.png, waits long enough for the input,
     // shoots after.png and quits; returns once the first shot exists and the window is known.
-    void start() {
+    void start(const char* force_scale = nullptr) {
         const std::string script = "wait:20;shot:" + (dir.path() / "before.png").string() +
                                    ";wait:120;shot:" + (dir.path() / "after.png").string() +
                                    ";quit";
         PlatEnvSaved saved = plat_env_save("VEZ_SCRIPT");
+        PlatEnvSaved saved_scale = plat_env_save("VEZ_FORCE_SCALE");
         plat_env_set("VEZ_SCRIPT", script.c_str());
+        plat_env_set("VEZ_FORCE_SCALE", force_scale);
         PlatProcessStart s;
         s.program = VTR_TEST_HOST;
         // A title of its own, so other window tests on the display are never the target.
@@ -105,6 +107,7 @@ public:
         std::string why;
         ASSERT_TRUE(plat_process_start(s, &host, &why)) << why;
         plat_env_restore(saved);
+        plat_env_restore(saved_scale);
         std::string id = run_tool(dir, {"search", "--sync", "--name", title});
         window = id.substr(0, id.find('\n'));
         ASSERT_FALSE(window.empty());
@@ -136,15 +139,15 @@ const LauncherTheme& ds() {
 // Inside the header buttons, below their labels.
 constexpr int kHeaderRow = 53;
 
-TEST_F(LauncherXInput, AClickOnAHeaderButtonChangesTheView) {
-    start();
+// Clicks the first plain header button after the current one (Settings) and checks that it
+// became the current view; row is the header's row in pixels.
+void click_next_view(LauncherXInput& t, int row) {
     Picture before;
-    ASSERT_TRUE(before.load(dir.path() / "before.png"));
-    auto current = widest(before.runs(kHeaderRow, rgb(ds().accent), 10, 8));
-    auto others = before.runs(kHeaderRow, rgb(ds().control), 6, 8);
+    ASSERT_TRUE(before.load(t.dir.path() / "before.png"));
+    auto current = widest(before.runs(row, rgb(ds().accent), 10, 8));
+    auto others = before.runs(row, rgb(ds().control), 6, 8);
     ASSERT_GT(current.second, current.first);
     ASSERT_FALSE(others.empty());
-    // The first plain button after the current one is Settings.
     int target = -1;
     for (auto [x0, x1] : others)
         if (x0 > current.second) {
@@ -152,15 +155,26 @@ TEST_F(LauncherXInput, AClickOnAHeaderButtonChangesTheView) {
             break;
         }
     ASSERT_GT(target, 0);
-    run_tool(dir, {"mousemove", "--window", window, std::to_string(target),
-                   std::to_string(kHeaderRow), "click", "1"});
-    std::string out = finish();
+    run_tool(t.dir, {"mousemove", "--window", t.window, std::to_string(target), std::to_string(row),
+                     "click", "1"});
+    std::string out = t.finish();
     EXPECT_NE(out.find("result=1\n"), std::string::npos) << out;
     Picture after;
-    ASSERT_TRUE(after.load(dir.path() / "after.png"));
-    auto now = widest(after.runs(kHeaderRow, rgb(ds().accent), 10, 8));
+    ASSERT_TRUE(after.load(t.dir.path() / "after.png"));
+    auto now = widest(after.runs(row, rgb(ds().accent), 10, 8));
     EXPECT_LE(now.first, target);
     EXPECT_GE(now.second, target) << "the clicked button is the current view now";
+}
+
+TEST_F(LauncherXInput, AClickOnAHeaderButtonChangesTheView) {
+    start();
+    click_next_view(*this, kHeaderRow);
+}
+
+// Window coordinates are pixels here, so the pointer's position is halved on its way in.
+TEST_F(LauncherXInput, AClickAtDoubleDensityReachesTheButtonUnderThePointer) {
+    start("2");
+    click_next_view(*this, kHeaderRow * 2);
 }
 
 TEST_F(LauncherXInput, TabMovesKeyboardFocusAndSpacePressesTheFocusedButton) {
