@@ -38,7 +38,7 @@ int mods_failure(vmod_runtime* rt) {
 
 } // namespace
 
-int host_main(const fs::path& launcher_dir, const HostDigests& digests) {
+int host_main(const fs::path& launcher_dir, const HostDigests& digests, bool skip_window) {
     HostRun run; // the library and the mod runtime borrow it until host_main returns
     nds_install_dumps(digests.dumps, launcher_dir / "bios");
 
@@ -96,9 +96,13 @@ int host_main(const fs::path& launcher_dir, const HostDigests& digests) {
     const std::string game = plat_path_utf8(initial_game_path(launcher_dir, state.rom_path));
     std::memset(run.chosen_path, 0, sizeof run.chosen_path);
     const std::string dir_text = plat_path_utf8(launcher_dir);
-    int32_t r =
-        vortiq_launcher_run_window("Vantaris - Launcher", &run.settings, &c, dir_text.c_str(),
-                                   game.c_str(), run.chosen_path, sizeof run.chosen_path);
+    int32_t r = VORTIQ_LAUNCHER_RESULT_LAUNCH;
+    if (skip_window)
+        std::snprintf(run.chosen_path, sizeof run.chosen_path, "%s",
+                      game.size() < sizeof run.chosen_path ? game.c_str() : "");
+    else
+        r = vortiq_launcher_run_window("Vantaris - Launcher", &run.settings, &c, dir_text.c_str(),
+                                       game.c_str(), run.chosen_path, sizeof run.chosen_path);
     if (r == VORTIQ_LAUNCHER_RESULT_UNAVAILABLE) {
         std::fprintf(stderr, "vortiq-ui unavailable\n");
         return 2;

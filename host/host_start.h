@@ -43,4 +43,7 @@ std::filesystem::path initial_game_path(const std::filesystem::path& launcher_di
                                         const std::string& saved_rom_path);
 
 // launcher_dir: launcher_dir_of_program's answer for the real program; tests pass their own.
-int host_main(const std::filesystem::path& launcher_dir, const HostDigests& digests);
+// skip_window: the player asked on the command line to start the game without the window; the
+// stored game path and settings are taken as they are.
+int host_main(const std::filesystem::path& launcher_dir, const HostDigests& digests,
+              bool skip_window = false);

@@ -185,9 +185,10 @@ uint64_t launcher_draw_data_signature(const ImDrawData* d) {
         mix(&h, list->VtxBuffer.Data, size_t(list->VtxBuffer.Size) * sizeof(ImDrawVert));
         mix(&h, list->IdxBuffer.Data, size_t(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
         for (const ImDrawCmd& c : list->CmdBuffer) {
-            ImTextureID tex = c.GetTexID();
+            // The reference, not its GL name: a font texture may not be uploaded yet.
             mix(&h, &c.ClipRect, sizeof c.ClipRect);
-            mix(&h, &tex, sizeof tex);
+            mix(&h, &c.TexRef._TexData, sizeof c.TexRef._TexData);
+            mix(&h, &c.TexRef._TexID, sizeof c.TexRef._TexID);
             mix(&h, &c.ElemCount, sizeof c.ElemCount);
             mix(&h, &c.IdxOffset, sizeof c.IdxOffset);
             mix(&h, &c.VtxOffset, sizeof c.VtxOffset);

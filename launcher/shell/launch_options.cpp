@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "launcher/shell/shell.h"
+namespace {
+char s_game_version[128];
+}
 
 extern "C" int vortiq_launcher_parse_cli_args(int* argc, char** argv) {
     if (!argc || !argv || *argc <= 0) return VORTIQ_LAUNCHER_CLI_NONE;
@@ -35,8 +37,7 @@ extern "C" int vortiq_launcher_cli_should_skip(int cli_result, int skip_by_defau
 }
 
 extern "C" void vortiq_launcher_set_game_version(const char* text) {
-    char* v = shell_state().game_version;
-    std::snprintf(v, sizeof shell_state().game_version, "%s", text ? text : "");
+    std::snprintf(s_game_version, sizeof s_game_version, "%s", text ? text : "");
 }
 
-extern "C" const char* vortiq_launcher_get_game_version(void) { return shell_state().game_version; }
+extern "C" const char* vortiq_launcher_get_game_version(void) { return s_game_version; }

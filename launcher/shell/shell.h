@@ -107,6 +107,5 @@ struct ShellState {
     const char* launch_refusal = ""; // why the last due launch did not start
     void (*host_frame)(void* context, void* model, void* platform, int32_t phase) = nullptr;
     void* host_frame_context = nullptr;
-    char game_version[128] = {};
 };
 ShellState& shell_state();

@@ -175,6 +175,19 @@ TEST_F(HostMain, LauncherFolderWithAQuoteReachesTheRuntimeIntact) {
 }
 #endif
 
+TEST_F(HostMain, SkippingTheWindowStartsTheStoredGame) {
+    write_file(settings, "settings_version=13\nrom_path=" + rom.string() + "\n");
+    ::testing::internal::CaptureStderr();
+    const int code = host_main(fs::weakly_canonical(launcher), digests, true);
+    err = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(code, 0) << err;
+    EXPECT_EQ(test_window().calls, 0);
+    uint32_t pid = 0;
+    fs::path log;
+    ASSERT_TRUE(started_game(err, &pid, &log)) << err;
+    EXPECT_EQ(plat_process_wait(pid), 0);
+}
+
 TEST_F(HostMain, HandsTheWindowTheDsConfiguration) {
     test_window().result = VORTIQ_LAUNCHER_RESULT_CLOSED;
     write_file(settings, "settings_version=13\ndisplay_layout=2\nplayer_name=Kim\nrom_path=" +
