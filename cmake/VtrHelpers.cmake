@@ -1,4 +1,14 @@
-# Shared build rules: warnings, tests, fuzz targets, benchmarks.
+# Shared build rules: warnings, sanitizers, tests, fuzz targets, benchmarks.
+
+if(VTR_SANITIZE)
+  # Every target, the Dear ImGui build included; undefined behaviour ends the test at once.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  # gcc 12 sees uninitialised members inside libstdc++'s std::function (through <regex>) only
+  # when it instruments the code; the plain builds keep the warning.
+  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+endif()
 
 add_library(vtr_warnings INTERFACE)
 target_compile_options(vtr_warnings INTERFACE -Wall -Wextra $<$<BOOL:${VTR_WERROR}>:-Werror>)
@@ -10,6 +20,27 @@ function(vtr_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   target_link_libraries(${name} PUBLIC vtr_warnings ${A_LIBS})
+endfunction()
+
+# What a test that opens a real window needs under the sanitizers: vtr_window_test_env(test ...),
+# or LABELS window in vtr_add_test. The GL driver stays loaded until the process ends: unloaded
+# when the display closes, the pointers its globals held vanish and its live allocations read
+# as leaks that no module is left to name. Programs the test starts inherit the preload, which
+# is why the sanitizer runtime is not preloaded too: uninstrumented helpers (xvfb-run, Xvfb,
+# xdotool) would run leak checks of their own. The preset's ASAN_OPTIONS
+# (verify_asan_link_order=0) lets the driver come before the runtime in the library list.
+set(VTR_WINDOW_TEST_ENV)
+if(VTR_SANITIZE AND NOT WIN32)
+  find_file(VTR_GL_DRIVER swrast_dri.so
+    PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri /usr/lib64/dri /usr/lib/dri NO_DEFAULT_PATH)
+  if(VTR_GL_DRIVER)
+    set(VTR_WINDOW_TEST_ENV "LD_PRELOAD=${VTR_GL_DRIVER}")
+  endif()
+endif()
+function(vtr_window_test_env)
+  if(VTR_WINDOW_TEST_ENV)
+    set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT "${VTR_WINDOW_TEST_ENV}")
+  endif()
 endfunction()
 
 # vtr_add_test(name SOURCES ... LIBS ... [WINE] [LABELS ...]): a GoogleTest program.
@@ -31,7 +62,11 @@ function(vtr_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "wine;${A_LABELS}")
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${A_LABELS}")
+    set(env)
+    if("window" IN_LIST A_LABELS AND VTR_WINDOW_TEST_ENV)
+      set(env ENVIRONMENT "${VTR_WINDOW_TEST_ENV}")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${A_LABELS}" ${env})
   endif()
 endfunction()
 

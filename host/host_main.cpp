@@ -2,6 +2,7 @@
 // an exit code. Everything the library borrows lives in one HostRun for the whole process.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "host/host_start.h"
 #include "host/host_util.h"
@@ -16,7 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+struct RuntimeRelease {
+    void operator()(vmod_runtime* rt) const { vmod_destroy(rt); }
+};
+
 struct HostRun {
+    // The mod runtime lives until host_main returns, after everything that borrows it.
+    std::unique_ptr<vmod_runtime, RuntimeRelease> runtime;
     VortiqLauncherCSettings settings{};
     VortiqLauncherCSettings defaults{};
     ModState state;
@@ -48,7 +55,8 @@ int host_main(const fs::path& launcher_dir, const HostDigests& digests, bool ski
     state.settings_path = settings_file_path();
     const fs::path mods_dir = state.settings_path.parent_path() / "mods";
 
-    state.runtime = vmod_create();
+    run.runtime.reset(vmod_create());
+    state.runtime = run.runtime.get();
     if (!state.runtime) return mods_failure(nullptr);
     if (!vmod_register_plugin(state.runtime, "nds.memory-plan", "", no_activation))
         return mods_failure(state.runtime);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up everything, checks the layout of every C/C++ file, builds both targets and the fuzz
-# targets, and runs every test: natively, the Windows build under wine, and the fuzz seed
-# corpora under the sanitizers.
+# Sets up everything, checks the layout of every C/C++ file, builds both targets, the fuzz
+# targets and the sanitizer build, and runs every test: natively, the Windows build under
+# wine, the fuzz seed corpora, and every native test again under AddressSanitizer,
+# UndefinedBehaviorSanitizer and leak checking.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -22,13 +23,14 @@ check_format() {
 step check_format
 [ $status = 0 ] || { echo "[test] run clang-format -i on the files above"; exit 1; }
 
-for preset in linux windows fuzz; do
+for preset in linux windows fuzz linux-asan; do
   step cmake --preset "$preset" >/dev/null || continue
   step cmake --build --preset "$preset" -j "$(nproc)"
 done
 step "${xvfb[@]}" ctest --preset linux
 step "${xvfb[@]}" ctest --preset windows
 step ctest --preset fuzz
+step "${xvfb[@]}" ctest --preset linux-asan
 wineserver -k 2>/dev/null || true
 
 [ $status = 0 ] && echo "[test] all passed" || echo "[test] some steps failed"
