@@ -8,6 +8,7 @@
 #include "host/host_util.h"
 #include "launcher/model/profiles.h"
 #include "platform/paths.h"
+#include "platform/text_copy.h"
 #include "platform/utf.h"
 
 namespace fs = std::filesystem;
@@ -24,13 +25,6 @@ const int32_t kNdsHostShortcutPadDefaults[2] = {109, 1};
 
 static const int32_t kDsKeyDefaults[12] = {82, 81, 80, 79, 29, 27, 22, 4, 20, 26, 40, 42};
 static const int32_t kDsPadDefaults[12] = {12, 13, 14, 15, 1, 2, 3, 4, 10, 11, 7, 5};
-
-// Copies at most cap - 1 bytes and always terminates.
-static void copy_text(char* dst, size_t cap, const std::string& src) {
-    size_t n = std::min(src.size(), cap - 1);
-    std::memcpy(dst, src.data(), n);
-    dst[n] = '\0';
-}
 
 void write_ds_defaults(VortiqLauncherCSettings* s) {
     std::memset(s, 0, sizeof *s);
@@ -75,9 +69,9 @@ void mod_state_to_settings(const ModState& m, VortiqLauncherCSettings* s) {
     s->host_shortcut_pads[1] = m.virtual_stylus_pad_tap_bind;
     s->volume = m.volume;
     s->source[0] = m.player_src;
-    copy_text(s->gamepad_guid[0], sizeof s->gamepad_guid[0], m.player_gamepad_guid);
-    copy_text(s->bios_path, sizeof s->bios_path, m.bios_path);
-    copy_text(s->player_name, sizeof s->player_name, m.player_name);
+    plat_text_copy(s->gamepad_guid[0], m.player_gamepad_guid);
+    plat_text_copy(s->bios_path, m.bios_path);
+    plat_text_copy(s->player_name, m.player_name);
 }
 
 // A text field of the record up to its terminator, never past the array.

@@ -4,7 +4,7 @@
 #include "modrt/install.h"
 
 #include <chrono>
-#include <fstream>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -42,20 +42,17 @@ private:
     bool kept_ = false;
 };
 
-bool read_archive(const fs::path& path, std::vector<uint8_t>& bytes, std::string& error) {
+bool read_archive(const fs::path& path, std::string& bytes, std::string& error) {
     const std::string shown = plat_path_utf8(path);
-    // Some systems open a folder as a stream (of a nonsense size); it is never an archive.
+    // Only a regular file has a size: a folder, a device or a pipe is never an archive.
     std::error_code ec;
-    if (fs::is_directory(path, ec)) return fail(&error, "cannot open " + shown);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail(&error, "cannot open " + shown);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || uint64_t(size) > kMaxArchive) return fail(&error, "archive is too large");
-    in.seekg(0, std::ios::beg);
-    bytes.resize(size_t(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec) return fail(&error, "cannot open " + shown);
+    if (size > kMaxArchive) return fail(&error, "archive is too large");
+    bool cut = false; // the file may grow between the size and the read
+    if (!plat_file_read_all(path, &bytes, kMaxArchive, &cut))
         return fail(&error, "cannot read " + shown);
+    if (cut) return fail(&error, "archive is too large");
     return true;
 }
 
@@ -76,10 +73,12 @@ bool install_archive(Runtime& rt, const fs::path& archive, std::string& id, std:
                      std::string& error) {
     if (archive.extension() != fs::path(".vmod"))
         return fail(&error, "Vortiq mod archives must use the .vmod extension");
-    std::vector<uint8_t> bytes;
+    std::string bytes;
     if (!read_archive(archive, bytes, error)) return false;
+    const std::span<const uint8_t> zip(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                       bytes.size());
     std::vector<vortiq::mods::ZipEntry> entries;
-    if (!vortiq::mods::parse_zip(bytes, entries, &error)) return false;
+    if (!vortiq::mods::parse_zip(zip, entries, &error)) return false;
     if (!has_root_manifest(entries)) return fail(&error, "archive has no root manifest.toml");
 
     const uint64_t stamp = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
@@ -89,7 +88,7 @@ bool install_archive(Runtime& rt, const fs::path& archive, std::string& id, std:
         return fail(&error, "cannot create a private staging directory");
     Staging staging(rt.mods_root, staging_path);
 
-    if (!vortiq::mods::extract_zip(bytes, entries, staging.path(), &error)) return false;
+    if (!vortiq::mods::extract_zip(zip, entries, staging.path(), &error)) return false;
     // Folders the names imply count too, so the limits are judged on the disk, as activation
     // judges them: a package installed here can always be enabled.
     if (!walk_package_tree(staging.path(), nullptr, &error)) return false;

@@ -1,14 +1,17 @@
 // plat_file_*: file services. Results: true success, false failure with the reason in *why
 // (when given).
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The whole file; false when it cannot be opened or a read fails part-way, so half a file
-// never passes for the whole one. *text is written only on success.
-bool plat_file_read_all(const std::filesystem::path& path, std::string* text);
+// never passes for the whole one. With a limit only the first limit bytes are read, and *cut
+// (when given) says whether more followed. *text and *cut are written only on success.
+bool plat_file_read_all(const std::filesystem::path& path, std::string* text,
+                        size_t limit = SIZE_MAX, bool* cut = nullptr);
 
 // Writes data to a temporary file beside path, flushes it to disk and moves it over path in
 // one step; readers see the old file or the new one, never a torn one. On failure the

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/text_copy.h"
 #include "runtime_menu/runtime_ui_internal.h"
 
 namespace {
@@ -117,13 +118,7 @@ size_t ascii_count(const char* text) {
     return n;
 }
 
-void copy_cut(char* out, size_t capacity, const char* text) {
-    if (!out || capacity == 0) return;
-    size_t n = text ? std::strlen(text) : 0;
-    if (n > capacity - 1) n = capacity - 1;
-    if (n) std::memcpy(out, text, n);
-    out[n] = 0;
-}
+void copy_cut(char* out, size_t capacity, const char* text) { plat_text_copy(out, capacity, text); }
 
 bool section_valid(const VortiqRuntimeUi* ui) { return ui->current_section < ui->section_count; }
 

@@ -173,20 +173,17 @@ void identify_file(LauncherModel* m, const char* path) {
         set_unreadable(m, "This file could not be opened. It may have been moved or deleted.");
         return;
     }
-    uint8_t* data = nullptr;
-    size_t size = 0;
-    if (!lm_read_whole_file(path, &data, &size)) {
+    std::string data;
+    if (!lm_read_file(path, &data)) {
         set_unreadable(m, "This file could not be read.");
         return;
     }
-    if (size == 0) {
-        delete[] data;
+    if (data.empty()) {
         set_unreadable(m, "This file is empty.");
         return;
     }
-    format_size(m, size);
-    lm_identify_rom(m, data, size);
-    delete[] data;
+    format_size(m, data.size());
+    lm_identify_rom(m, reinterpret_cast<const uint8_t*>(data.data()), data.size());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "launcher/model/profiles.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/text_copy.h"
 #include "platform/utf.h"
 
 namespace {
@@ -50,14 +51,7 @@ ProgramDir& program_dir_state() {
 
 } // namespace
 
-void safe_copy(char* buffer, size_t size, const char* text) {
-    if (!buffer || size == 0) return;
-    if (!text) text = "";
-    size_t n = std::strlen(text);
-    if (n > size - 1) n = size - 1;
-    std::memcpy(buffer, text, n);
-    buffer[n] = '\0';
-}
+void safe_copy(char* buffer, size_t size, const char* text) { plat_text_copy(buffer, size, text); }
 
 void lm_appendf(char* buffer, size_t size, const char* format, ...) {
     if (!buffer || size == 0) return;
@@ -70,23 +64,13 @@ void lm_appendf(char* buffer, size_t size, const char* format, ...) {
 }
 
 bool lm_read_whole_file(const char* path, uint8_t** data, size_t* size) {
-    std::filesystem::path p;
-    if (!data || !size || !utf8_path(path, &p)) return false;
-    std::ifstream in(p, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    std::streamoff end = in.tellg();
-    if (end < 0) return false;
-    uint64_t length = static_cast<uint64_t>(end);
-    if (length > SIZE_MAX - 1) return false;
-    uint8_t* buffer = new (std::nothrow) uint8_t[length ? static_cast<size_t>(length) : 1];
+    std::string bytes;
+    if (!data || !size || !lm_read_file(path, &bytes)) return false;
+    uint8_t* buffer = new (std::nothrow) uint8_t[bytes.empty() ? 1 : bytes.size()];
     if (!buffer) return false;
-    in.seekg(0);
-    if (length && !in.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(length))) {
-        delete[] buffer;
-        return false;
-    }
+    std::memcpy(buffer, bytes.data(), bytes.size());
     *data = buffer;
-    *size = static_cast<size_t>(length);
+    *size = bytes.size();
     return true;
 }
 

@@ -7,7 +7,8 @@
 
 struct LauncherModel;
 
-// Copies at most size - 1 bytes of text (null counts as empty) and terminates.
+// Copies at most size - 1 bytes of text (null counts as empty), never cutting inside a UTF-8
+// character, and terminates.
 void safe_copy(char* buffer, size_t size, const char* text);
 // Appends formatted text when at least one byte is free; the result stays terminated.
 // Lower-cases A-Z only: paths and labels are compared byte-wise otherwise.

@@ -1,11 +1,11 @@
 // theme_game.ini: the [colors] section that recolours the sixteen palette colours, and the
 // process-wide overrides the first launcher window loads from it.
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "launcher/theme/theme.h"
+#include "platform/fs.h"
 #include "platform/utf.h"
 
 namespace {
@@ -88,13 +88,8 @@ constexpr size_t kThemeFileLimit = 65536;
 // At most the first kThemeFileLimit bytes, as raw bytes; empty when the file cannot be read.
 std::string read_theme_file(const char* path) {
     std::string text;
-    if (!path) return text;
-    std::ifstream in(plat_path(path), std::ios::binary);
-    if (!in) return text;
-    text.resize(kThemeFileLimit);
-    in.read(text.data(), static_cast<std::streamsize>(kThemeFileLimit));
-    text.resize(in.bad() ? 0 : static_cast<size_t>(in.gcount()));
-    return text;
+    if (path && plat_file_read_all(plat_path(path), &text, kThemeFileLimit)) return text;
+    return {};
 }
 
 } // namespace

@@ -128,6 +128,31 @@ TEST(ReadAll, WholeFileOrNothing) {
 #endif
 }
 
+TEST(ReadAll, LimitReadsTheFirstBytesAndSaysWhetherMoreFollowed) {
+    Utf8TempDir dir("limit");
+    const std::string body(70000, 'q');
+    ASSERT_TRUE(plat_file_write_atomic(dir.path + "/f", body, nullptr));
+    struct Case {
+        size_t limit;
+        size_t read;
+        bool cut;
+    };
+    const Case cases[] = {
+        {0, 0, true},          {1, 1, true},
+        {65536, 65536, true},                         // a whole piece, then more
+        {69999, 69999, true},  {70000, 70000, false}, // exactly the file
+        {70001, 70000, false},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        bool cut = !c.cut;
+        ASSERT_TRUE(plat_file_read_all(plat_path(dir.path + "/f"), &text, c.limit, &cut))
+            << c.limit;
+        EXPECT_EQ(text, body.substr(0, c.read)) << c.limit;
+        EXPECT_EQ(cut, c.cut) << c.limit;
+    }
+}
+
 TEST(FileKind, TellsFilesFoldersMissingAndLinks) {
     Utf8TempDir dir("kind");
     ASSERT_TRUE(plat_file_write_atomic(dir.path + "/f", "x", nullptr));

@@ -30,6 +30,10 @@ TEST(TextCopy, CutsAtWholeCharactersAndTerminates) {
         {"four-byte char dropped whole", "a" + emoji, 5, "a", false},
         {"four-byte char fits", emoji, 5, emoji, true},
         {"one-byte buffer holds only the terminator", "x", 1, "", false},
+        {"empty source", "", 4, "", true},
+        {"cut before a lead byte is a plain cut", "ab" + e_acute + "c", 3, "ab", false},
+        {"three-byte char with one byte kept dropped", "abc" + euro, 5, "abc", false},
+        {"lone continuation byte at the limit", "abc\x80", 4, "abc", false},
         {"malformed run of continuations cut at the limit", "a\x80\x80\x80\x80\x80", 4, "a\x80\x80",
          false},
     };
@@ -47,6 +51,14 @@ TEST(TextCopy, StoresNullSourceAsEmpty) {
     char buf[8] = "old";
     EXPECT_TRUE(plat_text_copy(buf, static_cast<const char*>(nullptr)));
     EXPECT_STREQ(buf, "");
+}
+
+TEST(TextCopy, NoRoomStoresNothing) {
+    char buf[4] = "old";
+    EXPECT_FALSE(plat_text_copy(buf, 0, "abc"));
+    EXPECT_TRUE(plat_text_copy(buf, 0, ""));
+    EXPECT_STREQ(buf, "old");
+    EXPECT_FALSE(plat_text_copy(nullptr, 4, "abc"));
 }
 
 } // namespace
