@@ -21,6 +21,7 @@
 #include "launcher/shell/shell.h"
 #include "platform/env.h"
 #include "platform/fs.h"
+#include "platform/text_copy.h"
 #include "platform/utf.h"
 
 ShellState& shell_state() {
@@ -35,13 +36,7 @@ constexpr const char* kWindowIni = "launcher-window.ini";
 
 bool in_dimension_range(int v) { return v >= kLauncherMinDimension && v <= kLauncherMaxDimension; }
 
-void copy_text(char* out, size_t size, const char* text) {
-    if (!out || size == 0) return;
-    size_t n = text ? std::strlen(text) : 0;
-    if (n >= size) n = size - 1;
-    if (n) std::memcpy(out, text, n);
-    out[n] = '\0';
-}
+void copy_text(char* out, size_t size, const char* text) { plat_text_copy(out, size, text); }
 
 // The answer file of the hand-off: {"ok":true} or {"ok":false,"why":"..."} with the text
 // escaped so any reader of JSON takes it.
