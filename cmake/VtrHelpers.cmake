@@ -5,9 +5,12 @@ if(VTR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
     -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
-  # gcc 12 sees uninitialised members inside libstdc++'s std::function (through <regex>) only
-  # when it instruments the code; the plain builds keep the warning.
-  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+  # Instrumented code hides from gcc 12 the ranges it proves in the plain builds, which keep
+  # these warnings (and -Werror; the preset turns it off here): it then sees uninitialised
+  # members inside libstdc++'s std::function (through <regex>) and memsets of
+  # "18446744073709551595" bytes after a checked resize.
+  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow> $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds>)
 endif()
 
 add_library(vtr_warnings INTERFACE)

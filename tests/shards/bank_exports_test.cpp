@@ -148,6 +148,10 @@ TEST(BankExports, ImportExactlyWhatTheirCodeUses) {
             if (kind == "w") continue; // weak start-up hooks of the C library
             if (name.rfind("__asan_", 0) == 0 || name.rfind("__ubsan_", 0) == 0)
                 continue; // sanitizer builds
+#if defined(__SANITIZE_ADDRESS__)
+            // Instrumented code zeroes and copies through the C library, which ASan intercepts.
+            if (name == "memset" || name == "memcpy" || name == "memmove") continue;
+#endif
             EXPECT_TRUE(runtime.count(name)) << c.page << " imports " << name;
             imports.insert(name);
         }
