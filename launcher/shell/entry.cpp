@@ -18,6 +18,7 @@
 #include "launcher/model/model.h"
 #include "launcher/shell/assets.h"
 #include "launcher/shell/boot_timing.h"
+#include "launcher/shell/pickers.h"
 #include "launcher/shell/shell.h"
 #include "platform/env.h"
 #include "platform/fs.h"
@@ -167,11 +168,7 @@ bool hand_back_path(LauncherModel* m, const char* game_path, char* out, size_t s
     return true;
 }
 
-bool picker_selftest_ran() {
-    // CALL SITE: the file-picker self-test (VORTIQ_UI_PICKER_SELFTEST) runs here once the
-    // pickers land; until then the variable is not acted on.
-    return false;
-}
+bool picker_selftest_ran() { return launcher_file_picker_selftest(); }
 } // namespace
 
 unsigned launcher_window_dimension(const char* text) {

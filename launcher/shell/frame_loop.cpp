@@ -15,6 +15,7 @@
 #include "launcher/shell/fonts.h"
 #include "launcher/shell/frame_ui.h"
 #include "launcher/shell/gamepads.h"
+#include "launcher/shell/pickers.h"
 #include "launcher/shell/script.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/shell/shell.h"
@@ -214,6 +215,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     const LauncherFontPaths fonts = launcher_font_paths();
     launcher_debug_init();
     launcher_debug_set_play_handler(press_play);
+    launcher_pickers_install(platform->window);
     // CALL SITE: the netplay screens' automation handler (np_debug_lan_command) once they land;
     // without it every "netplay:" command is refused.
     const int smoke_limit = env_int("VEZ_SMOKE_FRAMES");
@@ -236,6 +238,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
             while (SDL_PollEvent(&e)) route_event(platform, &e);
         }
         launcher_model_poll_prepare_disc(model);
+        launcher_pickers_pump(model);
         launcher_platform_refresh_metrics(platform);
         if (platform->display_scale != applied_scale) {
             apply_scale(*theme, platform->display_scale, fonts);
@@ -285,6 +288,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     launcher_boot_timing_mark("vui:action_requested");
     launcher_input_shutdown();
     launcher_boot_timing_mark("vui:input_closed");
+    launcher_pickers_teardown();
     launcher_pictures_free(&st.pictures);
     launcher_imgui_close();
     launcher_boot_timing_mark("vui:backend_closed");

@@ -3,6 +3,7 @@
 #include "imgui.h"
 #include "launcher/model/model.h"
 #include "launcher/shell/backgrounds.h"
+#include "launcher/shell/dialogs.h"
 #include "launcher/shell/screens.h"
 
 namespace {
@@ -62,5 +63,6 @@ void launcher_draw_frame(LauncherModel* m, const LauncherTheme& t, float logical
     ImGui::PopStyleColor();
     draw_header(m, t);
     draw_page(m, t);
+    launcher_draw_dialogs(m, t);
     ImGui::End();
 }

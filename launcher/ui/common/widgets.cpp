@@ -186,8 +186,11 @@ void kv_row(const char* key, const char* value, const LauncherTheme& th, bool sh
     ImGui::PopStyleColor();
     ImGui::TableSetColumnIndex(1);
     ImGui::TextUnformatted(value ? value : "");
-    ImGui::TableSetColumnIndex(2);
-    if (show_mark) state_mark(ok, th, cross_colour);
+    // Two-column tables (the game panel's "meta") have no mark column.
+    if (show_mark && ImGui::TableGetColumnCount() > 2) {
+        ImGui::TableSetColumnIndex(2);
+        state_mark(ok, th, cross_colour);
+    }
 }
 
 void eyebrow_tracked(const char* text) {

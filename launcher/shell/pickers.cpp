@@ -1,0 +1,268 @@
+#include "launcher/shell/pickers.h"
+
+#include <SDL3/SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+
+#include "launcher/shell/assets.h"
+#include "launcher/shell/file_services.h"
+#include "launcher/shell/shell.h"
+#include "launcher/ui/media/media.h"
+#include "platform/env.h"
+#include "platform/fs.h"
+
+namespace {
+// The answer of the dialog on screen. SDL calls back on a thread of its own; each dialog
+// carries its generation, so an answer that arrives after a teardown is recognised and dropped.
+struct Answer {
+    bool ready = false;
+    int result = 0;
+    std::string path;
+};
+
+struct PickerState {
+    int available = -1;
+    SDL_Window* window = nullptr;
+    bool waiting = false;
+    int mode = 0;
+    std::string title;
+    std::vector<std::string> patterns;
+    // SDL reads the filter while its dialog is up, so they live here until the answer.
+    std::string filter_name, filter_pattern;
+    SDL_DialogFileFilter filter{};
+    std::mutex lock; // guards answer and generation
+    Answer answer;
+    uintptr_t generation = 0;
+};
+PickerState& S() {
+    static PickerState s;
+    return s;
+}
+
+void SDLCALL on_dialog(void* userdata, const char* const* files, int) {
+    PickerState& s = S();
+    std::lock_guard<std::mutex> hold(s.lock);
+    if (reinterpret_cast<uintptr_t>(userdata) != s.generation) return;
+    s.answer.ready = true;
+    s.answer.result = !files ? -1 : (files[0] ? 1 : 0);
+    s.answer.path = files && files[0] ? files[0] : "";
+}
+
+bool env_on(const char* name) {
+    std::string v;
+    return plat_env_get(name, &v) && !v.empty() && v != "0";
+}
+
+#ifndef _WIN32
+bool zenity_runs() {
+    const char* args[] = {"zenity", "--version", nullptr};
+    SDL_PropertiesID props = SDL_CreateProperties();
+    SDL_SetPointerProperty(props, SDL_PROP_PROCESS_CREATE_ARGS_POINTER, args);
+    SDL_SetNumberProperty(props, SDL_PROP_PROCESS_CREATE_STDIN_NUMBER, SDL_PROCESS_STDIO_NULL);
+    SDL_SetNumberProperty(props, SDL_PROP_PROCESS_CREATE_STDOUT_NUMBER, SDL_PROCESS_STDIO_NULL);
+    SDL_SetNumberProperty(props, SDL_PROP_PROCESS_CREATE_STDERR_NUMBER, SDL_PROCESS_STDIO_NULL);
+    SDL_Process* process = SDL_CreateProcessWithProperties(props);
+    SDL_DestroyProperties(props);
+    int status = -1;
+    if (process) {
+        SDL_WaitProcess(process, true, &status);
+        SDL_DestroyProcess(process);
+    }
+    return status == 0;
+}
+
+// The desktop portal is reached over the session bus; a session without its service file has
+// no portal to answer.
+bool portal_present() {
+    std::string bus;
+    if (!plat_env_get("DBUS_SESSION_BUS_ADDRESS", &bus) || bus.empty()) return false;
+    return plat_file_kind("/usr/share/dbus-1/services/org.freedesktop.portal.Desktop.service") ==
+           PlatFileKind::file;
+}
+#endif
+
+// SDL filters list extensions without their "*."; "*" stands for any file. A whole-name
+// pattern has no SDL form and is left to the re-check.
+std::string sdl_pattern(const std::vector<std::string>& patterns) {
+    std::string out;
+    for (const std::string& p : patterns) {
+        std::string item;
+        if (p == "*" || p == "*.*")
+            item = "*";
+        else if (p.size() > 2 && p[0] == '*' && p[1] == '.')
+            item = p.substr(2);
+        else
+            continue;
+        if (!out.empty()) out += ';';
+        out += item;
+    }
+    return out;
+}
+
+std::string artwork_root() {
+    namespace fs = std::filesystem;
+    std::string a = asset("");
+    fs::path p = fs::path(std::u8string(a.begin(), a.end())).lexically_normal();
+    if (!p.has_filename()) p = p.parent_path();
+    std::u8string u = (p / "artwork").u8string();
+    return std::string(u.begin(), u.end());
+}
+
+int desktop_begin(int mode, const char* title, const std::vector<std::string>& patterns,
+                  const char* label, const char* start) {
+    return launcher_desktop_pick_begin(mode, title, patterns, label, start);
+}
+bool env_get(const char* name, std::string* value) { return plat_env_get(name, value); }
+LauncherTexture boxart() { return shell_state().pictures.boxart; }
+void clipboard(const char* text) { SDL_SetClipboardText(text ? text : ""); }
+
+// The answer once it has come, taken out of the shared slot.
+bool take_answer(Answer* out) {
+    PickerState& s = S();
+    std::lock_guard<std::mutex> hold(s.lock);
+    if (!s.answer.ready) return false;
+    *out = std::move(s.answer);
+    s.answer = Answer{};
+    return true;
+}
+} // namespace
+
+int launcher_native_file_picker_available() {
+    if (env_on("VEZ_NO_DESKTOP_PICKER")) return 0;
+    PickerState& s = S();
+    if (s.available >= 0) return s.available;
+#ifdef _WIN32
+    s.available = 1;
+#else
+    // SDL is told which driver was found, so the dialog shown is the one that was checked.
+    if (portal_present()) {
+        SDL_SetHint(SDL_HINT_FILE_DIALOG_DRIVER, "portal");
+        s.available = 1;
+    } else if (zenity_runs()) {
+        SDL_SetHint(SDL_HINT_FILE_DIALOG_DRIVER, "zenity");
+        s.available = 1;
+    } else {
+        s.available = 0;
+    }
+#endif
+    return s.available;
+}
+
+int launcher_desktop_pick_begin(int mode, const char* title,
+                                const std::vector<std::string>& patterns, const char* label,
+                                const char* start) {
+    if (!launcher_native_file_picker_available() || mode < 0 || mode > 2) return -1;
+    PickerState& s = S();
+    if (s.waiting) return 0;
+    static const char* const kDefaults[] = {"Select file", "Save file", "Select folder"};
+    s.mode = mode;
+    s.title = title && *title ? title : kDefaults[mode];
+    s.patterns = patterns;
+    s.filter_pattern = sdl_pattern(patterns);
+    s.filter_name = mode == 0 ? picker_filter_text(label ? label : "", patterns)
+                              : (label ? label : s.filter_pattern);
+    s.filter = SDL_DialogFileFilter{s.filter_name.c_str(), s.filter_pattern.c_str()};
+    uintptr_t generation;
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        s.answer = Answer{};
+        generation = ++s.generation;
+    }
+    s.waiting = true;
+    SDL_PropertiesID props = SDL_CreateProperties();
+    if (mode != 2 && !s.filter_pattern.empty()) {
+        SDL_SetPointerProperty(props, SDL_PROP_FILE_DIALOG_FILTERS_POINTER, &s.filter);
+        SDL_SetNumberProperty(props, SDL_PROP_FILE_DIALOG_NFILTERS_NUMBER, 1);
+    }
+    if (s.window) SDL_SetPointerProperty(props, SDL_PROP_FILE_DIALOG_WINDOW_POINTER, s.window);
+    if (mode == 2 && start && *start)
+        SDL_SetStringProperty(props, SDL_PROP_FILE_DIALOG_LOCATION_STRING, start);
+    SDL_SetBooleanProperty(props, SDL_PROP_FILE_DIALOG_MANY_BOOLEAN, false);
+    SDL_SetStringProperty(props, SDL_PROP_FILE_DIALOG_TITLE_STRING, s.title.c_str());
+    static const SDL_FileDialogType kTypes[] = {SDL_FILEDIALOG_OPENFILE, SDL_FILEDIALOG_SAVEFILE,
+                                                SDL_FILEDIALOG_OPENFOLDER};
+    SDL_ShowFileDialogWithProperties(kTypes[mode], on_dialog, reinterpret_cast<void*>(generation),
+                                     props);
+    SDL_DestroyProperties(props);
+    return 1;
+}
+
+void launcher_pickers_install(SDL_Window* window) {
+    S().window = window;
+    MediaServices sv{};
+    sv.desktop_available = launcher_native_file_picker_available;
+    sv.desktop_begin = desktop_begin;
+    sv.path_kind = launcher_files_kind;
+    sv.env = env_get;
+    sv.current_dir = launcher_files_current_dir;
+    sv.listing = launcher_files_listing;
+    sv.artwork_root = artwork_root;
+    sv.artwork_scan = launcher_artwork_scan;
+    sv.texture_load = launcher_texture_load;
+    sv.texture_free = launcher_texture_free;
+    sv.boxart = boxart;
+    sv.set_clipboard = clipboard;
+    media_set_services(&sv);
+}
+
+void launcher_pickers_pump(LauncherModel* model) {
+    PickerState& s = S();
+    Answer a;
+    if (!s.waiting || !take_answer(&a)) return;
+    s.waiting = false;
+    if (a.result == 1 && s.mode == 0 && !picker_extension_accepted(a.path, s.patterns)) {
+        // The player must pick again: a file of the wrong type never reaches the screens.
+        std::string text = picker_refusal_text(s.patterns);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, s.title.c_str(), text.c_str(), s.window);
+        a.result = 0;
+    }
+    ui_pick_desktop_answer(model, a.result, a.result == 1 ? a.path.c_str() : nullptr);
+}
+
+void launcher_pickers_teardown() {
+    PickerState& s = S();
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        ++s.generation;
+        s.answer = Answer{};
+    }
+    s.waiting = false;
+    s.window = nullptr;
+    ui_pick_teardown();
+    artwork_gallery_release();
+    launcher_files_listing_reset();
+    media_set_services(nullptr);
+}
+
+bool launcher_file_picker_selftest() {
+    std::string v;
+    if (!plat_env_get("VORTIQ_UI_PICKER_SELFTEST", &v) || v.empty() || v == "0" || v == "false")
+        return false;
+    int available = launcher_native_file_picker_available();
+    std::printf("[picker-selftest] native_available=%d\n", available);
+    std::fflush(stdout);
+    int result = -1;
+    std::string path;
+    if (available) {
+        bool started_video = !SDL_WasInit(SDL_INIT_VIDEO);
+        if (!started_video || SDL_Init(SDL_INIT_VIDEO)) {
+            if (launcher_desktop_pick_begin(0, "Select game file", {}, nullptr, nullptr) == 1) {
+                Answer a;
+                while (!take_answer(&a)) {
+                    SDL_PumpEvents();
+                    SDL_Delay(10);
+                }
+                S().waiting = false;
+                result = a.result;
+                path = a.path;
+            }
+            if (started_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+    std::printf("[picker-selftest] result=%d path=[%s]\n", result, path.c_str());
+    std::printf("[picker-selftest] builtin_fallback=%s\n", result < 0 ? "yes" : "no");
+    std::fflush(stdout);
+    return true;
+}

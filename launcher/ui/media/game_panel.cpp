@@ -1,0 +1,414 @@
+// The dashboard's game panel: a picture of the game (box art, the disc gallery or a drawn
+// cartridge), the verdict on the chosen game file, the file rows and the buttons that choose
+// it, then what the host adds (DLC, a missing BIOS, the error line, the MSU-1 offer). The
+// picture gets what the rows under it leave of the column.
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "launcher/model/model.h"
+#include "launcher/ui/common/i18n.h"
+#include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/common/widgets.h"
+#include "launcher/ui/media/media.h"
+
+bool g_game_fill_h = false;
+float g_game_visible_h = 0;
+
+namespace {
+const char* tr(const char* s) { return launcher_i18n_text(s); }
+
+bool disc_profile(const LauncherModel* m) { return m && m->profile && m->profile->media_kind == 1; }
+bool ps2_profile(const LauncherModel* m) {
+    return m && m->profile && m->profile->id && std::strcmp(m->profile->id, "ps2") == 0;
+}
+const char* noun(const LauncherModel* m) {
+    return m->host.media_noun && *m->host.media_noun ? m->host.media_noun : "ROM";
+}
+bool desktop_missing() { return g_native_picker_failed || !media_services().desktop_available(); }
+
+// The game file patterns: the profile's list with its label, or none.
+void rom_patterns(const LauncherModel* m, const char* const** patterns, int* count,
+                  const char** label) {
+    *patterns = nullptr;
+    *count = 0;
+    *label = nullptr;
+    if (m->profile && m->profile->file_patterns && m->profile->file_pattern_count >= 1) {
+        *patterns = m->profile->file_patterns;
+        *count = m->profile->file_pattern_count;
+        *label = m->profile->file_type_label;
+    }
+}
+
+int disc_number(const LauncherModel* m) {
+    if (launcher_model_disc_count(m) <= 1) return 0;
+    int n = launcher_model_disc_number(m, launcher_model_disc_selected(m));
+    return n > 0 ? n : 0;
+}
+
+float wrapped_height(const char* text, float width) {
+    if (!text || !*text) return 0;
+    return ImGui::CalcTextSize(text, nullptr, false, width).y;
+}
+
+void text_in(const VezColor& c, const char* text, bool wrapped) {
+    ThemeScope s;
+    s.text(c);
+    if (wrapped)
+        ImGui::TextWrapped("%s", text);
+    else
+        ImGui::TextUnformatted(text);
+}
+
+void draw_cartridge(ImDrawList* dl, ImVec2 p, float w, float h, const LauncherTheme& th) {
+    dl->AddRectFilled(p, ImVec2(p.x + w, p.y + h), vez_u32(th.panel_hovered), 6);
+    dl->AddRect(p, ImVec2(p.x + w, p.y + h), vez_u32(th.border), 6, 0, 1);
+    float lw = 0.52f * w, lh = 1.04f * lw;
+    ImVec2 l(p.x + (w - lw) * 0.5f, p.y + (h - lh) * 0.5f);
+    dl->AddRectFilled(l, ImVec2(l.x + lw, l.y + lh), vez_u32(th.accent_dim), 0.1f * lw);
+    for (int i = 0; i < 3; ++i) {
+        float x = l.x + (0.2f + 0.24f * static_cast<float>(i)) * lw;
+        dl->AddRectFilled(ImVec2(x, l.y - 0.05f * lh), ImVec2(x + 0.12f * lw, l.y + 0.1f * lh),
+                          vez_u32(th.accent), 0.03f * lw);
+    }
+    dl->AddRectFilled(ImVec2(l.x + 0.16f * lw, l.y + 0.3f * lh),
+                      ImVec2(l.x + lw - 0.16f * lw, l.y + lh - 0.16f * lh), vez_u32(th.panel),
+                      0.04f * lw);
+}
+
+void draw_ps2_disc(float w, float h, const LauncherTheme& th) {
+    float bh = std::min(0.8f * w, h);
+    ImVec2 p = ImGui::GetCursorScreenPos();
+    ImVec2 c(p.x + w * 0.5f, p.y + bh * 0.5f);
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    dl->AddCircleFilled(c, 0.48f * bh, vez_u32(th.panel_hovered), 80);
+    dl->AddCircle(c, 0.48f * bh, vez_u32(th.border), 80, 2);
+    dl->AddCircle(c, 0.40f * bh, vez_u32(th.accent_dim), 80, 1);
+    dl->AddCircleFilled(c, 0.07f * bh, vez_u32(th.panel), 32);
+    dl->AddCircle(c, 0.07f * bh, vez_u32(th.border), 32, 1);
+    ImGui::Dummy(ImVec2(w, bh));
+}
+
+void draw_meta_table(const LauncherModel* m, const LauncherTheme& th, bool with_region) {
+    if (!ImGui::BeginTable("meta", 2)) return;
+    ImGui::TableSetupColumn("k", ImGuiTableColumnFlags_WidthFixed, 76);
+    ImGui::TableSetupColumn("v", ImGuiTableColumnFlags_WidthStretch);
+    if (with_region && m->host.region && *m->host.region)
+        kv_row("Region", m->host.region, th, false, false, nullptr);
+    kv_row("File", m->rom_name, th, false, false, nullptr);
+    ImGui::EndTable();
+}
+
+void draw_verdict_line(LauncherModel* m, const LauncherTheme& th, float w) {
+    bool ok = launcher_model_rom_verified(m) != 0;
+    char headline[64];
+    launcher_model_rom_headline(m, headline, sizeof headline);
+    float line = ImGui::GetTextLineHeight();
+    float width = line + 6 + ImGui::CalcTextSize(headline).x;
+    if (w > width) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (w - width) * 0.5f);
+    state_mark(ok, th, nullptr);
+    ImGui::SameLine(0, 6);
+    text_in(ok ? th.good : th.warn, headline, false);
+    if (m->rom_report[0]) {
+        ImGui::Dummy(ImVec2(0, 4));
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + w);
+        text_in(th.text_muted, m->rom_report, false);
+        ImGui::PopTextWrapPos();
+        if (ImGui::SmallButton(tr("Copy details"))) {
+            char report[2048];
+            launcher_model_rom_report(m, report, sizeof report);
+            media_services().set_clipboard(report);
+        }
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip("%s", tr("Copy this file's checksums and the required ROM"));
+    }
+}
+
+void draw_choose_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
+    if (m->rom_choice_fixed) {
+        ImGui::BeginDisabled();
+        ImGui::TextWrapped("%s", tr("This disc was chosen before the game started. To change it, "
+                                    "quit and start again."));
+        ImGui::EndDisabled();
+        return;
+    }
+    const char* const* patterns = nullptr;
+    int count = 0;
+    const char* label = nullptr;
+    rom_patterns(m, &patterns, &count, &label);
+    std::string browse = game_panel_browse_label(m);
+    bool held = g_picker.open || ui_pick_desktop_pending();
+    ImGui::BeginDisabled(held);
+    if (ImGui::Button(browse.c_str(), ImVec2(w, 34))) {
+        char title[96];
+        int disc = disc_number(m);
+        if (disc > 0)
+            std::snprintf(title, sizeof title, "Select %s %d", noun(m), disc);
+        else
+            std::snprintf(title, sizeof title, "Select %s%s", noun(m),
+                          m->host.sbi_offered ? " / SBI" : "");
+        request_rom_picker(m, title, patterns, count, label, false);
+    }
+    if (desktop_missing()) {
+        text_in(th.text_muted,
+                g_native_picker_failed ? tr("The desktop file picker could not run.")
+                                       : tr("No desktop file picker (zenity/kdialog) found."),
+                true);
+        std::string builtin = browse + " (built-in)";
+        if (builtin.size() > 63) builtin.resize(63);
+        if (ImGui::Button(builtin.c_str(), ImVec2(w, 28))) {
+            char title[96];
+            std::snprintf(title, sizeof title, "Select %s", noun(m));
+            PickRequest r = rom_pick_request(m, title, patterns, count, label, false);
+            r.on_done = [m](const char* path) {
+                if (path) launcher_model_set_rom(m, path);
+            };
+            open_builtin_picker(m, std::move(r));
+        }
+    }
+    ImGui::EndDisabled();
+    // CALL SITE: the disc selector of a tabbed dashboard (draw_disc_selector) follows here once
+    // the disc rows land.
+}
+
+void draw_dlc(LauncherModel* m, const LauncherTheme& th, float w) {
+    ImGui::Dummy(ImVec2(0, 8));
+    ImGui::Separator();
+    text_in(th.text_muted, tr("DLC (optional)"), false);
+    ImGui::BeginDisabled(m->prep_running || g_picker.open);
+    if (ImGui::Button(tr("Add DLC pack..."), ImVec2(w, 28))) request_dlc_picker(m);
+    ImGui::EndDisabled();
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + w);
+    if (m->dlc_location[0])
+        text_in(th.text_muted, std::string(picker_file_name(m->dlc_location)).c_str(), false);
+    if (m->dlc_message[0])
+        text_in(m->dlc_message_is_error ? th.warn : th.text_muted, m->dlc_message, false);
+    ImGui::PopTextWrapPos();
+}
+
+void draw_after_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
+    if (m->host.dlc_job_fn) draw_dlc(m, th, w);
+    if (m->host.bios_file_label && launcher_model_bios_missing(m)) {
+        ImGui::Dummy(ImVec2(0, 10));
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + w);
+        char line[256];
+        std::snprintf(line, sizeof line, "%s %s", m->host.bios_file_label, tr("required"));
+        text_in(th.warn, line, false);
+        if (m->bios_status_text[0]) text_in(th.text_muted, m->bios_status_text, false);
+        text_in(th.text_muted, tr("Select it in Settings > System."), false);
+        ImGui::PopTextWrapPos();
+    }
+    if (m->prep_error[0]) text_in(th.warn, m->prep_error, true);
+    if (m->msu1_offer_pending) {
+        ImGui::Dummy(ImVec2(0, 10));
+        ThemeScope s;
+        s.color(ImGuiCol_ChildBg, th.panel_hovered).color(ImGuiCol_Border, th.warn);
+        if (ImGui::BeginChild("msu1_patch_block", ImVec2(w, 0),
+                              ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY,
+                              ImGuiWindowFlags_NoScrollbar)) {
+            text_in(th.warn, "MSU-1 patch available", false);
+            const char* prompt = m->host.msu1_text && *m->host.msu1_text
+                                     ? m->host.msu1_text
+                                     : "An MSU-1 patch exists for this game. Patch a copy beside "
+                                       "your ROM (the original is never modified)?";
+            text_in(th.text_muted, prompt, true);
+            ImGui::Dummy(ImVec2(0, 8));
+            if (ImGui::Button(tr("Patch ROM"), ImVec2(-1, 32))) launcher_model_apply_msu1_patch(m);
+            ImGui::Dummy(ImVec2(0, th.spacing_xs));
+            if (ImGui::Button(tr("Skip (Play Unpatched)"), ImVec2(-1, 32)))
+                launcher_model_skip_msu1_patch(m);
+        }
+        ImGui::EndChild();
+    }
+    // CALL SITE: the save row (draw_save_row) under its separator once the save rows land.
+}
+
+void draw_facts(LauncherModel* m, const LauncherTheme& th, float w) {
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + w);
+    ImGui::TextUnformatted(m->host.title ? m->host.title : "");
+    ImGui::PopTextWrapPos();
+    ImGui::Dummy(ImVec2(0, 12));
+    if (ImGui::BeginTable("ps2_game_facts", 3)) {
+        ImGui::TableSetupColumn("k", ImGuiTableColumnFlags_WidthFixed, 84);
+        ImGui::TableSetupColumn("v", ImGuiTableColumnFlags_WidthStretch);
+        ImGui::TableSetupColumn("status", ImGuiTableColumnFlags_WidthFixed, 1);
+        const char* platform = m->host.platform_label && *m->host.platform_label
+                                   ? m->host.platform_label
+                                   : "PLAYSTATION 2";
+        kv_row("Platform", platform, th, false, false, nullptr);
+        if (m->host.region && *m->host.region)
+            kv_row("Region", m->host.region, th, false, false, nullptr);
+        if (m->rom_present) kv_row("Game ID", m->rom_name, th, false, false, nullptr);
+        ImGui::EndTable();
+    }
+    const char* const* patterns = nullptr;
+    int count = 0;
+    const char* label = nullptr;
+    rom_patterns(m, &patterns, &count, &label);
+    if (!m->rom_choice_fixed && count > 0) {
+        ImGui::Dummy(ImVec2(0, 12));
+        if (ImGui::Button(tr("Change Game..."), ImVec2(w, 34)))
+            request_rom_picker(m, "Select game image", patterns, count, label, false);
+    }
+}
+
+void draw_system_files(LauncherModel* m, const LauncherTheme& th, float w) {
+    text_in(th.accent, m->host.system_files_label, false);
+    const char* status = m->host.system_files_status && *m->host.system_files_status
+                             ? m->host.system_files_status
+                             : "System files have not been imported.";
+    text_in(launcher_model_rom_verified(m) ? th.good : th.text_muted, status, false);
+    if (m->host.system_files_note && *m->host.system_files_note)
+        ImGui::TextWrapped("%s", m->host.system_files_note);
+    ImGui::Dummy(ImVec2(0, 12));
+    ImGui::BeginDisabled(m->prep_running || m->rom_choice_fixed || !m->host.disc_prepare_fn);
+    if (ImGui::Button("Import NAND backup...", ImVec2(w, 34))) request_system_media(m, false);
+    if (m->host.system_folder_import && ImGui::Button("Import extracted folder...", ImVec2(w, 34)))
+        request_system_media(m, true);
+    ImGui::EndDisabled();
+    if (m->prep_error[0]) text_in(th.warn, m->prep_error, true);
+    if (m->rom_present && ImGui::TreeNode("System file details")) {
+        ImGui::TextWrapped("%s", m->rom_path);
+        ImGui::TreePop();
+    }
+}
+} // namespace
+
+float game_panel_reserve(const LauncherModel* m, const GamePanelMetrics& k) {
+    bool disc = disc_profile(m);
+    float r = disc ? 372.0f : 198.0f;
+    if (launcher_model_disc_count(m) > 1)
+        r = !disc ? 260.0f : (launcher_model_dashboard_tabbed(m) ? 464.0f : 434.0f);
+    if (m && m->host.dlc_job_fn) {
+        r += 88;
+        if (m->dlc_location[0]) r += k.line_height;
+        r += k.dlc_status_h;
+    }
+    bool saves = m && (m->host.native_save_path || m->host.native_save_path_fn);
+    if (saves) r += 96;
+    if (m && (m->host.password_text_path || m->host.password_record_path)) r += 96;
+    if (m && m->host.bios_file_label && launcher_model_bios_missing(m)) r += 110;
+    if (m && m->msu1_offer_pending) r += 198;
+    if (g_native_picker_failed || !k.desktop_available) r += 84;
+    if (k.status_error_h > 0) r += k.status_error_h + k.item_spacing_y;
+    if (!disc && k.rom_note_h > 0) r += k.rom_note_h + 40;
+    return r;
+}
+
+float game_panel_picture_height(float visible_h, float padding_y, float reserve) {
+    float h = std::min(visible_h - 2 * padding_y - reserve, 368.0f);
+    return h < 96 ? 0 : h;
+}
+
+std::string game_panel_browse_label(const LauncherModel* m) {
+    std::string out = std::string(tr("Browse For")) + " " + tr(noun(m));
+    int disc = disc_number(m);
+    if (disc > 0) out += " " + std::to_string(disc);
+    if (m->host.sbi_offered) {
+        out += " / SBI";
+        if (out.size() > 47) out.resize(47);
+    }
+    return out;
+}
+
+void image_fit(LauncherTexture t, float max_w, float max_h) {
+    if (t.id && t.width > 0 && t.height > 0) {
+        float s =
+            std::min(max_w / static_cast<float>(t.width), max_h / static_cast<float>(t.height));
+        ImGui::Image(ImTextureRef(static_cast<ImTextureID>(t.id)),
+                     ImVec2(static_cast<float>(t.width) * s, static_cast<float>(t.height) * s));
+    } else {
+        ImGui::Dummy(ImVec2(max_w, max_h));
+    }
+}
+
+void image_fit_centered(LauncherTexture t, float max_w, float max_h, float avail_w) {
+    float w = max_w;
+    if (t.id && t.width > 0 && t.height >= 1)
+        w = static_cast<float>(t.width) *
+            std::min(max_w / static_cast<float>(t.width), max_h / static_cast<float>(t.height));
+    if (avail_w - w > 0) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (avail_w - w) * 0.5f);
+    image_fit(t, max_w, max_h);
+}
+
+void hero_boxart_centered(LauncherTexture t, float h, float a) {
+    const LauncherTheme* th = g_th;
+    ImVec2 p = ImGui::GetCursorScreenPos();
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    if (t.id && t.width > 0 && t.height > 0) {
+        float w = h * static_cast<float>(t.width) / static_cast<float>(t.height), bh = h;
+        if (w > a) {
+            w = a;
+            bh = a * static_cast<float>(t.height) / static_cast<float>(t.width);
+        }
+        ImVec2 q(p.x + (a - w) * 0.5f, p.y);
+        dl->AddImageRounded(ImTextureRef(static_cast<ImTextureID>(t.id)), q,
+                            ImVec2(q.x + w, q.y + bh), ImVec2(0, 0), ImVec2(1, 1), IM_COL32_WHITE,
+                            4);
+        if (th) dl->AddRect(q, ImVec2(q.x + w, q.y + bh), vez_u32(th->border), 4, 0, 1);
+        ImGui::Dummy(ImVec2(a, bh));
+        return;
+    }
+    float w = std::min(a, 0.72f * h);
+    if (th) draw_cartridge(dl, ImVec2(p.x + (a - w) * 0.5f, p.y), w, h, *th);
+    ImGui::Dummy(ImVec2(a, h));
+}
+
+void panel_game_draw(LauncherModel* m, const LauncherTheme* th) {
+    if (m && th) draw_game_panel(m, *th, g_game_fill_h);
+}
+
+void draw_game_panel(LauncherModel* m, const LauncherTheme& th, bool fill) {
+    ImGuiChildFlags flags = ImGuiChildFlags_Borders;
+    if (!fill) flags |= ImGuiChildFlags_AutoResizeY;
+    if (!ImGui::BeginChild("game", ImVec2(0, 0), flags)) {
+        ImGui::EndChild();
+        return;
+    }
+    float w = ImGui::GetContentRegionAvail().x;
+    if (m->host.system_files_label) {
+        draw_system_files(m, th, w);
+        ImGui::EndChild();
+        return;
+    }
+    bool disc = disc_profile(m), ps2 = ps2_profile(m);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    GamePanelMetrics k{};
+    k.width = w;
+    k.padding_y = style.WindowPadding.y;
+    k.item_spacing_y = style.ItemSpacing.y;
+    k.line_height = ImGui::GetTextLineHeightWithSpacing();
+    k.status_error_h = wrapped_height(m->prep_error, w);
+    k.rom_note_h = wrapped_height(m->rom_report, w);
+    k.dlc_status_h = wrapped_height(m->dlc_message, w);
+    k.desktop_available = media_services().desktop_available() != 0;
+    float picture =
+        game_panel_picture_height(g_game_visible_h, k.padding_y, game_panel_reserve(m, k));
+    if (picture > 0) {
+        LauncherTexture boxart = media_services().boxart();
+        if (ps2 && !boxart.id)
+            draw_ps2_disc(w, picture, th);
+        else if (!disc)
+            hero_boxart_centered(boxart, picture, w);
+        else
+            draw_artwork_gallery(m, picture, w);
+        // CALL SITE: the PlayStation cover button and its status strip once cover download lands.
+        ImGui::Dummy(ImVec2(0, 10));
+    }
+    if (ps2) {
+        draw_facts(m, th, w);
+        ImGui::EndChild();
+        return;
+    }
+    // CALL SITE: disc profiles take the verdict block (draw_verdict_block) once the disc rows
+    // land; until then they show the cartridge verdict line.
+    draw_verdict_line(m, th, w);
+    ImGui::Dummy(ImVec2(0, 10));
+    draw_meta_table(m, th, !disc);
+    ImGui::Dummy(ImVec2(0, 12));
+    draw_choose_buttons(m, th, w);
+    draw_after_buttons(m, th, w);
+    ImGui::EndChild();
+}
