@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -100,6 +101,10 @@ struct Reading {
     std::vector<std::string> patterns;
     fs::file_time_type mtime{};
     bool has_mtime = false;
+    // A folder changed within the clock's resolution of the reading may change again unseen
+    // (Windows gives whole seconds), so such a reading is taken once more a little later.
+    bool racy = false;
+    std::chrono::steady_clock::time_point read_at{};
     FolderListing result;
     std::atomic<bool> done{false};
 };
@@ -134,6 +139,8 @@ void start_reading(ListingCache& c, const std::string& folder, int mode,
     r->mode = mode;
     r->patterns = patterns;
     r->has_mtime = folder_mtime(folder, &r->mtime);
+    r->racy = r->has_mtime && fs::file_time_type::clock::now() - r->mtime < std::chrono::seconds(2);
+    r->read_at = std::chrono::steady_clock::now();
     Reading* raw = r.get();
     c.pending = std::move(r);
     c.worker = std::thread([raw] {
@@ -155,7 +162,9 @@ const FolderListing* launcher_files_listing(const std::string& folder, int mode,
         if (!stale) {
             fs::file_time_type now{};
             bool has = folder_mtime(folder, &now);
-            stale = has != c.shown->has_mtime || (has && now != c.shown->mtime);
+            stale = has != c.shown->has_mtime || (has && now != c.shown->mtime) ||
+                    (c.shown->racy &&
+                     std::chrono::steady_clock::now() - c.shown->read_at > std::chrono::seconds(1));
         }
         if (stale) start_reading(c, folder, mode, patterns);
     }

@@ -107,8 +107,10 @@ TEST_F(FileServices, KeptListingFollowsTheFolderAndItsChanges) {
     // Same folder, same modification time: the same listing, not a new reading.
     EXPECT_EQ(launcher_files_listing(u8(root_), 0, {"*.nds"}), l);
     touch(root_ / "two.nds");
-    fs::last_write_time(root_, fs::last_write_time(root_) + std::chrono::seconds(5));
-    for (int i = 0; i < 500 && names(*l).size() != 2; ++i) {
+    // Adding a file moves the folder's time; a coarse clock may need the nudge.
+    std::error_code ec;
+    fs::last_write_time(root_, fs::last_write_time(root_, ec) + std::chrono::seconds(5), ec);
+    for (int i = 0; i < 1500 && names(*l).size() != 2; ++i) {
         l = launcher_files_listing(u8(root_), 0, {"*.nds"});
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

@@ -35,8 +35,14 @@ int f_begin(int mode, const char*, const std::vector<std::string>& patterns, con
     g_fake->last_start = start ? start : "";
     return g_fake->begin_result;
 }
+// Windows joins with '\'; the fake tree is written with '/'.
+std::string slashed(std::string p) {
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    return p;
+}
 PathKind f_kind(const std::string& p) {
-    auto it = g_fake->paths.find(p);
+    auto it = g_fake->paths.find(slashed(p));
     return it == g_fake->paths.end() ? PathKind::missing : it->second;
 }
 bool f_env(const char* name, std::string* v) {
@@ -221,7 +227,7 @@ TEST_F(Picks, ActionChecksEachMode) {
     open_in(kPickOpen, {"*.nds"});
     std::snprintf(g_picker.selected, sizeof g_picker.selected, "Vantaris.nds");
     ASSERT_TRUE(builtin_picker_action(&path));
-    EXPECT_EQ(path, "/d/Vantaris.nds");
+    EXPECT_EQ(slashed(path), "/d/Vantaris.nds");
     open_in(kPickOpen, {"*.srl"});
     std::snprintf(g_picker.selected, sizeof g_picker.selected, "/d/Vantaris.nds");
     EXPECT_FALSE(builtin_picker_action(&path));
@@ -238,11 +244,11 @@ TEST_F(Picks, ActionChecksEachMode) {
     EXPECT_TRUE(g_picker.overwrite_armed);
     EXPECT_STREQ(builtin_picker_action_label(), "Overwrite");
     ASSERT_TRUE(builtin_picker_action(&path));
-    EXPECT_EQ(path, "/d/old.sav");
+    EXPECT_EQ(slashed(path), "/d/old.sav");
     std::snprintf(g_picker.selected, sizeof g_picker.selected, "new.sav");
     g_picker.overwrite_armed = false;
     ASSERT_TRUE(builtin_picker_action(&path));
-    EXPECT_EQ(path, "/d/new.sav");
+    EXPECT_EQ(slashed(path), "/d/new.sav");
     // Folder mode: the current folder must exist.
     open_in(kPickFolder, {});
     ASSERT_TRUE(builtin_picker_action(&path));
