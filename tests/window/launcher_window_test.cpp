@@ -11,12 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "launcher/shell/images.h"
-#include "launcher/theme/theme.h"
 #include "platform/cmdline.h"
 #include "platform/env.h"
 #include "platform/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/window/pixel_probe.h"
 
 #ifndef VTR_TEST_HOST
 #error "VTR_TEST_HOST names the launcher test host"
@@ -25,52 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb rgb(const VezColor& c) {
-    return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
-}
-
-bool near(Rgb a, Rgb b, int tol) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgba;
-    Rgb at(int x, int y) const {
-        const unsigned char* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
-    // The first run of at least min_len pixels near colour c on row y: its start and end.
-    bool find_run(int y, Rgb c, int tol, int min_len, int from, int* x0, int* x1) const {
-        for (int x = from; x < w; ++x) {
-            int start = x;
-            while (x < w && near(at(x, y), c, tol)) ++x;
-            if (x - start >= min_len) {
-                *x0 = start;
-                *x1 = x;
-                return true;
-            }
-        }
-        return false;
-    }
-};
-
-bool load_png(const fs::path& path, Picture* out) {
-    int w = 0, h = 0;
-    uint8_t* px =
-        launcher_image_decode_file(path.string().c_str(), 16384, kLauncherNoColorKey, &w, &h);
-    if (!px) return false;
-    out->w = w;
-    out->h = h;
-    out->rgba.assign(px, px + size_t(w) * size_t(h) * 4);
-    launcher_image_free(px);
-    return true;
-}
 
 // The file's text with line ends as "\n" (a Windows program's output ends lines with CR LF).
 std::string read_text(const fs::path& p) {
@@ -156,11 +109,6 @@ public:
     }
 };
 
-const LauncherTheme& ds() {
-    static const LauncherTheme t = launcher_theme_for_game("nds");
-    return t;
-}
-
 // The header's row of view buttons, in pixels, for a given scale.
 int header_row(float scale) { return int(41 * scale); }
 
@@ -174,11 +122,10 @@ bool shot_size(const std::string& out, const std::string& path, int* w, int* h) 
 void expect_ds_frame(const Picture& p, float scale, Rgb accent) {
     // The background: the theme's two background colours, low in the window.
     Rgb bg = p.at(p.w / 2, p.h - 20);
-    EXPECT_TRUE(near(bg, rgb(ds().background), 8) || near(bg, rgb(ds().background2), 8))
+    EXPECT_TRUE(near(bg, rgb(ds_theme().background), 8) || near(bg, rgb(ds_theme().background2), 8))
         << bg.r << "," << bg.g << "," << bg.b;
     // The current view's header button in the accent colour.
-    int x0 = 0, x1 = 0;
-    EXPECT_TRUE(p.find_run(header_row(scale), accent, 10, int(8 * scale), 0, &x0, &x1))
+    EXPECT_FALSE(p.runs(header_row(scale), accent, 10, int(8 * scale)).empty())
         << "no accent button on row " << header_row(scale);
 }
 
@@ -194,10 +141,10 @@ TEST_F(LauncherWindow, ScriptWaitsShootsAndQuits) {
     int w = 0, h = 0;
     ASSERT_TRUE(shot_size(r.out, png, &w, &h)) << r.out;
     Picture p;
-    ASSERT_TRUE(load_png(png, &p));
+    ASSERT_TRUE(p.load(png));
     EXPECT_EQ(p.w, w);
     EXPECT_EQ(p.h, h);
-    expect_ds_frame(p, 1, rgb(ds().accent));
+    expect_ds_frame(p, 1, rgb(ds_theme().accent));
 }
 
 TEST_F(LauncherWindow, SmokeFramesCloseAndWriteTheWindowSize) {
@@ -246,8 +193,8 @@ TEST_F(LauncherWindow, ForcedScaleTwoRendersAtDoubleDensity) {
     Run r = run({{"VEZ_SCRIPT", "wait:2;shot:" + png + ";quit"}, {"VEZ_FORCE_SCALE", "2"}});
     ASSERT_EQ(r.code, 0) << r.out;
     Picture p;
-    ASSERT_TRUE(load_png(png, &p)) << r.out;
-    expect_ds_frame(p, 2, rgb(ds().accent));
+    ASSERT_TRUE(p.load(png)) << r.out;
+    expect_ds_frame(p, 2, rgb(ds_theme().accent));
     // The logical size written at the close is half the pixel size.
     const std::string ini = read_text(config.parent_path() / "launcher-window.ini");
     int w = 0, h = 0;
@@ -262,7 +209,7 @@ TEST_F(LauncherWindow, ThemeFileAccentChangesTheProbedColour) {
     Run r = run({{"VEZ_SCRIPT", "wait:2;shot:" + png + ";quit"}});
     ASSERT_EQ(r.code, 0) << r.out;
     Picture p;
-    ASSERT_TRUE(load_png(png, &p)) << r.out;
+    ASSERT_TRUE(p.load(png)) << r.out;
     expect_ds_frame(p, 1, Rgb{0xE0, 0x20, 0x10});
 }
 
@@ -274,13 +221,10 @@ TEST_F(LauncherWindow, LoadingWindowReturnsTheCallbacksResult) {
     EXPECT_NE(r.out.find("[dbg] script: 3 commands\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("loading=7 "), std::string::npos) << r.out;
     Picture p;
-    ASSERT_TRUE(load_png(png, &p)) << r.out;
+    ASSERT_TRUE(p.load(png)) << r.out;
     // The moving bar (Dear ImGui's progress colour) runs across the panel.
     bool bar = false;
-    for (int y = 0; y < p.h && !bar; ++y) {
-        int x0 = 0, x1 = 0;
-        bar = p.find_run(y, Rgb{230, 179, 0}, 24, 8, 0, &x0, &x1);
-    }
+    for (int y = 0; y < p.h && !bar; ++y) bar = !p.runs(y, Rgb{230, 179, 0}, 24, 8).empty();
     EXPECT_TRUE(bar);
 }
 
@@ -294,8 +238,8 @@ TEST_F(LauncherWindow, SmallUsableBoundsKeepTheHeader) {
     EXPECT_LE(w, 820);
     EXPECT_LE(h, 600);
     Picture p;
-    ASSERT_TRUE(load_png(png, &p));
-    expect_ds_frame(p, 1, rgb(ds().accent));
+    ASSERT_TRUE(p.load(png));
+    expect_ds_frame(p, 1, rgb(ds_theme().accent));
 }
 
 // Run alone on a screen of 3904 x 2224, so a 3840 x 2160 window fits with its margin.
@@ -312,8 +256,8 @@ TEST_F(LauncherWindow, LargeWindowKeepsTheHeader) {
     EXPECT_EQ(w, 3840);
     EXPECT_EQ(h, 2160);
     Picture p;
-    ASSERT_TRUE(load_png(png, &p));
-    expect_ds_frame(p, 1, rgb(ds().accent));
+    ASSERT_TRUE(p.load(png));
+    expect_ds_frame(p, 1, rgb(ds_theme().accent));
 }
 
 } // namespace

@@ -6,11 +6,10 @@
 #include <string>
 #include <thread>
 
-#include "launcher/shell/images.h"
-#include "launcher/theme/theme.h"
 #include "platform/env.h"
 #include "platform/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/window/pixel_probe.h"
 
 #ifndef VTR_TEST_HOST
 #error "VTR_TEST_HOST names the launcher test host"
@@ -19,50 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb rgb(const VezColor& c) {
-    return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
-}
-
-bool near(Rgb a, Rgb b, int tol) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgba;
-    bool load(const fs::path& path) {
-        uint8_t* px =
-            launcher_image_decode_file(path.string().c_str(), 16384, kLauncherNoColorKey, &w, &h);
-        if (!px) return false;
-        rgba.assign(px, px + size_t(w) * size_t(h) * 4);
-        launcher_image_free(px);
-        return true;
-    }
-    Rgb at(int x, int y) const {
-        const unsigned char* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
-    // Runs of at least min_len pixels near c on row y, as [start, end) pairs; runs broken
-    // only by a label's glyphs (gaps under 30 pixels) count as one.
-    std::vector<std::pair<int, int>> runs(int y, Rgb c, int tol, int min_len) const {
-        std::vector<std::pair<int, int>> out;
-        for (int x = 0; x < w; ++x) {
-            int start = x;
-            while (x < w && near(at(x, y), c, tol)) ++x;
-            if (x - start < min_len) continue;
-            if (!out.empty() && start - out.back().second < 30)
-                out.back().second = x;
-            else
-                out.push_back({start, x});
-        }
-        return out;
-    }
-};
 
 std::string run_tool(const TempDir& dir, std::vector<std::string> args) {
     PlatProcessStart s;
@@ -123,19 +78,6 @@ public:
     }
 };
 
-// The widest run: the current view's button, not the accent-coloured label beside the title.
-std::pair<int, int> widest(const std::vector<std::pair<int, int>>& runs) {
-    std::pair<int, int> best{0, 0};
-    for (auto r : runs)
-        if (r.second - r.first > best.second - best.first) best = r;
-    return best;
-}
-
-const LauncherTheme& ds() {
-    static const LauncherTheme t = launcher_theme_for_game("nds");
-    return t;
-}
-
 // Inside the header buttons, below their labels.
 constexpr int kHeaderRow = 53;
 
@@ -144,8 +86,8 @@ constexpr int kHeaderRow = 53;
 void click_next_view(LauncherXInput& t, int row) {
     Picture before;
     ASSERT_TRUE(before.load(t.dir.path() / "before.png"));
-    auto current = widest(before.runs(row, rgb(ds().accent), 10, 8));
-    auto others = before.runs(row, rgb(ds().control), 6, 8);
+    auto current = widest(before.runs(row, rgb(ds_theme().accent), 10, 8));
+    auto others = before.runs(row, rgb(ds_theme().control), 6, 8);
     ASSERT_GT(current.second, current.first);
     ASSERT_FALSE(others.empty());
     int target = -1;
@@ -161,7 +103,7 @@ void click_next_view(LauncherXInput& t, int row) {
     EXPECT_NE(out.find("result=1\n"), std::string::npos) << out;
     Picture after;
     ASSERT_TRUE(after.load(t.dir.path() / "after.png"));
-    auto now = widest(after.runs(row, rgb(ds().accent), 10, 8));
+    auto now = widest(after.runs(row, rgb(ds_theme().accent), 10, 8));
     EXPECT_LE(now.first, target);
     EXPECT_GE(now.second, target) << "the clicked button is the current view now";
 }
@@ -185,14 +127,14 @@ TEST_F(LauncherXInput, TabMovesKeyboardFocusAndSpacePressesTheFocusedButton) {
     Picture before, after;
     ASSERT_TRUE(before.load(dir.path() / "before.png"));
     ASSERT_TRUE(after.load(dir.path() / "after.png"));
-    auto was = widest(before.runs(kHeaderRow, rgb(ds().accent), 10, 8));
-    auto now = widest(after.runs(kHeaderRow, rgb(ds().accent), 10, 8));
+    auto was = widest(before.runs(kHeaderRow, rgb(ds_theme().accent), 10, 8));
+    auto now = widest(after.runs(kHeaderRow, rgb(ds_theme().accent), 10, 8));
     ASSERT_GT(was.second, was.first);
     EXPECT_GT(now.first, was.second) << "focus moved on to the next button, which Space chose";
     // The focus ring is drawn around it.
     bool ring = false;
     for (int y = 10; y < 70 && !ring; ++y)
-        ring = !after.runs(y, rgb(ds().focus_ring), 12, 20).empty();
+        ring = !after.runs(y, rgb(ds_theme().focus_ring), 12, 20).empty();
     EXPECT_TRUE(ring);
 }
 
