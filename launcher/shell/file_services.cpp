@@ -233,3 +233,27 @@ std::vector<std::string> launcher_artwork_scan(const std::string& folder,
     }
     return out;
 }
+
+std::filesystem::path launcher_files_path(const std::string& utf8) { return to_path(utf8); }
+
+bool launcher_files_utf8(const std::filesystem::path& p, std::string* out) {
+    return out && from_path(p, out);
+}
+
+bool launcher_shader_files(const std::string& root, std::vector<std::string>* relative) {
+    relative->clear();
+    std::error_code ec;
+    const std::filesystem::path base = launcher_files_path(root);
+    const std::filesystem::file_status st = std::filesystem::status(base, ec);
+    if (ec || !std::filesystem::exists(st)) return false;
+    std::filesystem::recursive_directory_iterator it(base, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code fe;
+        if (!it->is_regular_file(fe) || fe) continue;
+        const std::filesystem::path rel = it->path().lexically_relative(base);
+        std::string text;
+        if (rel.empty() || !launcher_files_utf8(rel.generic_u8string(), &text)) continue;
+        relative->push_back(std::move(text));
+    }
+    return true;
+}

@@ -4,10 +4,15 @@
 // system gave). Nothing throws and nothing prints: a failure is an empty or shorter answer with
 // its flag set.
 #pragma once
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "launcher/ui/media/media.h"
+
+// A UTF-8 text as a path and back; an empty path, or false, when it does not convert.
+std::filesystem::path launcher_files_path(const std::string& utf8);
+bool launcher_files_utf8(const std::filesystem::path& p, std::string* out);
 
 PathKind launcher_files_kind(const std::string& path);
 std::string launcher_files_current_dir();
@@ -37,3 +42,8 @@ int launcher_artwork_rank(const std::string& path);
 // subfolders) of folder/serial, front covers first.
 std::vector<std::string> launcher_artwork_scan(const std::string& folder,
                                                const std::string& serial);
+
+// The regular files under root (the shader presets folder), relative and "/"-separated, in
+// walking order; the walk ends at its first error with what it found. False when root does not
+// exist.
+bool launcher_shader_files(const std::string& root, std::vector<std::string>* relative);
