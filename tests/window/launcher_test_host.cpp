@@ -56,6 +56,11 @@ int main(int argc, char** argv) {
     config.players = 1;
     config.config_dir = config_file;
     config.settings_defaults = &defaults;
+    const char* const sha1[] = {VTR_ROM_SHA1};
+    config.rom_sha1_list = sha1;
+    config.rom_sha1_count = 1;
+    // The test host keeps no game choice between runs (no rom.cfg beside it).
+    config.host_only_persist = 1;
 
     char chosen[1024] = {};
     int32_t r = vortiq_launcher_run_window(title, &settings, &config, launcher_dir, game, chosen,

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -261,3 +262,50 @@ TEST_F(LauncherWindow, LargeWindowKeepsTheHeader) {
 }
 
 } // namespace
+
+// A run of at least min_len pixels near c on any row from y0 to y1, left of x_max.
+bool any_run(const Picture& p, int y0, int y1, int x_max, Rgb c, int tol, int min_len) {
+    for (int y = y0; y < y1 && y < p.h; ++y) {
+        int x0 = 0, x1 = 0;
+        if (p.find_run(y, c, tol, min_len, 0, &x0, &x1) && x0 < x_max) return true;
+    }
+    return false;
+}
+
+// No desktop dialog: at a fixed window size, the game panel's Browse opens the in-window browser in
+// the folder of the games, a name typed into its file field is taken in that folder, and the
+// verdict and the Play gate follow the chosen dump.
+TEST_F(LauncherWindow, BrowseWithoutADesktopDialogUsesTheInWindowBrowser) {
+    fs::path games = dir.path() / "games";
+    fs::create_directories(games);
+    fs::copy_file(VTR_SAMPLE_ROM, games / "Vantaris.nds");
+    std::ofstream(games / "Wrong.nds", std::ios::binary) << std::string(4096, 'w');
+    struct Case {
+        const char* name;
+        bool verified;
+    };
+    for (const Case c : {Case{"Vantaris.nds", true}, Case{"Wrong.nds", false}}) {
+        SCOPED_TRACE(c.name);
+        std::string tag = c.verified ? "verified" : "wrong";
+        std::string browser = shot(("browser-" + tag + ".png").c_str());
+        std::string panel = shot(("panel-" + tag + ".png").c_str());
+        Run r = run({{"VEZ_NO_DESKTOP_PICKER", "1"},
+                     {"VORTIQ_APPIMAGE_PATH", (games / "launcher.AppImage").string()},
+                     {"VEZ_SCRIPT", "size:1100x720;wait:5;click:233,549;wait:3;text:" +
+                                        std::string(c.name) + ";wait:2;shot:" + browser +
+                                        ";click:303,628;wait:5;shot:" + panel + ";play"}});
+        EXPECT_NE(r.out.find("result=1"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.verified ? "[dbg] Play requested through the normal button action"
+                                        : "[dbg] Play refused by the normal launch gate"),
+                  std::string::npos)
+            << r.out;
+        Picture b, p;
+        ASSERT_TRUE(load_png(browser, &b));
+        ASSERT_TRUE(load_png(panel, &p));
+        // The browser's title in the accent colour, over the panel.
+        EXPECT_TRUE(any_run(b, 70, 100, 300, rgb(ds().accent), 40, 3));
+        // The verdict line: good with a tick for the sample, warn for the other dump.
+        EXPECT_EQ(any_run(p, 280, 480, 440, rgb(ds().good), 40, 3), c.verified);
+        EXPECT_EQ(any_run(p, 280, 480, 440, rgb(ds().warn), 40, 3), !c.verified);
+    }
+}
