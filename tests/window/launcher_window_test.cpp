@@ -261,14 +261,11 @@ TEST_F(LauncherWindow, LargeWindowKeepsTheHeader) {
     expect_ds_frame(p, 1, rgb(ds_theme().accent));
 }
 
-} // namespace
-
 // A run of at least min_len pixels near c on any row from y0 to y1, left of x_max.
 bool any_run(const Picture& p, int y0, int y1, int x_max, Rgb c, int tol, int min_len) {
-    for (int y = y0; y < y1 && y < p.h; ++y) {
-        int x0 = 0, x1 = 0;
-        if (p.find_run(y, c, tol, min_len, 0, &x0, &x1) && x0 < x_max) return true;
-    }
+    for (int y = y0; y < y1 && y < p.h; ++y)
+        for (auto r : p.runs(y, c, tol, min_len))
+            if (r.first < x_max) return true;
     return false;
 }
 
@@ -300,12 +297,14 @@ TEST_F(LauncherWindow, BrowseWithoutADesktopDialogUsesTheInWindowBrowser) {
                   std::string::npos)
             << r.out;
         Picture b, p;
-        ASSERT_TRUE(load_png(browser, &b));
-        ASSERT_TRUE(load_png(panel, &p));
+        ASSERT_TRUE(b.load(browser));
+        ASSERT_TRUE(p.load(panel));
         // The browser's title in the accent colour, over the panel.
-        EXPECT_TRUE(any_run(b, 70, 100, 300, rgb(ds().accent), 40, 3));
+        EXPECT_TRUE(any_run(b, 70, 100, 300, rgb(ds_theme().accent), 40, 3));
         // The verdict line: good with a tick for the sample, warn for the other dump.
-        EXPECT_EQ(any_run(p, 280, 480, 440, rgb(ds().good), 40, 3), c.verified);
-        EXPECT_EQ(any_run(p, 280, 480, 440, rgb(ds().warn), 40, 3), !c.verified);
+        EXPECT_EQ(any_run(p, 280, 480, 440, rgb(ds_theme().good), 40, 3), c.verified);
+        EXPECT_EQ(any_run(p, 280, 480, 440, rgb(ds_theme().warn), 40, 3), !c.verified);
     }
 }
+
+} // namespace
