@@ -35,6 +35,8 @@ bool launcher_model_music_choice_get(const LauncherModel* m, int index, Launcher
 int launcher_model_preset_count(const LauncherModel* m);
 bool launcher_model_preset_get(const LauncherModel* m, int index, VortiqLauncherCModPreset* out);
 int launcher_model_apply_preset(LauncherModel* m, const char* id);
+// The Mods view's status line (mod_message): text cut at a whole character; null clears it.
+void launcher_model_set_mod_status(LauncherModel* m, const char* text);
 
 // Display extras, the solar sensor and the light gun.
 void launcher_model_toggle_integer_scale(LauncherModel* m);

@@ -61,3 +61,7 @@ int launcher_model_apply_preset(LauncherModel* m, const char* id) {
     }
     return 0;
 }
+
+void launcher_model_set_mod_status(LauncherModel* m, const char* text) {
+    if (m) safe_copy(m->mod_message, sizeof m->mod_message, text ? text : "");
+}

@@ -1,0 +1,364 @@
+// The Mods screens in a headless Dear ImGui context: every screen drawn over a matrix of host
+// configurations (the DS host's table, no table, every member, each member removed) with a
+// fake provider that records every call, checking that nothing crashes, no Begin/End or push
+// is left open and no missing member is reached; then the behaviour behind the buttons.
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "launcher/api/launch_options.h"
+#include "launcher/model/model.h"
+#include "launcher/ui/mods/mods.h"
+#include "launcher/ui/mods/mod_view_rules.h"
+#include "platform/text_copy.h"
+#include "tests/model/model_fixture.h"
+#include "tests/mods/fake_mod_provider.h"
+#include "tests/support/headless_imgui.h"
+
+namespace {
+
+using mods_test::FakeModProvider;
+
+// Picks the screens asked for, answered by the test.
+struct PickLog {
+    std::vector<std::string> titles;
+    std::vector<std::vector<std::string>> patterns;
+    std::vector<ModPickDone> pending;
+};
+PickLog& picks() {
+    static PickLog log;
+    return log;
+}
+void fake_pick_file(LauncherModel*, const char* title, std::vector<std::string> patterns,
+                    const char*, ModPickDone done) {
+    picks().titles.push_back(title ? title : "");
+    picks().patterns.push_back(std::move(patterns));
+    picks().pending.push_back(std::move(done));
+}
+void fake_pick_folder(LauncherModel*, const char* title, ModPickDone done) {
+    picks().titles.push_back(title ? title : "");
+    picks().patterns.push_back({});
+    picks().pending.push_back(std::move(done));
+}
+std::vector<std::string>& opened() {
+    static std::vector<std::string> urls;
+    return urls;
+}
+bool fake_open(const char* url, std::string*) {
+    opened().push_back(url);
+    return true;
+}
+
+void install_services(bool with_pickers) {
+    picks() = PickLog{};
+    opened().clear();
+    ModsServices s{};
+    if (with_pickers) {
+        s.pick_file = fake_pick_file;
+        s.pick_folder = fake_pick_folder;
+    }
+    s.open_url = fake_open;
+    mods_set_services(&s);
+}
+
+// A model of the DS host whose configuration names the given table (or none).
+struct Host {
+    model_test::DsHost ds{"0000000000000000000000000000000000000000"};
+    std::unique_ptr<LauncherModel> model = std::make_unique<LauncherModel>();
+    explicit Host(const VortiqLauncherCModProvider* table, bool quick = true) {
+        ds.config.mod_provider = table;
+        ds.config.quick_mods_offered = quick ? 1 : 0;
+        launcher_model_init(model.get(), &ds.defaults, &ds.config, "");
+        mods_view_reset();
+    }
+    ~Host() { launcher_model_release(model.get()); }
+    LauncherModel* m() { return model.get(); }
+};
+
+struct Stacks {
+    int windows, ids, colors, vars, disabled, groups, fonts, item_widths;
+};
+Stacks stacks() {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    return {g.CurrentWindowStack.Size, g.CurrentWindow->IDStack.Size,
+            g.ColorStack.Size,         g.StyleVarStack.Size,
+            g.DisabledStackSize,       g.GroupStack.Size,
+            g.FontStack.Size,          g.CurrentWindow->DC.ItemWidthStack.Size};
+}
+void expect_same(const Stacks& a, const Stacks& b, const std::string& what) {
+    EXPECT_EQ(a.windows, b.windows) << what << ": Begin/End";
+    EXPECT_EQ(a.ids, b.ids) << what << ": PushID/PopID";
+    EXPECT_EQ(a.colors, b.colors) << what << ": colours";
+    EXPECT_EQ(a.vars, b.vars) << what << ": style vars";
+    EXPECT_EQ(a.disabled, b.disabled) << what << ": BeginDisabled";
+    EXPECT_EQ(a.groups, b.groups) << what << ": groups";
+    EXPECT_EQ(a.fonts, b.fonts) << what << ": fonts";
+    EXPECT_EQ(a.item_widths, b.item_widths) << what << ": item widths";
+}
+
+// Draws one screen in a window of its own and checks that it closes what it opens.
+template <typename Draw>
+void frame(HeadlessImgui& ui, const std::string& what, Draw draw) {
+    ui.begin_frame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(1200, 780));
+    ImGui::Begin("##mods_test", nullptr, ImGuiWindowFlags_NoTitleBar);
+    Stacks before = stacks();
+    draw();
+    expect_same(before, stacks(), what);
+    ImGui::End();
+    ui.end_frame();
+}
+
+LauncherTheme theme() { return launcher_theme_for_game("nds"); }
+
+void draw_every_screen(HeadlessImgui& ui, LauncherModel* m, const std::string& name) {
+    const LauncherTheme th = theme();
+    ModsViewState& v = mods_view_state();
+    for (int pane = 0; pane < 2; ++pane) {
+        for (const char* search : {"", "exp", "zzz"}) {
+            for (int selected = 0; selected < 8; ++selected) {
+                v.pane = pane;
+                v.selected_feature = v.selected_package = selected;
+                plat_text_copy(v.search, search);
+                frame(ui, name + " view", [&] { draw_mods_view_body(m, th); });
+            }
+        }
+    }
+    frame(ui, name + " features", [&] { draw_mod_features(m, th); });
+    frame(ui, name + " packages", [&] { draw_mod_packages(m, th); });
+    frame(ui, name + " quick", [&] { draw_quick_mods(m, th); });
+    frame(ui, name + " presets", [&] {
+        draw_mod_presets(m, th);
+        draw_mod_catalog_diagnostics(m, th);
+    });
+}
+
+TEST(ModsViewSmoke, EveryScreenOverTheHostMatrix) {
+    HeadlessImgui ui;
+    struct Config {
+        std::string name;
+        bool has_table;
+        VortiqLauncherCModProvider table;
+        std::string removed; // the member left out, if any
+    };
+    for (bool pickers : {true, false}) {
+        FakeModProvider fake;
+        fake.fill_catalog();
+        std::vector<Config> configs;
+        configs.push_back({"DS host", true, fake.ds_table(), ""});
+        configs.push_back({"no table", false, {}, ""});
+        configs.push_back({"every member", true, fake.table, ""});
+        for (const mods_test::ProviderMember& member : mods_test::provider_members())
+            configs.push_back(
+                {std::string("without ") + member.name, true, fake.without(member), member.name});
+        for (Config& c : configs) {
+            install_services(pickers);
+            fake.calls.clear();
+            VortiqLauncherCModTextPath spec{};
+            plat_text_copy(spec.label, "Pictures");
+            spec.pattern_count = 1;
+            plat_text_copy(spec.patterns[0], "*.png");
+            vortiq_launcher_register_mod_text_path_v1(&c.table, "vantaris.builtin",
+                                                      "zenko-controls", "path", &spec);
+            Host host(c.has_table ? &c.table : nullptr);
+            draw_every_screen(ui, host.m(), c.name);
+            if (!c.removed.empty()) {
+                EXPECT_EQ(fake.count(c.removed), 0) << c.name;
+            }
+            if (!c.has_table) {
+                EXPECT_TRUE(fake.calls.empty());
+            }
+            vortiq_launcher_unregister_mod_text_paths(&c.table);
+        }
+    }
+}
+
+TEST(ModsViewSmoke, ListReadsCountThenEveryIndex) {
+    HeadlessImgui ui;
+    FakeModProvider fake;
+    fake.fill_catalog();
+    install_services(true);
+    Host host(&fake.table);
+    frame(ui, "features", [&] { draw_mod_features(host.m(), theme()); });
+    ASSERT_FALSE(fake.calls.empty());
+    EXPECT_EQ(fake.calls.front(), "feature_count");
+    for (size_t i = 0; i < fake.features.size(); ++i)
+        EXPECT_NE(
+            std::find(fake.calls.begin(), fake.calls.end(), "feature_get " + std::to_string(i)),
+            fake.calls.end())
+            << i;
+    // A feature the settings pages own is never switched here, nor is its option read.
+    for (const std::string& c : fake.calls)
+        EXPECT_EQ(c.find("psx.runtime.settings"), std::string::npos) << c;
+}
+
+std::vector<std::string> enables(const FakeModProvider& fake) {
+    std::vector<std::string> out;
+    for (const std::string& c : fake.calls)
+        if (c.rfind("feature_enable ", 0) == 0) out.push_back(c.substr(15));
+    return out;
+}
+
+TEST(ModDisableAll, RollsBackInReverseOrderWhenTheThirdSwitchFails) {
+    FakeModProvider fake;
+    for (const char* id : {"a", "b", "c", "d"}) {
+        mods_test::FakeFeature f = mods_test::make_feature("pkg", id);
+        f.feature.enabled = 1;
+        fake.features.push_back(f);
+    }
+    fake.fail_at["feature_enable"] = 3;
+    fake.error = "c is locked";
+    Host host(&fake.table);
+    mod_disable_all(host.m());
+    const std::vector<std::string> expected = {"pkg|a|0", "pkg|b|0", "pkg|c|0", "pkg|b|1",
+                                               "pkg|a|1"};
+    EXPECT_EQ(enables(fake), expected);
+    EXPECT_STREQ(host.m()->mod_message, "c is locked");
+    EXPECT_EQ(fake.features[0].feature.enabled, 1);
+    EXPECT_EQ(fake.features[1].feature.enabled, 1);
+}
+
+TEST(ModDisableAll, SkipsSettingsPackagesConcealedAndDisabledFeatures) {
+    FakeModProvider fake;
+    fake.fill_catalog();
+    Host host(&fake.table);
+    mod_disable_all(host.m());
+    const std::vector<std::string> expected = {"vantaris.builtin|zenko-controls|0",
+                                               "vantaris.builtin|debug-server|0"};
+    EXPECT_EQ(enables(fake), expected);
+    EXPECT_STREQ(host.m()->mod_message, "All mod features disabled. Changes apply on PLAY.");
+
+    FakeModProvider none; // every feature concealed and off
+    mods_test::FakeFeature hidden;
+    hidden.feature.concealed = 1;
+    none.features.push_back(hidden);
+    Host other(&none.table);
+    mod_disable_all(other.m());
+    EXPECT_TRUE(enables(none).empty());
+    EXPECT_STREQ(other.m()->mod_message, "All mod features disabled. Changes apply on PLAY.");
+}
+
+TEST(ModFeatureSwitch, EnablingPromptsForEachMissingRequiredFile) {
+    FakeModProvider fake;
+    mods_test::FakeFeature f = mods_test::make_feature("pkg", "feat");
+    for (const char* id : {"first", "second"}) {
+        VortiqLauncherCModResource r = mods_test::make_resource(id, "file", 1);
+        plat_text_copy(r.file_patterns, "*.nds,,*.srl");
+        f.resources.push_back(r);
+    }
+    fake.features.push_back(f);
+    install_services(true);
+    Host host(&fake.table);
+    ASSERT_TRUE(change_mod_feature(host.m(), fake.features[0].feature, true));
+    ASSERT_EQ(picks().pending.size(), 1u);
+    EXPECT_EQ(picks().titles[0], "first");
+    EXPECT_EQ(picks().patterns[0], (std::vector<std::string>{"*.nds", "*.srl"}));
+    picks().pending[0]("/games/a.nds");
+    EXPECT_EQ(fake.count("resource_set"), 1);
+    EXPECT_STREQ(host.m()->mod_message, "first verified. Changes apply on PLAY.");
+    ASSERT_EQ(picks().pending.size(), 2u); // the second slot's picker follows
+    EXPECT_EQ(picks().titles[1], "second");
+    picks().pending[1](nullptr);
+    EXPECT_STREQ(host.m()->mod_message, "second not selected. Select it under Files before PLAY.");
+
+    // A refused switch says why and prompts for nothing.
+    fake.fail_at["feature_enable"] = fake.seen["feature_enable"] + 1;
+    fake.error = "requirement missing";
+    EXPECT_FALSE(change_mod_feature(host.m(), fake.features[0].feature, true));
+    EXPECT_STREQ(host.m()->mod_message, "requirement missing");
+    EXPECT_EQ(picks().pending.size(), 2u);
+}
+
+TEST(ModFiles, ImportableSlotsGoToTheModelsWorker) {
+    FakeModProvider fake;
+    mods_test::FakeFeature f = mods_test::make_feature("pkg", "feat");
+    VortiqLauncherCModResource r = mods_test::make_resource("music", "file", 0);
+    r.importable = 1;
+    f.resources.push_back(r);
+    fake.features.push_back(f);
+    install_services(true);
+    Host host(&fake.table);
+    bool stored = true;
+    const char* got = nullptr;
+    pick_mod_feature_resource(host.m(), "pkg", "feat", r, [&](const char* path, bool ok) {
+        got = path;
+        stored = ok;
+    });
+    ASSERT_EQ(picks().pending.size(), 1u);
+    picks().pending[0]("/music.zip");
+    EXPECT_FALSE(stored); // an import reports later, through the model
+    EXPECT_NE(got, nullptr);
+    EXPECT_EQ(fake.count("resource_set"), 0);
+    // Without a game file the model refuses the import and says so.
+    EXPECT_STREQ(host.m()->mod_message, "Select your game image before importing content.");
+}
+
+TEST(ModInstall, PickerThenInstallOrNotAvailable) {
+    HeadlessImgui ui;
+    FakeModProvider fake;
+    fake.fill_catalog();
+    install_services(true);
+    Host host(&fake.table);
+    // Drive the button through the picker service the way a click does.
+    frame(ui, "features", [&] { draw_mod_features(host.m(), theme()); });
+    EXPECT_TRUE(picks().pending.empty());
+    ImGuiIO& io = ImGui::GetIO();
+    for (int i = 0; i < 3 && picks().pending.empty(); ++i) {
+        io.AddMousePosEvent(20, 15);
+        io.AddMouseButtonEvent(0, i == 1);
+        frame(ui, "features", [&] { draw_mod_features(host.m(), theme()); });
+    }
+    if (picks().pending.empty()) GTEST_SKIP() << "the install button was not under the pointer";
+    EXPECT_EQ(picks().titles[0], "Install Mod Package");
+    EXPECT_EQ(picks().patterns[0], std::vector<std::string>{"*.vmod"});
+    picks().pending[0]("/downloads/fog.vmod");
+    EXPECT_EQ(fake.count("install"), 1);
+    EXPECT_STREQ(host.m()->mod_message, "Package installed. Changes apply when you press PLAY.");
+}
+
+TEST(ModTextOption, TooLongPathSaysSoInsteadOfAStaleError) {
+    FakeModProvider fake;
+    fake.fill_catalog();
+    fake.error = "an older failure";
+    install_services(true);
+    Host host(&fake.table);
+    VortiqLauncherCModTextPath spec{};
+    spec.pattern_count = 1;
+    plat_text_copy(spec.patterns[0], "*.png");
+    ASSERT_TRUE(vortiq_launcher_register_mod_text_path_v1(&fake.table, "vantaris.builtin",
+                                                          "zenko-controls", "path", &spec));
+    const std::string long_path(300, 'x');
+    vui_mod_text_browse(&fake.table, "vantaris.builtin", "zenko-controls", "path", "Texture",
+                        host.m(), nullptr);
+    ASSERT_EQ(picks().pending.size(), 1u);
+    picks().pending[0](long_path.c_str());
+    EXPECT_STREQ(host.m()->mod_message, "The chosen path is too long.");
+    EXPECT_EQ(fake.count("option_set"), 0);
+    picks().pending[0]("/pictures/a.png");
+    EXPECT_EQ(fake.count("option_set"), 1);
+    vortiq_launcher_unregister_mod_text_paths(&fake.table);
+}
+
+TEST(ModErrorNote, ProviderReasonOrTheDefault) {
+    FakeModProvider fake;
+    Host host(&fake.table);
+    fake.error = "";
+    mod_note_error(host.m());
+    EXPECT_STREQ(host.m()->mod_message, "The mod operation failed.");
+    fake.error = std::string(400, 'e');
+    mod_note_error(host.m());
+    EXPECT_EQ(std::strlen(host.m()->mod_message), 255u);
+    VortiqLauncherCModProvider bare{};
+    Host other(&bare);
+    mod_note_error(other.m());
+    EXPECT_STREQ(other.m()->mod_message, "The mod operation failed.");
+}
+
+} // namespace
