@@ -17,6 +17,7 @@
 #include "launcher/shell/gamepads.h"
 #include "launcher/shell/pickers.h"
 #include "launcher/shell/script.h"
+#include "launcher/shell/mods_services.h"
 #include "launcher/shell/settings_services.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/shell/shell.h"
@@ -218,6 +219,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     launcher_debug_set_play_handler(press_play);
     launcher_pickers_install(platform->window);
     launcher_settings_services_install();
+    launcher_mods_services_install();
     // CALL SITE: the netplay screens' automation handler (np_debug_lan_command) once they land;
     // without it every "netplay:" command is refused.
     const int smoke_limit = env_int("VEZ_SMOKE_FRAMES");
@@ -291,6 +293,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     launcher_input_shutdown();
     launcher_boot_timing_mark("vui:input_closed");
     launcher_settings_services_teardown();
+    launcher_mods_services_teardown();
     launcher_pickers_teardown();
     launcher_pictures_free(&st.pictures);
     launcher_imgui_close();

@@ -11,6 +11,7 @@
 #include "launcher/model/model.h"
 #include "launcher/shell/shell.h"
 #include "launcher/ui/mods/mod_provider_access.h"
+#include "launcher/ui/mods/mods.h"
 #include "platform/env.h"
 
 namespace {
@@ -137,7 +138,7 @@ int view_number(const char* name) {
 
 // The selected mod feature through the provider; false without one.
 bool selected_feature(LauncherModel* m, VortiqLauncherCModFeature* f) {
-    return mod_provider_feature_get(m->host.mod_provider, shell_state().mod_selected, f);
+    return mod_provider_feature_get(m->host.mod_provider, mods_view_state().selected_feature, f);
 }
 
 // "id:rest" with the id under 96 characters.
@@ -227,7 +228,7 @@ bool model_command(LauncherModel* m, const char* c, Step* step) {
     } else if (starts(c, "netplay:", &a)) {
         *step = cmd_netplay(m, a);
     } else if (starts(c, "mod-select:", &a)) {
-        if (parse_int(a, &n)) shell_state().mod_selected = n;
+        if (parse_int(a, &n)) mods_view_state().selected_feature = n;
     } else if (starts(c, "mod-option:", &a)) {
         cmd_mod_option(m, a);
     } else if (starts(c, "resource-import:", &a)) {

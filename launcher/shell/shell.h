@@ -103,7 +103,6 @@ struct ShellState {
     int pad_count = 0;
     bool pad_nav_armed = false;      // set by the first real pad button press
     bool redraw = true;              // a window event asks for the next frame to be drawn
-    int mod_selected = 0;            // the Mods view's selected feature
     const char* launch_refusal = ""; // why the last due launch did not start
     void (*host_frame)(void* context, void* model, void* platform, int32_t phase) = nullptr;
     void* host_frame_context = nullptr;
