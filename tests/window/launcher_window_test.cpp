@@ -302,8 +302,8 @@ TEST_F(LauncherWindow, BrowseWithoutADesktopDialogUsesTheInWindowBrowser) {
         // The browser's title in the accent colour, over the panel.
         EXPECT_TRUE(any_run(b, 70, 100, 300, rgb(ds_theme().accent), 40, 3));
         // The verdict line: good with a tick for the sample, warn for the other dump.
-        EXPECT_EQ(any_run(p, 280, 480, 440, rgb(ds_theme().good), 40, 3), c.verified);
-        EXPECT_EQ(any_run(p, 280, 480, 440, rgb(ds_theme().warn), 40, 3), !c.verified);
+        EXPECT_EQ(any_run(p, 150, 480, 440, rgb(ds_theme().good), 40, 3), c.verified);
+        EXPECT_EQ(any_run(p, 150, 480, 440, rgb(ds_theme().warn), 40, 3), !c.verified);
     }
 }
 
