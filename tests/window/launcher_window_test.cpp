@@ -272,7 +272,12 @@ bool any_run(const Picture& p, int y0, int y1, int x_max, Rgb c, int tol, int mi
 // No desktop dialog: at a fixed window size, the game panel's Browse opens the in-window browser in
 // the folder of the games, a name typed into its file field is taken in that folder, and the
 // verdict and the Play gate follow the chosen dump.
+// Natively it runs alone on a display of its own (the launcher_window_browser test): another
+// window on the same display can take the pointer its clicks move.
 TEST_F(LauncherWindow, BrowseWithoutADesktopDialogUsesTheInWindowBrowser) {
+#ifndef _WIN32
+    if (!std::getenv("VTR_OWN_DISPLAY")) GTEST_SKIP() << "runs as launcher_window_browser";
+#endif
     fs::path games = dir.path() / "games";
     fs::create_directories(games);
     fs::copy_file(VTR_SAMPLE_ROM, games / "Vantaris.nds");
