@@ -2,6 +2,7 @@
 
 #include "launcher/api/mod_provider.h"
 #include "launcher/model/model.h"
+#include "launcher/ui/mods/mods.h"
 #include "launcher/ui/media/media.h"
 
 #include <imgui.h>
@@ -26,7 +27,7 @@ void home_game_only(LauncherModel* m, const LauncherTheme& theme) {
 // CALL SITES: each screen's draw function goes here as its area lands (launcher/ui/<area>/).
 const LauncherScreen kScreens[] = {
     {0, "Home", home_game_only, nullptr},     {1, "Settings", nullptr, nullptr},
-    {2, "Controls", nullptr, nullptr},        {4, "Mods", nullptr, mods_offered},
+    {2, "Controls", nullptr, nullptr},        {4, "Mods", draw_mods_view_body, mods_offered},
     {3, "Netplay", nullptr, netplay_offered}, {6, "Credits", nullptr, credits_offered},
 };
 } // namespace
