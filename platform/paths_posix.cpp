@@ -46,3 +46,9 @@ bool plat_user_config_dir(std::string* out) {
         return *out = trimmed(v) + "/.config", true;
     return false;
 }
+
+bool plat_system_tool(const char* name, std::string* out) {
+    if (!name || !*name) return false;
+    *out = std::string("/usr/bin/") + name;
+    return true;
+}

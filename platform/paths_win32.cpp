@@ -46,3 +46,12 @@ bool plat_user_config_dir(std::string* out) {
     if (plat_env_get("APPDATA", &v) && is_folder(v)) return *out = trimmed(v), true;
     return false;
 }
+
+bool plat_system_tool(const char* name, std::string* out) {
+    if (!name || !*name) return false;
+    wchar_t buf[300];
+    UINT n = GetSystemDirectoryW(buf, 300);
+    if (n == 0 || n > 290) return false;
+    *out = plat_narrow(std::wstring(buf, n)) + "\\" + name + ".exe";
+    return true;
+}

@@ -18,6 +18,19 @@ struct PlatProcessStart {
 // window, inherited handles. POSIX: posix_spawn with args as they are; the text is not read,
 // so no quoting rule can change what the child gets.
 bool plat_process_start(const PlatProcessStart& start, uint32_t* pid, std::string* why);
+// A child that is run to its end: standard input and error on the null device, standard
+// output into a file created anew, no window. It gets timeout_ms to end; past that it is
+// killed and reaped (kill_wait_ms more at most). Results: true with *exit_code when the child
+// ended by itself; false when it could not start, timed out (*timed_out set) or did not end.
+struct PlatProcessRun {
+    std::string program;           // UTF-8 absolute path; never searched for
+    std::vector<std::string> args; // program first
+    std::string command_line;      // Windows: the same arguments as one text; empty: joined
+    std::string output_path;       // standard output goes here
+    uint32_t timeout_ms = 30000;
+    uint32_t kill_wait_ms = 5000;
+};
+bool plat_process_run(const PlatProcessRun& run, int* exit_code, bool* timed_out, std::string* why);
 // Waits for a child started above; used by tests. Returns its exit code, or -1.
 int plat_process_wait(uint32_t pid);
 // Own process id and a millisecond tick count.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -56,6 +57,62 @@ bool plat_process_start(const PlatProcessStart& start, uint32_t* pid, std::strin
     if (fd >= 0) close(fd);
     if (rc != 0) return fail(why, "cannot start " + start.program + ": " + std::strerror(rc));
     *pid = static_cast<uint32_t>(child);
+    return true;
+}
+
+// Polls for the child's end until the deadline; true with its wait status when it ended.
+static bool reap_within(pid_t child, uint32_t ms, int* status) {
+    const uint64_t until = plat_ticks_ms() + ms;
+    for (;;) {
+        pid_t r = waitpid(child, status, WNOHANG);
+        if (r == child) return true;
+        if (r < 0 && errno != EINTR) return false;
+        if (plat_ticks_ms() >= until) return false;
+        timespec nap{0, 5 * 1000 * 1000};
+        nanosleep(&nap, nullptr);
+    }
+}
+
+bool plat_process_run(const PlatProcessRun& run, int* exit_code, bool* timed_out,
+                      std::string* why) {
+    if (timed_out) *timed_out = false;
+    if (run.program.empty() || run.program[0] != '/')
+        return fail(why, "not an absolute program path: " + run.program);
+    std::vector<std::string> args = run.args;
+    if (args.empty()) args.push_back(run.program);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int out = open(run.output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0) return fail(why, "cannot create " + run.output_path + ": " + std::strerror(errno));
+    int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null_fd < 0) {
+        close(out);
+        return fail(why, std::string("cannot open /dev/null: ") + std::strerror(errno));
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, null_fd, 0);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, null_fd, 2);
+    pid_t child = 0;
+    int rc = posix_spawn(&child, run.program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out);
+    close(null_fd);
+    if (rc != 0) return fail(why, "cannot start " + run.program + ": " + std::strerror(rc));
+
+    int status = 0;
+    if (!reap_within(child, run.timeout_ms, &status)) {
+        if (timed_out) *timed_out = true;
+        kill(child, SIGKILL);
+        if (!reap_within(child, run.kill_wait_ms, &status))
+            return fail(why, run.program + " did not end after being killed");
+        return fail(why, run.program + " took too long and was killed");
+    }
+    if (!WIFEXITED(status)) return fail(why, run.program + " ended by a signal");
+    if (exit_code) *exit_code = WEXITSTATUS(status);
     return true;
 }
 

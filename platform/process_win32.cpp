@@ -51,6 +51,71 @@ bool plat_process_start(const PlatProcessStart& start, uint32_t* pid, std::strin
     return true;
 }
 
+bool plat_process_run(const PlatProcessRun& run, int* exit_code, bool* timed_out,
+                      std::string* why) {
+    if (timed_out) *timed_out = false;
+    std::wstring program = plat_wide(run.program);
+    const std::string text =
+        run.command_line.empty() ? plat_cmdline_join(run.args) : run.command_line;
+    std::wstring cmd = plat_wide(text);
+    if (program.empty() || (cmd.empty() && !text.empty()))
+        return fail(why, "the command line is not valid UTF-8");
+
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE out = CreateFileW(plat_wide(run.output_path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                             &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE)
+        return fail(
+            why, "cannot create " + run.output_path + ": " + plat_win32_error_text(GetLastError()));
+    HANDLE null_in = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+                                 OPEN_EXISTING, 0, nullptr);
+    HANDLE null_err = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+                                  OPEN_EXISTING, 0, nullptr);
+    auto close_all = [&] {
+        CloseHandle(out);
+        if (null_in != INVALID_HANDLE_VALUE) CloseHandle(null_in);
+        if (null_err != INVALID_HANDLE_VALUE) CloseHandle(null_err);
+    };
+    if (null_in == INVALID_HANDLE_VALUE || null_err == INVALID_HANDLE_VALUE) {
+        close_all();
+        return fail(why, "cannot open the null device");
+    }
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+    si.wShowWindow = SW_HIDE;
+    si.hStdInput = null_in;
+    si.hStdOutput = out;
+    si.hStdError = null_err;
+    PROCESS_INFORMATION pi{};
+    std::wstring mutable_cmd = cmd;
+    BOOL ok = CreateProcessW(program.c_str(), mutable_cmd.data(), nullptr, nullptr, TRUE,
+                             CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
+    DWORD err = GetLastError();
+    close_all();
+    if (!ok) return fail(why, "CreateProcessW failed: " + std::to_string(err));
+    CloseHandle(pi.hThread);
+    bool result = false;
+    if (WaitForSingleObject(pi.hProcess, run.timeout_ms) != WAIT_OBJECT_0) {
+        if (timed_out) *timed_out = true;
+        TerminateProcess(pi.hProcess, 1);
+        if (WaitForSingleObject(pi.hProcess, run.kill_wait_ms) != WAIT_OBJECT_0)
+            fail(why, run.program + " did not end after being killed");
+        else
+            fail(why, run.program + " took too long and was killed");
+    } else {
+        DWORD code = 0;
+        if (GetExitCodeProcess(pi.hProcess, &code)) {
+            if (exit_code) *exit_code = static_cast<int>(code);
+            result = true;
+        } else {
+            fail(why, "no exit code from " + run.program);
+        }
+    }
+    CloseHandle(pi.hProcess);
+    return result;
+}
+
 int plat_process_wait(uint32_t pid) {
     HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
     if (!h) return -1;

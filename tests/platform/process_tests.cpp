@@ -82,6 +82,73 @@ TEST(Process, MissingProgramIsAFailureWithReason) {
     EXPECT_EQ(pid, 12345u);
 }
 
+TEST(ProcessRun, NullInputAndErrorOutputToFileAndExitCode) {
+    Utf8TempDir dir("run");
+    PlatProcessRun run;
+    run.program = child_path();
+    run.args = {run.program, "--quiet-run"};
+    run.output_path = dir.path + "/out.txt";
+    int code = -1;
+    bool timed_out = true;
+    std::string why;
+    ASSERT_TRUE(plat_process_run(run, &code, &timed_out, &why)) << why;
+    EXPECT_EQ(code, 3);
+    EXPECT_FALSE(timed_out);
+    // Nothing came in on standard input and standard error did not reach the file.
+    EXPECT_EQ(read_utf8_file(run.output_path), "stdin:0\n");
+}
+
+TEST(ProcessRun, ChildPastTheDeadlineIsKilledAndReaped) {
+    Utf8TempDir dir("run");
+    PlatProcessRun run;
+    run.program = child_path();
+    run.args = {run.program, "--sleep"};
+    run.output_path = dir.path + "/out.txt";
+    run.timeout_ms = 300;
+    run.kill_wait_ms = 5000;
+    int code = 99;
+    bool timed_out = false;
+    std::string why;
+    uint64_t start = plat_ticks_ms();
+    EXPECT_FALSE(plat_process_run(run, &code, &timed_out, &why));
+    EXPECT_TRUE(timed_out);
+    EXPECT_EQ(code, 99);
+    EXPECT_FALSE(why.empty());
+    EXPECT_LT(plat_ticks_ms() - start, 60000u);
+}
+
+TEST(ProcessRun, RefusesRelativeOrMissingProgram) {
+    Utf8TempDir dir("run");
+    for (std::string program : {std::string(dir.path + "/no-such-program")
+#ifndef _WIN32
+                                    ,
+                                std::string("plat_child")
+#endif
+         }) {
+        PlatProcessRun run;
+        run.program = program;
+        run.args = {program};
+        run.output_path = dir.path + "/out.txt";
+        bool timed_out = true;
+        std::string why;
+        EXPECT_FALSE(plat_process_run(run, nullptr, &timed_out, &why)) << program;
+        EXPECT_FALSE(timed_out);
+        EXPECT_FALSE(why.empty());
+    }
+}
+
+TEST(Process, SystemToolIsAnAbsolutePath) {
+    std::string tool;
+    ASSERT_TRUE(plat_system_tool("curl", &tool));
+#ifdef _WIN32
+    EXPECT_NE(tool.find(":\\"), std::string::npos) << tool;
+    EXPECT_EQ(tool.substr(tool.size() - 9), "\\curl.exe");
+#else
+    EXPECT_EQ(tool, "/usr/bin/curl");
+#endif
+    EXPECT_FALSE(plat_system_tool("", &tool));
+}
+
 TEST(Process, TicksMoveForward) {
     uint64_t a = plat_ticks_ms(), b = plat_ticks_ms();
     EXPECT_LE(a, b);
