@@ -62,8 +62,10 @@ bool plat_process_run(const PlatProcessRun& run, int* exit_code, bool* timed_out
         return fail(why, "the command line is not valid UTF-8");
 
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-    HANDLE out = CreateFileW(plat_wide(run.output_path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                             &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A handle of the child can outlive it for a moment; the caller may still delete the file.
+    HANDLE out = CreateFileW(plat_wide(run.output_path).c_str(), GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_DELETE, &sa, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
     if (out == INVALID_HANDLE_VALUE)
         return fail(
             why, "cannot create " + run.output_path + ": " + plat_win32_error_text(GetLastError()));
