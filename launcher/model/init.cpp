@@ -509,10 +509,11 @@ void binding_texts(LauncherModel* m) {
     int rows = m->profile->button_count + m->extra_action_count;
     if (rows > kLauncherBindingRows) rows = kLauncherBindingRows;
     for (int r = 0; r < rows; ++r) {
-        safe_copy(m->key_text[r], sizeof m->key_text[r], r < 12 ? kP1Defaults[r] : "(unbound)");
-        safe_copy(m->key_text_alt[r], sizeof m->key_text_alt[r], "(unbound)");
-        safe_copy(m->pad_text[r], sizeof m->pad_text[r], "(unbound)");
-        safe_copy(m->pad_text_alt[r], sizeof m->pad_text_alt[r], "(unbound)");
+        safe_copy(m->key_text[0][r], sizeof m->key_text[0][r],
+                  r < 12 ? kP1Defaults[r] : "(unbound)");
+        safe_copy(m->key_text_alt[0][r], sizeof m->key_text_alt[0][r], "(unbound)");
+        safe_copy(m->pad_text[0][r], sizeof m->pad_text[0][r], "(unbound)");
+        safe_copy(m->pad_text_alt[0][r], sizeof m->pad_text_alt[0][r], "(unbound)");
     }
 }
 

@@ -196,10 +196,13 @@ struct LauncherModel {
     char pad_display_name[8][64];
     int32_t player_tab;
     uint8_t skip_confirm_pending;
-    char key_text[kLauncherBindingRows][32];
-    char key_text_alt[kLauncherBindingRows][32];
-    char pad_text[kLauncherBindingRows][32];
-    char pad_text_alt[kLauncherBindingRows][32];
+    // Per player: what each binding row shows, kept in step with the binding stores.
+    char key_text[8][kLauncherBindingRows][32];
+    char key_text_alt[8][kLauncherBindingRows][32];
+    char pad_text[8][kLauncherBindingRows][32];
+    char pad_text_alt[8][kLauncherBindingRows][32];
+    char camera_text[12][32]; // the NES camera keys
+    char hotkey_text[21][32]; // the launcher hotkeys' chords; "(unbound)" for none
 
     // Memory cards, host card slots, pak ports and the battery save
     uint16_t card_blocks[2]; // bit i: block i used

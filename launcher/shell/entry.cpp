@@ -15,10 +15,12 @@
 #include "launcher/api/launcher.h"
 #include "launcher/api/mod_provider.h"
 #include "launcher/api/netplay.h"
+#include "launcher/input/bindings.h"
 #include "launcher/model/model.h"
 #include "launcher/shell/assets.h"
 #include "launcher/shell/boot_timing.h"
 #include "launcher/shell/pickers.h"
+#include "launcher/shell/settings_store.h"
 #include "launcher/shell/shell.h"
 #include "platform/env.h"
 #include "platform/fs.h"
@@ -256,12 +258,15 @@ extern "C" int32_t vortiq_launcher_run_window(const char* title, VortiqLauncherC
 
     // The model is a large plain record: on the heap, living exactly as long as this call.
     auto model = std::make_unique<LauncherModel>();
-    // CALL SITE: the window icon and the settings store (config.ini of other hosts) are read
-    // here once the host record names them; this host has neither.
-    launcher_model_init(model.get(), settings, config, initial_game_path);
-    // CALL SITE: launcher_binds_load(model, config_dir, binds_path) once the binding stores land.
+    // CALL SITE: the window icon is set here once the host record names one.
+    // The settings store loads into a copy: a run that ends with result 4 leaves the caller's
+    // record exactly as it was.
+    VortiqLauncherCSettings loaded = *settings;
+    if (config && !config->game_running) launcher_settings_load(&loaded, config);
+    launcher_model_init(model.get(), &loaded, config, initial_game_path);
+    launcher_binds_load(model.get(), config ? config->config_dir : nullptr,
+                        config ? config->binds_path : nullptr);
     const VortiqLauncherCSettings snapshot = model->settings;
-    (void)snapshot; // the settings store saves only the keys that differ from it
     launcher_boot_timing_mark("vui:model+binds_ready");
 
     if (!launcher_theme_game_overrides_loaded() && launcher_dir) {
@@ -289,6 +294,7 @@ extern "C" int32_t vortiq_launcher_run_window(const char* title, VortiqLauncherC
     launcher_boot_timing_mark("vui:platform_closed");
 
     launcher_model_commit(model.get(), settings);
+    launcher_settings_save(&model->settings, &snapshot, config);
     if (action == 1 || action == 3) {
         if (!hand_back_path(model.get(), initial_game_path, chosen_path, chosen_path_size)) {
             std::memset(settings->netplay_launch, 0, sizeof settings->netplay_launch);

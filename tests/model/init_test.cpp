@@ -73,10 +73,10 @@ TEST_F(ModelInit, DsHostGetsOnePlayerDsProfileAndKeepsItsRenderer) {
     const char* keys[] = {"Up", "Down", "Left", "Right", "X",     "Z",
                           "S",  "A",    "D",    "C",     "Enter", "RShift"};
     for (int r = 0; r < 12; ++r) {
-        EXPECT_STREQ(m->key_text[r], keys[r]);
-        EXPECT_STREQ(m->pad_text[r], "(unbound)");
+        EXPECT_STREQ(m->key_text[0][r], keys[r]);
+        EXPECT_STREQ(m->pad_text[0][r], "(unbound)");
     }
-    EXPECT_STREQ(m->key_text[12], "");
+    EXPECT_STREQ(m->key_text[0][12], "");
     EXPECT_EQ(m->bios_ok, 1);
     launcher_model_release(m.get());
 }
