@@ -12,6 +12,7 @@
 #include "platform/cmdline.h"
 #include "platform/env.h"
 #include "platform/process.h"
+#include "tests/modrt/archive_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/window/pixel_probe.h"
 
@@ -69,18 +70,24 @@ public:
         fs::create_directories(app / "assets");
         fs::copy(fs::path(VTR_BUILD_ASSETS) / "fonts", app / "assets" / "fonts",
                  fs::copy_options::recursive, ec);
-        write_text(
-            appdata / "VantarisVortiq" / "mods" / "packages" / "fog" / "1.0.0" / "manifest.toml",
-            manifest());
+        // A missing APPDATA folder would send the launcher to the user's own settings.
+        fs::create_directories(appdata);
     }
 
-    int run(const std::string& script) {
+    fs::path installed() const {
+        return appdata / "VantarisVortiq" / "mods" / "packages" / "fog" / "1.0.0" / "manifest.toml";
+    }
+
+    int run(const std::string& script, bool in_window_browser = false) {
         std::vector<PlatEnvSaved> saved;
         for (const char* v : {"APPDATA", "VEZ_SCRIPT", "VEZ_SMOKE_FRAMES", "VEZ_FORCE_SCALE",
                               "VEZ_TEST_HIDDEN", "VEZ_FORCE_USABLE_BOUNDS"})
             saved.push_back(plat_env_save(v));
         plat_env_set("APPDATA", appdata.string().c_str());
         plat_env_set("VEZ_SCRIPT", script.c_str());
+        // Under wine a desktop dialog always runs: the switch sends the pick to the browser.
+        saved.push_back(plat_env_save("VEZ_NO_DESKTOP_PICKER"));
+        plat_env_set("VEZ_NO_DESKTOP_PICKER", in_window_browser ? "1" : nullptr);
         for (const char* v :
              {"VEZ_SMOKE_FRAMES", "VEZ_FORCE_SCALE", "VEZ_TEST_HIDDEN", "VEZ_FORCE_USABLE_BOUNDS"})
             plat_env_set(v, nullptr);
@@ -115,6 +122,7 @@ int count(const Picture& p, int x0, int y0, int x1, int y1, Rgb c, int tol) {
 }
 
 TEST_F(ModsWindow, InstalledPackageListsItsFeaturesWithOptionsAndValidation) {
+    write_text(installed(), manifest());
     // Catalog order: the host's four built-in features, then the package's two.
     const std::string list = shot("mods_features.png"), broken = shot("mods_validation.png");
     ASSERT_EQ(run("size:1024x700;wait:2;view:mods;mod-select:4;wait:3;shot:" + list +
@@ -135,6 +143,38 @@ TEST_F(ModsWindow, InstalledPackageListsItsFeaturesWithOptionsAndValidation) {
     // The broken feature: its "!" in the list and its finding in the detail, both warn.
     EXPECT_LT(count(a, 380, 240, kW, 400, rgb(th.warn), 40), 20) << "warn text on a sound feature";
     EXPECT_GT(count(b, 380, 240, kW, 400, rgb(th.warn), 40), 100) << "no validation finding";
+}
+
+archive_fixtures::ZipMember member() {
+    archive_fixtures::ZipMember m;
+    m.name = "manifest.toml";
+    m.data = manifest();
+    return m;
+}
+
+// Install: the button opens the in-window browser in the game's folder, the typed name is
+// taken, the package lands in the mods folder and its feature joins the list.
+TEST_F(ModsWindow, InstallsAPackageThroughTheInWindowBrowser) {
+    write_text(app / "fog.vmod", archive_fixtures::make_zip({member()}).bytes);
+    const std::string browser = shot("mods_install_browser.png"),
+                      after = shot("mods_installed.png");
+    ASSERT_EQ(
+        run("size:1024x700;wait:3;view:mods;wait:3;click:81,141;wait:4;text:fog.vmod;"
+            "wait:2;shot:" +
+                browser + ";click:265,618;wait:5;mod-select:4;wait:3;shot:" + after + ";wait:1",
+            true),
+        0)
+        << out;
+    EXPECT_TRUE(fs::exists(installed())) << out;
+    Picture b, a;
+    ASSERT_TRUE(b.load(browser)) << out;
+    ASSERT_TRUE(a.load(after)) << out;
+    const LauncherTheme& th = ds_theme();
+    // The browser's title, "Install Mod Package", in the accent colour at the modal's top.
+    EXPECT_GT(count(b, 170, 60, 400, 90, rgb(th.accent), 40), 40) << "no browser";
+    // "Package installed. ..." in the warn colour over the panes, and the new feature selected.
+    EXPECT_GT(count(a, 20, 165, 420, 188, rgb(th.warn), 40), 100) << "no install message";
+    EXPECT_GT(count(a, 380, 200, kW, 250, rgb(th.accent2), 40), 60) << "no installed feature";
 }
 
 } // namespace
