@@ -7,6 +7,7 @@
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/home/home.h"
 #include "launcher/ui/media/media.h"
 
 namespace {
@@ -181,6 +182,7 @@ void launcher_draw_dialogs(LauncherModel* m, const LauncherTheme& th) {
     // CALL SITE: while the launch-time mod commit runs no dialog is drawn; the commit's running
     // flag is consulted here once it lands. The custom content import dialog and the setup
     // wizard's modal come first once their screens land.
+    draw_setup_wizard_modal(m, th);
     static const BiosDialog kSwitch = {
         "Switch BIOS?",
         420,
