@@ -12,6 +12,7 @@
 #include "launcher/shell/file_services.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/settings/settings.h"
+#include "launcher/ui/mods/mods.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -27,6 +28,11 @@ void pick_folder(LauncherModel* m, const char* title, SettingsPathDone done) {
 }
 
 bool browser_open() { return g_picker.open; }
+
+void mod_option(LauncherModel* m, const VortiqLauncherCModFeature* f,
+                const VortiqLauncherCModOption* o) {
+    if (f && o) draw_mod_feature_option(m, *f, *o);
+}
 
 bool same_file(const std::string& a, const std::string& b) {
     std::error_code ec;
@@ -60,6 +66,7 @@ void launcher_settings_services_install() {
     s.same_file = same_file;
     s.relative_to_cwd = relative_to_cwd;
     s.open_folder = open_folder;
+    s.mod_option = mod_option;
     settings_set_services(&s);
 }
 
