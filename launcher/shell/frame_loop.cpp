@@ -11,7 +11,10 @@
 #include "imgui_internal.h"
 #include "launcher/api/launcher.h"
 #include "launcher/model/model.h"
+#include "launcher/shell/assets.h"
 #include "launcher/shell/boot_timing.h"
+#include "launcher/shell/cover.h"
+#include "launcher/shell/emoji.h"
 #include "launcher/shell/fonts.h"
 #include "launcher/shell/frame_ui.h"
 #include "launcher/shell/gamepads.h"
@@ -213,6 +216,9 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     st.pad_nav_armed = false;
     launcher_boot_timing_mark("vui:imgui_gl_ready");
     launcher_pictures_load(&st.pictures, model);
+    // A cover downloaded earlier is shown for disc games of that profile only.
+    if (model->profile && lps_streq_ci(model->profile->id, "psx")) cover_show(model);
+    vortiq_emoji_flags_load(asset("assets/img/flags.png").c_str());
     launcher_boot_timing_mark("vui:textures_loaded");
     const LauncherFontPaths fonts = launcher_font_paths();
     launcher_debug_init();
@@ -296,6 +302,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     launcher_mods_services_teardown();
     launcher_pickers_teardown();
     launcher_pictures_free(&st.pictures);
+    cover_free();
     launcher_imgui_close();
     launcher_boot_timing_mark("vui:backend_closed");
 
