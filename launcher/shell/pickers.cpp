@@ -46,8 +46,10 @@ void SDLCALL on_dialog(void* userdata, const char* const* files, int) {
     std::lock_guard<std::mutex> hold(s.lock);
     if (reinterpret_cast<uintptr_t>(userdata) != s.generation) return;
     s.answer.ready = true;
-    s.answer.result = !files ? -1 : (files[0] ? 1 : 0);
-    s.answer.path = files && files[0] ? files[0] : "";
+    // An empty answer is a cancel too (zenity gives one when the player presses Escape).
+    bool chosen = files && files[0] && *files[0];
+    s.answer.result = !files ? -1 : (chosen ? 1 : 0);
+    s.answer.path = chosen ? files[0] : "";
 }
 
 bool env_on(const char* name) {

@@ -145,4 +145,83 @@ TEST_F(LauncherXInput, TabMovesKeyboardFocusAndSpacePressesTheFocusedButton) {
     EXPECT_TRUE(ring);
 }
 
+// The desktop's own dialog where one can run (zenity): the picker self-test and the game
+// panel's Browse open it, and Escape in it is a cancel. Without one the self-test reports the
+// in-window browser.
+class DesktopDialog : public ::testing::Test {
+public:
+    TempDir dir{"dialog"};
+    uint32_t host = 0;
+
+    void SetUp() override {
+        if (!fs::exists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    }
+    void start(const std::vector<std::pair<const char*, std::string>>& env) {
+        std::vector<PlatEnvSaved> saved;
+        for (const char* v : {"VEZ_SCRIPT", "VORTIQ_UI_PICKER_SELFTEST", "VEZ_NO_DESKTOP_PICKER"}) {
+            saved.push_back(plat_env_save(v));
+            plat_env_set(v, nullptr);
+        }
+        for (const auto& [k, v] : env) plat_env_set(k, v.c_str());
+        PlatProcessStart s;
+        s.program = VTR_TEST_HOST;
+        s.args = {s.program, dir.path().string(), "-", "", "Vantaris - dialog test"};
+        s.output_path = (dir.path() / "host.txt").string();
+        std::string why;
+        ASSERT_TRUE(plat_process_start(s, &host, &why)) << why;
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) plat_env_restore(*it);
+    }
+    // Waits for the dialog titled title and presses Escape in it.
+    void dismiss(const char* title) {
+        std::string id = run_tool(dir, {"search", "--sync", "--name", title});
+        std::string window = id.substr(0, id.find('\n'));
+        ASSERT_FALSE(window.empty());
+        run_tool(dir, {"windowfocus", "--sync", window});
+        run_tool(dir, {"key", "Escape"});
+    }
+    std::string finish(int code) {
+        EXPECT_EQ(plat_process_wait(host), code);
+        return read_file(dir.path() / "host.txt");
+    }
+};
+
+TEST_F(DesktopDialog, SelfTestOpensTheDialogAndReportsItsCancel) {
+    if (!fs::exists("/usr/bin/zenity")) GTEST_SKIP() << "zenity is not installed";
+    start({{"VORTIQ_UI_PICKER_SELFTEST", "1"}});
+    dismiss("Select game file");
+    std::string out = finish(0);
+    EXPECT_NE(out.find("[picker-selftest] native_available=1\n"
+                       "[picker-selftest] result=0 path=[]\n"
+                       "[picker-selftest] builtin_fallback=no\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("result=2"), std::string::npos) << out;
+}
+
+TEST_F(DesktopDialog, SelfTestWithoutADesktopDialogReportsTheBrowser) {
+    start({{"VORTIQ_UI_PICKER_SELFTEST", "yes"}, {"VEZ_NO_DESKTOP_PICKER", "1"}});
+    std::string out = finish(0);
+    EXPECT_NE(out.find("[picker-selftest] native_available=0\n"
+                       "[picker-selftest] result=-1 path=[]\n"
+                       "[picker-selftest] builtin_fallback=yes\n"),
+              std::string::npos)
+        << out;
+}
+
+TEST_F(DesktopDialog, BrowseOpensTheDesktopDialogAndItsCancelChangesNothing) {
+    if (!fs::exists("/usr/bin/zenity")) GTEST_SKIP() << "zenity is not installed";
+    const std::string png = (dir.path() / "after.png").string();
+    start({{"VEZ_SCRIPT", "size:1100x720;wait:5;click:233,625;wait:240;shot:" + png + ";quit"}});
+    dismiss("Select ROM");
+    std::string out = finish(0);
+    EXPECT_NE(out.find("result=1"), std::string::npos) << out;
+    Picture after;
+    ASSERT_TRUE(after.load(png));
+    // No in-window browser took over: its title is not drawn over the panel.
+    bool title = false;
+    for (int y = 70; y < 100 && !title; ++y)
+        for (auto r : after.runs(y, rgb(ds_theme().accent), 40, 3)) title = title || r.first > 200;
+    EXPECT_FALSE(title);
+}
+
 } // namespace
