@@ -155,7 +155,7 @@ int read_status(const std::string& code_path, bool* ok) {
 void copy_serial(char* out, const char* serial) {
     if (!out) return;
     const size_t n = serial ? strnlen(serial, 15) : 0;
-    std::memcpy(out, serial, n);
+    if (n) std::memcpy(out, serial, n);
     out[n] = '\0';
 }
 
