@@ -158,6 +158,7 @@ public:
     }
     void start(const std::vector<std::pair<const char*, std::string>>& env) {
         std::vector<PlatEnvSaved> saved;
+        saved.push_back(plat_env_save("ASAN_OPTIONS"));
         for (const char* v : {"VEZ_SCRIPT", "VORTIQ_UI_PICKER_SELFTEST", "VEZ_NO_DESKTOP_PICKER"}) {
             saved.push_back(plat_env_save(v));
             plat_env_set(v, nullptr);
@@ -170,6 +171,14 @@ public:
         std::string why;
         ASSERT_TRUE(plat_process_start(s, &host, &why)) << why;
         for (auto it = saved.rbegin(); it != saved.rend(); ++it) plat_env_restore(*it);
+    }
+    // SDL's zenity dialog starts a thread it never joins, and what that thread holds reads as
+    // leaked at exit; SDL has no frame pointers to name it by, so the leak check is off for
+    // the children that open the dialog, and only for them.
+    static std::pair<const char*, std::string> no_leak_check() {
+        std::string now;
+        plat_env_get("ASAN_OPTIONS", &now);
+        return {"ASAN_OPTIONS", now + ":detect_leaks=0"};
     }
     // Waits for the dialog titled title and presses Escape in it.
     void dismiss(const char* title) {
@@ -187,7 +196,7 @@ public:
 
 TEST_F(DesktopDialog, SelfTestOpensTheDialogAndReportsItsCancel) {
     if (!fs::exists("/usr/bin/zenity")) GTEST_SKIP() << "zenity is not installed";
-    start({{"VORTIQ_UI_PICKER_SELFTEST", "1"}});
+    start({{"VORTIQ_UI_PICKER_SELFTEST", "1"}, no_leak_check()});
     dismiss("Select game file");
     std::string out = finish(0);
     EXPECT_NE(out.find("[picker-selftest] native_available=1\n"
@@ -211,7 +220,8 @@ TEST_F(DesktopDialog, SelfTestWithoutADesktopDialogReportsTheBrowser) {
 TEST_F(DesktopDialog, BrowseOpensTheDesktopDialogAndItsCancelChangesNothing) {
     if (!fs::exists("/usr/bin/zenity")) GTEST_SKIP() << "zenity is not installed";
     const std::string png = (dir.path() / "after.png").string();
-    start({{"VEZ_SCRIPT", "size:1100x720;wait:5;click:233,625;wait:240;shot:" + png + ";quit"}});
+    start({{"VEZ_SCRIPT", "size:1100x720;wait:5;click:233,625;wait:240;shot:" + png + ";quit"},
+           no_leak_check()});
     dismiss("Select ROM");
     std::string out = finish(0);
     EXPECT_NE(out.find("result=1"), std::string::npos) << out;
