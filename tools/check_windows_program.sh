@@ -7,7 +7,7 @@ imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name
 status=0
 for dll in $imports; do
   case "${dll,,}" in
-    kernel32.dll|user32.dll|gdi32.dll|shell32.dll|advapi32.dll|ole32.dll|ws2_32.dll|msvcrt.dll|opengl32.dll|sdl3.dll|comdlg32.dll|imm32.dll|winmm.dll|version.dll|setupapi.dll|oleaut32.dll|api-ms-win-*) ;;
+    kernel32.dll|user32.dll|gdi32.dll|shell32.dll|advapi32.dll|ole32.dll|ws2_32.dll|msvcrt.dll|opengl32.dll|sdl3.dll|comdlg32.dll|imm32.dll|winmm.dll|version.dll|setupapi.dll|oleaut32.dll|d2d1.dll|dwrite.dll|api-ms-win-*) ;;
     *) echo "unexpected import: $dll"; status=1 ;;
   esac
 done
