@@ -17,13 +17,17 @@
 #include "launcher/shell/emoji.h"
 #include "launcher/shell/fonts.h"
 #include "launcher/shell/frame_ui.h"
+#include "launcher/ui/home/home.h"
 #include "launcher/shell/gamepads.h"
 #include "launcher/shell/pickers.h"
+#include "launcher/shell/launch.h"
 #include "launcher/shell/script.h"
 #include "launcher/shell/mods_services.h"
 #include "launcher/shell/settings_services.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/shell/shell.h"
+#include "launcher/ui/mods/mod_binding_capture.h"
+#include "launcher/ui/mods/mod_preparation.h"
 #include "platform/env.h"
 
 namespace {
@@ -60,12 +64,51 @@ void to_logical(SDL_Event* e, float units) {
     }
 }
 
+bool mod_job_running() { return s_launch_commit && s_launch_commit->job.running; }
+
+// The event as the mod-option key capture sees it.
+ModCaptureEvent capture_event(const SDL_Event* e) {
+    ModCaptureEvent c;
+    switch (e->type) {
+    case SDL_EVENT_KEY_DOWN:
+        c.input = ModCaptureInput::key_down;
+        c.code = static_cast<int>(e->key.scancode);
+        c.repeat = e->key.repeat;
+        c.escape = e->key.key == SDLK_ESCAPE;
+        break;
+    case SDL_EVENT_KEY_UP: c.input = ModCaptureInput::key_up; break;
+    case SDL_EVENT_MOUSE_BUTTON_DOWN:
+        c.input = ModCaptureInput::mouse_down;
+        c.code = e->button.button;
+        break;
+    case SDL_EVENT_MOUSE_BUTTON_UP: c.input = ModCaptureInput::mouse_up; break;
+    case SDL_EVENT_MOUSE_WHEEL:
+        c.input = ModCaptureInput::wheel;
+        c.wheel_y = e->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e->wheel.y : e->wheel.y;
+        break;
+    default: break;
+    }
+    return c;
+}
+
 void route_event(LauncherPlatform* p, SDL_Event* e) {
     to_logical(e, p->window_units_per_logical);
-    if (e->type == SDL_EVENT_QUIT || e->type == SDL_EVENT_WINDOW_CLOSE_REQUESTED)
+    if (e->type == SDL_EVENT_QUIT || e->type == SDL_EVENT_WINDOW_CLOSE_REQUESTED) {
+        // A running mod job is never cut short: the window closes once it has ended.
+        if (mod_job_running()) {
+            s_launch_commit->close_pending = true;
+            ImGui_ImplSDL3_ProcessEvent(e);
+            return;
+        }
         p->close_requested = 1;
-    // CALL SITE: the mod-option key capture, dropped saves in the lobby and the binding capture
-    // (try_capture) take their events here once they land.
+    } else if (mod_job_running()) {
+        ImGui_ImplSDL3_ProcessEvent(e);
+        return;
+    } else if (mod_binding_capture_armed() && mod_binding_capture_offer(capture_event(e))) {
+        return;
+    }
+    // CALL SITE: dropped saves in the lobby and the binding capture (try_capture) take their
+    // events here once they land.
     if (e->type >= SDL_EVENT_WINDOW_FIRST && e->type <= SDL_EVENT_WINDOW_LAST)
         shell_state().redraw = true; // shown, exposed, resized, moved to another display
     if (e->type == SDL_EVENT_JOYSTICK_BUTTON_DOWN || e->type == SDL_EVENT_GAMEPAD_BUTTON_DOWN)
@@ -73,12 +116,9 @@ void route_event(LauncherPlatform* p, SDL_Event* e) {
     ImGui_ImplSDL3_ProcessEvent(e);
 }
 
-// The footer's Play action as the script reaches it: the model's launch gate decides.
-int press_play(LauncherModel* m) {
-    if (!launcher_model_can_launch(m)) return 0;
-    launcher_model_launch_request(m);
-    return 1;
-}
+int script_play(LauncherModel* m) { return press_play(m) ? 1 : 0; }
+
+bool play_now(LauncherModel* m) { return launch_play_now(m); }
 
 void poll_pads(LauncherModel* m) {
     ShellState& st = shell_state();
@@ -107,7 +147,7 @@ void apply_logical_display(const LauncherPlatform* p) {
     io.DisplayFramebufferScale = ImVec2(p->display_scale, p->display_scale);
 }
 
-bool job_running(const LauncherModel* m) { return m->prep_running != 0; }
+bool job_running(const LauncherModel* m) { return m->prep_running != 0 || mod_job_running(); }
 } // namespace
 
 void launcher_host_frame_hook(LauncherModel* m, LauncherPlatform* p, int phase) {
@@ -222,10 +262,15 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     launcher_boot_timing_mark("vui:textures_loaded");
     const LauncherFontPaths fonts = launcher_font_paths();
     launcher_debug_init();
-    launcher_debug_set_play_handler(press_play);
+    launcher_debug_set_play_handler(script_play);
     launcher_pickers_install(platform->window);
     launcher_settings_services_install();
     launcher_mods_services_install();
+    LauncherModPreparation prep;
+    s_launch_commit = &prep;
+    mod_binding_capture_reset();
+    const HomeServices services{play_now};
+    home_set_services(&services);
     // CALL SITE: the netplay screens' automation handler (np_debug_lan_command) once they land;
     // without it every "netplay:" command is refused.
     const int smoke_limit = env_int("VEZ_SMOKE_FRAMES");
@@ -235,6 +280,12 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     uint64_t shown = 0; // the signature of the frame on screen
 
     for (;;) {
+        if (prep.job.running &&
+            mod_preparation_collect(&prep, model, platform->close_requested != 0) ==
+                ModJobOutcome::closed) {
+            platform->close_requested = 1;
+            break;
+        }
         if (model->exit_action != 0 || platform->close_requested) {
             if (!job_running(model)) break;
         }
@@ -261,14 +312,14 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
             io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
         else
             io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
-        if (launcher_model_launch_due(model)) {
-            // CALL SITE: the launch with its mod commit (launch_play_now); until it lands a due
-            // launch is refused, so Play never reports a start that did not happen.
-            st.launch_refusal = "starting the game is not available in this build";
-            launcher_model_launch_finish(model, false);
-        }
+        if (launcher_model_launch_due(model))
+            launcher_model_launch_finish(model, launch_play_now(model));
+        const bool preparing = prep.job.running;
         launcher_imgui_new_frame(platform);
-        launcher_draw_frame(model, *theme, static_cast<float>(platform->logical_width));
+        if (preparing)
+            draw_launch_commit_window(&prep, *theme, platform->close_requested != 0);
+        else
+            draw_ui(model, *theme, platform->logical_width);
         ImGui::Render();
         // An idle frame that draws exactly what is on screen is not drawn again; a script may
         // read the frame back, so while one runs every frame is drawn.
@@ -282,7 +333,13 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
             st.redraw = false;
         }
         launcher_host_frame_hook(model, platform, 1);
-        if (job_running(model)) {
+        mod_preparation_start_pending(&prep, platform->close_requested != 0);
+        if (!prep.job.running && !platform->close_requested && !ImGui::IsAnyItemActive() &&
+            !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel))
+            mod_preparation_eager(&prep, model);
+        if (preparing) {
+            if (launcher_debug_step_pending(platform)) prep.close_pending = true;
+        } else if (job_running(model)) {
             if (launcher_debug_step_pending(platform)) platform->close_requested = 1;
         } else {
             launcher_debug_step(platform, model);
@@ -295,6 +352,8 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
         }
     }
 
+    s_launch_commit = nullptr;
+    home_set_services(nullptr);
     launcher_boot_timing_mark("vui:action_requested");
     launcher_input_shutdown();
     launcher_boot_timing_mark("vui:input_closed");

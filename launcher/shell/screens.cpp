@@ -2,33 +2,33 @@
 
 #include "launcher/api/mod_provider.h"
 #include "launcher/model/model.h"
-#include "launcher/ui/mods/mods.h"
-#include "launcher/ui/media/media.h"
-
-#include <imgui.h>
+#include "launcher/ui/home/home.h"
 
 namespace {
 bool mods_offered(const LauncherModel* m) { return m && m->host.mod_provider; }
 bool netplay_offered(const LauncherModel* m) { return m && m->netplay_on; }
+bool content_offered(const LauncherModel* m) {
+    return launcher_model_custom_content_available(m) != 0;
+}
+bool assist_offered(const LauncherModel* m) { return m && m->host.assist_tools_mode; }
 bool credits_offered(const LauncherModel* m) {
     return m && m->host.credits_text && *m->host.credits_text;
 }
 
-// CALL SITE: the dashboard with its panel registry takes view 0 when it lands; until then the
-// view shows the game panel alone over the page's height.
-void home_game_only(LauncherModel* m, const LauncherTheme& theme) {
-    g_game_fill_h = true;
-    g_game_visible_h = ImGui::GetContentRegionAvail().y;
-    ImGui::BeginChild("##home_column", ImVec2(420, 0));
-    panel_game_draw(m, &theme);
-    ImGui::EndChild();
-}
-
 // CALL SITES: each screen's draw function goes here as its area lands (launcher/ui/<area>/).
+// The dashboard's header buttons are the entries with a width, in this order.
 const LauncherScreen kScreens[] = {
-    {0, "Home", home_game_only, nullptr},     {1, "Settings", nullptr, nullptr},
-    {2, "Controls", nullptr, nullptr},        {4, "Mods", draw_mods_view_body, mods_offered},
-    {3, "Netplay", nullptr, netplay_offered}, {6, "Credits", nullptr, credits_offered},
+    {0, "Dashboard", draw_dashboard, nullptr, 0},
+    {1, "Settings", nullptr, nullptr, 110},
+    {4, "Mods", draw_mods_view, mods_offered, 110},
+    {10, "Custom Content", nullptr, content_offered, 155},
+    {5, "Assist Tools", draw_assist_view, assist_offered, 110},
+    {6, "Credits", draw_credits_view, credits_offered, 110},
+    {2, "Controller configuration", draw_controller_view, nullptr, 0},
+    {3, "Netplay", nullptr, netplay_offered, 0},
+    {7, "Lobby", nullptr, netplay_offered, 0},
+    {8, "Netplay mode", nullptr, netplay_offered, 0},
+    {9, "Netplay sign-in", nullptr, netplay_offered, 0},
 };
 } // namespace
 

@@ -1,16 +1,20 @@
-// The screen table: one entry per view of the launcher, with its draw function and the rule
-// that offers it. A view whose screen is not part of this build has no draw function and says
-// so on its page; nothing pretends to work.
+// The screen table: one entry per view of the launcher with its page, the rule that offers it
+// and its header button on the dashboard. A view whose screen is not part of this build has no
+// draw function and says so on its page; nothing pretends to work.
 #pragma once
 #include "launcher/theme/theme.h"
 
 struct LauncherModel;
 
+using LauncherScreenDraw = void (*)(LauncherModel* m, const LauncherTheme& theme,
+                                    int logical_width);
+
 struct LauncherScreen {
-    int view;                                                   // the model's view number
-    const char* label;                                          // header label
-    void (*draw)(LauncherModel* m, const LauncherTheme& theme); // null: not in this build
-    bool (*offered)(const LauncherModel* m);                    // null: always offered
+    int view;                                // the model's view number
+    const char* label;                       // page and header label, untranslated
+    LauncherScreenDraw draw;                 // null: not in this build
+    bool (*offered)(const LauncherModel* m); // null: always offered
+    float header_width;                      // width of its dashboard header button; 0: none
 };
 
 // The entry of a view, or null for a view number outside the table.
@@ -18,3 +22,9 @@ const LauncherScreen* launcher_screen_for_view(int view);
 // The entries in header order; *count receives their number.
 const LauncherScreen* launcher_screens(int* count);
 bool launcher_screen_offered(const LauncherScreen& s, const LauncherModel* m);
+
+// The pages the interface frame composes itself (pages.cpp).
+void draw_controller_view(LauncherModel* m, const LauncherTheme& theme, int logical_width);
+void draw_mods_view(LauncherModel* m, const LauncherTheme& theme, int logical_width);
+void draw_assist_view(LauncherModel* m, const LauncherTheme& theme, int logical_width);
+void draw_credits_view(LauncherModel* m, const LauncherTheme& theme, int logical_width);

@@ -301,7 +301,9 @@ bool step(LauncherPlatform* p, LauncherModel* m) {
         if (s.wait_play) {
             if (launcher_model_launch_announced(m)) return false;
             s.wait_play = false;
-            const char* why = m->prep_error[0] ? m->prep_error : shell_state().launch_refusal;
+            const char* why = m->mod_message[0]  ? m->mod_message
+                              : m->prep_error[0] ? m->prep_error
+                                                 : shell_state().launch_refusal;
             std::fprintf(stderr, "[dbg] Play preparation refused: %s\n", why);
             return true;
         }

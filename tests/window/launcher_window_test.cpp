@@ -110,9 +110,6 @@ public:
     }
 };
 
-// The header's row of view buttons, in pixels, for a given scale.
-int header_row(float scale) { return int(41 * scale); }
-
 // The shot line's size, "(WxH)".
 bool shot_size(const std::string& out, const std::string& path, int* w, int* h) {
     size_t at = out.find("[dbg] shot -> " + path + " (");
@@ -120,14 +117,18 @@ bool shot_size(const std::string& out, const std::string& path, int* w, int* h) 
     return std::sscanf(out.c_str() + at + 16 + path.size(), "%dx%d", w, h) == 2;
 }
 
-void expect_ds_frame(const Picture& p, float scale, Rgb accent) {
+// The separator under the header: accent2 at nine tenths over the background at its left end,
+// starting at the window padding, in the top 200 logical rows.
+void expect_ds_frame(const Picture& p, float scale, Rgb accent2) {
     // The background: the theme's two background colours, low in the window.
     Rgb bg = p.at(p.w / 2, p.h - 20);
     EXPECT_TRUE(near(bg, rgb(ds_theme().background), 8) || near(bg, rgb(ds_theme().background2), 8))
         << bg.r << "," << bg.g << "," << bg.b;
-    // The current view's header button in the accent colour.
-    EXPECT_FALSE(p.runs(header_row(scale), accent, 10, int(8 * scale)).empty())
-        << "no accent button on row " << header_row(scale);
+    bool found = false;
+    for (int y = 0; y < int(200 * scale) && y < p.h && !found; ++y)
+        for (auto [x0, x1] : p.runs(y, accent2, 30, int(40 * scale)))
+            found = found || std::abs(x0 - int(ds_theme().spacing_lg * scale)) <= int(4 * scale);
+    EXPECT_TRUE(found) << "no header separator";
 }
 
 TEST_F(LauncherWindow, ScriptWaitsShootsAndQuits) {
@@ -145,7 +146,7 @@ TEST_F(LauncherWindow, ScriptWaitsShootsAndQuits) {
     ASSERT_TRUE(p.load(png));
     EXPECT_EQ(p.w, w);
     EXPECT_EQ(p.h, h);
-    expect_ds_frame(p, 1, rgb(ds_theme().accent));
+    expect_ds_frame(p, 1, rgb(ds_theme().accent2));
 }
 
 TEST_F(LauncherWindow, SmokeFramesCloseAndWriteTheWindowSize) {
@@ -195,7 +196,7 @@ TEST_F(LauncherWindow, ForcedScaleTwoRendersAtDoubleDensity) {
     ASSERT_EQ(r.code, 0) << r.out;
     Picture p;
     ASSERT_TRUE(p.load(png)) << r.out;
-    expect_ds_frame(p, 2, rgb(ds_theme().accent));
+    expect_ds_frame(p, 2, rgb(ds_theme().accent2));
     // The logical size written at the close is half the pixel size.
     const std::string ini = read_text(config.parent_path() / "launcher-window.ini");
     int w = 0, h = 0;
@@ -205,7 +206,7 @@ TEST_F(LauncherWindow, ForcedScaleTwoRendersAtDoubleDensity) {
 }
 
 TEST_F(LauncherWindow, ThemeFileAccentChangesTheProbedColour) {
-    std::ofstream(launcher / "assets" / "theme_game.ini") << "[colors]\naccent=#E02010\n";
+    std::ofstream(launcher / "assets" / "theme_game.ini") << "[colors]\naccent2=#E02010\n";
     const std::string png = shot("accent.png");
     Run r = run({{"VEZ_SCRIPT", "wait:2;shot:" + png + ";quit"}});
     ASSERT_EQ(r.code, 0) << r.out;
@@ -240,7 +241,7 @@ TEST_F(LauncherWindow, SmallUsableBoundsKeepTheHeader) {
     EXPECT_LE(h, 600);
     Picture p;
     ASSERT_TRUE(p.load(png));
-    expect_ds_frame(p, 1, rgb(ds_theme().accent));
+    expect_ds_frame(p, 1, rgb(ds_theme().accent2));
 }
 
 // Run alone on a screen of 3904 x 2224, so a 3840 x 2160 window fits with its margin.
@@ -258,7 +259,7 @@ TEST_F(LauncherWindow, LargeWindowKeepsTheHeader) {
     EXPECT_EQ(h, 2160);
     Picture p;
     ASSERT_TRUE(p.load(png));
-    expect_ds_frame(p, 1, rgb(ds_theme().accent));
+    expect_ds_frame(p, 1, rgb(ds_theme().accent2));
 }
 
 // A run of at least min_len pixels near c on any row from y0 to y1, left of x_max.

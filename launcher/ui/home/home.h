@@ -1,14 +1,95 @@
-// The home area: the first-run setup wizard and the "Setup progress" modal that shows while a
-// preparation job of the model runs. Screens read the model and change it only through
-// launcher_model_*; no SDL, file or platform call. The setup_* functions are the decisions the
-// drawing follows, plain and side-effect free, so unit tables call them. Interface thread only.
+// The home area: the dashboard (view 0) with the panel registry every page composes its panels
+// from, the identity panel, the footer with the Play button and its gate, and the first-run
+// setup wizard with the "Setup progress" modal that shows while a preparation job of the model
+// runs.
+//
+// launcher_panel_* / find_composed / draw_* / *_plan / setup_*: interface thread only; lookups
+// answer null for anything unknown, unlisted or unavailable and report nothing. Screens read the
+// model and change it only through launcher_model_* (and the Play services below); no SDL, file
+// or platform call. The decisions they draw by (the Play gate, the dashboard layout, the setup
+// pages) are plain, side-effect-free functions that unit tables call.
 #pragma once
+#include <imgui.h>
+
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "launcher/theme/theme.h"
 
 struct LauncherModel;
 
+// One row of the panel registry.
+struct LauncherPanel {
+    const char* id;
+    int surface; // 0 dashboard, 1 settings page, 2 a page of its own
+    int column;  // 0 left, 1 right (or stacked under the first), 2 full width
+    bool (*available)(const LauncherModel* m); // null: always available
+    void (*draw)(LauncherModel* m, const LauncherTheme* theme);
+};
+
+// The registry's first row; the table ends at the row whose id is null.
+const LauncherPanel* launcher_panels_all();
+// The row with exactly this id (case matters), or null.
+const LauncherPanel* launcher_panel_find(const char* id);
+bool launcher_panel_available(const LauncherPanel* panel, const LauncherModel* model);
+// The row of id when it is in the null-terminated list ids and available, else null.
+const LauncherPanel* find_composed(const char* const* ids, const char* id, LauncherModel* model);
+
+bool avail_identity(const LauncherModel* m);
+void panel_identity_draw(LauncherModel* m, const LauncherTheme* theme);
+
+// The look of the tab rows the player strip, the save panel and the lobby draw.
+struct VuiPlayerTabsLook {
+    ImU32 tab, tab_hovered, tab_selected, tab_outline, label, label_selected, bar, mark_on,
+        mark_off;
+    float height, gap, rounding;
+};
+VuiPlayerTabsLook dash_tabs_look(const LauncherTheme& theme);
+
+// Written by the dashboard each frame it draws, read by the panels it draws (the game panel's
+// g_game_visible_h and g_game_fill_h are the media area's).
+extern bool g_save_fill_h;
+
+// The dashboard's arrangement for a model and a logical width.
+enum class DashLayout {
+    stacked,     // below 820: one column
+    two_column,  // game left (400 wide, full height), the rest stacked on the right
+    tabbed_save, // a save panel on a tabbed dashboard: right column min(608, room) wide
+    save_few,    // a save panel, at most two players: right column of the remaining width
+    save_many,   // a save panel, more than two players: the player cards scroll
+};
+constexpr int kDashWideWidth = 820;
+constexpr float kDashGameWidth = 400;
+struct DashPlan {
+    DashLayout layout;
+    const LauncherPanel *game, *controller, *save, *tpak, *identity;
+};
+DashPlan dashboard_plan(LauncherModel* m, int logical_width);
+void draw_dashboard(LauncherModel* model, const LauncherTheme& theme, int logical_width);
+
+// The footer's Play button: its label, whether it can be pressed, and why not.
+struct PlayGate {
+    bool can;          // launcher_model_can_launch
+    bool bios;         // launcher_model_bios_blocks_play: a press opens the BIOS prompt
+    bool announced;    // the launch was requested and is running
+    bool enabled;      // the button can be pressed
+    const char* label; // untranslated
+};
+PlayGate play_gate(const LauncherModel* m);
+// The tooltip of a disabled Play, the first reason that holds, into out (translated). When the
+// reason is the game file's report, *report_headline is set and out holds the headline, a
+// newline and the report.
+void play_disabled_reason(const LauncherModel* m, char* out, size_t size, bool* report_headline);
+
+// The launch actions the footer calls, which the shell supplies (tests put fakes in).
+struct HomeServices {
+    bool (*play_now)(LauncherModel* m); // runs the launch at once (resume mode)
+};
+void home_set_services(const HomeServices* services);
+void draw_footer(LauncherModel* model, const LauncherTheme& theme);
+
+// --- The first-run setup wizard ---------------------------------------------------------
 enum class SetupFamily { playstation, gba, snes, other };
 
 // True when word occurs in text, ASCII letters compared without case; an empty word matches

@@ -1,0 +1,145 @@
+// The dashboard (view 0): the console's dashboard panels in one column below 820 logical
+// pixels, else the game panel on the left and the others stacked on the right.
+#include <algorithm>
+
+#include "launcher/model/model.h"
+#include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/common/widgets.h"
+#include "launcher/ui/home/home.h"
+#include "launcher/ui/media/media.h"
+
+bool g_save_fill_h = false;
+
+namespace {
+void draw_panel(const LauncherPanel* p, LauncherModel* m, const LauncherTheme& th) {
+    if (p && p->draw) p->draw(m, &th);
+}
+
+// Panels one under the other with a gap between two of them.
+void draw_column(std::initializer_list<const LauncherPanel*> panels, LauncherModel* m,
+                 const LauncherTheme& th, bool gap_first) {
+    bool first = !gap_first;
+    for (const LauncherPanel* p : panels) {
+        if (!p) continue;
+        if (!first) ImGui::Dummy(ImVec2(0, th.spacing_md));
+        draw_panel(p, m, th);
+        first = false;
+    }
+}
+
+// The game column, then the right column's start on the same line; false when the dashboard
+// ends with the game column (no controller panel, unless the right column goes on without).
+bool draw_game_column(const DashPlan& plan, LauncherModel* m, const LauncherTheme& th, bool fill,
+                      bool needs_controller = true) {
+    if (!plan.game) return true;
+    g_game_fill_h = fill;
+    if (fill)
+        begin_container("dash_l", ImVec2(kDashGameWidth, 0), 0, 0);
+    else
+        begin_container("dash_l", kDashGameWidth);
+    draw_panel(plan.game, m, th);
+    ImGui::EndChild();
+    if (needs_controller && !plan.controller) return false;
+    ImGui::SameLine(0, th.spacing_md);
+    return true;
+}
+} // namespace
+
+DashPlan dashboard_plan(LauncherModel* m, int logical_width) {
+    DashPlan plan{};
+    const char* const* ids = m && m->profile ? m->profile->dashboard_panels : nullptr;
+    plan.game = find_composed(ids, "game", m);
+    plan.controller = find_composed(ids, "controller", m);
+    plan.save = find_composed(ids, "save", m);
+    plan.tpak = find_composed(ids, "tpak", m);
+    plan.identity = find_composed(ids, "identity", m);
+    if (logical_width < kDashWideWidth)
+        plan.layout = DashLayout::stacked;
+    else if (!plan.save)
+        plan.layout = DashLayout::two_column;
+    else if (launcher_model_dashboard_tabbed(m))
+        plan.layout = DashLayout::tabbed_save;
+    else
+        plan.layout = launcher_model_visible_player_count(m) > 2 ? DashLayout::save_many
+                                                                 : DashLayout::save_few;
+    return plan;
+}
+
+void draw_dashboard(LauncherModel* m, const LauncherTheme& th, int logical_width) {
+    if (!m) return;
+    g_game_visible_h = ImGui::GetWindowHeight();
+    const DashPlan plan = dashboard_plan(m, logical_width);
+    const float gap = th.spacing_md;
+    switch (plan.layout) {
+    case DashLayout::stacked:
+        g_game_fill_h = false;
+        draw_panel(plan.game, m, th);
+        if (plan.controller) {
+            if (plan.game) ImGui::Spacing();
+            draw_panel(plan.controller, m, th);
+        }
+        for (const LauncherPanel* p : {plan.tpak, plan.identity, plan.save}) {
+            if (!p) continue;
+            ImGui::Spacing();
+            draw_panel(p, m, th);
+        }
+        return;
+    case DashLayout::two_column:
+        if (!draw_game_column(plan, m, th, true) || (!plan.game && !plan.controller)) return;
+        begin_container("dash_r", ImVec2(0, 0), 0, 0);
+        draw_panel(plan.controller, m, th);
+        draw_column({plan.tpak, plan.identity}, m, th, true);
+        ImGui::EndChild();
+        return;
+    case DashLayout::tabbed_save: {
+        draw_game_column(plan, m, th, false, false);
+        begin_container("dash_r", std::min(608.0f, ImGui::GetContentRegionAvail().x));
+        const LauncherPanel* controller = m->host.peripherals_panel ? nullptr : plan.controller;
+        draw_column({controller, plan.tpak, plan.identity, plan.save}, m, th, false);
+        ImGui::EndChild();
+        return;
+    }
+    case DashLayout::save_few:
+        if (!draw_game_column(plan, m, th, false)) return;
+        begin_container("dash_r", ImGui::GetContentRegionAvail().x);
+        draw_panel(plan.controller, m, th);
+        draw_column({plan.tpak, plan.identity, plan.save}, m, th, true);
+        ImGui::EndChild();
+        return;
+    case DashLayout::save_many: {
+        if (!draw_game_column(plan, m, th, false)) return;
+        const ImVec2 room = ImGui::GetContentRegionAvail();
+        begin_container("dash_r", ImVec2(room.x, std::max(80.0f, room.y)), 0,
+                        ImGuiWindowFlags_NoScrollbar);
+        const float avail_h = ImGui::GetContentRegionAvail().y;
+        begin_container("dash_ctrl", ImVec2(0, std::max(100.0f, avail_h - 300 - gap)), 0, 0);
+        draw_panel(plan.controller, m, th);
+        ImGui::EndChild();
+        draw_column({plan.tpak, plan.identity}, m, th, true);
+        if (plan.save) {
+            ImGui::Dummy(ImVec2(0, gap));
+            g_save_fill_h = true;
+            draw_panel(plan.save, m, th);
+            g_save_fill_h = false;
+        }
+        ImGui::EndChild();
+        return;
+    }
+    }
+}
+
+VuiPlayerTabsLook dash_tabs_look(const LauncherTheme& t) {
+    auto u = [](const VezColor& c) { return ImGui::GetColorU32(ImVec4(c.r, c.g, c.b, c.a)); };
+    return {u(t.control),
+            u(t.control_hovered),
+            u(t.panel),
+            u(t.border),
+            u(t.text_muted),
+            u(t.text),
+            u(t.accent),
+            u(t.good),
+            u(t.text_muted),
+            34,
+            4,
+            t.rounding_control};
+}

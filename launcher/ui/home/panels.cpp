@@ -1,0 +1,54 @@
+// The panel registry: every panel a page can show, where it belongs and when it is available.
+#include <cstring>
+
+#include "launcher/model/model.h"
+#include "launcher/ui/home/home.h"
+#include "launcher/ui/media/media.h"
+
+namespace {
+// CALL SITE: a panel whose screen has not landed yet stays unavailable; its row takes the
+// screen's draw function and its own rule (null for "always") when it does.
+bool not_in_build(const LauncherModel*) { return false; }
+
+const LauncherPanel kPanelRegistry[] = {
+    {"game", 0, 0, nullptr, panel_game_draw},
+    {"controller", 0, 1, not_in_build, nullptr},
+    {"identity", 0, 1, avail_identity, panel_identity_draw},
+    {"save", 0, 2, not_in_build, nullptr},
+    {"tpak", 0, 1, not_in_build, nullptr},
+    {"video", 1, 0, not_in_build, nullptr},
+    {"audio", 1, 1, not_in_build, nullptr},
+    {"input", 1, 1, not_in_build, nullptr},
+    {"system", 1, 1, not_in_build, nullptr},
+    {"solar", 1, 1, not_in_build, nullptr},
+    {"hotkeys", 1, 2, not_in_build, nullptr},
+    {"controller_config", 2, 2, not_in_build, nullptr},
+    {nullptr, 0, 0, nullptr, nullptr},
+};
+} // namespace
+
+const LauncherPanel* launcher_panels_all() { return kPanelRegistry; }
+
+const LauncherPanel* launcher_panel_find(const char* id) {
+    if (!id) return nullptr;
+    for (const LauncherPanel* p = kPanelRegistry; p->id; ++p)
+        if (std::strcmp(p->id, id) == 0) return p;
+    return nullptr;
+}
+
+bool launcher_panel_available(const LauncherPanel* panel, const LauncherModel* model) {
+    if (!panel) return false;
+    return !panel->available || panel->available(model);
+}
+
+const LauncherPanel* find_composed(const char* const* ids, const char* id, LauncherModel* model) {
+    if (!ids || !id) return nullptr;
+    for (const char* const* it = ids; *it; ++it) {
+        if (std::strcmp(*it, id) != 0) continue;
+        const LauncherPanel* p = launcher_panel_find(id);
+        return launcher_panel_available(p, model) ? p : nullptr;
+    }
+    return nullptr;
+}
+
+bool avail_identity(const LauncherModel* m) { return m && m->host.identity_offered != 0; }

@@ -1,0 +1,37 @@
+#include "launcher/ui/mods/mod_binding_capture.h"
+
+#include <cstdio>
+
+ModBindingCapture s_mod_binding_capture;
+
+void mod_binding_capture_reset() { s_mod_binding_capture = ModBindingCapture{}; }
+
+bool mod_binding_capture_armed() { return s_mod_binding_capture.row != 0; }
+
+bool mod_binding_capture_offer(const ModCaptureEvent& e) {
+    ModBindingCapture& c = s_mod_binding_capture;
+    if (c.row == 0) return false;
+    switch (e.input) {
+    case ModCaptureInput::key_down:
+        if (e.repeat) return false;
+        if (e.escape) {
+            mod_binding_capture_reset();
+        } else if (e.code >= 1 && e.code <= 511) {
+            std::snprintf(c.result, sizeof c.result, "key:%d", e.code);
+        }
+        return true;
+    case ModCaptureInput::mouse_down:
+        if (e.code >= 1 && e.code <= 5)
+            std::snprintf(c.result, sizeof c.result, "mouse:%d", e.code);
+        return true;
+    case ModCaptureInput::wheel:
+        if (c.accept_wheel && e.wheel_y != 0)
+            std::snprintf(c.result, sizeof c.result, "%s",
+                          e.wheel_y > 0 ? "wheel:up" : "wheel:down");
+        return true;
+    case ModCaptureInput::key_up:
+    case ModCaptureInput::mouse_up: return true;
+    case ModCaptureInput::other: return false;
+    }
+    return false;
+}

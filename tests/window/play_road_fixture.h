@@ -1,0 +1,248 @@
+// The run folder of the road-of-Play tests: the real launcher program, a test game runtime
+// named gamehost.exe, game.toml and the sample cartridge as Vantaris.nds, with the checks of
+// what the launcher wrote and started.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/host_settings.h"
+#include "host/launch.h"
+#include "launcher/shell/images.h"
+#include "launcher/theme/theme.h"
+#include "platform/cmdline.h"
+#include "platform/env.h"
+#include "platform/process.h"
+#include "tests/support/temp_dir.h"
+
+#if !defined(VTR_LAUNCHER_PROGRAM) || !defined(VTR_TEST_GAMEHOST) || !defined(VTR_SAMPLE_ROM)
+#error "the launcher program, the test runtime and the sample cartridge are named by the build"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace play_road {
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb rgb(const VezColor& c) {
+    return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
+}
+bool near(Rgb a, Rgb b, int tol) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    Rgb at(int x, int y) const {
+        const unsigned char* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // Pixels near c inside the rectangle.
+    int count(int x0, int y0, int x1, int y1, Rgb c, int tol) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) n += near(at(x, y), c, tol);
+        return n;
+    }
+};
+
+bool load_png(const std::string& path, Picture* out) {
+    int w = 0, h = 0;
+    uint8_t* px = launcher_image_decode_file(path.c_str(), 16384, kLauncherNoColorKey, &w, &h);
+    if (!px) return false;
+    out->w = w;
+    out->h = h;
+    out->rgba.assign(px, px + size_t(w) * size_t(h) * 4);
+    launcher_image_free(px);
+    return true;
+}
+
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    std::erase(text, '\r');
+    return text;
+}
+
+void write_text(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::vector<std::string> lines_with(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) out.push_back(line.substr(prefix.size()));
+    return out;
+}
+
+const LauncherTheme& ds() {
+    static const LauncherTheme t = launcher_theme_for_game("nds");
+    return t;
+}
+
+// The window every script sets first, and where the footer puts Play in it (the body leaves 92
+// logical pixels under it; the button row starts 23.75 below the footer line).
+constexpr int kW = 1024, kH = 700;
+const char* const kSize = "size:1024x700;";
+struct Box {
+    float x0, y0, x1, y1;
+    int cx() const { return int((x0 + x1) / 2); }
+    int cy() const { return int((y0 + y1) / 2); }
+};
+Box play_box() {
+    const float pad = ds().spacing_lg;
+    const float row_y = kH - pad - 92 + ds().spacing_sm + 1.5f + 22.25f;
+    return {kW - pad - 210, row_y, kW - pad, row_y + 46};
+}
+std::string play_click() {
+    return "click:" + std::to_string(play_box().cx()) + "," + std::to_string(play_box().cy());
+}
+
+// A package manifest for the fixture game; extra lines go into its feature.
+std::string manifest(const std::string& id, const std::string& extra) {
+    return "format_version = 1\nid = \"" + id + "\"\nversion = \"1.0.0\"\nname = \"Package " + id +
+           "\"\nauthor = \"Someone\"\n\n[[target]]\ngame_id = \"CZQE\"\nrom_sha256 = \"" +
+           std::string(VTR_SAMPLE_ROM_SHA256) +
+           "\"\n\n[[feature]]\nid = \"main\"\nname = \"Main\"\ndefault_enabled = true\n" + extra;
+}
+
+class PlayRoad : public ::testing::Test {
+public:
+    TempDir root{"play"};
+    fs::path app = root.path() / "Vantaris Launcher";
+    fs::path appdata = root.path() / "appdata";
+    fs::path mods = appdata / "VantarisVortiq" / "mods";
+    fs::path program;
+    std::string out;
+
+    void SetUp() override {
+        const fs::path built = VTR_LAUNCHER_PROGRAM;
+        fs::create_directories(app);
+        program = app / built.filename();
+        fs::copy_file(built, program);
+        // The window's libraries beside the program (SDL3.dll on Windows).
+        for (const auto& e : fs::directory_iterator(built.parent_path()))
+            if (e.path().extension() == ".dll") fs::copy_file(e.path(), app / e.path().filename());
+        fs::copy_file(VTR_TEST_GAMEHOST, app / "gamehost.exe");
+        write_text(app / "game.toml", "[game]\n");
+        fs::copy_file(VTR_SAMPLE_ROM, app / "Vantaris.nds");
+        std::error_code ec;
+        fs::create_directories(app / "assets");
+        fs::copy(fs::path(VTR_BUILD_ASSETS) / "fonts", app / "assets" / "fonts",
+                 fs::copy_options::recursive, ec);
+        fs::create_directories(appdata);
+    }
+
+    void install(const std::string& id, const std::string& extra = "") {
+        write_text(mods / "packages" / id / "1.0.0" / "manifest.toml", manifest(id, extra));
+    }
+
+    // Starts the launcher with the script; returns its process id.
+    uint32_t start(const std::string& script) {
+        std::vector<PlatEnvSaved> saved;
+        for (const char* v : {"APPDATA", "VEZ_SCRIPT", "VEZ_SMOKE_FRAMES", "VEZ_FORCE_SCALE",
+                              "VEZ_TEST_HIDDEN", "VEZ_FORCE_USABLE_BOUNDS"})
+            saved.push_back(plat_env_save(v));
+        plat_env_set("APPDATA", appdata.string().c_str());
+        plat_env_set("VEZ_SCRIPT", script.empty() ? nullptr : script.c_str());
+        for (const char* v :
+             {"VEZ_SMOKE_FRAMES", "VEZ_FORCE_SCALE", "VEZ_TEST_HIDDEN", "VEZ_FORCE_USABLE_BOUNDS"})
+            plat_env_set(v, nullptr);
+        PlatProcessStart s;
+        s.program = program.string();
+        s.args = {s.program};
+        s.command_line = plat_cmdline_join(s.args);
+        s.output_path = (root.path() / "out.txt").string();
+        s.working_dir = root.path().string(); // the game file's sidecar lands in the current folder
+        uint32_t pid = 0;
+        std::string why;
+        const bool ok = plat_process_start(s, &pid, &why);
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) plat_env_restore(*it);
+        EXPECT_TRUE(ok) << why;
+        return ok ? pid : 0;
+    }
+    int finish(uint32_t pid) {
+        const int code = pid ? plat_process_wait(pid) : -1;
+        out = read_text(root.path() / "out.txt");
+        return code;
+    }
+    int run(const std::string& script) { return finish(start(script)); }
+
+    std::string shot(const char* name) const {
+        const char* keep = std::getenv("VTR_SHOT_DIR");
+        return (((keep && *keep) ? fs::path(keep) : root.path()) / name).string();
+    }
+    bool said(const std::string& text) const { return out.find(text) != std::string::npos; }
+
+    // The game runtime's log named by the start line. The runtime is the launcher's child, not
+    // ours, so its log is read until it holds every argument the runtime should print.
+    bool game_log(std::string* log, size_t args) {
+        const std::string head = "Game started (process ";
+        const size_t at = out.find(head);
+        if (at == std::string::npos) return false;
+        std::istringstream in(out.substr(at + head.size()));
+        unsigned long id = 0;
+        std::string rest;
+        in >> id;
+        std::getline(in, rest);
+        if (rest.rfind("); log: ", 0) != 0) return false;
+        const fs::path path = rest.substr(8);
+        EXPECT_EQ(path.parent_path(), fs::weakly_canonical(app) / "diagnostics");
+        for (int i = 0; i < 100; ++i) {
+            *log = read_text(path);
+            if (lines_with(*log, "arg=").size() >= args) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return true;
+    }
+
+    // The arguments the runtime must have seen: the host's own command line for this folder.
+    std::vector<std::string> expected_args() {
+        ModState state;
+        state.settings_path = appdata / "VantarisVortiq" / "mods.ini";
+        load_mod_state(state);
+        LaunchRequest request;
+        request.launcher_dir = fs::weakly_canonical(app);
+        request.game_path = (fs::weakly_canonical(app) / "Vantaris.nds").string();
+        request.layout = 1;
+        request.adaptive_widescreen = state.adaptive_widescreen;
+        request.state = &state;
+        LaunchPlan plan;
+        std::string message;
+        EXPECT_TRUE(launch_network(read_launch_env(), &plan, &message)) << message;
+        launch_bios_choice(request, &plan);
+        std::vector<std::string> args;
+        for (const CmdArg& a : build_command_args(request, plan, read_launch_env()))
+            args.push_back(a.text);
+        args.erase(args.begin());
+        return args;
+    }
+
+    void expect_started_game() {
+        const std::vector<std::string> expected = expected_args();
+        std::string log;
+        ASSERT_TRUE(game_log(&log, expected.size())) << out;
+        EXPECT_EQ(lines_with(log, "cwd="),
+                  std::vector<std::string>{fs::weakly_canonical(app).string()});
+        EXPECT_EQ(lines_with(log, "arg="), expected);
+    }
+    void expect_nothing_started() {
+        EXPECT_FALSE(said("Game started")) << out;
+        EXPECT_FALSE(fs::exists(app / "diagnostics"));
+        EXPECT_FALSE(fs::exists(mods / "state.toml"));
+    }
+};
+
+} // namespace play_road

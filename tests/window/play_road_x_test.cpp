@@ -1,0 +1,60 @@
+// The road of Play driven by real X input: xdotool presses Play on the launcher's own window
+// with the keyboard (Tab, Enter) and with the mouse. One program, run alone, so no other
+// test's window takes the input.
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "play_road_fixture.h"
+
+using namespace play_road;
+
+namespace {
+
+// Real X input: xdotool types into and clicks on the launcher's own window.
+class PlayRoadX : public PlayRoad {
+public:
+    void SetUp() override {
+        if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs xdotool and a display";
+        PlayRoad::SetUp();
+    }
+    // Waits for the launcher's window and runs the xdotool commands against it.
+    bool drive(uint32_t pid, const std::string& commands) {
+        const std::string find = "xdotool search --sync --onlyvisible --pid " +
+                                 std::to_string(pid) + " --name 'Vantaris - Launcher' | head -n 1";
+        std::string id;
+        FILE* f = popen(("timeout 30 " + find).c_str(), "r");
+        if (!f) return false;
+        char buf[64] = {};
+        if (std::fgets(buf, sizeof buf, f)) id = buf;
+        pclose(f);
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+        if (id.empty()) return false;
+        // The script's size command and the first frames come after the window shows.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::string cmd = "xdotool windowfocus --sync " + id + " " + commands;
+        for (size_t at; (at = cmd.find("{id}")) != std::string::npos;) cmd.replace(at, 4, id);
+        return std::system(cmd.c_str()) == 0;
+    }
+};
+
+TEST_F(PlayRoadX, KeyboardTabToPlayAndEnterStartsTheGame) {
+    install("good");
+    const uint32_t pid = start(std::string(kSize) + "wait:1500"); // ends by itself
+    // The first Tab shows the keyboard cursor on the default focus, Play; Enter presses it.
+    ASSERT_TRUE(drive(pid, "key --delay 200 Tab Return"));
+    ASSERT_EQ(finish(pid), 0) << out;
+    EXPECT_TRUE(fs::exists(mods / "state.toml"));
+    expect_started_game();
+}
+
+TEST_F(PlayRoadX, MouseClickOnPlayStartsTheGame) {
+    install("good");
+    const uint32_t pid = start(std::string(kSize) + "wait:1500"); // ends by itself
+    ASSERT_TRUE(drive(pid, "mousemove --window {id} " + std::to_string(play_box().cx()) + " " +
+                               std::to_string(play_box().cy()) + " sleep 0.3 click 1"));
+    ASSERT_EQ(finish(pid), 0) << out;
+    expect_started_game();
+}
+} // namespace
