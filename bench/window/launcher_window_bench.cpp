@@ -113,7 +113,7 @@ double frame_build_ms(const std::string& assets_parent, int* vertices) {
     for (int i = 0; i < 2000; ++i) {
         auto t0 = Clock::now();
         ui.begin_frame();
-        launcher_draw_frame(m, theme, 1100);
+        draw_ui(m, theme, 1100);
         ui.end_frame();
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }

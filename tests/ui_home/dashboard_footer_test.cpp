@@ -87,7 +87,8 @@ TEST(PanelRegistry, LooksUpExactIdsAndHonoursAvailability) {
     EXPECT_EQ(find_composed(ds, "identity", m), launcher_panel_find("identity"));
     EXPECT_EQ(find_composed(ds, "video", m), nullptr); // not in the dashboard list
     EXPECT_EQ(find_composed(nullptr, "identity", m), nullptr);
-    EXPECT_EQ(find_composed(ds, "game", m), nullptr); // its screen is not in this build
+    EXPECT_EQ(find_composed(ds, "game", m), launcher_panel_find("game"));
+    EXPECT_EQ(find_composed(ds, "controller", m), nullptr); // its screen is not in this build
     m->host.identity_offered = 0;
     EXPECT_EQ(find_composed(ds, "identity", m), nullptr); // listed, but the host offers none
 }

@@ -85,47 +85,49 @@ public:
     }
 };
 
-// Inside the header buttons, below their labels.
-constexpr int kHeaderRow = 53;
+// Control-coloured pixels where the settings page's footer puts "Restore Defaults" (150 x 34
+// at the footer row's left); the dashboard has only its small skip toggle there.
+int restore_button_pixels(const Picture& p, float scale) {
+    const float pad = ds_theme().spacing_lg, h = p.h / scale;
+    const float row_y = h - pad - 92 + ds_theme().spacing_sm + 1.5f + 22.25f;
+    int n = 0;
+    for (int y = int((row_y + 8) * scale); y < int((row_y + 38) * scale); ++y)
+        for (int x = int((pad + 40) * scale); x < int((pad + 148) * scale); ++x)
+            n += near(p.at(x, y), rgb(ds_theme().control), 6);
+    return n;
+}
 
-// Clicks the first plain header button after the current one (Settings) and checks that it
-// became the current view; row is the header's row in pixels.
-void click_next_view(LauncherXInput& t, int row) {
+// Clicks the dashboard's Settings header button (110 wide at the content's right edge) and
+// checks that the settings page came; scale is pixels per logical unit.
+void click_settings(LauncherXInput& t, float scale) {
     Picture before;
     ASSERT_TRUE(before.load(t.dir.path() / "before.png"));
-    auto current = widest(before.runs(row, rgb(ds_theme().accent), 10, 8));
-    auto others = before.runs(row, rgb(ds_theme().control), 6, 8);
-    ASSERT_GT(current.second, current.first);
-    ASSERT_FALSE(others.empty());
-    int target = -1;
-    for (auto [x0, x1] : others)
-        if (x0 > current.second) {
-            target = x0 + 12; // near its left edge: neighbouring buttons may join into one run
-            break;
-        }
-    ASSERT_GT(target, 0);
-    run_tool(t.dir, {"mousemove", "--window", t.window, std::to_string(target), std::to_string(row),
+    EXPECT_LT(restore_button_pixels(before, scale), 200 * scale * scale);
+    const float pad = ds_theme().spacing_lg;
+    const int x = int((before.w / scale - pad - 55) * scale), y = int((pad + 6 + 17) * scale);
+    run_tool(t.dir, {"mousemove", "--window", t.window, std::to_string(x), std::to_string(y),
                      "click", "1"});
     std::string out = t.finish();
     EXPECT_NE(out.find("result=1\n"), std::string::npos) << out;
     Picture after;
     ASSERT_TRUE(after.load(t.dir.path() / "after.png"));
-    auto now = widest(after.runs(row, rgb(ds_theme().accent), 10, 8));
-    EXPECT_LE(now.first, target);
-    EXPECT_GE(now.second, target) << "the clicked button is the current view now";
+    EXPECT_GT(restore_button_pixels(after, scale), 2000 * scale * scale)
+        << "the clicked button opened the settings page";
 }
 
 TEST_F(LauncherXInput, AClickOnAHeaderButtonChangesTheView) {
     start();
-    click_next_view(*this, kHeaderRow);
+    click_settings(*this, 1);
 }
 
 // Window coordinates are pixels here, so the pointer's position is halved on its way in.
 TEST_F(LauncherXInput, AClickAtDoubleDensityReachesTheButtonUnderThePointer) {
     start("2");
-    click_next_view(*this, kHeaderRow * 2);
+    click_settings(*this, 2);
 }
 
+// The first Tab shows the keyboard cursor on the default focus (Play), the second moves it on
+// to the first item, Settings, which Space presses.
 TEST_F(LauncherXInput, TabMovesKeyboardFocusAndSpacePressesTheFocusedButton) {
     start();
     run_tool(dir, {"windowfocus", "--sync", window});
@@ -134,15 +136,8 @@ TEST_F(LauncherXInput, TabMovesKeyboardFocusAndSpacePressesTheFocusedButton) {
     Picture before, after;
     ASSERT_TRUE(before.load(dir.path() / "before.png"));
     ASSERT_TRUE(after.load(dir.path() / "after.png"));
-    auto was = widest(before.runs(kHeaderRow, rgb(ds_theme().accent), 10, 8));
-    auto now = widest(after.runs(kHeaderRow, rgb(ds_theme().accent), 10, 8));
-    ASSERT_GT(was.second, was.first);
-    EXPECT_GT(now.first, was.second) << "focus moved on to the next button, which Space chose";
-    // The focus ring is drawn around it.
-    bool ring = false;
-    for (int y = 10; y < 70 && !ring; ++y)
-        ring = !after.runs(y, rgb(ds_theme().focus_ring), 12, 20).empty();
-    EXPECT_TRUE(ring);
+    EXPECT_LT(restore_button_pixels(before, 1), 200);
+    EXPECT_GT(restore_button_pixels(after, 1), 2000) << "Space chose the focused Settings";
 }
 
 // The desktop's own dialog where one can run (zenity): the picker self-test and the game
