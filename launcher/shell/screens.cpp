@@ -3,6 +3,7 @@
 #include "launcher/api/mod_provider.h"
 #include "launcher/model/model.h"
 #include "launcher/ui/home/home.h"
+#include "launcher/ui/settings/settings.h"
 
 namespace {
 bool mods_offered(const LauncherModel* m) { return m && m->host.mod_provider; }
@@ -15,11 +16,13 @@ bool credits_offered(const LauncherModel* m) {
     return m && m->host.credits_text && *m->host.credits_text;
 }
 
+void settings_view(LauncherModel* m, const LauncherTheme& theme, int) { draw_settings(m, theme); }
+
 // CALL SITES: each screen's draw function goes here as its area lands (launcher/ui/<area>/).
 // The dashboard's header buttons are the entries with a width, in this order.
 const LauncherScreen kScreens[] = {
     {0, "Dashboard", draw_dashboard, nullptr, 0},
-    {1, "Settings", nullptr, nullptr, 110},
+    {1, "Settings", settings_view, nullptr, 110},
     {4, "Mods", draw_mods_view, mods_offered, 110},
     {10, "Custom Content", nullptr, content_offered, 155},
     {5, "Assist Tools", draw_assist_view, assist_offered, 110},

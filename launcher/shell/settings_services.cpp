@@ -10,6 +10,7 @@
 
 #include "launcher/shell/assets.h"
 #include "launcher/shell/file_services.h"
+#include "launcher/ui/home/home.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/settings/settings.h"
 #include "launcher/ui/mods/mods.h"
@@ -54,10 +55,19 @@ void open_folder(const std::string& path) {
     if (io.Platform_OpenInShellFn)
         io.Platform_OpenInShellFn(ImGui::GetCurrentContext(), path.c_str());
 }
+// The settings view composes its cards from the panel registry.
+bool find_panel(const char* const* ids, const char* id, LauncherModel* m, SettingsPanel* out) {
+    const LauncherPanel* p = find_composed(ids, id, m);
+    if (!p) return false;
+    *out = {p->id, p->column, p->draw};
+    return true;
+}
+
 } // namespace
 
 void launcher_settings_services_install() {
     SettingsServices s{};
+    s.find_panel = find_panel;
     s.pick_file = pick_file;
     s.pick_folder = pick_folder;
     s.browser_open = browser_open;

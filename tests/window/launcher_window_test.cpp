@@ -80,6 +80,7 @@ public:
         start.args.insert(start.args.end(), args.begin(), args.end());
         start.command_line = plat_cmdline_join(start.args);
         start.output_path = (dir.path() / "out.txt").string();
+        start.working_dir = dir.path().string(); // the game file's sidecar lands here
         uint32_t pid = 0;
         std::string why;
         bool started = plat_process_start(start, &pid, &why);
@@ -294,10 +295,11 @@ TEST_F(LauncherWindow, BrowseWithoutADesktopDialogUsesTheInWindowBrowser) {
         std::string panel = shot(("panel-" + tag + ".png").c_str());
         Run r = run({{"VEZ_NO_DESKTOP_PICKER", "1"},
                      {"VORTIQ_APPIMAGE_PATH", (games / "launcher.AppImage").string()},
-                     {"VEZ_SCRIPT", "size:1100x720;wait:5;click:233,549;wait:3;text:" +
+                     {"VEZ_SCRIPT", "size:1100x720;wait:5;click:223,457;wait:3;text:" +
                                         std::string(c.name) + ";wait:2;shot:" + browser +
                                         ";click:303,628;wait:5;shot:" + panel + ";play"}});
-        EXPECT_NE(r.out.find("result=1"), std::string::npos) << r.out;
+        // The sample starts the game (result 0); the other dump closes the window (1).
+        EXPECT_NE(r.out.find(c.verified ? "result=0" : "result=1"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(c.verified ? "[dbg] Play requested through the normal button action"
                                         : "[dbg] Play refused by the normal launch gate"),
                   std::string::npos)

@@ -65,6 +65,7 @@ public:
         title = "Launcher input test " + std::to_string(plat_process_id());
         s.args = {s.program, dir.path().string(), "-", "", title};
         s.output_path = (dir.path() / "host.txt").string();
+        s.working_dir = dir.path().string(); // no game file remembered from another test
         std::string why;
         ASSERT_TRUE(plat_process_start(s, &host, &why)) << why;
         plat_env_restore(saved);
@@ -126,12 +127,12 @@ TEST_F(LauncherXInput, AClickAtDoubleDensityReachesTheButtonUnderThePointer) {
     click_settings(*this, 2);
 }
 
-// The first Tab shows the keyboard cursor on the default focus (Play), the second moves it on
-// to the first item, Settings, which Space presses.
+// Without a game Play cannot take the focus, so the first Tab goes to the first item,
+// Settings, which Space presses.
 TEST_F(LauncherXInput, TabMovesKeyboardFocusAndSpacePressesTheFocusedButton) {
     start();
     run_tool(dir, {"windowfocus", "--sync", window});
-    run_tool(dir, {"key", "--delay", "150", "Tab", "Tab", "space"});
+    run_tool(dir, {"key", "--delay", "150", "Tab", "space"});
     finish();
     Picture before, after;
     ASSERT_TRUE(before.load(dir.path() / "before.png"));

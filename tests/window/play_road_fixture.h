@@ -33,10 +33,10 @@ namespace play_road {
 struct Rgb {
     int r, g, b;
 };
-Rgb rgb(const VezColor& c) {
+inline Rgb rgb(const VezColor& c) {
     return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
 }
-bool near(Rgb a, Rgb b, int tol) {
+inline bool near(Rgb a, Rgb b, int tol) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
@@ -56,7 +56,7 @@ struct Picture {
     }
 };
 
-bool load_png(const std::string& path, Picture* out) {
+inline bool load_png(const std::string& path, Picture* out) {
     int w = 0, h = 0;
     uint8_t* px = launcher_image_decode_file(path.c_str(), 16384, kLauncherNoColorKey, &w, &h);
     if (!px) return false;
@@ -67,19 +67,19 @@ bool load_png(const std::string& path, Picture* out) {
     return true;
 }
 
-std::string read_text(const fs::path& p) {
+inline std::string read_text(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::string text(std::istreambuf_iterator<char>(in), {});
     std::erase(text, '\r');
     return text;
 }
 
-void write_text(const fs::path& p, const std::string& text) {
+inline void write_text(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
 }
 
-std::vector<std::string> lines_with(const std::string& text, const std::string& prefix) {
+inline std::vector<std::string> lines_with(const std::string& text, const std::string& prefix) {
     std::vector<std::string> out;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -87,7 +87,7 @@ std::vector<std::string> lines_with(const std::string& text, const std::string& 
     return out;
 }
 
-const LauncherTheme& ds() {
+inline const LauncherTheme& ds() {
     static const LauncherTheme t = launcher_theme_for_game("nds");
     return t;
 }
@@ -101,17 +101,17 @@ struct Box {
     int cx() const { return int((x0 + x1) / 2); }
     int cy() const { return int((y0 + y1) / 2); }
 };
-Box play_box() {
+inline Box play_box() {
     const float pad = ds().spacing_lg;
     const float row_y = kH - pad - 92 + ds().spacing_sm + 1.5f + 22.25f;
     return {kW - pad - 210, row_y, kW - pad, row_y + 46};
 }
-std::string play_click() {
+inline std::string play_click() {
     return "click:" + std::to_string(play_box().cx()) + "," + std::to_string(play_box().cy());
 }
 
 // A package manifest for the fixture game; extra lines go into its feature.
-std::string manifest(const std::string& id, const std::string& extra) {
+inline std::string manifest(const std::string& id, const std::string& extra) {
     return "format_version = 1\nid = \"" + id + "\"\nversion = \"1.0.0\"\nname = \"Package " + id +
            "\"\nauthor = \"Someone\"\n\n[[target]]\ngame_id = \"CZQE\"\nrom_sha256 = \"" +
            std::string(VTR_SAMPLE_ROM_SHA256) +

@@ -4,6 +4,7 @@
 #include "launcher/model/model.h"
 #include "launcher/ui/home/home.h"
 #include "launcher/ui/media/media.h"
+#include "launcher/ui/settings/settings.h"
 
 namespace {
 // CALL SITE: a panel whose screen has not landed yet stays unavailable; its row takes the
@@ -16,8 +17,8 @@ const LauncherPanel kPanelRegistry[] = {
     {"identity", 0, 1, avail_identity, panel_identity_draw},
     {"save", 0, 2, not_in_build, nullptr},
     {"tpak", 0, 1, not_in_build, nullptr},
-    {"video", 1, 0, not_in_build, nullptr},
-    {"audio", 1, 1, not_in_build, nullptr},
+    {"video", 1, 0, nullptr, panel_video_draw},
+    {"audio", 1, 1, nullptr, panel_audio_draw},
     {"input", 1, 1, not_in_build, nullptr},
     {"system", 1, 1, not_in_build, nullptr},
     {"solar", 1, 1, not_in_build, nullptr},
