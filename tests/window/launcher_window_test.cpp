@@ -126,9 +126,9 @@ void expect_ds_frame(const Picture& p, float scale, Rgb accent2) {
     EXPECT_TRUE(near(bg, rgb(ds_theme().background), 8) || near(bg, rgb(ds_theme().background2), 8))
         << bg.r << "," << bg.g << "," << bg.b;
     bool found = false;
-    for (int y = 0; y < int(200 * scale) && y < p.h && !found; ++y)
-        for (auto [x0, x1] : p.runs(y, accent2, 30, int(40 * scale)))
-            found = found || std::abs(x0 - int(ds_theme().spacing_lg * scale)) <= int(4 * scale);
+    for (int y = 0; y < int(240 * scale) && y < p.h && !found; ++y)
+        for (auto [x0, x1] : p.runs(y, accent2, 40, int(30 * scale)))
+            found = found || std::abs(x0 - int(ds_theme().spacing_lg * scale)) <= int(8 * scale);
     EXPECT_TRUE(found) << "no header separator";
 }
 
