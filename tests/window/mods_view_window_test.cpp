@@ -137,7 +137,7 @@ TEST_F(ModsWindow, InstalledPackageListsItsFeaturesWithOptionsAndValidation) {
     ASSERT_EQ(a.h, kH);
     const LauncherTheme& th = ds_theme();
     // The detail pane's title in accent2 right of the 330-wide list.
-    EXPECT_GT(count(a, 380, 180, kW, 230, rgb(th.accent2), 40), 60) << "no selected feature";
+    EXPECT_GT(count(a, 380, 230, kW, 270, rgb(th.accent2), 40), 60) << "no selected feature";
     // The list's checked boxes in the accent colour down its left edge.
     EXPECT_GT(count(a, 40, 180, 90, kH, rgb(th.accent), 40), 300) << "no feature list";
     // The broken feature: its "!" in the list and its finding in the detail, both warn.
