@@ -5,7 +5,8 @@
 //      wait-and-draw pacing;
 //   3. the build of one idle launcher frame (everything before the GL draw) in a headless
 //      Dear ImGui context with the launcher's fonts, style and frame.
-// Goals: 1 and 2 at most 1.25 times the minimal program, 3 under 1 ms. The launcher does not
+// Goals: 1 and 2 at most 1.25 times the minimal program, 3 under 1 ms at 1100 x 768 and under
+// 2 ms at 1920 x 1080. The launcher does not
 // draw an idle frame again that would put the same pixels on screen; a running script turns
 // that off, so VEZ_SCRIPT="wait:900;quit" measures the cost of drawing every frame. Linux only (it
 // reads the children's CPU time from /proc). Run it under xvfb-run or on a desktop.
@@ -16,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "imgui.h"
@@ -99,8 +101,8 @@ LauncherModel* ds_model(VortiqLauncherCConfig* config) {
     return m;
 }
 
-double frame_build_ms(const std::string& assets_parent, int* vertices) {
-    HeadlessImgui ui(1100, 768);
+double frame_build_ms(const std::string& assets_parent, int w, int h, int* vertices) {
+    HeadlessImgui ui(static_cast<float>(w), static_cast<float>(h));
     VortiqLauncherCConfig config;
     LauncherModel* m = ds_model(&config);
     const LauncherTheme theme = launcher_theme_for_game("nds");
@@ -113,7 +115,7 @@ double frame_build_ms(const std::string& assets_parent, int* vertices) {
     for (int i = 0; i < 2000; ++i) {
         auto t0 = Clock::now();
         ui.begin_frame();
-        draw_ui(m, theme, 1100);
+        draw_ui(m, theme, w);
         ui.end_frame();
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
@@ -159,11 +161,13 @@ int main() {
         "CPU over 10 idle seconds: launcher %.2f s, minimal %.2f s, ratio %.2f (goal <= 1.25)\n",
         l1 - l0, b1 - b0, (b1 - b0) > 0 ? (l1 - l0) / (b1 - b0) : 0.0);
 
-    int vertices = 0;
-    const double build = frame_build_ms(assets, &vertices);
-    std::printf(
-        "one idle frame built (before the GL draw): %.3f ms median, %d vertices (goal < 1 "
-        "ms)\n",
-        build, vertices);
+    for (auto [w, h, goal] : {std::tuple{1100, 768, 1}, std::tuple{1920, 1080, 2}}) {
+        int vertices = 0;
+        const double build = frame_build_ms(assets, w, h, &vertices);
+        std::printf(
+            "one idle frame built at %dx%d (before the GL draw): %.3f ms median, %d "
+            "vertices (goal < %d ms)\n",
+            w, h, build, vertices, goal);
+    }
     return 0;
 }
