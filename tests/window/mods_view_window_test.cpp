@@ -159,7 +159,7 @@ TEST_F(ModsWindow, InstallsAPackageThroughTheInWindowBrowser) {
     const std::string browser = shot("mods_install_browser.png"),
                       after = shot("mods_installed.png");
     ASSERT_EQ(
-        run("size:1024x700;wait:3;view:mods;wait:3;click:81,141;wait:4;text:fog.vmod;"
+        run("size:1024x700;wait:3;view:mods;wait:3;click:81,189;wait:4;text:fog.vmod;"
             "wait:2;shot:" +
                 browser + ";click:265,618;wait:5;mod-select:4;wait:3;shot:" + after + ";wait:1",
             true),
@@ -173,8 +173,8 @@ TEST_F(ModsWindow, InstallsAPackageThroughTheInWindowBrowser) {
     // The browser's title, "Install Mod Package", in the accent colour at the modal's top.
     EXPECT_GT(count(b, 170, 60, 400, 90, rgb(th.accent), 40), 40) << "no browser";
     // "Package installed. ..." in the warn colour over the panes, and the new feature selected.
-    EXPECT_GT(count(a, 20, 165, 420, 188, rgb(th.warn), 40), 100) << "no install message";
-    EXPECT_GT(count(a, 380, 200, kW, 250, rgb(th.accent2), 40), 60) << "no installed feature";
+    EXPECT_GT(count(a, 20, 213, 420, 236, rgb(th.warn), 40), 100) << "no install message";
+    EXPECT_GT(count(a, 380, 248, kW, 298, rgb(th.accent2), 40), 60) << "no installed feature";
 }
 
 } // namespace
