@@ -216,7 +216,7 @@ TEST_F(DesktopDialog, SelfTestWithoutADesktopDialogReportsTheBrowser) {
 TEST_F(DesktopDialog, BrowseOpensTheDesktopDialogAndItsCancelChangesNothing) {
     if (!fs::exists("/usr/bin/zenity")) GTEST_SKIP() << "zenity is not installed";
     const std::string png = (dir.path() / "after.png").string();
-    start({{"VEZ_SCRIPT", "size:1100x720;wait:5;click:233,625;wait:240;shot:" + png + ";quit"},
+    start({{"VEZ_SCRIPT", "size:1100x720;wait:5;click:223,541;wait:240;shot:" + png + ";quit"},
            no_leak_check()});
     dismiss("Select ROM");
     std::string out = finish(0);
