@@ -1,0 +1,149 @@
+// The settings page of the real launcher: opened from the DS header, its display and audio rows
+// at a small and a large window, and a screen layout, antialiasing and volume change made by the
+// automation script and by real X input, each reaching mods.ini the same way.
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <thread>
+
+#include "play_road_fixture.h"
+
+using namespace play_road;
+
+namespace {
+
+// Where the DS pages put what the tests press, in logical units of a 1024 x 700 window. The
+// header's Settings button is the first of its two (Settings, Mods), 195 left of the edge.
+struct Point {
+    int x, y;
+};
+Point settings_button(int width) { return {width - 195, 47}; }
+constexpr Point kScreenLayout{361, 365}, kAntialiasing{404, 449}, kVolumeDown{842, 196};
+
+std::string click(Point p) {
+    return "click:" + std::to_string(p.x) + "," + std::to_string(p.y) + ";wait:2;";
+}
+
+std::map<std::string, std::string> ini_values(const std::string& text) {
+    std::map<std::string, std::string> out;
+    for (const std::string& line : lines_with(text, "")) {
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos) out[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return out;
+}
+
+class SettingsPage : public PlayRoad {
+public:
+    fs::path ini() const { return appdata / "VantarisVortiq" / "mods.ini"; }
+    // mods.ini after one run from defaults; the file is removed for the next run.
+    std::map<std::string, std::string> settings_after(const std::string& script) {
+        EXPECT_EQ(run(script), 0) << out;
+        return take_ini();
+    }
+    std::map<std::string, std::string> take_ini() {
+        const std::string text = read_text(ini());
+        std::error_code ec;
+        fs::remove(ini(), ec);
+        return ini_values(text);
+    }
+    // The changes a press of the three controls makes, against a run that changes nothing.
+    void expect_changed(const std::map<std::string, std::string>& base,
+                        const std::map<std::string, std::string>& after) {
+        ASSERT_FALSE(base.empty());
+        EXPECT_EQ(after.at("antialiasing"), "2");
+        EXPECT_EQ(base.at("volume"), "100");
+        EXPECT_EQ(after.at("volume"), "90");
+        EXPECT_NE(after.at("display_layout"), base.at("display_layout"));
+        std::map<std::string, std::string> rest = after;
+        for (const char* k : {"antialiasing", "volume", "display_layout"}) rest[k] = base.at(k);
+        EXPECT_EQ(rest, base) << "only the three settings changed";
+    }
+};
+
+TEST_F(SettingsPage, OpensFromTheHeaderWithTheDsRowsAtBothSizes) {
+    struct Size {
+        int w, h;
+        bool two_columns;
+    };
+    // Under wine the window stays within the display the server started on.
+#ifdef _WIN32
+    const Size sizes[] = {{820, 600, false}};
+#else
+    const Size sizes[] = {{820, 600, false}, {1920, 1080, true}};
+#endif
+    for (const Size& s : sizes) {
+        const std::string png = shot(("settings_" + std::to_string(s.w) + ".png").c_str());
+        const std::string size = "size:" + std::to_string(s.w) + "x" + std::to_string(s.h) + ";";
+        ASSERT_EQ(
+            run(size + "wait:2;" + click(settings_button(s.w)) + "wait:2;shot:" + png + ";quit"), 0)
+            << out;
+        Picture p;
+        ASSERT_TRUE(load_png(png, &p)) << out;
+        ASSERT_EQ(p.w, s.w);
+        // The "DISPLAY" heading's bar at the left card's top, "AUDIO"'s beside it in two columns.
+        EXPECT_GT(p.count(40, 140, 60, 170, rgb(ds().accent2), 40), 10)
+            << s.w << ": no display card";
+        const int right_col = p.count(s.w / 2, 140, s.w / 2 + 80, 170, rgb(ds().accent2), 40);
+        if (s.two_columns)
+            EXPECT_GT(right_col, 10) << s.w << ": no audio card on the right";
+        else
+            EXPECT_EQ(right_col, 0) << s.w << ": the audio card is below, not beside";
+        EXPECT_FALSE(said("not available")) << out;
+    }
+}
+
+TEST_F(SettingsPage, ScriptChangesLayoutAntialiasingAndVolume) {
+    const auto base = settings_after(std::string(kSize) + "wait:2;quit");
+    const std::string png = shot("settings_changed.png");
+    const auto after = settings_after(
+        std::string(kSize) + "wait:2;" + click(settings_button(kW)) + click(kScreenLayout) +
+        click(kAntialiasing) + click(kVolumeDown) + click(kVolumeDown) + "shot:" + png + ";quit");
+    expect_changed(base, after);
+}
+
+#ifndef _WIN32
+// Real X input: xdotool clicks the same controls on the launcher's own window.
+class SettingsPageX : public SettingsPage {
+public:
+    void SetUp() override {
+        if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs xdotool and a display";
+        SettingsPage::SetUp();
+    }
+    bool clicks(uint32_t pid, const std::vector<Point>& points) {
+        const std::string find = "timeout 30 xdotool search --sync --onlyvisible --pid " +
+                                 std::to_string(pid) + " --name 'Vantaris - Launcher' | head -n 1";
+        std::string id;
+        FILE* f = popen(find.c_str(), "r");
+        if (!f) return false;
+        char buf[64] = {};
+        if (std::fgets(buf, sizeof buf, f)) id = buf;
+        pclose(f);
+        while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+        if (id.empty()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the size command first
+        std::string cmd = "xdotool windowfocus --sync " + id;
+        for (const Point& p : points)
+            cmd += " mousemove --window " + id + " " + std::to_string(p.x) + " " +
+                   std::to_string(p.y) + " sleep 0.3 click 1 sleep 0.3";
+        return std::system(cmd.c_str()) == 0;
+    }
+};
+
+TEST_F(SettingsPageX, RealClicksChangeModsIniAsTheScriptDoes) {
+    const auto base = settings_after(std::string(kSize) + "wait:2;quit");
+    const auto scripted = settings_after(
+        std::string(kSize) + "wait:2;" + click(settings_button(kW)) + click(kScreenLayout) +
+        click(kAntialiasing) + click(kVolumeDown) + click(kVolumeDown) + "quit");
+    const uint32_t pid = start(std::string(kSize) + "wait:900"); // ends by itself
+    ASSERT_TRUE(
+        clicks(pid, {settings_button(kW), kScreenLayout, kAntialiasing, kVolumeDown, kVolumeDown}));
+    ASSERT_EQ(finish(pid), 0) << out;
+    const auto real = take_ini();
+    expect_changed(base, real);
+    EXPECT_EQ(real, scripted);
+}
+#endif
+
+} // namespace
