@@ -1,5 +1,5 @@
 /* The launch switches a host may offer on its command line, the game version text the launcher
-   shows, and the browse specifications a host attaches to text options of its mods. Process-wide
+   shows, and the browse rules a host attaches to text options of its mods. Process-wide
    state on the interface thread; refusals are results (0), never messages. */
 #pragma once
 #include <stdint.h>
@@ -32,12 +32,12 @@ typedef struct VortiqLauncherCModTextPath {
     char patterns[8][64];
 } VortiqLauncherCModTextPath;
 
-/* Stores (spec given) or removes (null spec) the entry of owner, mod, feature (null: the
+/* Stores (path given) or removes (null path) the entry of owner, mod, feature (null: the
    package) and option; at most 128 entries, ids under 96 characters. 1 done, 0 refused. */
 int vortiq_launcher_register_mod_text_path_v1(const struct VortiqLauncherCModProvider* owner,
                                               const char* mod_id, const char* feature_id,
                                               const char* option_id,
-                                              const VortiqLauncherCModTextPath* spec);
+                                              const VortiqLauncherCModTextPath* path);
 /* 1 with the entry copied into out (cleared first), 0 when none or the key is bad. */
 int vortiq_launcher_get_mod_text_path_v1(const struct VortiqLauncherCModProvider* owner,
                                          const char* mod_id, const char* feature_id,

@@ -1,4 +1,4 @@
-// The Mods view's visibility rules, the registry of browse specifications for mod text options,
+// The Mods view's visibility rules, the registry of browse rules for mod text options,
 // and the text option setter.
 #include "launcher/shell/mod_rules.h"
 
@@ -28,7 +28,7 @@ bool feature_at(const VortiqLauncherCModProvider* p, int i, VortiqLauncherCModFe
 struct TextPathEntry {
     const VortiqLauncherCModProvider* owner;
     std::string mod, feature, option;
-    VortiqLauncherCModTextPath spec;
+    VortiqLauncherCModTextPath path;
 };
 std::vector<TextPathEntry>& registry() {
     static std::vector<TextPathEntry> r;
@@ -46,7 +46,7 @@ bool key_ok(const VortiqLauncherCModProvider* owner, const char* mod, const char
     return owner && id_ok(mod, false) && id_ok(feature, true) && id_ok(option, false);
 }
 
-bool spec_ok(const VortiqLauncherCModTextPath& s) {
+bool path_ok(const VortiqLauncherCModTextPath& s) {
     if (s.pattern_count < 0 || s.pattern_count > 8) return false;
     if (strnlen(s.label, sizeof s.label) == sizeof s.label) return false;
     for (int i = 0; i < s.pattern_count; ++i) {
@@ -113,21 +113,21 @@ int launcher_mod_text_path_set(const VortiqLauncherCModProvider* p, const char* 
 extern "C" int vortiq_launcher_register_mod_text_path_v1(const VortiqLauncherCModProvider* owner,
                                                          const char* mod_id, const char* feature_id,
                                                          const char* option_id,
-                                                         const VortiqLauncherCModTextPath* spec) {
+                                                         const VortiqLauncherCModTextPath* path) {
     if (!key_ok(owner, mod_id, feature_id, option_id)) return 0;
     std::vector<TextPathEntry>& r = registry();
     TextPathEntry* e = find(owner, mod_id, feature_id, option_id);
-    if (!spec) {
+    if (!path) {
         if (e) r.erase(r.begin() + (e - r.data()));
         return 1;
     }
-    if (!spec_ok(*spec)) return 0;
+    if (!path_ok(*path)) return 0;
     if (e) {
-        e->spec = *spec;
+        e->path = *path;
         return 1;
     }
     if (r.size() >= kMaxEntries) return 0;
-    r.push_back({owner, mod_id, feature_id ? feature_id : "", option_id, *spec});
+    r.push_back({owner, mod_id, feature_id ? feature_id : "", option_id, *path});
     return 1;
 }
 
@@ -139,7 +139,7 @@ extern "C" int vortiq_launcher_get_mod_text_path_v1(const VortiqLauncherCModProv
     if (!key_ok(owner, mod_id, feature_id, option_id)) return 0;
     const TextPathEntry* e = find(owner, mod_id, feature_id, option_id);
     if (!e) return 0;
-    if (out) *out = e->spec;
+    if (out) *out = e->path;
     return 1;
 }
 

@@ -161,12 +161,12 @@ TEST(ModsViewSmoke, EveryScreenOverTheHostMatrix) {
         for (Config& c : configs) {
             install_services(pickers);
             fake.calls.clear();
-            VortiqLauncherCModTextPath spec{};
-            plat_text_copy(spec.label, "Pictures");
-            spec.pattern_count = 1;
-            plat_text_copy(spec.patterns[0], "*.png");
+            VortiqLauncherCModTextPath text_path{};
+            plat_text_copy(text_path.label, "Pictures");
+            text_path.pattern_count = 1;
+            plat_text_copy(text_path.patterns[0], "*.png");
             vortiq_launcher_register_mod_text_path_v1(&c.table, "vantaris.builtin",
-                                                      "zenko-controls", "path", &spec);
+                                                      "zenko-controls", "path", &text_path);
             Host host(c.has_table ? &c.table : nullptr);
             draw_every_screen(ui, host.m(), c.name);
             if (!c.removed.empty()) {
@@ -329,11 +329,11 @@ TEST(ModTextOption, TooLongPathSaysSoInsteadOfAStaleError) {
     fake.error = "an older failure";
     install_services(true);
     Host host(&fake.table);
-    VortiqLauncherCModTextPath spec{};
-    spec.pattern_count = 1;
-    plat_text_copy(spec.patterns[0], "*.png");
+    VortiqLauncherCModTextPath text_path{};
+    text_path.pattern_count = 1;
+    plat_text_copy(text_path.patterns[0], "*.png");
     ASSERT_TRUE(vortiq_launcher_register_mod_text_path_v1(&fake.table, "vantaris.builtin",
-                                                          "zenko-controls", "path", &spec));
+                                                          "zenko-controls", "path", &text_path));
     const std::string long_path(300, 'x');
     vui_mod_text_browse(&fake.table, "vantaris.builtin", "zenko-controls", "path", "Texture",
                         host.m(), nullptr);

@@ -336,18 +336,18 @@ TEST(ModRules, TextValuesUnder128CharactersGoThroughTheFeatureSetter) {
 
 TEST(ModTextPaths, RegistryLimits) {
     FakeMods owner(false), other(false);
-    VortiqLauncherCModTextPath spec{};
-    std::snprintf(spec.label, sizeof spec.label, "%s", "Images");
-    spec.pattern_count = 1;
-    std::snprintf(spec.patterns[0], sizeof spec.patterns[0], "%s", "*.png");
-    EXPECT_EQ(vortiq_launcher_register_mod_text_path_v1(&owner.p, "m", "f", "o", &spec), 1);
+    VortiqLauncherCModTextPath text_path{};
+    std::snprintf(text_path.label, sizeof text_path.label, "%s", "Images");
+    text_path.pattern_count = 1;
+    std::snprintf(text_path.patterns[0], sizeof text_path.patterns[0], "%s", "*.png");
+    EXPECT_EQ(vortiq_launcher_register_mod_text_path_v1(&owner.p, "m", "f", "o", &text_path), 1);
     VortiqLauncherCModTextPath got{};
     EXPECT_EQ(vortiq_launcher_get_mod_text_path_v1(&owner.p, "m", "f", "o", &got), 1);
     EXPECT_STREQ(got.patterns[0], "*.png");
     EXPECT_EQ(vortiq_launcher_get_mod_text_path_v1(&other.p, "m", "f", "o", &got), 0);
     EXPECT_EQ(got.pattern_count, 0) << "the output is cleared first";
 
-    VortiqLauncherCModTextPath bad = spec;
+    VortiqLauncherCModTextPath bad = text_path;
     bad.pattern_count = 9;
     EXPECT_EQ(vortiq_launcher_register_mod_text_path_v1(&owner.p, "m", "f", "o2", &bad), 0);
     bad.pattern_count = 2; // the second pattern is empty
@@ -355,26 +355,26 @@ TEST(ModTextPaths, RegistryLimits) {
     VortiqLauncherCModTextPath empty{};
     EXPECT_EQ(vortiq_launcher_register_mod_text_path_v1(&owner.p, "m", nullptr, "o3", &empty), 1);
     EXPECT_EQ(vortiq_launcher_register_mod_text_path_v1(&owner.p, std::string(96, 'm').c_str(), "f",
-                                                        "o", &spec),
+                                                        "o", &text_path),
               0);
-    EXPECT_EQ(vortiq_launcher_register_mod_text_path_v1(&owner.p, "", "f", "o", &spec), 0);
+    EXPECT_EQ(vortiq_launcher_register_mod_text_path_v1(&owner.p, "", "f", "o", &text_path), 0);
 
     // 128 entries at most; replacing and removing still work when full.
     for (int i = 0; i < 200; ++i)
         vortiq_launcher_register_mod_text_path_v1(&other.p, "m", "f", std::to_string(i).c_str(),
-                                                  &spec);
+                                                  &text_path);
     int stored = 0;
     for (int i = 0; i < 200; ++i)
         stored += vortiq_launcher_get_mod_text_path_v1(&other.p, "m", "f",
                                                        std::to_string(i).c_str(), nullptr);
     EXPECT_EQ(stored, 128 - 2);
     EXPECT_EQ(vortiq_launcher_register_mod_text_path_v1(&owner.p, "m", "f", "o", &empty), 1);
-    EXPECT_EQ(vortiq_launcher_register_mod_text_path_v1(&owner.p, "m", "f", "new", &spec), 0);
+    EXPECT_EQ(vortiq_launcher_register_mod_text_path_v1(&owner.p, "m", "f", "new", &text_path), 0);
     EXPECT_EQ(vortiq_launcher_register_mod_text_path_v1(&owner.p, "m", "f", "o", nullptr), 1);
     EXPECT_EQ(vortiq_launcher_get_mod_text_path_v1(&owner.p, "m", "f", "o", nullptr), 0);
     vortiq_launcher_unregister_mod_text_paths(&other.p);
     vortiq_launcher_unregister_mod_text_paths(&owner.p);
-    EXPECT_EQ(vortiq_launcher_register_mod_text_path_v1(&owner.p, "m", "f", "new", &spec), 1);
+    EXPECT_EQ(vortiq_launcher_register_mod_text_path_v1(&owner.p, "m", "f", "new", &text_path), 1);
     vortiq_launcher_unregister_mod_text_paths(&owner.p);
 }
 
