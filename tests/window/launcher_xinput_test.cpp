@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/window/pixel_probe.h"
+#include "tests/window/x_window.h"
 
 #ifndef VTR_TEST_HOST
 #error "VTR_TEST_HOST names the launcher test host"
@@ -71,13 +72,12 @@ public:
         plat_env_restore(saved);
         plat_env_restore(saved_scale);
         plat_env_restore(saved_lsan);
-        std::string id = run_tool(dir, {"search", "--sync", "--name", title});
-        window = id.substr(0, id.find('\n'));
-        ASSERT_FALSE(window.empty());
         for (int i = 0; i < 500 && read_file(dir.path() / "host.txt").find("before.png (") ==
                                        std::string::npos;
              ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        window = x_find_window("--name '" + title + "'");
+        ASSERT_FALSE(window.empty());
     }
 
     std::string finish() {
@@ -178,9 +178,8 @@ public:
     }
     // Waits for the dialog titled title and presses Escape in it.
     void dismiss(const char* title) {
-        std::string id = run_tool(dir, {"search", "--sync", "--name", title});
-        std::string window = id.substr(0, id.find('\n'));
-        ASSERT_FALSE(window.empty());
+        const std::string window = x_find_window("--name '" + std::string(title) + "'");
+        ASSERT_FALSE(window.empty()) << title;
         run_tool(dir, {"windowfocus", "--sync", window});
         run_tool(dir, {"key", "Escape"});
     }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "play_road_fixture.h"
+#include "x_window.h"
 
 using namespace play_road;
 
@@ -21,15 +22,8 @@ public:
     }
     // Waits for the launcher's window and runs the xdotool commands against it.
     bool drive(uint32_t pid, const std::string& commands) {
-        const std::string find = "xdotool search --sync --onlyvisible --pid " +
-                                 std::to_string(pid) + " --name 'Vantaris - Launcher' | head -n 1";
-        std::string id;
-        FILE* f = popen(("timeout 30 " + find).c_str(), "r");
-        if (!f) return false;
-        char buf[64] = {};
-        if (std::fgets(buf, sizeof buf, f)) id = buf;
-        pclose(f);
-        while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+        const std::string id =
+            x_find_window("--pid " + std::to_string(pid) + " --name 'Vantaris - Launcher'");
         if (id.empty()) return false;
         // The script's size command and the first frames come after the window shows.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));

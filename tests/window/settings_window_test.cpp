@@ -103,6 +103,8 @@ TEST_F(SettingsPage, ScriptChangesLayoutAntialiasingAndVolume) {
 }
 
 #ifndef _WIN32
+#include "x_window.h"
+
 // Real X input: xdotool clicks the same controls on the launcher's own window.
 class SettingsPageX : public SettingsPage {
 public:
@@ -112,15 +114,8 @@ public:
         SettingsPage::SetUp();
     }
     bool clicks(uint32_t pid, const std::vector<Point>& points) {
-        const std::string find = "timeout 30 xdotool search --sync --onlyvisible --pid " +
-                                 std::to_string(pid) + " --name 'Vantaris - Launcher' | head -n 1";
-        std::string id;
-        FILE* f = popen(find.c_str(), "r");
-        if (!f) return false;
-        char buf[64] = {};
-        if (std::fgets(buf, sizeof buf, f)) id = buf;
-        pclose(f);
-        while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+        const std::string id =
+            x_find_window("--pid " + std::to_string(pid) + " --name 'Vantaris - Launcher'");
         if (id.empty()) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the size command first
         std::string cmd = "xdotool windowfocus --sync " + id;
