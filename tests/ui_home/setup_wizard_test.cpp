@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "launcher/model/model.h"
+#include "launcher/ui/media/media.h"
 #include "launcher/theme/theme.h"
 #include "launcher/ui/home/home.h"
 #include "tests/support/headless_imgui.h"
@@ -133,6 +135,177 @@ TEST(SetupWizard, ConfirmHintsInOrder) {
     EXPECT_EQ(setup_confirm_hint(m.get()), "BIOS check required");
     m->bios_ok = 1;
     EXPECT_EQ(setup_confirm_hint(m.get()), "");
+}
+
+TEST(SetupWizard, PreparationTextsAndTrackImages) {
+    struct Ext {
+        const char* path;
+        const char* ext;
+    };
+    const Ext exts[] = {{"/games/Disc.BIN", ".BIN"},
+                        {"a/b.img", ".img"},
+                        {"a/b.cue", ""},
+                        {"a.bin/track", ""},
+                        {"noext", ""},
+                        {nullptr, ""},
+                        {"x.bins", ""}};
+    for (const Ext& e : exts)
+        EXPECT_EQ(setup_track_image_extension(e.path), e.ext) << (e.path ? e.path : "null");
+
+    auto m = std::make_unique<LauncherModel>();
+    m->host.platform_label = "PlayStation";
+    EXPECT_EQ(setup_prepare_caption(m.get()), "Prepare disc\xE2\x80\xA6");
+    m->host.platform_label = "NINTENDO DS";
+    EXPECT_EQ(setup_prepare_caption(m.get()), "Convert raw dump\xE2\x80\xA6");
+    m->host.setup_generate_offered = 1;
+    EXPECT_EQ(setup_prepare_caption(m.get()), "Convert raw dump\xE2\x80\xA6"); // no callback
+    m->host.rebuild_fn = [](const char*, char*, size_t, char*, size_t, VortiqLauncherCProgressFn,
+                            void*) { return 1; };
+    EXPECT_EQ(setup_prepare_caption(m.get()), "Generate & rebuild\xE2\x80\xA6");
+    m->host.setup_step_button = "Build it";
+    EXPECT_EQ(setup_prepare_caption(m.get()), "Build it");
+
+    // The medium-based button names the BIOS first, then the medium.
+    m->host.media_noun = "disc";
+    EXPECT_EQ(setup_prepare_blocker(m.get()), "Select a verified disc first");
+    m->host.uses_bios = 1;
+    EXPECT_EQ(setup_prepare_blocker(m.get()), "Select a PlayStation BIOS first");
+    m->bios_ok = 1;
+    m->rom_present = 1;
+    std::snprintf(m->rom_path, sizeof m->rom_path, "g.cue");
+    std::snprintf(m->rom_size_text, sizeof m->rom_size_text, "--"); // unreadable
+    EXPECT_EQ(setup_prepare_blocker(m.get()), "Select a verified disc first");
+    std::snprintf(m->rom_size_text, sizeof m->rom_size_text, "1 MB");
+    EXPECT_EQ(setup_prepare_blocker(m.get()), "");
+}
+
+TEST(SetupWizard, ToolsVersionLineAndArchive) {
+    auto m = std::make_unique<LauncherModel>();
+    EXPECT_EQ(setup_tools_version_line(m.get()), "");
+    std::snprintf(m->toolchain_version, sizeof m->toolchain_version, "v1.2");
+    EXPECT_EQ(setup_tools_version_line(m.get()), "Installed: v1.2   Latest: \xE2\x80\x94");
+    m->toolchain_ready = m->toolchain_update_available = 1;
+    std::snprintf(m->toolchain_update_version, sizeof m->toolchain_update_version, "v1.3");
+    EXPECT_EQ(setup_tools_version_line(m.get()), "Installed: v1.2   Latest: v1.3");
+
+    std::snprintf(m->prep_error, sizeof m->prep_error, "Select a zip");
+    setup_take_toolchain_archive(m.get(), nullptr); // cancelled: nothing changes
+    EXPECT_STREQ(m->prep_error, "Select a zip");
+    const std::string long_path(700, 'z');
+    setup_take_toolchain_archive(m.get(), long_path.c_str());
+    EXPECT_EQ(std::strlen(m->toolchain_archive_path), 511u);
+    EXPECT_STREQ(m->prep_error, "");
+}
+
+// A host that offers setup with the build tools, a BIOS and a game file, fully drawn.
+struct WizardHost {
+    std::unique_ptr<LauncherModel> m = std::make_unique<LauncherModel>();
+    WizardHost() {
+        m->host.first_run_setup = 1;
+        m->host.host_only_persist = 1;
+        m->host.title = "Quest";
+        m->host.platform_label = "PlayStation";
+        m->host.media_noun = "disc";
+        m->host.uses_bios = 1;
+        m->setup_open = 1;
+        m->setup_step = 1;
+    }
+    void choose_game() {
+        m->rom_present = 1;
+        std::snprintf(m->rom_path, sizeof m->rom_path, "/games/quest.cue");
+        std::snprintf(m->rom_size_text, sizeof m->rom_size_text, "600 MB");
+    }
+};
+
+TEST(SetupWizard, BackReturnsToTheToolsPage) {
+    WizardHost h;
+    h.m->host.toolchain_offered = 1;
+    EXPECT_FALSE(setup_tools_page_shows(h.m.get()));
+    h.m->toolchain_update_skipped = 1;
+    std::snprintf(h.m->prep_status, sizeof h.m->prep_status, "Keeping current toolchain");
+    setup_back_to_tools(h.m.get());
+    EXPECT_TRUE(setup_tools_page_shows(h.m.get()));
+    EXPECT_EQ(h.m->toolchain_update_skipped, 0);
+    EXPECT_STREQ(h.m->prep_status, "");
+    Frame f;
+    EXPECT_TRUE(f.draw(h.m.get(), "First-run setup"));
+}
+
+TEST(SetupWizard, RequiredPreparationFinishesByItself) {
+    WizardHost h;
+    h.m->host.setup_media_offered = 1;
+    h.m->bios_ok = 1;
+    h.choose_game();
+    EXPECT_TRUE(setup_waits_for_prepare(h.m.get()));
+    Frame f;
+    EXPECT_TRUE(f.draw(h.m.get(), "First-run setup")); // not prepared: only Quit leads on
+    EXPECT_EQ(h.m->setup_open, 1);
+    h.m->media_prepared = 1;
+    h.m->exit_action = 3; // a rebuilt program is starting: never finish then
+    f.draw(h.m.get(), "First-run setup");
+    EXPECT_EQ(h.m->setup_open, 1);
+    h.m->exit_action = 0;
+    EXPECT_FALSE(f.draw(h.m.get(), "First-run setup"));
+    EXPECT_EQ(h.m->setup_open, 0);
+}
+
+TEST(SetupWizard, GameCubeKeepsTheConfirmButtonAfterPreparing) {
+    static LauncherSystemProfile gc{};
+    gc.id = "gamecube";
+    WizardHost h;
+    h.m->profile = &gc;
+    h.m->host.setup_media_offered = 1;
+    EXPECT_TRUE(setup_waits_for_prepare(h.m.get()));
+    h.m->media_prepared = 1;
+    EXPECT_FALSE(setup_waits_for_prepare(h.m.get()));
+}
+
+TEST(SetupWizard, DiscSetFindsSiblings) {
+    static const VortiqLauncherCDisc discs[2] = {};
+    WizardHost h;
+    h.m->disc_list = discs;
+    h.m->disc_count = 2;
+    setup_find_other_discs(h.m.get());
+    EXPECT_STREQ(h.m->prep_status,
+                 "No sibling disc images found next to the one you picked -- browse for them.");
+    Frame f;
+    EXPECT_TRUE(f.draw(h.m.get(), "First-run setup"));
+}
+
+TEST(SetupWizard, BiosTextsByFamily) {
+    EXPECT_STREQ(setup_bios_texts(SetupFamily::playstation, true).empty_text, "OpenBIOS");
+    EXPECT_STREQ(setup_bios_texts(SetupFamily::playstation, false).heading, "1. PlayStation BIOS");
+    EXPECT_STREQ(setup_bios_texts(SetupFamily::gba, false).picker_title,
+                 "Select GBA BIOS (gba_bios.bin)");
+    EXPECT_STREQ(setup_bios_texts(SetupFamily::other, true).heading, "1. BIOS");
+    EXPECT_EQ(setup_rebuild_text(nullptr, false),
+              "this game was built against a different BIOS. Keep your selection below and "
+              "choose Generate & rebuild to compile this one in (you need a disc image for "
+              "that).");
+    WizardHost h;
+    h.m->builtin_bios_usable = 1;
+    EXPECT_EQ(setup_confirm_text(h.m.get()),
+              "This build is already generated. Select a PlayStation BIOS (or keep OpenBIOS) "
+              "and a Redump-style .cue with sibling .bin tracks so Quest can launch. Your "
+              "previous disc/BIOS picks were cleared from settings.");
+}
+
+TEST(SetupWizard, InWizardBrowserReplacesThePage) {
+    WizardHost h;
+    PickRequest r;
+    r.title = "Select PlayStation BIOS";
+    r.in_wizard = true;
+    bool cancelled = false;
+    r.on_done = [&cancelled](const char* path) { cancelled = path == nullptr; };
+    open_builtin_picker(h.m.get(), std::move(r));
+    Frame f;
+    EXPECT_TRUE(f.draw(h.m.get(), "First-run setup"));
+    EXPECT_GE(ImGui::FindWindowByName("First-run setup")->Size.x, 719.0f);
+    builtin_picker_finish(nullptr);
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(f.draw(h.m.get(), "First-run setup"));
+    EXPECT_LE(ImGui::FindWindowByName("First-run setup")->Size.x, 641.0f);
+    ui_pick_teardown();
 }
 
 } // namespace

@@ -109,5 +109,38 @@ std::string setup_fit_two_lines(const std::string& text, bool (*fits)(const std:
 // A progress line drawn in the warning colour.
 bool setup_progress_is_warning(const char* line);
 
+// The build-tools page shows (tools required, their step not done).
+bool setup_tools_page_shows(const LauncherModel* m);
+// "Installed: %s   Latest: %s" ("—" for an empty version), or "" when the page shows none.
+std::string setup_tools_version_line(const LauncherModel* m);
+// The toolchain-archive picker's completion: null does nothing.
+void setup_take_toolchain_archive(LauncherModel* m, const char* path);
+// The host names a build project or SDK (its disc preparation entry): the preparation step.
+bool setup_build_offered(const LauncherModel* m);
+// The preparation step starts from the chosen game medium instead of a picked raw dump.
+bool setup_prepare_from_media(const LauncherModel* m);
+// Setup finishes only by a preparation job: the footer has no confirm button.
+bool setup_waits_for_prepare(const LauncherModel* m);
+// The media row's "OK".
+bool setup_media_ok(const LauncherModel* m);
+// Why the preparation button that starts from the medium is disabled, or "".
+std::string setup_prepare_blocker(const LauncherModel* m);
+std::string setup_prepare_caption(const LauncherModel* m);
+// ".bin" or ".img" (as written, any case) when the path names a track image, else "".
+std::string setup_track_image_extension(const char* path);
+// "Find other discs": fills the empty slots and says how many in the info line.
+void setup_find_other_discs(LauncherModel* m);
+// "Back": the build-tools page returns.
+void setup_back_to_tools(LauncherModel* m);
+std::string setup_rebuild_text(const char* title, bool bundled_bios);
+std::string setup_confirm_text(const LauncherModel* m);
+struct SetupBiosTexts {
+    const char* picker_title;
+    const char* empty_text;
+    const char* heading;
+    const char* note;
+};
+SetupBiosTexts setup_bios_texts(SetupFamily family, bool bundled_bios);
+
 void draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme& theme);
 void draw_setup_progress_modal(LauncherModel* m, const LauncherTheme& theme);

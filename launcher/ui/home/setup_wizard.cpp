@@ -1,7 +1,10 @@
 // The first-run setup wizard and the "Setup progress" modal. The wizard keeps nothing between
 // frames: every page follows from the model's fields, and every change is a model operation.
+#include <cfloat>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <imgui.h>
 
@@ -9,21 +12,20 @@
 #include "launcher/model/jobs.h"
 #include "launcher/model/model.h"
 #include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/home/home.h"
+#include "launcher/ui/home/setup_wizard_parts.h"
+#include "launcher/ui/media/media.h"
 
-namespace {
+namespace wizard {
 
-const char* kEllipsis = "\xE2\x80\xA6";
-
-const char* or_word(const char* s, const char* fallback) { return s && *s ? s : fallback; }
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-std::string format1(const char* pattern, const char* a) {
+std::string fill(const char* pattern, const char* a, const char* b) {
     std::string out;
+    const char* next = a;
     for (const char* p = pattern; *p; ++p) {
         if (p[0] == '%' && p[1] == 's') {
-            out += a;
+            out += next ? next : "";
+            next = b;
             ++p;
         } else {
             out += *p;
@@ -32,13 +34,7 @@ std::string format1(const char* pattern, const char* a) {
     return out;
 }
 
-std::string format2(const char* pattern, const char* a, const char* b) {
-    const char* cut = std::strstr(pattern, "%s");
-    if (!cut) return pattern;
-    return std::string(pattern, static_cast<size_t>(cut - pattern)) + a + format1(cut + 2, b);
-}
-
-void text_colored(const VezColor& c, const std::string& s, bool wrapped = true) {
+void text_colored(const VezColor& c, const std::string& s, bool wrapped) {
     ImGui::PushStyleColor(ImGuiCol_Text, vez_vec4(c));
     if (wrapped) {
         ImGui::PushTextWrapPos(0.0f);
@@ -61,37 +57,115 @@ bool button_enabled(const char* label, ImVec2 size, bool enabled, const std::str
     return pressed && enabled;
 }
 
-bool fits_two_lines(const std::string& s) {
-    const float wrap = ImGui::GetContentRegionAvail().x;
-    const float h = ImGui::CalcTextSize(s.c_str(), nullptr, false, wrap).y;
-    return h <= ImGui::GetTextLineHeight() * 2.0f + 1.0f;
+bool browse_button(const char* label, ImVec2 size) {
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(12, 6));
+    const bool pressed = ImGui::Button(label, size);
+    ImGui::PopStyleVar();
+    return pressed;
+}
+
+void status_row(const LauncherTheme& th, bool ok, const char* path, const char* empty_text,
+                float width) {
+    ImGui::AlignTextToFramePadding();
+    text_colored(ok ? th.good : th.warn, ok ? "OK" : "Needed", false);
+    ImGui::SameLine();
+    const bool chosen = path && *path;
+    char cut[512];
+    elide_left(chosen ? path : empty_text, width, cut, sizeof cut);
+    text_colored(chosen ? th.text : th.text_muted, cut, false);
+    ImGui::SameLine();
+}
+
+void text_link(const char* label, const char* url) {
+    if (ImGui::TextLink(label)) {
+        ImGuiPlatformIO& io = ImGui::GetPlatformIO();
+        if (io.Platform_OpenInShellFn) io.Platform_OpenInShellFn(ImGui::GetCurrentContext(), url);
+    }
+    ImGui::SetItemTooltip("%s", url);
 }
 
 void quit_button(LauncherModel* m) {
     if (ImGui::Button("Quit", ImVec2(100, 34))) m->exit_action = 2;
 }
 
+} // namespace wizard
+
+namespace {
+
+using namespace wizard;
+
+const char* kEllipsis = "\xE2\x80\xA6";
+const char* kToolchainProject = "https://github.com/Orvanta/kelmor-toolchains";
+const char* kToolchainReleases = "https://github.com/Orvanta/kelmor-toolchains/releases";
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+bool fits_two_lines(const std::string& s) {
+    const float wrap = ImGui::GetContentRegionAvail().x;
+    const float h = ImGui::CalcTextSize(s.c_str(), nullptr, false, wrap).y;
+    return h <= ImGui::GetTextLineHeight() * 2.0f + 1.0f;
+}
+
+bool update_offered(const LauncherModel* m) {
+    return m->toolchain_ready && m->toolchain_update_available && !m->toolchain_update_skipped;
+}
+
+void request_toolchain_zip(LauncherModel* m) {
+    PickRequest r;
+    r.title = "Select cmake-clang-v1 toolchain zip";
+    r.patterns = {"*.zip"};
+    r.filter_label = "Toolchain zip archives";
+    r.start_path = m->toolchain_archive_path;
+    r.in_wizard = true;
+    r.on_done = [m](const char* path) { setup_take_toolchain_archive(m, path); };
+    ui_pick(m, std::move(r));
+}
+
 void draw_tools_page(LauncherModel* m, const LauncherTheme& th) {
     const char* title = or_word(m->host.title, "this game");
-    const bool update =
-        m->toolchain_ready && m->toolchain_update_available && !m->toolchain_update_skipped;
+    const bool update = update_offered(m);
     text_colored(th.accent, update ? "Toolchain update" : "Build tools");
     text_colored(th.text_muted,
-                 format1(update ? "%s found a newer portable cmake/clang pack. Update now "
-                                  "(recommended), keep your current install for this session, "
-                                  "or install from an offline zip."
-                                : "%s builds game sources on your machine. Install the portable "
-                                  "cmake/clang pack (cmake-clang-v1), or provide a matching zip "
-                                  "for offline setup.",
-                         title));
+                 fill(update ? "%s found a newer portable cmake/clang pack. Update now "
+                               "(recommended), keep your current install for this session, "
+                               "or install from an offline zip."
+                             : "%s builds game sources on your machine. Install the portable "
+                               "cmake/clang pack (cmake-clang-v1), or provide a matching zip "
+                               "for offline setup.",
+                      title));
     gap(12);
     ImGui::TextUnformatted("1. Portable toolchain");
+    text_colored(th.text_muted,
+                 "Automatic download pulls the latest cmake-clang-v1 release and caches it for "
+                 "reuse across titles (no per-game version pin). Uncheck to browse a local zip "
+                 "instead (for offline machines, grab a release asset from the repo below).");
+    const std::string versions = setup_tools_version_line(m);
+    if (!versions.empty()) {
+        gap(4);
+        text_colored(update ? th.warn : th.good, versions);
+    }
+    gap(4);
+    ImGui::TextUnformatted("Source / manual download:");
+    ImGui::SameLine();
+    text_link("Orvanta/kelmor-toolchains", kToolchainProject);
+    gap(6);
     bool automatic = m->toolchain_auto_download != 0;
     if (ImGui::Checkbox(
             update ? "Download toolchain update##tc" : "Download latest portable toolchain##tc",
             &automatic)) {
         m->toolchain_auto_download = automatic ? 1 : 0;
         if (automatic) m->prep_error[0] = '\0';
+    }
+    if (!m->toolchain_auto_download) {
+        gap(8);
+        ImGui::TextUnformatted("Toolchain zip");
+        text_colored(th.text_muted,
+                     "Select a cmake-clang-v1-*.zip from Orvanta/kelmor-toolchains releases.");
+        text_link("Open kelmor-toolchains releases", kToolchainReleases);
+        gap(4);
+        status_row(th, m->toolchain_archive_path[0] != '\0', m->toolchain_archive_path,
+                   "(none selected)", 320);
+        if (browse_button("Browse zip\xE2\x80\xA6##tc", ImVec2(128, 32))) request_toolchain_zip(m);
     }
     if (m->prep_status[0]) gap(8), text_colored(th.good, m->prep_status);
     if (m->prep_error[0]) gap(6), text_colored(th.warn, m->prep_error);
@@ -100,6 +174,7 @@ void draw_tools_page(LauncherModel* m, const LauncherTheme& th) {
     if (button_enabled(update ? "Update##tc_next" : "Next##tc_next", ImVec2(140, 34), can,
                        "Enable automatic download or select a toolchain zip")) {
         launcher_model_start_ensure_toolchain(m);
+        if (m->prep_running) ImGui::CloseCurrentPopup();
     }
     if (update) {
         ImGui::SameLine();
@@ -110,60 +185,6 @@ void draw_tools_page(LauncherModel* m, const LauncherTheme& th) {
     }
     ImGui::SameLine();
     quit_button(m);
-}
-
-void draw_main_page(LauncherModel* m, const LauncherTheme& th) {
-    const char* title = or_word(m->host.title, "this game");
-    const char* noun = or_word(m->host.media_noun, "ROM");
-    const bool bios_step = m->host.uses_bios && !m->bios_not_required;
-    const SetupFamily family = setup_family(m->host.platform_label);
-    const bool confirm = launcher_model_setup_media_confirm_only(m) != 0;
-    if (confirm) {
-        text_colored(th.accent, format1(bios_step ? "Confirm BIOS and %s" : "Confirm %s", noun));
-        text_colored(th.text_muted,
-                     format1(bios_step ? "This build is already ready. Confirm a BIOS image and a "
-                                         "playable %s below \xE2\x80\x94 previous picks were "
-                                         "cleared from settings."
-                                       : "This build is already ready. Confirm a playable %s "
-                                         "below \xE2\x80\x94 the previous pick was cleared from "
-                                         "settings.",
-                             noun));
-    } else {
-        text_colored(th.accent, "Setup required");
-        text_colored(th.text_muted, setup_required_text(family, bios_step, title, noun));
-    }
-    gap(10);
-    if (bios_step) {
-        ImGui::TextUnformatted("1. BIOS");
-        text_colored(m->bios_ok ? th.good : th.warn, m->bios_ok ? "OK" : "Needed", false);
-        ImGui::SameLine();
-        text_colored(m->settings.bios_path[0] ? th.text : th.text_muted,
-                     m->settings.bios_path[0] ? m->settings.bios_path : "(none selected)", false);
-        if (m->bios_status_text[0])
-            text_colored(m->bios_error || m->bios_needs_regen ? th.warn : th.text_muted,
-                         m->bios_status_text);
-        gap(12);
-    }
-    ImGui::TextUnformatted(format2("%s. %s image", bios_step ? "2" : "1", noun).c_str());
-    const bool have_file = m->rom_present && m->rom_path[0];
-    text_colored(have_file ? th.good : th.warn, have_file ? "OK" : "Needed", false);
-    ImGui::SameLine();
-    text_colored(have_file ? th.text : th.text_muted, have_file ? m->rom_path : "(none selected)",
-                 false);
-    if (m->prep_status[0]) gap(8), text_colored(th.good, m->prep_status);
-    if (m->prep_error[0]) gap(6), text_colored(th.warn, m->prep_error);
-    gap(14);
-    const bool can_finish = launcher_model_can_finish_setup(m) != 0;
-    const std::string caption =
-        confirm ? format1(bios_step ? "Confirm BIOS and %s" : "Confirm %s", noun).substr(0, 63)
-                : std::string("Continue to launcher");
-    if (button_enabled(caption.c_str(), ImVec2(220, 34), can_finish, setup_confirm_hint(m))) {
-        launcher_model_finish_setup(m);
-        ImGui::CloseCurrentPopup();
-    }
-    ImGui::SameLine();
-    quit_button(m);
-    if (launcher_model_setup_error_reveal(m)) ImGui::SetScrollHereY(1.0f);
 }
 
 } // namespace
@@ -215,14 +236,14 @@ std::string setup_required_text(SetupFamily family, bool bios_step, const char* 
         pattern =
             "%s needs a BIOS image and a playable %s before you can launch. Pick both "
             "below (you must legally own these dumps).";
-    return format2(pattern, or_word(title, "this game"), or_word(noun, "ROM"));
+    return fill(pattern, or_word(title, "this game"), or_word(noun, "ROM"));
 }
 
 std::string setup_confirm_hint(const LauncherModel* m) {
     if (!m) return "";
     const char* noun = or_word(m->host.media_noun, "ROM");
-    const bool bios_step = m->host.uses_bios && !m->bios_not_required;
-    if (!m->rom_present || !m->rom_path[0]) return format1("Select a %s first", noun);
+    const bool bios_step = launcher_model_bios_applies(m) != 0;
+    if (!m->rom_present || !m->rom_path[0]) return fill("Select a %s first", noun);
     if (m->prep_running) return "Wait for the current job to finish";
     if (bios_step && m->bios_needs_regen) {
         const bool prepare = launcher_model_bios_prepare_available(m) != 0;
@@ -232,7 +253,25 @@ std::string setup_confirm_hint(const LauncherModel* m) {
         return openbios ? s + ", or switch to OpenBIOS" : s;
     }
     if (bios_step && !m->bios_ok) return "BIOS check required";
+    const bool disc = m->profile && m->profile->media_kind == 1;
+    if (m->netplay_on && disc && !m->disc_verification.tracks_ok)
+        return "Disc mount / track layout not accepted";
     return "";
+}
+
+void setup_take_toolchain_archive(LauncherModel* m, const char* path) {
+    if (!m || !path) return;
+    std::snprintf(m->toolchain_archive_path, sizeof m->toolchain_archive_path, "%.511s", path);
+    m->prep_error[0] = '\0';
+}
+
+std::string setup_tools_version_line(const LauncherModel* m) {
+    if (!m) return "";
+    const char* dash = "\xE2\x80\x94";
+    if (!update_offered(m) && !m->toolchain_version[0] && !m->toolchain_update_version[0])
+        return "";
+    return fill("Installed: %s   Latest: %s", or_word(m->toolchain_version, dash),
+                or_word(m->toolchain_update_version, dash));
 }
 
 std::string setup_fit_two_lines(const std::string& text, bool (*fits)(const std::string&)) {
@@ -263,11 +302,12 @@ void draw_setup_progress_modal(LauncherModel* m, const LauncherTheme& th) {
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
                                    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize;
     if (!ImGui::BeginPopupModal("Setup progress", nullptr, flags)) return;
-    const char* heading = m->prep_title[0] ? m->prep_title : "Setup";
+    const char* heading =
+        m->prep_title[0] ? m->prep_title : or_word(m->host.setup_step_button, "Setup");
     text_colored(th.accent, heading, false);
     text_colored(th.text_muted,
-                 format1("Please wait \xE2\x80\x94 %s is working. Do not close this window.",
-                         or_word(m->host.title, "this game")));
+                 fill("Please wait \xE2\x80\x94 %s is working. Do not close this window.",
+                      or_word(m->host.title, "this game")));
     gap(14);
     const std::string line = m->prep_status[0] ? m->prep_status : "Working\xE2\x80\xA6";
     const std::string shown = setup_fit_two_lines(line, fits_two_lines);
@@ -291,19 +331,32 @@ void draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme& th) {
         return;
     }
     if (!m->setup_open) return;
+    const bool browsing = g_picker.open && g_picker.in_wizard;
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSizeConstraints(ImVec2(520, 0), ImVec2(640, vp->Size.y * 0.92f));
-    ImGui::SetNextWindowSize(ImVec2(640, 0), ImGuiCond_Always);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(520, 0), ImVec2(FLT_MAX, vp->Size.y * 0.92f));
+    ImGui::SetNextWindowSize(ImVec2(browsing ? 720.0f : 640.0f, 0), ImGuiCond_Always);
     if (!ImGui::IsPopupOpen("First-run setup")) ImGui::OpenPopup("First-run setup");
-    if (!ImGui::BeginPopupModal("First-run setup", nullptr,
-                                ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize))
+    if (!ImGui::BeginPopupModal(
+            "First-run setup", nullptr,
+            ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings))
         return;
-    const bool tools = m->host.first_run_setup && m->setup_step == 0 && !m->toolchain_ready &&
-                       m->host.toolchain_fn;
-    if (tools)
+    ImGui::PushTextWrapPos(0.0f);
+    if (browsing)
+        draw_builtin_rom_picker_contents(th, false);
+    else if (setup_tools_page_shows(m))
         draw_tools_page(m, th);
     else
         draw_main_page(m, th);
+    ImGui::PopTextWrapPos();
+    // A button that closed the popup this frame leaves it closed only when setup is over.
+    if (m->prep_running) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
+    if (m->setup_open && !m->prep_running && !ImGui::IsPopupOpen("First-run setup"))
+        ImGui::OpenPopup("First-run setup");
+    if (m->prep_running) draw_setup_progress_modal(m, th);
+}
+
+bool setup_tools_page_shows(const LauncherModel* m) {
+    return m && m->host.toolchain_offered && m->setup_step == 0;
 }
