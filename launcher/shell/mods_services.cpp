@@ -3,6 +3,7 @@
 
 #include <SDL3/SDL_keyboard.h>
 #include <SDL3/SDL_misc.h>
+#include <imgui.h>
 
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/mods/mods.h"
@@ -27,6 +28,10 @@ bool open_url(const char* url, std::string* error) {
 }
 
 const char* scancode_name(int code) { return SDL_GetScancodeName(static_cast<SDL_Scancode>(code)); }
+
+// SDL's focus events reach Dear ImGui through its back end; a window never told it lost the
+// keys counts as focused.
+bool window_focused() { return !ImGui::GetIO().AppFocusLost; }
 } // namespace
 
 void launcher_mods_services_install() {
@@ -36,6 +41,7 @@ void launcher_mods_services_install() {
     s.picker_busy = picker_busy;
     s.open_url = open_url;
     s.scancode_name = scancode_name;
+    s.window_focused = window_focused;
     mods_set_services(&s);
     mods_view_reset();
 }

@@ -14,6 +14,7 @@
 
 #include "launcher/api/launch_options.h"
 #include "launcher/model/model.h"
+#include "launcher/ui/mods/mod_binding_capture.h"
 #include "launcher/ui/mods/mods.h"
 #include "launcher/ui/mods/mod_view_rules.h"
 #include "platform/text_copy.h"
@@ -344,6 +345,145 @@ TEST(ModTextOption, TooLongPathSaysSoInsteadOfAStaleError) {
     picks().pending[0]("/pictures/a.png");
     EXPECT_EQ(fake.count("option_set"), 1);
     vortiq_launcher_unregister_mod_text_paths(&fake.table);
+}
+
+// The binding row of an option "Look" = key:4,none,mouse:1 drawn alone at the window's corner:
+// its three buttons start 260 to the right, 120 wide with the style's item spacing between.
+struct BindingRow {
+    HeadlessImgui ui;
+    FakeModProvider fake;
+    std::unique_ptr<Host> host;
+    bool focused = true;
+    static BindingRow*& current() {
+        static BindingRow* row = nullptr;
+        return row;
+    }
+    BindingRow() {
+        mods_test::FakeFeature f = mods_test::make_feature("pkg", "feat");
+        VortiqLauncherCModOption o{};
+        plat_text_copy(o.id, "look");
+        plat_text_copy(o.label, "Look");
+        plat_text_copy(o.value, "key:4,none,mouse:1");
+        plat_text_copy(o.default_value, "key:9");
+        o.kind = VORTIQ_MOD_OPTION_KEY;
+        o.wheel_allowed = 1;
+        f.options.push_back(o);
+        fake.features.push_back(f);
+        current() = this;
+        ModsServices s{};
+        s.window_focused = [] { return current()->focused; };
+        mods_set_services(&s);
+        host = std::make_unique<Host>(&fake.table);
+        mod_binding_capture_reset();
+        draw();
+    }
+    ~BindingRow() {
+        mod_binding_capture_reset();
+        mods_set_services(nullptr);
+        current() = nullptr;
+    }
+    const char* value() { return fake.features[0].options[0].value; }
+    void draw(bool with_row = true) {
+        frame(ui, "binding", [&] {
+            if (with_row)
+                draw_mod_feature_option(host->m(), fake.features[0].feature,
+                                        fake.features[0].options[0]);
+        });
+    }
+    // A press and release over entry slot (0 to 2) with the mouse button (0 left, 1 right).
+    void click(int slot, int button = 0) {
+        const ImGuiStyle& st = ImGui::GetStyle();
+        const float x = st.WindowPadding.x + 260 + slot * (120 + st.ItemSpacing.x) + 60;
+        const float y = st.WindowPadding.y + ImGui::GetFrameHeight() / 2;
+        ImGuiIO& io = ImGui::GetIO();
+        io.AddMousePosEvent(x, y);
+        draw();
+        io.AddMouseButtonEvent(button, true);
+        draw();
+        io.AddMouseButtonEvent(button, false);
+        draw();
+        io.AddMousePosEvent(-1000, -1000);
+    }
+    std::vector<std::string> sets() const {
+        std::vector<std::string> out;
+        for (const std::string& c : fake.calls)
+            if (c.rfind("option_set ", 0) == 0) out.push_back(c.substr(11));
+        return out;
+    }
+};
+
+ModCaptureEvent key(int scancode, bool escape = false) {
+    ModCaptureEvent e;
+    e.input = ModCaptureInput::key_down;
+    e.code = scancode;
+    e.escape = escape;
+    return e;
+}
+
+TEST(ModBindingRow, ClickCapturesTheNextKeyIntoThatEntry) {
+    BindingRow row;
+    row.click(1);
+    ASSERT_TRUE(mod_binding_capture_armed()) << "the click did not start a capture";
+    EXPECT_EQ(s_mod_binding_capture.slot, 1);
+    EXPECT_TRUE(s_mod_binding_capture.accept_wheel);
+    row.draw(); // the armed row keeps its capture from frame to frame
+    ASSERT_TRUE(mod_binding_capture_armed());
+    EXPECT_TRUE(mod_binding_capture_offer(key(7)));
+    row.draw();
+    EXPECT_FALSE(mod_binding_capture_armed());
+    EXPECT_EQ(row.sets(), std::vector<std::string>{"pkg|feat|look|key:4,key:7,mouse:1"});
+
+    ModCaptureEvent wheel;
+    wheel.input = ModCaptureInput::wheel;
+    wheel.wheel_y = -1;
+    row.click(0);
+    EXPECT_TRUE(mod_binding_capture_offer(wheel));
+    row.draw();
+    EXPECT_STREQ(row.value(), "wheel:down,key:7,mouse:1");
+}
+
+TEST(ModBindingRow, EscapeLostFocusOrAHiddenRowLeaveTheValue) {
+    BindingRow row;
+    row.click(0);
+    ASSERT_TRUE(mod_binding_capture_armed());
+    EXPECT_TRUE(mod_binding_capture_offer(key(41, true)));
+    row.draw();
+    EXPECT_FALSE(mod_binding_capture_armed());
+
+    row.click(0);
+    row.draw(false); // another view: the row is not drawn for two frames
+    row.draw(false);
+    EXPECT_TRUE(mod_binding_capture_offer(key(7)));
+    row.draw();
+    EXPECT_FALSE(mod_binding_capture_armed());
+
+    row.click(0);
+    row.focused = false;
+    row.draw();
+    EXPECT_FALSE(mod_binding_capture_armed());
+    EXPECT_TRUE(row.sets().empty());
+    EXPECT_STREQ(row.value(), "key:4,none,mouse:1");
+}
+
+TEST(ModBindingRow, RightClickClearsAnEntryAndResetWritesTheDefault) {
+    BindingRow row;
+    row.click(2, 1);
+    EXPECT_FALSE(mod_binding_capture_armed());
+    EXPECT_STREQ(row.value(), "key:4"); // the trailing "none" entries are left out
+    row.click(0);
+    ASSERT_TRUE(mod_binding_capture_armed());
+    // "Reset" follows the three buttons on the same line and ends the capture.
+    const ImGuiStyle& st = ImGui::GetStyle();
+    ImGuiIO& io = ImGui::GetIO();
+    const float x = st.WindowPadding.x + 260 + 3 * (120 + st.ItemSpacing.x) + 12;
+    io.AddMousePosEvent(x, st.WindowPadding.y + ImGui::GetFrameHeight() / 2);
+    row.draw();
+    io.AddMouseButtonEvent(0, true);
+    row.draw();
+    io.AddMouseButtonEvent(0, false);
+    row.draw();
+    EXPECT_FALSE(mod_binding_capture_armed());
+    EXPECT_STREQ(row.value(), "key:9");
 }
 
 TEST(ModErrorNote, ProviderReasonOrTheDefault) {
