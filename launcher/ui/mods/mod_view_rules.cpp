@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "launcher/shell/mod_rules.h"
+#include "launcher/ui/common/pick_rules.h"
 #include "launcher/ui/mods/mod_provider_access.h"
 
 namespace {
@@ -28,9 +29,6 @@ bool contains_lower(const std::string& haystack, const char* needle) {
 
 bool is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
-bool iequal(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && lower(a) == lower(b);
-}
 } // namespace
 
 bool mod_parse_int64(const char* text, int64_t* out) {
@@ -274,27 +272,10 @@ std::vector<std::string> mod_split_patterns(const char* patterns) {
     return out;
 }
 
+// The slot's patterns fit 128 bytes, so the list stays well inside the 511 characters the
+// line allows.
 std::string mod_file_types_text(const char* patterns) {
-    std::vector<std::string> seen;
-    std::string shown;
-    bool any = false;
-    for (const std::string& p : mod_split_patterns(patterns)) {
-        if (p == "*" || p == "*.*") {
-            any = true;
-            continue;
-        }
-        if (std::any_of(seen.begin(), seen.end(),
-                        [&](const std::string& s) { return iequal(s, p); }))
-            continue;
-        seen.push_back(p);
-        std::string piece = p.rfind("*.", 0) == 0 ? p.substr(1) : p;
-        std::string next = shown.empty() ? piece : shown + ", " + piece;
-        if (next.size() > 511) break;
-        shown = next;
-    }
-    if (shown.empty()) return "Any file";
-    if (any) shown += " (other filenames also shown)";
-    return shown;
+    return picker_filter_list(mod_split_patterns(patterns));
 }
 
 std::vector<ModAuthorRun> mod_author_runs(const char* author,
