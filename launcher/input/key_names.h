@@ -2,9 +2,21 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The label of a key code: "(unbound)" for 0 or a code without a name, "Mouse1".."Mouse5" for
 // 513..517, else the scancode's name; at most 31 characters.
 std::string launcher_key_label(int32_t code);
 // The file text of a key code: "None" for none, "Mouse1".."Mouse5", else the scancode's name.
 std::string launcher_key_file_name(int32_t code);
+
+// Extra spellings a binding file may use besides SDL's scancode names.
+enum : unsigned {
+    kKeyAliasAlt = 1u << 0,        // "lalt" 226, "ralt" 230
+    kKeyAliasMouse = 1u << 1,      // "mouse1".."mouse5" 513..517
+    kKeyAliasMouseShort = 1u << 2, // "lmb" 513, "mmb" 514, "rmb" 515
+};
+// The code of a key name in a binding file: SDL's scancode name first, then (lower case) the
+// common aliases "enter"/"return", "tab", "space", "lshift", "rshift", "lctrl", "rctrl",
+// "backslash", "escape"/"esc", "backspace" and those the flags add; 0 for anything else.
+int32_t launcher_key_code_from_name(std::string_view name, unsigned aliases);

@@ -1,0 +1,27 @@
+// What the binding stores share to read and write their files; not part of any interface.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The whole file. True with *text when it was read, true with an empty *text and *exists false
+// when there is none; false when it exists but cannot be read (the caller then never writes it).
+bool store_read(const char* path, std::string* text, bool* exists = nullptr);
+// Replaces the file in one step; a failure prints one line on standard error.
+bool store_write(const char* path, std::string_view text);
+// A refusal to rewrite a file that could not be read, as one line on standard error.
+void store_report_unreadable(const char* path);
+
+// The text cut at line feeds, a carriage return before one going with it; a last piece
+// without a line feed is a line when it is not empty.
+std::vector<std::string_view> store_lines(std::string_view text);
+
+bool store_space(char c);
+std::string_view store_trim(std::string_view s);
+std::string_view store_trim_left(std::string_view s);
+std::string_view store_trim_right(std::string_view s);
+std::string store_lower(std::string_view s);
+bool store_same_ci(std::string_view a, std::string_view b);
+// A decimal number as atoi reads one: optional blanks and sign, digits; 0 for none; clamped to
+// the 32-bit range.
+int store_atoi(std::string_view s);
