@@ -2,9 +2,12 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "launcher/shell/assets.h"
 #include "launcher/shell/file_services.h"
@@ -24,6 +27,11 @@ struct Answer {
 
 struct PickerState {
     int available = -1;
+    // The zenity check starts a GTK program, about a quarter of a second: it runs on a worker
+    // so the first frame does not wait for it.
+    std::thread probe;
+    std::atomic<bool> probe_done{false};
+    bool probe_zenity = false; // written by the worker before probe_done
     SDL_Window* window = nullptr;
     bool waiting = false;
     int mode = 0;
@@ -83,7 +91,69 @@ bool portal_present() {
     return plat_file_kind("/usr/share/dbus-1/services/org.freedesktop.portal.Desktop.service") ==
            PlatFileKind::file;
 }
+
+// A program the process could start by its bare name, as the zenity check starts it.
+bool on_path(const char* name) {
+    std::string path;
+    if (!plat_env_get("PATH", &path)) return false;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = std::min(path.find(':', start), path.size());
+        const std::string dir = end > start ? path.substr(start, end - start) : ".";
+        const PlatFileKind kind = plat_file_kind(dir + "/" + name);
+        if (kind == PlatFileKind::file || kind == PlatFileKind::link) return true;
+        if (end == path.size()) return false;
+        start = end + 1;
+    }
+}
+
+// The worker's answer once it has come (or, with wait, once it ends); SDL is told which driver
+// was found, here on the interface thread, so the dialog shown is the one that was checked.
+void probe_collect(bool wait) {
+    PickerState& s = S();
+    if (!s.probe.joinable() || (!wait && !s.probe_done.load(std::memory_order_acquire))) return;
+    s.probe.join();
+    s.available = s.probe_zenity ? 1 : 0;
+    if (s.available) SDL_SetHint(SDL_HINT_FILE_DIALOG_DRIVER, "zenity");
+}
 #endif
+
+// Decides at once where that is a lookup (Windows, the portal), else starts the zenity check.
+void probe_start() {
+    PickerState& s = S();
+    if (s.available >= 0 || s.probe.joinable()) return;
+#ifdef _WIN32
+    s.available = 1;
+#else
+    if (portal_present()) {
+        SDL_SetHint(SDL_HINT_FILE_DIALOG_DRIVER, "portal");
+        s.available = 1;
+        return;
+    }
+    if (!on_path("zenity")) {
+        s.available = 0;
+        return;
+    }
+    s.probe_done.store(false);
+    s.probe = std::thread([&s] {
+        s.probe_zenity = zenity_runs();
+        s.probe_done.store(true, std::memory_order_release);
+    });
+#endif
+}
+
+// What the game panel shows: the answer when it has come, else a dialog, as where zenity runs.
+// The guess only stands for a zenity that is on the path; if that one cannot run, the panel's
+// fallback rows appear once the check has said so.
+int desktop_shown() {
+    if (env_on("VEZ_NO_DESKTOP_PICKER")) return 0;
+    PickerState& s = S();
+#ifndef _WIN32
+    probe_collect(false);
+#endif
+    if (s.available >= 0) return s.available;
+    return s.probe.joinable() ? 1 : launcher_native_file_picker_available();
+}
 
 // SDL filters list extensions without their "*."; "*" stands for any file. A whole-name
 // pattern has no SDL form and is left to the re-check.
@@ -133,23 +203,11 @@ bool take_answer(Answer* out) {
 
 int launcher_native_file_picker_available() {
     if (env_on("VEZ_NO_DESKTOP_PICKER")) return 0;
-    PickerState& s = S();
-    if (s.available >= 0) return s.available;
-#ifdef _WIN32
-    s.available = 1;
-#else
-    // SDL is told which driver was found, so the dialog shown is the one that was checked.
-    if (portal_present()) {
-        SDL_SetHint(SDL_HINT_FILE_DIALOG_DRIVER, "portal");
-        s.available = 1;
-    } else if (zenity_runs()) {
-        SDL_SetHint(SDL_HINT_FILE_DIALOG_DRIVER, "zenity");
-        s.available = 1;
-    } else {
-        s.available = 0;
-    }
+    probe_start();
+#ifndef _WIN32
+    probe_collect(true);
 #endif
-    return s.available;
+    return S().available;
 }
 
 int launcher_desktop_pick_begin(int mode, const char* title,
@@ -193,8 +251,9 @@ int launcher_desktop_pick_begin(int mode, const char* title,
 
 void launcher_pickers_install(SDL_Window* window) {
     S().window = window;
+    if (!env_on("VEZ_NO_DESKTOP_PICKER")) probe_start();
     MediaServices sv{};
-    sv.desktop_available = launcher_native_file_picker_available;
+    sv.desktop_available = desktop_shown;
     sv.desktop_begin = desktop_begin;
     sv.path_kind = launcher_files_kind;
     sv.env = env_get;
@@ -232,6 +291,9 @@ void launcher_pickers_teardown() {
     }
     s.waiting = false;
     s.window = nullptr;
+#ifndef _WIN32
+    probe_collect(true); // the answer is kept for a later window of this process
+#endif
     ui_pick_teardown();
     artwork_gallery_release();
     launcher_files_listing_reset();
