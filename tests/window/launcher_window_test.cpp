@@ -271,6 +271,30 @@ bool any_run(const Picture& p, int y0, int y1, int x_max, Rgb c, int tol, int mi
     return false;
 }
 
+// The dialog check runs beside the first frames, which take a zenity on the path as able to
+// run: one that then fails leaves the game panel as it is without any desktop dialog.
+TEST_F(LauncherWindow, AZenityThatCannotRunEndsWithTheBuiltInBrowseRow) {
+#ifdef _WIN32
+    GTEST_SKIP() << "zenity is the Linux desktop's dialog";
+#else
+    const fs::path bin = dir.path() / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "zenity") << "#!/bin/sh\nsleep 0.3\nexit 1\n";
+    fs::permissions(bin / "zenity", fs::perms::owner_all);
+    std::string failing = shot("zenity-failing.png"), none = shot("zenity-none.png");
+    Run a = run({{"PATH", bin.string()},
+                 {"VEZ_SCRIPT", "size:1100x720;wait:90;shot:" + failing + ";quit"}});
+    Run b = run({{"VEZ_NO_DESKTOP_PICKER", "1"},
+                 {"VEZ_SCRIPT", "size:1100x720;wait:90;shot:" + none + ";quit"}});
+    EXPECT_NE(a.out.find("result=1"), std::string::npos) << a.out;
+    EXPECT_NE(b.out.find("result=1"), std::string::npos) << b.out;
+    Picture pa, pb;
+    ASSERT_TRUE(pa.load(failing));
+    ASSERT_TRUE(pb.load(none));
+    EXPECT_TRUE(pa.w == pb.w && pa.h == pb.h && pa.rgba == pb.rgba);
+#endif
+}
+
 // No desktop dialog: at a fixed window size, the game panel's Browse opens the in-window browser in
 // the folder of the games, a name typed into its file field is taken in that folder, and the
 // verdict and the Play gate follow the chosen dump.
