@@ -1,6 +1,7 @@
 // Pixel probes of the launcher's screenshots: colours near a theme colour, and runs of them
 // along a row.
 #pragma once
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -41,6 +42,13 @@ struct Picture {
     Rgb at(int x, int y) const {
         const unsigned char* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
         return {p[0], p[1], p[2]};
+    }
+    // Pixels near c inside the rectangle (clipped to the picture).
+    int count(int x0, int y0, int x1, int y1, Rgb c, int tol) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) n += near(at(x, y), c, tol);
+        return n;
     }
     // Runs of at least min_len pixels near c on row y, as [start, end) pairs; runs broken
     // only by a label's glyphs (gaps under 30 pixels) count as one.

@@ -15,12 +15,11 @@
 
 #include "host/host_settings.h"
 #include "host/launch.h"
-#include "launcher/shell/images.h"
-#include "launcher/theme/theme.h"
 #include "platform/cmdline.h"
 #include "platform/env.h"
 #include "platform/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/window/pixel_probe.h"
 
 #if !defined(VTR_LAUNCHER_PROGRAM) || !defined(VTR_TEST_GAMEHOST) || !defined(VTR_SAMPLE_ROM)
 #error "the launcher program, the test runtime and the sample cartridge are named by the build"
@@ -30,42 +29,8 @@ namespace fs = std::filesystem;
 
 namespace play_road {
 
-struct Rgb {
-    int r, g, b;
-};
-inline Rgb rgb(const VezColor& c) {
-    return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)};
-}
-inline bool near(Rgb a, Rgb b, int tol) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgba;
-    Rgb at(int x, int y) const {
-        const unsigned char* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
-    // Pixels near c inside the rectangle.
-    int count(int x0, int y0, int x1, int y1, Rgb c, int tol) const {
-        int n = 0;
-        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) n += near(at(x, y), c, tol);
-        return n;
-    }
-};
-
-inline bool load_png(const std::string& path, Picture* out) {
-    int w = 0, h = 0;
-    uint8_t* px = launcher_image_decode_file(path.c_str(), 16384, kLauncherNoColorKey, &w, &h);
-    if (!px) return false;
-    out->w = w;
-    out->h = h;
-    out->rgba.assign(px, px + size_t(w) * size_t(h) * 4);
-    launcher_image_free(px);
-    return true;
-}
+// The screenshots' probes are the window tests' own (pixel_probe.h).
+inline bool load_png(const std::string& path, Picture* out) { return out->load(path); }
 
 inline std::string read_text(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -87,10 +52,7 @@ inline std::vector<std::string> lines_with(const std::string& text, const std::s
     return out;
 }
 
-inline const LauncherTheme& ds() {
-    static const LauncherTheme t = launcher_theme_for_game("nds");
-    return t;
-}
+inline const LauncherTheme& ds() { return ds_theme(); }
 
 // The window every script sets first, and where the footer puts Play in it (the body leaves 92
 // logical pixels under it; the button row starts 23.75 below the footer line).
@@ -126,6 +88,9 @@ public:
     fs::path mods = appdata / "VantarisVortiq" / "mods";
     fs::path program;
     std::string out;
+    // Sends the launcher's picks to the in-window browser, as wine's always-present desktop
+    // dialog would otherwise take them.
+    bool in_window_browser = false;
 
     void SetUp() override {
         const fs::path built = VTR_LAUNCHER_PROGRAM;
@@ -157,6 +122,8 @@ public:
             saved.push_back(plat_env_save(v));
         plat_env_set("APPDATA", appdata.string().c_str());
         plat_env_set("VEZ_SCRIPT", script.empty() ? nullptr : script.c_str());
+        saved.push_back(plat_env_save("VEZ_NO_DESKTOP_PICKER"));
+        plat_env_set("VEZ_NO_DESKTOP_PICKER", in_window_browser ? "1" : nullptr);
         for (const char* v :
              {"VEZ_SMOKE_FRAMES", "VEZ_FORCE_SCALE", "VEZ_TEST_HIDDEN", "VEZ_FORCE_USABLE_BOUNDS"})
             plat_env_set(v, nullptr);
