@@ -14,6 +14,7 @@
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/common/widgets.h"
 #include "launcher/ui/home/home.h"
+#include "launcher/ui/media/media.h"
 #include "launcher/ui/mods/mod_preparation.h"
 
 namespace {
@@ -21,16 +22,6 @@ constexpr float kTitleScale = 1.55f;
 constexpr float kHeaderGap = 6;
 
 bool has_picture(const LauncherTexture& t) { return t.id != 0 && t.width > 0; }
-
-// The picture scaled to fit max_w x max_h with its aspect kept.
-void image_fit(const LauncherTexture& t, float max_w, float max_h) {
-    if (!has_picture(t) || t.height <= 0) {
-        ImGui::Dummy(ImVec2(max_w, max_h));
-        return;
-    }
-    const float s = std::min(max_w / t.width, max_h / t.height);
-    ImGui::Image(ImTextureRef(static_cast<ImTextureID>(t.id)), ImVec2(t.width * s, t.height * s));
-}
 
 // The three-column mark of the PlayStation 2 profile.
 void draw_ps2_mark(float left, float top) {
@@ -152,7 +143,13 @@ void draw_body(LauncherModel* m, const LauncherTheme& th, int logical_width) {
         ImGui::TextUnformatted(launcher_i18n_text(s->label));
         ImGui::TextUnformatted(launcher_i18n_text("This page is not available in this build."));
     }
-    // CALL SITE: the disc note reveal (g_disc_note_reveal) once the disc selector lands.
+    if (g_disc_note_reveal) {
+        const float top = ImGui::GetWindowPos().y;
+        const float d = launcher_model_scroll_into_view(g_disc_note_top, g_disc_note_bottom, top,
+                                                        top + ImGui::GetWindowHeight(), 12);
+        if (d != 0) ImGui::SetScrollY(ImGui::GetScrollY() + d);
+        g_disc_note_reveal = false;
+    }
     ImGui::EndChild();
 }
 } // namespace

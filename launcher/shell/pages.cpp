@@ -9,6 +9,7 @@
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/common/widgets.h"
 #include "launcher/ui/home/home.h"
+#include "launcher/ui/media/media.h"
 #include "launcher/ui/mods/mods.h"
 
 namespace {
@@ -28,8 +29,10 @@ void draw_controller_view(LauncherModel* m, const LauncherTheme& th, int) {
 }
 
 void draw_mods_view(LauncherModel* m, const LauncherTheme& th, int) {
-    // CALL SITE: the ROM patch card (draw_rom_patch, then an 8-pixel gap) comes first when the
-    // host offers a patch, once the media rows land.
+    if (m->host.rom_patch_offered) {
+        draw_rom_patch(m, th);
+        ImGui::Dummy(ImVec2(0, 8));
+    }
     draw_mods_view_body(m, th);
 }
 

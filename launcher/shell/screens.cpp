@@ -3,6 +3,7 @@
 #include "launcher/api/mod_provider.h"
 #include "launcher/model/model.h"
 #include "launcher/ui/home/home.h"
+#include "launcher/ui/media/media.h"
 #include "launcher/ui/settings/settings.h"
 
 namespace {
@@ -17,6 +18,9 @@ bool credits_offered(const LauncherModel* m) {
 }
 
 void settings_view(LauncherModel* m, const LauncherTheme& theme, int) { draw_settings(m, theme); }
+void content_view(LauncherModel* m, const LauncherTheme& theme, int) {
+    draw_custom_content(m, theme);
+}
 
 // CALL SITES: each screen's draw function goes here as its area lands (launcher/ui/<area>/).
 // The dashboard's header buttons are the entries with a width, in this order.
@@ -24,7 +28,7 @@ const LauncherScreen kScreens[] = {
     {0, "Dashboard", draw_dashboard, nullptr, 0},
     {1, "Settings", settings_view, nullptr, 110},
     {4, "Mods", draw_mods_view, mods_offered, 110},
-    {10, "Custom Content", nullptr, content_offered, 155},
+    {10, "Custom Content", content_view, content_offered, 155},
     {5, "Assist Tools", draw_assist_view, assist_offered, 110},
     {6, "Credits", draw_credits_view, credits_offered, 110},
     {2, "Controller configuration", draw_controller_view, nullptr, 0},

@@ -8,8 +8,6 @@
 #include "launcher/ui/home/home.h"
 #include "launcher/ui/media/media.h"
 
-bool g_save_fill_h = false;
-
 namespace {
 void draw_panel(const LauncherPanel* p, LauncherModel* m, const LauncherTheme& th) {
     if (p && p->draw) p->draw(m, &th);

@@ -47,9 +47,8 @@ struct VuiPlayerTabsLook {
 };
 VuiPlayerTabsLook dash_tabs_look(const LauncherTheme& theme);
 
-// Written by the dashboard each frame it draws, read by the panels it draws (the game panel's
-// g_game_visible_h and g_game_fill_h are the media area's).
-extern bool g_save_fill_h;
+// The dashboard writes the media area's g_game_visible_h, g_game_fill_h and g_save_fill_h each
+// frame it draws; the panels it draws read them.
 
 // The dashboard's arrangement for a model and a logical width.
 enum class DashLayout {

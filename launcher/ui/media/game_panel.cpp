@@ -169,8 +169,8 @@ void draw_choose_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
         }
     }
     ImGui::EndDisabled();
-    // CALL SITE: the disc selector of a tabbed dashboard (draw_disc_selector) follows here once
-    // the disc rows land.
+    // A tabbed dashboard has no selector in its verdict block: the boxed one stands here.
+    if (launcher_model_dashboard_tabbed(m)) draw_disc_selector(m, th, w, true);
 }
 
 void draw_dlc(LauncherModel* m, const LauncherTheme& th, float w) {
@@ -222,7 +222,11 @@ void draw_after_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
         }
         ImGui::EndChild();
     }
-    // CALL SITE: the save row (draw_save_row) under its separator once the save rows land.
+    if (save_row_offered(m) || m->host.password_text_path || m->host.password_record_path) {
+        ImGui::Dummy(ImVec2(0, 8));
+        ImGui::Separator();
+        draw_save_row(m, th);
+    }
 }
 
 void draw_facts(LauncherModel* m, const LauncherTheme& th, float w) {
@@ -286,8 +290,7 @@ float game_panel_reserve(const LauncherModel* m, const GamePanelMetrics& k) {
         if (m->dlc_location[0]) r += k.line_height;
         r += k.dlc_status_h;
     }
-    bool saves = m && (m->host.native_save_path || m->host.native_save_path_fn);
-    if (saves) r += 96;
+    if (save_row_offered(m)) r += 96;
     if (m && (m->host.password_text_path || m->host.password_record_path)) r += 96;
     if (m && m->host.bios_file_label && launcher_model_bios_missing(m)) r += 110;
     if (m && m->msu1_offer_pending) r += 198;
@@ -402,9 +405,10 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& th, bool fill) {
         ImGui::EndChild();
         return;
     }
-    // CALL SITE: disc profiles take the verdict block (draw_verdict_block) once the disc rows
-    // land; until then they show the cartridge verdict line.
-    draw_verdict_line(m, th, w);
+    if (disc)
+        draw_verdict_block(m, th, w, !launcher_model_dashboard_tabbed(m), true);
+    else
+        draw_verdict_line(m, th, w);
     ImGui::Dummy(ImVec2(0, 10));
     draw_meta_table(m, th, !disc);
     ImGui::Dummy(ImVec2(0, 12));

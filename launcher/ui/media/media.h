@@ -1,6 +1,7 @@
 // The media area: pick requests (ui_pick and its wrappers), the in-window file browser, the
 // game file, BIOS, system media, DLC and disc-slot requests, the game panel and the artwork
-// gallery.
+// gallery, and the saves, paks, peripherals, disc, patch, system, solar, custom content and
+// cartridge library screens with the decisions they draw by.
 //
 // Every path the player chooses arrives once through a PickRequest's completion, as UTF-8 text
 // valid during the call, or null on cancel; a request served by a desktop dialog or the
@@ -8,15 +9,18 @@
 // make no SDL, file or platform call: what they need of the system comes through MediaServices,
 // which the shell fills at window start and tests replace. Interface thread only.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "launcher/api/peripheral.h"
 #include "launcher/shell/textures.h"
 #include "launcher/theme/theme.h"
 #include "launcher/ui/common/pick_rules.h"
 
 struct LauncherModel;
+struct VortiqLauncherCCustomContentType;
 
 enum : int { kPickOpen = 0, kPickSave = 1, kPickFolder = 2 };
 enum class PathKind { missing, file, folder, other };
@@ -165,3 +169,133 @@ std::string game_panel_browse_label(const LauncherModel* model);
 // The artwork gallery of disc profiles; release frees its textures while the GL context lives.
 void draw_artwork_gallery(LauncherModel* model, float max_h, float avail_w);
 void artwork_gallery_release();
+
+// --- Saves, paks, peripherals, discs, patch, system, solar, custom content, cartridges -----
+// Host texts are drawn as text, never as format strings; a null host text draws nothing.
+
+// Controller paks: the kind combo, the Transfer Pak cards and the dashboard panel "tpak".
+struct TpakGrid {
+    int columns;
+    float card_width;
+};
+// Cards of at least 300 wide across avail, gap between them; at most cards columns.
+TpakGrid tpak_grid(float avail, float gap, int cards);
+// The kinds the combo lists: None always, kind k when bit k - 1 of options is set.
+std::vector<int> pak_kind_rows(int options);
+const char* pak_kind_label(int kind); // untranslated
+// A cartridge path is set and (the files are not checked, or the cartridge is readable).
+bool tpak_cartridge_usable(const LauncherModel* m, int port);
+// The cartridge's title from the host's check ("" when none).
+std::string tpak_title(const LauncherModel* m, int port);
+// The cartridge line without a library: the title, else the path's file name, else "".
+std::string tpak_cartridge_line(const LauncherModel* m, int port);
+// A port's cartridge against the host's cartridge library. absent only when the library
+// answered for every slot and none names the title; unknown while that cannot be told (no
+// title yet, a slot that does not answer): the cartridge is then kept.
+enum class TpakMatch { none, recognised, absent, unknown };
+struct TpakLibraryAnswer {
+    TpakMatch match;
+    int slot; // the recognised slot, else -1
+};
+TpakLibraryAnswer tpak_library_match(const LauncherModel* m, int port);
+void pak_kind_picker(LauncherModel* m, int port, float width);
+bool avail_tpak(const LauncherModel* m);
+void panel_tpak_draw(LauncherModel* m, const LauncherTheme* theme);
+void draw_pak_card(LauncherModel* m, const LauncherTheme& theme, int port, float width);
+void pak_body_transfer(LauncherModel* m, const LauncherTheme& theme, int port);
+
+// Peripherals card.
+enum class PeripheralChoice { apply, apply_kept_image, pick_image };
+// What choosing a kind does: needs no image (apply with the path emptied), needs one and the
+// configuration has a path (apply), or needs one without a path (ask for an image first).
+PeripheralChoice peripheral_choice(bool needs_image, const char* current_path);
+// Whether the row's status line shows.
+bool peripheral_status_shown(bool host_prepares_discs, int kind, const char* status);
+// The pick completion: false (and the row's message) for a path too long for the record.
+bool peripheral_take_path(VortiqLauncherCPeripheral* row, VortiqLauncherCPeripheralConfig* config,
+                          const char* path);
+void request_peripheral_image(LauncherModel* m, int row, VortiqLauncherCPeripheralConfig config);
+void draw_peripherals(LauncherModel* m, const LauncherTheme& theme);
+
+// Save panel and memory-card slots.
+extern bool g_save_fill_h;        // set by the dashboard: the memory-card tiles fill the height
+extern LauncherTexture g_memcard; // the memory-card picture (zero: none)
+struct MemcardGrid {
+    float tile_width;
+    int columns;
+};
+MemcardGrid memcard_grid(float avail, float gap, int tiles);
+int memcard_used_count(uint16_t mask); // bits 0..14 only
+float memcard_block_side(float avail); // (avail - 56) / 15, at most 18
+// The part of path after its last '/' or '\', or "Memory Card <slot + 1>" when the path is
+// empty or ends in a separator; at most max_chars characters.
+std::string memcard_card_name(const char* path, int slot, size_t max_chars);
+bool avail_save(const LauncherModel* m);
+void panel_save_draw(LauncherModel* m, const LauncherTheme* theme);
+void draw_memcard_slot(LauncherModel* m, const LauncherTheme& theme, int slot);
+void memcard_browse_new(LauncherModel* m, const LauncherTheme& theme, int slot, float width);
+void draw_host_card_slot(LauncherModel* m, const LauncherTheme& theme, int slot);
+void memcard_block_strip(const LauncherTheme& theme, uint16_t mask);
+
+// Battery save row and game password.
+// The battery-save flag: the host supplies a native save path or a save path callback.
+bool save_row_offered(const LauncherModel* m);
+// name cut to its longest prefix + "…" that fits room (by width); name itself when it fits or
+// when room is 0 or less; "…" alone when no prefix fits. Whole UTF-8 characters only.
+std::string save_name_fit(const std::string& name, float room, float (*width)(const char*, void*),
+                          void* user);
+void draw_save_row(LauncherModel* m, const LauncherTheme& theme);
+
+// Disc selector and verdict.
+extern bool g_disc_note_reveal;
+extern float g_disc_note_top, g_disc_note_bottom;
+enum class VerdictIcon { none, ok, warn, bad };
+enum class VerdictTone { muted, good, warn, refusal };
+struct VerdictHeadline {
+    const char* text; // untranslated
+    VerdictIcon icon;
+    VerdictTone tone;
+};
+VerdictHeadline verdict_headline(bool chosen, int verdict);
+struct VerdictRow {
+    const char* key; // untranslated
+    std::string value;
+    bool show_mark, ok, refusal; // refusal: the cross in the refusal colour
+    bool wrapped;
+};
+std::vector<VerdictRow> verdict_rows(const LauncherModel* m);
+void draw_disc_selector(LauncherModel* m, const LauncherTheme& theme, float width, bool boxed);
+void draw_verdict_block(LauncherModel* m, const LauncherTheme& theme, float width,
+                        bool with_selector, bool reveal);
+
+// ROM patch card (top of the Mods view).
+void draw_rom_patch(LauncherModel* m, const LauncherTheme& theme);
+
+// System panel and BIOS rows.
+bool avail_system(const LauncherModel* m);
+// The generic BIOS row's value and whether it is muted.
+struct BiosValue {
+    std::string text;
+    bool muted;
+};
+BiosValue system_bios_value(const LauncherModel* m);
+void panel_system_draw(LauncherModel* m, const LauncherTheme* theme);
+void draw_system_controls(LauncherModel* m, const LauncherTheme& theme);
+void draw_named_system_file(LauncherModel* m, const LauncherTheme& theme);
+
+// Solar sensor panel.
+bool avail_solar(const LauncherModel* m);
+int solar_full_sun_shown(int stored); // 900 for 0 or less
+void panel_solar_draw(LauncherModel* m, const LauncherTheme* theme);
+
+// Custom content page.
+// A type's comma-separated patterns, each trimmed of blanks and tabs, empty ones dropped.
+std::vector<std::string> content_patterns(const char* text);
+// The pending import's label from a chosen path: folder types its last component, file types
+// the name without its extension; "Custom content" when that is empty.
+std::string content_import_label(const char* path, bool folder);
+void content_pick(LauncherModel* m, const VortiqLauncherCCustomContentType& type);
+void draw_custom_content(LauncherModel* m, const LauncherTheme& theme);
+
+// Cartridge library (the netplay room's "Cartridges" section).
+void draw_cartridge_library(LauncherModel* m, bool always_open);

@@ -1,0 +1,437 @@
+// The dashboard's "save" panel: what the console keeps its progress in. Battery-save consoles
+// get the save row, PlayStation consoles two memory-card slots (side by side or as tabs, with
+// the Quick Mods card when the host offers it), host-card consoles the host's slots.
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "launcher/api/storage.h"
+#include "launcher/model/model.h"
+#include "launcher/ui/common/widgets.h"
+#include "launcher/ui/media/media.h"
+#include "launcher/ui/media/media_draw.h"
+#include "launcher/ui/mods/mods.h"
+
+bool g_save_fill_h = false;
+LauncherTexture g_memcard = {};
+
+namespace {
+
+using media_draw::tr;
+
+constexpr float kTile = 300;
+constexpr float kQuickModsH = 250;
+constexpr float kPictureW = 97.46f; // the card's 37:41 shape at 108 high
+constexpr float kPictureH = 108;
+
+// The tile layout's fill mode for this frame (set by the dashboard through the hint).
+bool s_fill = false;
+
+int save_kind(const LauncherModel* m) { return m->profile ? m->profile->save_kind : 0; }
+bool running(const LauncherModel* m) { return m->host.game_running != 0; }
+bool enabled(const LauncherModel* m, int slot) { return m->settings.memcard_enabled[slot] != 0; }
+
+const VortiqLauncherCHostCardService* host_cards(const LauncherModel* m) {
+    return static_cast<const VortiqLauncherCHostCardService*>(m->host.host_card_service);
+}
+
+std::vector<std::string> card_patterns() { return {"*.mcd", "*.mcr", "*.mc"}; }
+
+void picture(float w, float h) {
+    if (g_memcard.id && g_memcard.height > 0) {
+        float pw = h * static_cast<float>(g_memcard.width) / static_cast<float>(g_memcard.height);
+        ImGui::Image(ImTextureRef(static_cast<ImTextureID>(g_memcard.id)), ImVec2(pw, h));
+    } else {
+        ImGui::Dummy(ImVec2(w, h));
+    }
+}
+
+void enabled_box(LauncherModel* m, int slot) {
+    bool on = enabled(m, slot);
+    ImGui::BeginDisabled(running(m));
+    if (ImGui::Checkbox(tr("Enabled"), &on)) launcher_model_toggle_memcard(m, slot);
+    ImGui::EndDisabled();
+}
+
+void used_line(const LauncherModel* m, const LauncherTheme& th, int slot) {
+    char used[24];
+    std::snprintf(used, sizeof used, "%d / 15",
+                  memcard_used_count(launcher_model_memcard_blocks_used(m, slot)));
+    media_draw::text(th.text_muted, used);
+}
+
+void card_name(const LauncherModel* m, const LauncherTheme& th, int slot) {
+    std::string name = memcard_card_name(m->settings.memcard_path[slot], slot, 39);
+    media_draw::text(enabled(m, slot) ? th.accent : th.text_muted, name.c_str());
+}
+
+// The wide layout of one tab: the picture, then the switch, name, count, strip and buttons.
+void wide_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
+    const ImVec2 start = ImGui::GetCursorPos();
+    picture(kPictureW, kPictureH);
+    const float bottom = start.y + kPictureH;
+    ImGui::SameLine(0, 18);
+    ImGui::BeginGroup();
+    enabled_box(m, slot);
+    ImGui::SameLine(0, 16);
+    card_name(m, th, slot);
+    ImGui::SameLine(0, 12);
+    used_line(m, th, slot);
+    ImGui::Dummy(ImVec2(0, 4));
+    {
+        ThemeScope dim;
+        dim.var(ImGuiStyleVar_Alpha, ImGui::GetStyle().Alpha * (enabled(m, slot) ? 1.0f : 0.4f));
+        memcard_block_strip(th, launcher_model_memcard_blocks_used(m, slot));
+        ImGui::Dummy(ImVec2(0, 6));
+        memcard_browse_new(m, th, slot, 150);
+    }
+    ImGui::EndGroup();
+    if (ImGui::GetCursorPosY() < bottom) ImGui::SetCursorPosY(bottom);
+}
+
+void quick_mods_tile(LauncherModel* m, const LauncherTheme& th, float w, const char* outer,
+                     const char* inner) {
+    begin_container(outer, ImVec2(w, kQuickModsH), 0, 0);
+    ImGui::BeginChild(inner, ImVec2(w, kQuickModsH), ImGuiChildFlags_Borders);
+    draw_quick_mods(m, th);
+    ImGui::EndChild();
+    ImGui::EndChild();
+}
+
+void memcard_grid_draw(LauncherModel* m, const LauncherTheme& th) {
+    const int slots =
+        launcher_model_memcard_slot_count(m, m->profile && m->profile->card_slots == 1 ? 1 : 2);
+    const bool quick = m->host.quick_mods_offered != 0;
+    const int n = slots + (quick ? 1 : 0);
+    s_fill = g_save_fill_h && ImGui::GetContentRegionAvail().y > 180;
+    if (n <= 0) {
+        g_save_fill_h = s_fill = false;
+        return;
+    }
+    const float gap = th.spacing_sm;
+    const MemcardGrid g = memcard_grid(ImGui::GetContentRegionAvail().x, gap, n);
+    const float fill_h = ImGui::GetContentRegionAvail().y;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) {
+            if (i % g.columns == 0)
+                ImGui::Dummy(ImVec2(0, gap));
+            else
+                ImGui::SameLine(0, gap);
+        }
+        char outer[16], inner[16];
+        std::snprintf(outer, sizeof outer, "mcc%d", i);
+        std::snprintf(inner, sizeof inner, "mcp%d", i);
+        if (i == slots) {
+            quick_mods_tile(m, th, g.tile_width, outer, inner);
+            continue;
+        }
+        if (s_fill) {
+            begin_container(outer, ImVec2(g.tile_width, fill_h), 0, 0);
+            ImGui::BeginChild(inner, ImVec2(g.tile_width, fill_h), ImGuiChildFlags_Borders,
+                              ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+        } else {
+            begin_container(outer, g.tile_width);
+            ImGui::BeginChild(inner, ImVec2(g.tile_width, 0),
+                              ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY);
+        }
+        draw_memcard_slot(m, th, i);
+        ImGui::EndChild();
+        ImGui::EndChild();
+    }
+    g_save_fill_h = s_fill = false;
+}
+
+// The tab row: Dear ImGui's own tab bar stands in for the dashboard tab-row widget.
+void tab_row(LauncherModel* m, const char* id, int count, const char* const* labels) {
+    int current = launcher_model_card_tab(m);
+    if (!ImGui::BeginTabBar(id)) return;
+    for (int i = 0; i < count; ++i) {
+        char label[112];
+        std::snprintf(label, sizeof label, "%s###tab%d", labels[i], i);
+        ImGuiTabItemFlags flags = i == current ? ImGuiTabItemFlags_SetSelected : 0;
+        bool open = ImGui::BeginTabItem(label, nullptr, flags);
+        if (ImGui::IsItemClicked() && i != current) launcher_model_set_card_tab(m, i);
+        if (open) ImGui::EndTabItem();
+    }
+    ImGui::EndTabBar();
+}
+
+void memcard_tabs_draw(LauncherModel* m, const LauncherTheme& th) {
+    const int tabs = std::clamp(launcher_model_card_tabs(m), 1, 2);
+    char labels[2][48];
+    const char* ptrs[2] = {labels[0], labels[1]};
+    for (int i = 0; i < tabs; ++i)
+        std::snprintf(labels[i], sizeof labels[i], "%s %d \xC2\xB7 %d/15", tr("Card"), i + 1,
+                      memcard_used_count(launcher_model_memcard_blocks_used(m, i)));
+    tab_row(m, "card_tabs", tabs, ptrs);
+    const int slot = std::clamp(launcher_model_card_tab(m), 0, tabs - 1);
+    begin_container("mc_tab", ImVec2(0, 0), ImGuiChildFlags_AutoResizeY, 0);
+    ImGui::BeginChild("mcp", ImVec2(0, 0), ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY);
+    if (ImGui::GetContentRegionAvail().x >= 480)
+        wide_slot(m, th, slot);
+    else
+        draw_memcard_slot(m, th, slot);
+    ImGui::EndChild();
+    ImGui::EndChild();
+    if (m->host.quick_mods_offered) {
+        ImGui::Dummy(ImVec2(0, th.spacing_sm));
+        quick_mods_tile(m, th, ImGui::GetContentRegionAvail().x, "mc_quick", "mcq");
+    }
+}
+
+std::string host_slot_title(int slot) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%s %d", tr("Card"), slot + 1);
+    return t;
+}
+
+void host_cards_draw(LauncherModel* m, const LauncherTheme& th) {
+    const int count = launcher_model_host_card_slot_count(m);
+    if (count <= 0) return;
+    if (!launcher_model_card_tabs(m) || !m->profile || !m->profile->tabs) {
+        for (int slot = 0; slot < count; ++slot) {
+            ImGui::PushID(slot);
+            if (slot > 0) ImGui::Dummy(ImVec2(0, th.spacing_sm));
+            begin_container("host_mc_slot", ImVec2(0, 0), ImGuiChildFlags_AutoResizeY, 0);
+            ImGui::BeginChild("host_mc", ImVec2(0, 0),
+                              ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY);
+            draw_host_card_slot(m, th, slot);
+            ImGui::EndChild();
+            ImGui::EndChild();
+            ImGui::PopID();
+        }
+        return;
+    }
+    char labels[2][96];
+    const char* ptrs[2] = {labels[0], labels[1]};
+    for (int i = 0; i < count && i < 2; ++i) {
+        std::string base = host_slot_title(i);
+        const LauncherHostCardInfo& info = m->host_card_info[i];
+        if (m->host_card_inspected[i] && info.block_count > 0)
+            std::snprintf(labels[i], sizeof labels[i], "%s \xC2\xB7 %d/%d", base.c_str(),
+                          info.blocks_used, info.block_count);
+        else
+            std::snprintf(labels[i], sizeof labels[i], "%s", base.c_str());
+    }
+    tab_row(m, "host_card_tabs", std::min(count, 2), ptrs);
+    const int slot = std::clamp(launcher_model_card_tab(m), 0, std::min(count, 2) - 1);
+    begin_container("host_mc_tab", ImVec2(0, 0), ImGuiChildFlags_AutoResizeY, 0);
+    ImGui::BeginChild("host_mc", ImVec2(0, 0),
+                      ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY);
+    draw_host_card_slot(m, th, slot);
+    ImGui::EndChild();
+    ImGui::EndChild();
+}
+
+} // namespace
+
+MemcardGrid memcard_grid(float avail, float gap, int tiles) {
+    MemcardGrid g{kTile, 1};
+    if (tiles < 1) return g;
+    int fit = std::max(1, static_cast<int>((avail + gap) / (gap + kTile)));
+    if (fit <= 1) g.tile_width = std::min(avail, kTile);
+    if (g.tile_width <= 0) g.tile_width = 1;
+    g.columns = std::clamp(static_cast<int>((avail + gap) / (gap + g.tile_width)), 1, tiles);
+    return g;
+}
+
+int memcard_used_count(uint16_t mask) {
+    int n = 0;
+    for (int i = 0; i < 15; ++i) n += (mask >> i) & 1;
+    return n;
+}
+
+float memcard_block_side(float avail) { return std::min((avail - 56) / 15, 18.0f); }
+
+std::string memcard_card_name(const char* path, int slot, size_t max_chars) {
+    std::string_view name = picker_file_name(path ? path : "");
+    std::string out;
+    if (name.empty()) {
+        char fallback[48];
+        std::snprintf(fallback, sizeof fallback, "%s %d", tr("Memory Card"), slot + 1);
+        out = fallback;
+    } else {
+        out = picker_display_text(name);
+    }
+    // Whole characters only: count lead bytes.
+    size_t chars = 0, i = 0;
+    for (; i < out.size(); ++i) {
+        if ((static_cast<unsigned char>(out[i]) & 0xC0) == 0x80) continue;
+        if (chars == max_chars) break;
+        ++chars;
+    }
+    out.resize(i);
+    return out;
+}
+
+bool avail_save(const LauncherModel* m) {
+    if (!m || !m->profile) return false;
+    switch (m->profile->save_kind) {
+    case 1: return save_row_offered(m);
+    case 2: return true;
+    case 3: return launcher_model_host_card_slot_count(m) > 0;
+    default: return false;
+    }
+}
+
+void panel_save_draw(LauncherModel* m, const LauncherTheme* theme) {
+    if (!m || !theme) return;
+    const LauncherTheme& th = *theme;
+    const int kind = save_kind(m);
+    if (kind == 3) {
+        host_cards_draw(m, th);
+        return;
+    }
+    // The Memory Card Manager is not part of this build: its button is not drawn.
+    if (kind == 2) {
+        if (m->profile && m->profile->tabs && launcher_model_card_tabs(m))
+            memcard_tabs_draw(m, th);
+        else
+            memcard_grid_draw(m, th);
+        return;
+    }
+    g_save_fill_h = false;
+    if (ImGui::BeginChild("save", ImVec2(0, 0),
+                          ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY)) {
+        eyebrow_tracked(tr("SAVES"));
+        draw_save_row(m, th);
+    }
+    ImGui::EndChild();
+}
+
+void draw_memcard_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
+    if (!m || slot < 0 || slot > 1) return;
+    ImGui::PushID(slot);
+    float pw = kPictureW, ph = kPictureH;
+    if (s_fill) {
+        const ImVec2 room = ImGui::GetContentRegionAvail();
+        float side = std::min(room.x * 0.5f * 1.1081082f, room.y - 110);
+        if (side < 92) {
+            pw = 83.02f;
+            ph = 92;
+        } else {
+            side = std::min(side, 200.0f);
+            pw = side * 0.902439f;
+            ph = side;
+        }
+    }
+    const ImVec2 origin = ImGui::GetCursorPos();
+    picture(pw, ph);
+    const float x = origin.x + pw + 14;
+    ImGui::SetCursorPos(ImVec2(x, origin.y));
+    enabled_box(m, slot);
+    ImGui::SetCursorPos(ImVec2(x, origin.y + ImGui::GetFrameHeight() + 10));
+    card_name(m, th, slot);
+    ImGui::SetCursorPos(ImVec2(x, ImGui::GetCursorPosY() + 6));
+    used_line(m, th, slot);
+    ImGui::SetCursorPos(ImVec2(origin.x, std::max(ImGui::GetCursorPosY(), origin.y + ph + 14)));
+    ThemeScope dim;
+    dim.var(ImGuiStyleVar_Alpha, ImGui::GetStyle().Alpha * (enabled(m, slot) ? 1.0f : 0.4f));
+    memcard_block_strip(th, launcher_model_memcard_blocks_used(m, slot));
+    ImGui::Dummy(ImVec2(0, s_fill ? std::max(16.0f, ImGui::GetContentRegionAvail().y - 32) : 16));
+    memcard_browse_new(m, th, slot, (ImGui::GetContentRegionAvail().x - th.spacing_sm) / 2);
+    ImGui::PopID();
+}
+
+void memcard_browse_new(LauncherModel* m, const LauncherTheme& th, int slot, float width) {
+    if (!m) return;
+    ImGui::BeginDisabled(running(m));
+    if (ImGui::Button(tr("Browse"), ImVec2(width, 32)))
+        ui_pick_file(m, "Select memory card image", card_patterns(),
+                     "PS1 memory card (.mcd .mcr .mc)", [m, slot](const char* p) {
+                         if (p) launcher_model_set_memcard_path(m, slot, p);
+                     });
+    ImGui::SameLine(0, th.spacing_sm);
+    if (ImGui::Button(tr("New"), ImVec2(width, 32)))
+        ui_pick_save_file(m, "Create new memory card", card_patterns(), "PS1 memory card (.mcd)",
+                          [m, slot](const char* p) {
+                              if (p) launcher_model_new_memcard(m, slot, p);
+                          });
+    ImGui::EndDisabled();
+}
+
+void draw_host_card_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
+    if (!m || slot < 0 || slot >= launcher_model_host_card_slot_count(m)) return;
+    const VortiqLauncherCHostCardService* s = host_cards(m);
+    ImGui::PushID(slot);
+    const std::string title = host_slot_title(slot);
+    const bool has_switch = launcher_model_host_card_has_switch(m) != 0;
+    const LauncherHostCardInfo& info = m->host_card_info[slot];
+    const bool inspected = m->host_card_inspected[slot] != 0;
+    char counter[32] = {};
+    if (inspected && info.block_count > 0)
+        std::snprintf(counter, sizeof counter, "%d / %d", info.blocks_used, info.block_count);
+    bool on = true;
+    if (has_switch) {
+        eyebrow_tracked(title.c_str());
+        on = launcher_model_host_card_enabled(m, slot) != 0;
+        bool box = on;
+        ImGui::BeginDisabled(running(m));
+        if (ImGui::Checkbox(tr("Enabled"), &box)) launcher_model_toggle_host_card(m, slot);
+        ImGui::EndDisabled();
+    } else {
+        ImGui::TextUnformatted(title.c_str());
+    }
+    if (counter[0]) {
+        ImGui::SameLine(0, 12);
+        media_draw::text(th.text_muted, counter);
+    }
+    ThemeScope dim;
+    dim.var(ImGuiStyleVar_Alpha, ImGui::GetStyle().Alpha * (on ? 1.0f : 0.4f));
+    const char* path = m->settings.memcard_path[slot];
+    if (path[0]) {
+        media_draw::text(th.text, memcard_card_name(path, slot, 511).c_str(), true);
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", path);
+    } else {
+        media_draw::text(th.text, tr("No card"), true);
+    }
+    if (inspected) {
+        if (info.block_count > 0) {
+            ThemeScope bar;
+            bar.color(ImGuiCol_PlotHistogram, th.accent);
+            ImGui::ProgressBar(
+                static_cast<float>(info.blocks_used) / static_cast<float>(info.block_count),
+                ImVec2(-1, 18), "");
+        }
+        media_draw::text(info.ready ? th.text_muted : th.warn, info.message, true);
+    }
+    ImGui::BeginDisabled(running(m));
+    if (ImGui::Button(tr("Browse")))
+        ui_pick_file(m, title.c_str(), {}, nullptr, [m, slot](const char* p) {
+            if (p) launcher_model_import_card_path(m, slot, p);
+        });
+    if (s && s->create) {
+        ImGui::SameLine(0, th.spacing_sm);
+        if (ImGui::Button(tr("New")))
+            ui_pick_save_file(m, title.c_str(), {}, nullptr, [m, slot](const char* p) {
+                if (p) launcher_model_select_card_path(m, slot, p, 1);
+            });
+    }
+    if (!has_switch) {
+        ImGui::SameLine(0, th.spacing_sm);
+        ImGui::BeginDisabled(!path[0]);
+        if (ImGui::Button(tr("Eject"))) launcher_model_select_card_path(m, slot, "", 0);
+        ImGui::EndDisabled();
+    }
+    ImGui::EndDisabled();
+    if (running(m)) media_draw::text(th.text, "Close the game before changing memory cards.", true);
+    if (m->host_card_status[slot][0]) media_draw::text(th.warn, m->host_card_status[slot], true);
+    ImGui::PopID();
+}
+
+void memcard_block_strip(const LauncherTheme& th, uint16_t mask) {
+    const float d = memcard_block_side(ImGui::GetContentRegionAvail().x);
+    if (d <= 0) return;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const float alpha = ImGui::GetStyle().Alpha;
+    for (int i = 0; i < 15; ++i) {
+        ImVec2 a(at.x + static_cast<float>(i) * (d + 4), at.y);
+        ImVec2 b(a.x + d, a.y + d);
+        dl->AddRectFilled(a, b, vez_u32((mask >> i) & 1 ? th.accent : th.control, alpha), 3);
+        dl->AddRect(a, b, vez_u32(th.border, alpha), 3, 0, 1);
+    }
+    ImGui::Dummy(ImVec2(15 * d + 56, d));
+}
