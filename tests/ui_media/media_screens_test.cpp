@@ -1,0 +1,871 @@
+// The saves, paks, peripherals, disc, patch, system, solar, custom content and cartridge
+// library screens: their decisions as tables, their pick completions through the in-window
+// browser, and every screen drawn headless over host configurations with fake host tables
+// that record each call (the DS host, no tables, every table, each table missing one member).
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "launcher/api/cartridge.h"
+#include "launcher/api/config.h"
+#include "launcher/api/content.h"
+#include "launcher/api/peripheral.h"
+#include "launcher/api/settings.h"
+#include "launcher/api/storage.h"
+#include "launcher/model/model.h"
+#include "launcher/theme/theme.h"
+#include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/home/home.h"
+#include "launcher/ui/media/media.h"
+#include "tests/support/headless_imgui.h"
+
+namespace {
+
+// --- Decisions ------------------------------------------------------------------------------
+
+TEST(MediaRules, TransferPakGridFitsCardsOfThreeHundred) {
+    struct Case {
+        float avail, gap;
+        int cards, columns;
+        float width;
+    };
+    const Case cases[] = {
+        {700, 16, 2, 2, 342},   // (700 + 16) / 316 = 2 columns of 342
+        {700, 16, 4, 2, 342},   // still two per row
+        {700, 16, 1, 1, 700},   // never more columns than cards
+        {250, 16, 3, 1, 250},   // narrower than a card: one column, the whole width
+        {1300, 16, 4, 4, 313},  // (1300 - 48) / 4
+        {0.5f, 16, 2, 1, 0.5f}, // below 1 pixel the card takes the whole width
+    };
+    for (const Case& c : cases) {
+        TpakGrid g = tpak_grid(c.avail, c.gap, c.cards);
+        EXPECT_EQ(g.columns, c.columns) << c.avail << " " << c.cards;
+        EXPECT_FLOAT_EQ(g.card_width, c.width) << c.avail << " " << c.cards;
+    }
+}
+
+TEST(MediaRules, MemoryCardGridShrinksBelowOneTile) {
+    struct Case {
+        float avail;
+        int tiles;
+        float tile;
+        int columns;
+    };
+    const Case cases[] = {
+        {900, 2, 300, 2}, {608, 2, 300, 2}, {607, 2, 300, 1}, // 608 = two tiles and one gap
+        {607, 3, 300, 1}, {250, 2, 250, 1}, {1000, 3, 300, 3}, {1000, 2, 300, 2},
+    };
+    for (const Case& c : cases) {
+        MemcardGrid g = memcard_grid(c.avail, 8, c.tiles);
+        EXPECT_FLOAT_EQ(g.tile_width, c.tile) << c.avail;
+        EXPECT_EQ(g.columns, c.columns) << c.avail << " " << c.tiles;
+    }
+}
+
+TEST(MediaRules, CardNamesAndBlockCounts) {
+    struct Case {
+        const char* path;
+        int slot;
+        size_t max;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"C:\\cards\\epsxe000.mcr", 0, 39, "epsxe000.mcr"},
+        {"/home/p/cards/", 1, 39, "Memory Card 2"},
+        {"", 0, 39, "Memory Card 1"},
+        {nullptr, 1, 39, "Memory Card 2"},
+        {"/a/0123456789012345678901234567890123456789.mcd", 0, 39,
+         "012345678901234567890123456789012345678"},
+        {"/a/\xC3\xA9t\xC3\xA9.mcd", 0, 3, "\xC3\xA9t\xC3\xA9"}, // whole characters
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(memcard_card_name(c.path, c.slot, c.max), c.name) << (c.path ? c.path : "null");
+    EXPECT_EQ(memcard_used_count(0x7FFF), 15);
+    EXPECT_EQ(memcard_used_count(0xFFFF), 15); // bit 15 is never a block
+    EXPECT_EQ(memcard_used_count(0x0005), 2);
+    EXPECT_FLOAT_EQ(memcard_block_side(356), 18); // (356 - 56) / 15 = 20, capped
+    EXPECT_FLOAT_EQ(memcard_block_side(206), 10);
+}
+
+TEST(MediaRules, VerdictHeadlines) {
+    struct Case {
+        bool chosen;
+        int verdict;
+        const char* text;
+        VerdictIcon icon;
+        VerdictTone tone;
+    };
+    const Case cases[] = {
+        {false, 1, "No disc selected", VerdictIcon::none, VerdictTone::muted},
+        {true, 1, "Disc verified", VerdictIcon::ok, VerdictTone::good},
+        {true, 2, "Disc verified (warnings)", VerdictIcon::warn, VerdictTone::warn},
+        {true, 3, "Disc verification failed", VerdictIcon::bad, VerdictTone::refusal},
+        {true, 0, "Disc not recognized", VerdictIcon::none, VerdictTone::warn},
+        {true, 9, "Disc not recognized", VerdictIcon::none, VerdictTone::warn},
+    };
+    for (const Case& c : cases) {
+        VerdictHeadline h = verdict_headline(c.chosen, c.verdict);
+        EXPECT_STREQ(h.text, c.text);
+        EXPECT_EQ(h.icon, c.icon) << c.text;
+        EXPECT_EQ(h.tone, c.tone) << c.text;
+    }
+}
+
+// A model on a profile, with what a test sets in its configuration.
+struct Host {
+    VortiqLauncherCSettings settings{};
+    VortiqLauncherCConfig config{};
+    LauncherModel model{};
+    bool live = false;
+    explicit Host(const char* label) {
+        config.title = "Test";
+        config.platform_label = label;
+    }
+    LauncherModel* init(const char* game = "") {
+        launcher_model_init(&model, &settings, &config, game);
+        live = true;
+        return &model;
+    }
+    ~Host() {
+        if (live) launcher_model_release(&model);
+    }
+};
+
+std::string row_text(const std::vector<VerdictRow>& rows) {
+    std::string s;
+    for (const VerdictRow& r : rows) {
+        s += r.key;
+        s += "=" + r.value;
+        if (r.show_mark) s += r.ok ? " +" : (r.refusal ? " x!" : " x");
+        s += "; ";
+    }
+    return s;
+}
+
+TEST(MediaRules, VerdictRowsForBothConsoleKinds) {
+    struct Case {
+        const char* label; // profile
+        bool chosen;
+        VortiqLauncherCDiscVerify verify;
+        bool netplay;
+        std::string rows;
+    };
+    VortiqLauncherCDiscVerify good{};
+    std::snprintf(good.serial, sizeof good.serial, "SLUS-00001");
+    std::snprintf(good.region, sizeof good.region, "NTSC-U");
+    good.region_ok = 1;
+    good.verdict = 1;
+    good.sbi_state = 2;
+    good.track_count = 2;
+    good.tracks_ok = 1;
+    VortiqLauncherCDiscVerify bare{};
+    bare.verdict = 3;
+    bare.sbi_state = 1;
+    const char* dash = "\xE2\x80\x94";
+    std::string d = dash;
+    const std::string none_serial =
+        "Serial=" + d + "; Region=" + d + "; ISO header=" + d + "; SBI File=" + d + "; ";
+    const Case cases[] = {
+        {"PLAYSTATION", true, good, false,
+         "Serial=SLUS-00001 +; Region=NTSC-U +; ISO header=OK +; SBI File=OK +; "},
+        {"PLAYSTATION", false, bare, false, none_serial},
+        {"PLAYSTATION", true, bare, false,
+         "Serial=" + d + " x; Region=" + d + " x; ISO header=Mismatch x; SBI File=Missing x; "},
+        {"SEGA SATURN", true, good, false, "Region=NTSC-U +; Disc image=Matches +; "},
+        {"SEGA SATURN", false, good, false, "Region=" + d + "; Disc image=" + d + "; "},
+    };
+    for (const Case& c : cases) {
+        Host h(c.label);
+        LauncherModel* m = h.init();
+        m->rom_present = c.chosen;
+        m->disc_verification = c.verify;
+        m->netplay_on = c.netplay;
+        EXPECT_EQ(row_text(verdict_rows(m)), c.rows) << c.label << " chosen=" << c.chosen;
+    }
+}
+
+TEST(MediaRules, PatternsSplitTrimmedAndLabelsFromPaths) {
+    EXPECT_EQ(content_patterns(" *.zip ,\t*.pak\t,, ,*.7z"),
+              (std::vector<std::string>{"*.zip", "*.pak", "*.7z"}));
+    EXPECT_TRUE(content_patterns("").empty());
+    EXPECT_TRUE(content_patterns(nullptr).empty());
+    EXPECT_EQ(content_patterns("*.a"), std::vector<std::string>{"*.a"});
+    struct Case {
+        const char* path;
+        bool folder;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"/music/My Pack/", true, "My Pack"},
+        {"C:\\Packs\\Skins\\", true, "Skins"},
+        {"/packs/hero.skin.zip", false, "hero.skin"},
+        {"/packs/.hidden", false, ".hidden"},
+        {"/", true, "Custom content"},
+        {"/packs/archive.zip", true, "archive.zip"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(content_import_label(c.path, c.folder), c.label) << c.path;
+}
+
+// Widths of 10 per byte: the fit is a byte count the table can read.
+float ten_per_byte(const char* s, void*) { return 10.0f * static_cast<float>(std::strlen(s)); }
+
+TEST(MediaRules, SaveNameFitsWithAnInjectedWidth) {
+    const std::string ell = "\xE2\x80\xA6"; // three bytes: 30 wide
+    struct Case {
+        const char* name;
+        float room;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"game.sav", 100, "game.sav"},       // fits
+        {"game.sav", 80, "game.sav"},        // exactly fits
+        {"longname.sav", 80, "longn" + ell}, // 5 bytes + the ellipsis = 80
+        {"longname.sav", 0, "longname.sav"}, // no room: unshortened
+        {"longname.sav", -5, "longname.sav"},
+        {"longname.sav", 35, ell},                                      // no prefix fits
+        {"\xC3\xA9\xC3\xA9\xC3\xA9.sav", 70, "\xC3\xA9\xC3\xA9" + ell}, // whole characters
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(save_name_fit(c.name, c.room, ten_per_byte, nullptr), c.shown)
+            << c.name << " in " << c.room;
+}
+
+TEST(MediaRules, PeripheralAndPakRules) {
+    EXPECT_EQ(peripheral_choice(false, "/a.img"), PeripheralChoice::apply);
+    EXPECT_EQ(peripheral_choice(true, "/a.img"), PeripheralChoice::apply_kept_image);
+    EXPECT_EQ(peripheral_choice(true, ""), PeripheralChoice::pick_image);
+    struct Case {
+        bool prepares;
+        int kind;
+        const char* status;
+        bool shown;
+    };
+    const Case cases[] = {
+        {false, 0, "Ready", true},
+        {false, 1, "", false},
+        {true, 0, "Ready", false},
+        {true, 1, "Ready", true},
+        {true, 1, "SD connects at launch", false},
+        {false, 1, "SD connects at launch", true},
+        {true, 1, nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(peripheral_status_shown(c.prepares, c.kind, c.status), c.shown)
+            << (c.status ? c.status : "null") << " kind " << c.kind;
+    EXPECT_EQ(pak_kind_rows(1), (std::vector<int>{0, 1}));
+    EXPECT_EQ(pak_kind_rows(3), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(pak_kind_rows(0), (std::vector<int>{0}));
+    EXPECT_EQ(solar_full_sun_shown(0), 900);
+    EXPECT_EQ(solar_full_sun_shown(-3), 900);
+    EXPECT_EQ(solar_full_sun_shown(450), 450);
+}
+
+TEST(MediaRules, PeripheralPathOfTheRecordsSizeIsRefused) {
+    VortiqLauncherCPeripheral row{};
+    VortiqLauncherCPeripheralConfig config{};
+    std::string fits(1023, 'a'), too_long(1024, 'a');
+    EXPECT_TRUE(peripheral_take_path(&row, &config, fits.c_str()));
+    EXPECT_EQ(std::strlen(config.image_path), 1023u);
+    EXPECT_FALSE(peripheral_take_path(&row, &config, too_long.c_str()));
+    EXPECT_STREQ(row.message, "The image path is too long.");
+    EXPECT_EQ(std::strlen(config.image_path), 1023u); // the earlier path is kept
+}
+
+TEST(MediaRules, BiosValueByProfile) {
+    struct Case {
+        const char* label;
+        const char* path;
+        bool builtin;
+        const char* text;
+        bool muted;
+    };
+    const Case cases[] = {
+        {"PLAYSTATION", "/bios/scph.bin", false, "/bios/scph.bin", false},
+        {"GAME BOY ADVANCE", "", false, "Retail GBA BIOS required", true},
+        {"PLAYSTATION", "", true, "OpenBIOS", true},
+        {"PLAYSTATION", "", false, "(none selected)", true},
+    };
+    for (const Case& c : cases) {
+        Host h(c.label);
+        LauncherModel* m = h.init();
+        std::snprintf(m->settings.bios_path, sizeof m->settings.bios_path, "%s", c.path);
+        m->builtin_bios_usable = c.builtin;
+        BiosValue v = system_bios_value(m);
+        EXPECT_EQ(v.text, c.text);
+        EXPECT_EQ(v.muted, c.muted) << c.text;
+    }
+}
+
+// --- Fake host tables that record every call -----------------------------------------------
+
+std::vector<std::string>& calls() {
+    static std::vector<std::string> log;
+    return log;
+}
+bool called(const char* name) {
+    for (const std::string& c : calls())
+        if (c == name) return true;
+    return false;
+}
+void rec(const char* name) { calls().push_back(name); }
+
+struct CartState {
+    int selection = 1;
+    std::string save = "/saves/red.sav";
+    bool title_known = true; // the cartridge library lists the cartridge's title
+};
+CartState& cart() {
+    static CartState s;
+    return s;
+}
+
+VortiqLauncherCCartridgeLibrary full_library() {
+    VortiqLauncherCCartridgeLibrary lib{};
+    lib.count = 2;
+    lib.get = [](void*, int32_t i, char* name, int32_t ns, char* path, int32_t ps,
+                 int32_t* verified) -> int32_t {
+        rec("cart.get");
+        if (i == 0) {
+            std::snprintf(name, static_cast<size_t>(ns), "%s",
+                          cart().title_known ? "POKEMON RED (USA)" : "TETRIS DX");
+            std::snprintf(path, static_cast<size_t>(ps), "/lib/red.gb");
+            *verified = 1;
+            return 1;
+        }
+        if (i == 1) {
+            std::snprintf(name, static_cast<size_t>(ns), "ZELDA DX");
+            path[0] = '\0';
+            *verified = 0;
+            return 1;
+        }
+        return 0;
+    };
+    lib.set_cartridge = [](void*, int32_t, const char* path) -> int32_t {
+        rec("cart.set_cartridge");
+        return std::strstr(path, ".gb") != nullptr;
+    };
+    lib.selection = [](void*) -> int32_t {
+        rec("cart.selection");
+        return cart().selection;
+    };
+    lib.select = [](void*, int32_t s) {
+        rec("cart.select");
+        cart().selection = s;
+    };
+    lib.save_path = [](void*) -> const char* {
+        rec("cart.save_path");
+        return cart().save.c_str();
+    };
+    lib.set_save = [](void*, const char* p) {
+        rec("cart.set_save");
+        cart().save = p;
+    };
+    lib.ready = [](void*) -> int32_t {
+        rec("cart.ready");
+        return 1;
+    };
+    lib.status = [](void*) -> const char* {
+        rec("cart.status");
+        return nullptr; // a null text draws nothing
+    };
+    lib.busy = [](void*) -> int32_t {
+        rec("cart.busy");
+        return 0;
+    };
+    lib.note = "Saves stay on this PC.";
+    lib.tpak_mode = 1;
+    lib.game_and_save = nullptr;
+    return lib;
+}
+
+VortiqLauncherCHostCardService full_cards() {
+    VortiqLauncherCHostCardService s{};
+    s.present = 1;
+    s.slot_count = 2;
+    s.select = [](void*, int32_t, const char*, char*, size_t) -> int32_t {
+        rec("cards.select");
+        return 0;
+    };
+    s.create = [](void*, int32_t, const char*, char*, size_t) -> int32_t {
+        rec("cards.create");
+        return 0;
+    };
+    s.switchable = 1;
+    s.inspect = [](void*, int32_t, const char*, LauncherHostCardInfo* out) -> int32_t {
+        rec("cards.inspect");
+        out->ready = 1;
+        out->block_count = 251;
+        out->blocks_used = 12;
+        std::snprintf(out->message, sizeof out->message, "%%s %%n looks fine");
+        return 0;
+    };
+    s.prepare_default = [](void*, int32_t, char*, size_t, char* status, size_t n) -> int32_t {
+        rec("cards.prepare_default");
+        std::snprintf(status, n, "no default card");
+        return 1;
+    };
+    s.import = [](void*, int32_t, const char*, char* out, size_t n, char*, size_t) -> int32_t {
+        rec("cards.import");
+        std::snprintf(out, n, "/cards/imported.raw");
+        return 0;
+    };
+    return s;
+}
+
+struct ContentState {
+    int state = 0;
+    std::string imported_type, imported_path, imported_label;
+};
+ContentState& content() {
+    static ContentState s;
+    return s;
+}
+
+VortiqLauncherCCustomContent full_content() {
+    VortiqLauncherCCustomContent t{};
+    t.page_text = "Packs %s for %n this game."; // a host text: never a format string
+    t.type_count = [](void*) -> int32_t {
+        rec("content.type_count");
+        return 3;
+    };
+    t.type_get = [](void*, int32_t i, VortiqLauncherCCustomContentType* out) -> int32_t {
+        rec("content.type_get");
+        if (i == 0) {
+            std::snprintf(out->id, sizeof out->id, "skin");
+            std::snprintf(out->patterns, sizeof out->patterns, " *.zip , ,*.skin");
+            std::snprintf(out->filter_label, sizeof out->filter_label, "Skin pack");
+            std::snprintf(out->tooltip, sizeof out->tooltip, "%%s tip");
+        } else if (i == 1) {
+            std::snprintf(out->id, sizeof out->id, "second-file-type");
+        } else {
+            std::snprintf(out->id, sizeof out->id, "music");
+            out->folder = 1;
+        }
+        return 1;
+    };
+    t.entry_count = [](void*) -> int32_t {
+        rec("content.entry_count");
+        return 2;
+    };
+    t.entry_get = [](void*, int32_t i, LauncherContentEntry* out) -> int32_t {
+        rec("content.entry_get");
+        if (i == 1) return 0; // an entry that fails is left out
+        std::snprintf(out->id, sizeof out->id, "pack1");
+        std::snprintf(out->name, sizeof out->name, "Pack %%d");
+        std::snprintf(out->version, sizeof out->version, "1.0");
+        std::snprintf(out->summary, sizeof out->summary, "A pack.");
+        std::snprintf(out->status, sizeof out->status, "Installed");
+        std::snprintf(out->detail, sizeof out->detail, "Details %%s");
+        std::snprintf(out->path, sizeof out->path, "/content/pack1");
+        return 1;
+    };
+    t.import = [](void*, const char* type, const char* path, const char*,
+                  const char* label) -> int32_t {
+        rec("content.import");
+        content().imported_type = type;
+        content().imported_path = path;
+        content().imported_label = label;
+        return 1;
+    };
+    t.poll = [](void*, LauncherContentStatus* out) -> int32_t {
+        rec("content.poll");
+        out->state = content().state;
+        out->progress = content().state == 1 ? -1 : 100;
+        return 1;
+    };
+    t.open_folder = [](void*, const char*) -> int32_t {
+        rec("content.open_folder");
+        return 1;
+    };
+    t.last_error = [](void*) -> const char* {
+        rec("content.last_error");
+        return nullptr;
+    };
+    t.review_count = [](void*) -> int32_t {
+        rec("content.review_count");
+        return 2;
+    };
+    t.review_get = [](void*, int32_t i, LauncherContentReviewItem* out) -> int32_t {
+        rec("content.review_get");
+        std::snprintf(out->id, sizeof out->id, i == 0 ? "name" : "slot");
+        std::snprintf(out->label, sizeof out->label, i == 0 ? "Name" : "");
+        std::snprintf(out->help, sizeof out->help, "%%x help");
+        std::snprintf(out->default_answer, sizeof out->default_answer, i == 0 ? "Hero" : "zz");
+        out->kind = i;
+        out->choice_count = i == 1 ? 2 : 0;
+        return 1;
+    };
+    t.option_get = [](void*, const char*, int32_t k, LauncherContentOption* out) -> int32_t {
+        rec("content.option_get");
+        std::snprintf(out->value, sizeof out->value, k == 0 ? "a" : "b");
+        std::snprintf(out->label, sizeof out->label, k == 0 ? "Slot A" : "");
+        return 1;
+    };
+    t.review_submit = [](void*, const LauncherContentReviewChoice*, int32_t) -> int32_t {
+        rec("content.review_submit");
+        return 1;
+    };
+    t.review_cancel = [](void*) -> int32_t {
+        rec("content.review_cancel");
+        return 1;
+    };
+    return t;
+}
+
+const VortiqLauncherCPeripheralKind kKinds[] = {{"None", 0}, {"SD card %s", 1}};
+
+int32_t record_apply(void*, int32_t, const VortiqLauncherCPeripheralConfig*, char*, size_t) {
+    rec("peripheral.apply");
+    return 1;
+}
+
+int record_tpak_check(const char*, const char*, LauncherTpakInfo* out) {
+    rec("tpak.check");
+    std::snprintf(reinterpret_cast<char*>(out->cartridge), sizeof out->cartridge, "POKEMON RED");
+    return 1;
+}
+
+const VortiqLauncherCDisc kDiscs[] = {{1, "Disc 1 %s", "/discs/one.cue"},
+                                      {2, nullptr, "/discs/two.cue"}};
+
+// Every table a host may hand over, filled, and a config that points at them.
+struct Tables {
+    VortiqLauncherCCartridgeLibrary library = full_library();
+    VortiqLauncherCHostCardService cards = full_cards();
+    VortiqLauncherCCustomContent content = full_content();
+    VortiqLauncherCPeripheral rows[1] = {};
+    Tables() {
+        rows[0].label = "Slot %d";
+        rows[0].kinds = kKinds;
+        rows[0].kind_count = 2;
+        rows[0].config.kind = 1;
+        std::snprintf(rows[0].config.image_path, sizeof rows[0].config.image_path, "/sd/card.img");
+        std::snprintf(rows[0].status, sizeof rows[0].status, "%%s connects at launch");
+    }
+    void attach(VortiqLauncherCConfig& c) {
+        c.pak_service = &library;
+        c.host_card_service = &cards;
+        c.custom_content_types = &content;
+        c.peripheral_list = rows;
+        c.peripheral_count = 1;
+        c.peripheral_apply_fn = record_apply;
+        c.tpak_check_fn = record_tpak_check;
+        c.tpak_offered = 1;
+        c.pak_port_count = 4;
+        c.max_players = 4;
+        c.players = 4;
+        c.controller_bindings_hidden = 1;
+        c.native_save_path = "/nonexistent/game.sav";
+        c.password_text_path = "/nonexistent/password.txt";
+        c.password_label = "Code %s";
+        c.rom_patch_offered = 1;
+        c.rom_patch_note = "Patches %s %n apply at Play.";
+        c.solar_offered = 1;
+        c.uses_bios = 1;
+        c.quick_mods_offered = 1;
+        c.netplay_enabled = 0;
+        c.disc_prepare_fn = nullptr;
+        c.disc_list = kDiscs;
+        c.disc_count = 2;
+    }
+};
+
+// The members a test may take away, one at a time, by name.
+struct Removal {
+    const char* name;
+    void (*apply)(Tables&);
+};
+#define VTR_REMOVE(table, member)                                   \
+    Removal {                                                       \
+#table "." #member, [](Tables & t) { t.table.member = {}; } \
+    }
+const Removal kRemovals[] = {
+    VTR_REMOVE(library, get),           VTR_REMOVE(library, set_cartridge),
+    VTR_REMOVE(library, selection),     VTR_REMOVE(library, select),
+    VTR_REMOVE(library, save_path),     VTR_REMOVE(library, set_save),
+    VTR_REMOVE(library, ready),         VTR_REMOVE(library, status),
+    VTR_REMOVE(library, busy),          VTR_REMOVE(library, note),
+    VTR_REMOVE(library, count),         VTR_REMOVE(cards, select),
+    VTR_REMOVE(cards, create),          VTR_REMOVE(cards, inspect),
+    VTR_REMOVE(cards, prepare_default), VTR_REMOVE(cards, import),
+    VTR_REMOVE(cards, present),         VTR_REMOVE(content, page_text),
+    VTR_REMOVE(content, type_count),    VTR_REMOVE(content, type_get),
+    VTR_REMOVE(content, entry_count),   VTR_REMOVE(content, entry_get),
+    VTR_REMOVE(content, import),        VTR_REMOVE(content, poll),
+    VTR_REMOVE(content, open_folder),   VTR_REMOVE(content, last_error),
+    VTR_REMOVE(content, review_count),  VTR_REMOVE(content, review_get),
+    VTR_REMOVE(content, option_get),    VTR_REMOVE(content, review_submit),
+    VTR_REMOVE(content, review_cancel),
+};
+#undef VTR_REMOVE
+
+// The stacks a screen must leave as it found them.
+struct Stacks {
+    int windows, ids, vars, colours, groups, disabled;
+    bool operator==(const Stacks&) const = default;
+};
+Stacks stacks() {
+    ImGuiContext& g = *GImGui;
+    return {g.CurrentWindowStack.Size, g.CurrentWindow->IDStack.Size,
+            g.StyleVarStack.Size,      g.ColorStack.Size,
+            g.GroupStack.Size,         g.DisabledStackSize};
+}
+
+using Screen = std::function<void(LauncherModel*, const LauncherTheme&)>;
+const std::pair<const char*, Screen> kScreens[] = {
+    {"save panel", [](LauncherModel* m, const LauncherTheme& t) { panel_save_draw(m, &t); }},
+    {"save panel filling",
+     [](LauncherModel* m, const LauncherTheme& t) {
+         g_save_fill_h = true;
+         panel_save_draw(m, &t);
+     }},
+    {"memory-card slots",
+     [](LauncherModel* m, const LauncherTheme& t) {
+         for (int s = 0; s < 2; ++s) draw_memcard_slot(m, t, s);
+     }},
+    {"host-card slots",
+     [](LauncherModel* m, const LauncherTheme& t) {
+         for (int s = 0; s < 2; ++s) draw_host_card_slot(m, t, s);
+     }},
+    {"tpak panel", [](LauncherModel* m, const LauncherTheme& t) { panel_tpak_draw(m, &t); }},
+    {"pak cards",
+     [](LauncherModel* m, const LauncherTheme& t) {
+         for (int p = 0; p < 4; ++p) {
+             pak_kind_picker(m, p, 200);
+             draw_pak_card(m, t, p, 320);
+         }
+     }},
+    {"peripherals", [](LauncherModel* m, const LauncherTheme& t) { draw_peripherals(m, t); }},
+    {"save row", [](LauncherModel* m, const LauncherTheme& t) { draw_save_row(m, t); }},
+    {"disc selector",
+     [](LauncherModel* m, const LauncherTheme& t) {
+         draw_disc_selector(m, t, 380, true);
+         draw_disc_selector(m, t, 380, false);
+     }},
+    {"verdict",
+     [](LauncherModel* m, const LauncherTheme& t) { draw_verdict_block(m, t, 380, true, true); }},
+    {"rom patch", [](LauncherModel* m, const LauncherTheme& t) { draw_rom_patch(m, t); }},
+    {"system", [](LauncherModel* m, const LauncherTheme& t) { panel_system_draw(m, &t); }},
+    {"named system file",
+     [](LauncherModel* m, const LauncherTheme& t) { draw_named_system_file(m, t); }},
+    {"solar", [](LauncherModel* m, const LauncherTheme& t) { panel_solar_draw(m, &t); }},
+    {"custom content", [](LauncherModel* m, const LauncherTheme& t) { draw_custom_content(m, t); }},
+    {"cartridge library",
+     [](LauncherModel* m, const LauncherTheme&) {
+         draw_cartridge_library(m, false);
+         draw_cartridge_library(m, true);
+     }},
+};
+
+// Draws every screen for a few frames; each must leave Dear ImGui's stacks as it found them.
+void draw_all(LauncherModel* m, const std::string& config) {
+    HeadlessImgui ui(1100, 800);
+    LauncherTheme theme{};
+    launcher_theme_for_game(&theme, "nds");
+    ActiveTheme active(&theme);
+    for (int frame = 0; frame < 3; ++frame) {
+        ui.begin_frame();
+        ImGui::SetNextWindowSize(ImVec2(1000, 700));
+        ImGui::Begin("##launcher");
+        for (const auto& [name, draw] : kScreens) {
+            const Stacks before = stacks();
+            draw(m, theme);
+            EXPECT_EQ(stacks(), before) << name << " in " << config;
+        }
+        ImGui::End();
+        ui.end_frame();
+    }
+}
+
+class MediaScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        calls().clear();
+        cart() = CartState{};
+        content() = ContentState{};
+        media_set_services(nullptr); // no desktop dialog: requests go to the in-window browser
+    }
+    void TearDown() override { ui_pick_teardown(); }
+};
+
+const char* const kProfiles[] = {"PLAYSTATION",      "NINTENDO GAMECUBE", "NINTENDO 64",
+                                 "GAME BOY ADVANCE", "SEGA SATURN",       "NINTENDO DS"};
+
+TEST_F(MediaScreens, DrawHeadlessOverHostConfigurations) {
+    for (const char* profile : kProfiles) {
+        {
+            Host h(profile);
+            draw_all(h.init(), std::string(profile) + " without tables");
+        }
+        {
+            Tables t;
+            Host h(profile);
+            t.attach(h.config);
+            std::snprintf(h.settings.memcard_path[0], 512, "/cards/one.raw");
+            h.settings.memcard_enabled[0] = 1;
+            std::snprintf(h.settings.tpak_rom[0], 512, "/lib/red.gb");
+            h.settings.tpak_enabled[0] = 1;
+            LauncherModel* m = h.init();
+            m->rom_present = 1;
+            m->host.game_running = 0;
+            draw_all(m, std::string(profile) + " with every table");
+        }
+        for (const Removal& r : kRemovals) {
+            Tables t;
+            r.apply(t);
+            Host h(profile);
+            t.attach(h.config);
+            draw_all(h.init(), std::string(profile) + " without " + r.name);
+        }
+    }
+    // The fake tables were reached: the screens are not drawing nothing.
+    for (const char* name :
+         {"cart.get", "cart.selection", "cart.save_path", "cart.busy", "cart.status",
+          "cards.inspect", "content.type_get", "content.entry_get", "tpak.check"})
+        EXPECT_TRUE(called(name)) << name;
+    EXPECT_FALSE(called("cart.ready")); // the lobby's, not this section's
+}
+
+TEST_F(MediaScreens, DsHostShowsNoneOfThesePanels) {
+    Host h("NINTENDO DS");
+    h.config.console_id = "nds";
+    LauncherModel* m = h.init();
+    const char* const* dash = m->profile->dashboard_panels;
+    const char* const* settings = m->profile->settings_panels;
+    for (const char* id : {"save", "tpak"}) EXPECT_EQ(find_composed(dash, id, m), nullptr) << id;
+    for (const char* id : {"system", "solar"})
+        EXPECT_EQ(find_composed(settings, id, m), nullptr) << id;
+    EXPECT_FALSE(avail_save(m));
+    EXPECT_FALSE(avail_tpak(m));
+    EXPECT_FALSE(avail_solar(m));
+}
+
+TEST_F(MediaScreens, PanelsAreAvailableWhereTheHostSuppliesThem) {
+    Tables t;
+    Host psx("PLAYSTATION");
+    t.attach(psx.config);
+    LauncherModel* m = psx.init();
+    EXPECT_NE(find_composed(m->profile->dashboard_panels, "save", m), nullptr);
+    EXPECT_NE(find_composed(m->profile->settings_panels, "system", m), nullptr);
+    Host gba("GAME BOY ADVANCE");
+    gba.config.solar_offered = 1;
+    LauncherModel* g = gba.init();
+    EXPECT_NE(find_composed(g->profile->settings_panels, "solar", g), nullptr);
+    Host bare("PLAYSTATION");
+    LauncherModel* b = bare.init();
+    EXPECT_EQ(find_composed(b->profile->settings_panels, "system", b), nullptr); // no BIOS use
+    EXPECT_FALSE(save_row_offered(b));
+    Host saves("GAME BOY ADVANCE");
+    saves.config.native_save_path_fn = [](void*, const char*) -> const char* { return nullptr; };
+    EXPECT_TRUE(save_row_offered(saves.init()));
+}
+
+// The Transfer Pak's cartridge is dropped only when the library answered without its title;
+// while the library cannot tell, the cartridge and its save stay.
+TEST_F(MediaScreens, TransferPakCartridgeIsDroppedOnlyWhenDefinitelyAbsent) {
+    struct Case {
+        const char* name;
+        bool title_known;       // the library lists the cartridge's title
+        bool check_fills_title; // the host's check names the cartridge
+        bool busy;              // the library is busy
+        TpakMatch match;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"listed", true, true, false, TpakMatch::recognised, true},
+        {"absent", false, true, false, TpakMatch::absent, false},
+        {"no title yet", false, false, false, TpakMatch::unknown, true},
+        {"library busy", false, true, true, TpakMatch::unknown, true},
+    };
+    for (const Case& c : cases) {
+        cart().title_known = c.title_known;
+        Tables t;
+        if (c.busy) t.library.busy = [](void*) -> int32_t { return 1; };
+        Host h("NINTENDO 64");
+        t.attach(h.config);
+        if (!c.check_fills_title)
+            h.config.tpak_check_fn = [](const char*, const char*, LauncherTpakInfo*) { return 0; };
+        h.config.tpak_offered = 0; // the files are not checked: a set path is usable
+        LauncherModel* m = h.init();
+        launcher_model_set_n64_pak_kind(m, 0, 1);
+        launcher_model_set_tpak_rom(m, 0, "/lib/red.gb");
+        launcher_model_set_tpak_save(m, 0, "/saves/red.sav");
+        EXPECT_EQ(tpak_library_match(m, 0).match, c.match) << c.name;
+        HeadlessImgui ui;
+        LauncherTheme theme{};
+        launcher_theme_for_game(&theme, "n64");
+        ActiveTheme active(&theme);
+        ui.begin_frame();
+        ImGui::Begin("##launcher");
+        pak_body_transfer(m, theme, 0);
+        ImGui::End();
+        ui.end_frame();
+        EXPECT_EQ(m->settings.tpak_rom[0][0] != 0, c.kept) << c.name;
+        EXPECT_EQ(m->settings.tpak_save[0][0] != 0, c.kept) << c.name;
+    }
+}
+
+TEST_F(MediaScreens, TransferPakSaveIsKeptUnlessTheCartridgeChanges) {
+    Tables t;
+    Host h("NINTENDO 64");
+    t.attach(h.config);
+    h.config.tpak_offered = 1;
+    LauncherModel* m = h.init();
+    launcher_model_set_tpak_rom(m, 0, "/lib/red.gb");
+    launcher_model_set_tpak_save(m, 0, "/saves/red.sav");
+    launcher_model_set_tpak_rom(m, 0, "/lib/red.gb"); // the same cartridge again
+    EXPECT_STREQ(m->settings.tpak_save[0], "/saves/red.sav");
+    launcher_model_set_tpak_rom(m, 0, "/lib/blue.gb");
+    EXPECT_STREQ(m->settings.tpak_save[0], "");
+}
+
+TEST_F(MediaScreens, PeripheralImagePickAppliesOrRefusesALongPath) {
+    Tables t;
+    Host h("PLAYSTATION");
+    t.attach(h.config);
+    LauncherModel* m = h.init();
+    VortiqLauncherCPeripheralConfig c = m->host.peripheral_list[0].config;
+    request_peripheral_image(m, 0, c);
+    ASSERT_TRUE(g_picker.open);
+    EXPECT_STREQ(g_picker.title, "Mount storage image");
+    builtin_picker_finish(nullptr); // cancel: nothing applied
+    EXPECT_FALSE(called("peripheral.apply"));
+    request_peripheral_image(m, 0, c);
+    std::string too_long(1024, 'x');
+    builtin_picker_finish(too_long.c_str());
+    EXPECT_FALSE(called("peripheral.apply"));
+    EXPECT_STREQ(m->host.peripheral_list[0].message, "The image path is too long.");
+    request_peripheral_image(m, 0, c);
+    builtin_picker_finish("/sd/other.img");
+    EXPECT_TRUE(called("peripheral.apply"));
+}
+
+TEST_F(MediaScreens, ContentPickImportsWithTheLabelOfThePath) {
+    Tables t;
+    Host h("PLAYSTATION");
+    t.attach(h.config);
+    LauncherModel* m = h.init();
+    VortiqLauncherCCustomContentType type{};
+    ASSERT_TRUE(launcher_model_custom_content_type_get(m, 0, &type));
+    content_pick(m, type);
+    ASSERT_TRUE(g_picker.open);
+    EXPECT_EQ(g_picker.patterns, (std::vector<std::string>{"*.zip", "*.skin"}));
+    EXPECT_EQ(g_picker.filter_text, "Skin pack (.zip, .skin)");
+    std::string too_long(1024, 'p');
+    builtin_picker_finish(too_long.c_str());
+    EXPECT_STREQ(m->content_message, "The selected path is too long to import.");
+    EXPECT_FALSE(called("content.import"));
+    content_pick(m, type);
+    builtin_picker_finish("/packs/hero.zip");
+    EXPECT_EQ(content().imported_type, "skin");
+    EXPECT_EQ(content().imported_label, "hero");
+    EXPECT_EQ(m->view, 10);
+}
+
+} // namespace
