@@ -8,6 +8,7 @@
 #include <string>
 
 #include "launcher/input/bindings_internal.h"
+#include "launcher/input/gb_binds.h"
 #include "launcher/input/key_names.h"
 #include "launcher/input/keybinds.h"
 #include "launcher/model/model.h"
@@ -77,7 +78,21 @@ void reload_player_display(LauncherModel* m, int player) {
         set_label(m->key_text[player - 1][i], vortiqui_keybinds_get_button(player, table[i]));
 }
 
+// The Game Boy store's file: the host's keyboard-bind path, else runtime_prefs.ini.
+const char* gb_path() {
+    const char* p = binds_state().keybinds_path;
+    return p && *p ? p : "runtime_prefs.ini";
+}
+
+void reload_gb_display(LauncherModel* m) {
+    for (int a = 0; a < kGbActions; ++a) {
+        set_label(m->key_text[0][a], vui_gb_binds_get_slot(gb_path(), a, 0));
+        set_label(m->key_text_alt[0][a], vui_gb_binds_get_slot(gb_path(), a, 1));
+    }
+}
+
 void rebuild_labels(LauncherModel* m) {
+    if (console_of(m) == Console::gb) reload_gb_display(m);
     for (int p = 1; p <= 8; ++p) reload_player_display(m, p);
 }
 
@@ -135,6 +150,7 @@ void launcher_binds_load(LauncherModel* m, const char* config_path, const char* 
         }
     }
     if (uses_generic_store(c)) vortiqui_keybinds_init_path(keybinds_path);
+    if (c == Console::gb) vui_gb_binds_init(gb_path());
     if (c != Console::host_array) rebuild_labels(m);
     if (c == Console::nes && !m->host.host_owns_bindings) launcher_binds_refresh_camera(m);
     binds_read_hotkeys(m);
@@ -165,8 +181,12 @@ void launcher_binds_set_button(LauncherModel* m, int player, int input, int32_t 
     set_label(m->key_text[player - 1][input], code);
 }
 
-void launcher_binds_set_button_slot(LauncherModel*, int, int, int, int32_t) {
-    // Only the PlayStation and Game Boy stores keep two key slots.
+void launcher_binds_set_button_slot(LauncherModel* m, int player, int input, int slot,
+                                    int32_t code) {
+    // The PlayStation store keeps two key slots too.
+    if (!m || console_of(m) != Console::gb || player != 1) return;
+    vui_gb_binds_set_slot(gb_path(), input, slot, code);
+    reload_gb_display(m);
 }
 
 void launcher_binds_set_field(LauncherModel*, int, int, int, int, int32_t) {
@@ -191,6 +211,11 @@ void launcher_binds_reset_player(LauncherModel* m, int player) {
     const Console c = console_of(m);
     if (c == Console::host_array) {
         launcher_model_reset_player_bindings(m, player - 1);
+        return;
+    }
+    if (c == Console::gb && player == 1) {
+        vui_gb_binds_reset(gb_path());
+        reload_gb_display(m);
         return;
     }
     if (!uses_generic_store(c)) return;

@@ -10,6 +10,7 @@
 #include "imgui_impl_sdl3.h"
 #include "imgui_internal.h"
 #include "launcher/api/launcher.h"
+#include "launcher/input/capture.h"
 #include "launcher/model/model.h"
 #include "launcher/shell/assets.h"
 #include "launcher/shell/boot_timing.h"
@@ -91,7 +92,7 @@ ModCaptureEvent capture_event(const SDL_Event* e) {
     return c;
 }
 
-void route_event(LauncherPlatform* p, SDL_Event* e) {
+void route_event(LauncherPlatform* p, LauncherModel* m, SDL_Event* e) {
     to_logical(e, p->window_units_per_logical);
     if (e->type == SDL_EVENT_QUIT || e->type == SDL_EVENT_WINDOW_CLOSE_REQUESTED) {
         // A running mod job is never cut short: the window closes once it has ended.
@@ -107,8 +108,10 @@ void route_event(LauncherPlatform* p, SDL_Event* e) {
     } else if (mod_binding_capture_armed() && mod_binding_capture_offer(capture_event(e))) {
         return;
     }
-    // CALL SITE: dropped saves in the lobby and the binding capture (try_capture) take their
-    // events here once they land.
+    // CALL SITE: dropped saves in the lobby take their events here once they land.
+    if (e->type != SDL_EVENT_QUIT && e->type != SDL_EVENT_WINDOW_CLOSE_REQUESTED &&
+        try_capture(m, *e))
+        return;
     if (e->type >= SDL_EVENT_WINDOW_FIRST && e->type <= SDL_EVENT_WINDOW_LAST)
         shell_state().redraw = true; // shown, exposed, resized, moved to another display
     if (e->type == SDL_EVENT_JOYSTICK_BUTTON_DOWN || e->type == SDL_EVENT_GAMEPAD_BUTTON_DOWN)
@@ -126,6 +129,11 @@ void poll_pads(LauncherModel* m) {
     if (m->profile && lps_streq_ci(m->profile->id, "wii"))
         launcher_model_sync_physical_sources(m, st.pads, st.pad_count);
     // CALL SITE: the PSX and SNES pad sources and names (launcher_binds_*) once they land.
+}
+
+const LauncherGamepad* polled_pads(int* count) {
+    *count = shell_state().pad_count;
+    return shell_state().pads;
 }
 
 bool captures_active(const LauncherModel* m) {
@@ -269,6 +277,9 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     LauncherModPreparation prep;
     s_launch_commit = &prep;
     mod_binding_capture_reset();
+    const CapturePads capture_pads{launcher_input_gamepad_button_mask,
+                                   launcher_input_gamepad_at_rest, polled_pads};
+    capture_set_pads(&capture_pads);
     const HomeServices services{play_now};
     home_set_services(&services);
     // CALL SITE: the netplay screens' automation handler (np_debug_lan_command) once they land;
@@ -295,8 +306,8 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
         }
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 16)) {
-            route_event(platform, &e);
-            while (SDL_PollEvent(&e)) route_event(platform, &e);
+            route_event(platform, model, &e);
+            while (SDL_PollEvent(&e)) route_event(platform, model, &e);
         }
         launcher_model_poll_prepare_disc(model);
         launcher_pickers_pump(model);
@@ -307,6 +318,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
             applied_scale = platform->display_scale;
         }
         poll_pads(model);
+        capture_frame(model);
         if (!job_running(model)) launcher_host_frame_hook(model, platform, 0);
         if (st.pad_nav_armed && !captures_active(model))
             io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
@@ -353,6 +365,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     }
 
     s_launch_commit = nullptr;
+    capture_set_pads(nullptr);
     home_set_services(nullptr);
     launcher_boot_timing_mark("vui:action_requested");
     launcher_input_shutdown();
