@@ -1,14 +1,11 @@
 // The Game Boy keyboard store and its sixteen lines inside runtime_prefs.ini.
 #include "launcher/input/gb_binds.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
-#include "platform/fs.h"
-#include "platform/utf.h"
+#include "launcher/input/store_files.h"
 
 namespace {
 
@@ -39,23 +36,6 @@ std::string cell_key(int action, int slot) {
 }
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
-bool space(char c) { return blank(c) || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-// The file's lines: split at each line feed, one carriage return before it dropped.
-std::vector<std::string_view> split_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t lf = text.find('\n', start);
-        const size_t end = lf == std::string_view::npos ? text.size() : lf;
-        std::string_view line = text.substr(start, end - start);
-        if (lf != std::string_view::npos && !line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
 
 // Whether line, after leading blanks, is key, optional blanks and "=".
 bool owns_line(std::string_view line, std::string_view key) {
@@ -67,27 +47,18 @@ bool owns_line(std::string_view line, std::string_view key) {
 }
 
 void load(const char* path) {
-    std::filesystem::path p;
     std::string text;
-    if (!plat_path_checked(path, &p) || !plat_file_read_all(p, &text)) return;
-    vui_gb_binds_parse(text, S().binds);
+    if (store_read(path, &text)) vui_gb_binds_parse(text, S().binds);
 }
 
 void save(const char* path) {
-    std::filesystem::path p;
-    if (!plat_path_checked(path, &p)) {
-        std::fprintf(stderr, "[GbBinds] %s is not a usable path\n", path);
-        return;
-    }
     std::string text;
     // A file that cannot be read is kept: writing only our lines would lose the others.
-    if (plat_file_kind(path) != PlatFileKind::missing && !plat_file_read_all(p, &text)) {
-        std::fprintf(stderr, "[GbBinds] cannot read %s; it is left as it is\n", path);
+    if (!store_read(path, &text)) {
+        store_report_unreadable(path);
         return;
     }
-    std::string why;
-    if (!plat_file_write_atomic(path, vui_gb_binds_merge(text, S().binds), &why))
-        std::fprintf(stderr, "[GbBinds] cannot write %s: %s\n", path, why.c_str());
+    store_write(path, vui_gb_binds_merge(text, S().binds));
 }
 
 void ensure(const char* path) {
@@ -97,7 +68,7 @@ void ensure(const char* path) {
 } // namespace
 
 void vui_gb_binds_parse(std::string_view text, int32_t table[kGbActions][kGbSlots]) {
-    for (std::string_view line : split_lines(text)) {
+    for (std::string_view line : store_lines(text)) {
         // A line longer than the reader takes is skipped whole, never read as two.
         if (line.size() > kMaxLine) continue;
         while (!line.empty() && blank(line.front())) line.remove_prefix(1);
@@ -105,9 +76,9 @@ void vui_gb_binds_parse(std::string_view text, int32_t table[kGbActions][kGbSlot
         if (line.empty() || line[0] == '#' || line[0] == ';' || eq == std::string_view::npos)
             continue;
         std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
-        while (!key.empty() && space(key.back())) key.remove_suffix(1);
+        key = store_trim_right(key);
         while (!value.empty() && blank(value.front())) value.remove_prefix(1);
-        while (!value.empty() && space(value.back())) value.remove_suffix(1);
+        value = store_trim_right(value);
         for (int a = 0; a < kGbActions; ++a)
             for (int s = 0; s < kGbSlots; ++s) {
                 if (key != cell_key(a, s)) continue;
@@ -144,7 +115,7 @@ void vui_gb_binds_resolve_duplicates(int32_t table[kGbActions][kGbSlots]) {
 
 std::string vui_gb_binds_merge(std::string_view text, const int32_t table[kGbActions][kGbSlots]) {
     std::vector<std::string> lines;
-    for (std::string_view line : split_lines(text)) lines.emplace_back(line);
+    for (std::string_view line : store_lines(text)) lines.emplace_back(line);
     for (int a = 0; a < kGbActions; ++a)
         for (int s = 0; s < kGbSlots; ++s) {
             const std::string key = cell_key(a, s);

@@ -120,7 +120,7 @@ TEST_F(GbBinds, UnreadableFileIsLeftAloneWithOneLine) {
     vui_gb_binds_set(p(), kA, 50);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("left as it is"), std::string::npos);
+    EXPECT_NE(err.find("is not rewritten"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_EQ(vui_gb_binds_get(nullptr, kA), 50); // memory keeps the change
 }
