@@ -14,6 +14,7 @@
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/settings/settings.h"
 #include "launcher/ui/mods/mods.h"
+#include "launcher/ui/mods/psx_settings.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -77,6 +78,8 @@ void launcher_settings_services_install() {
     s.relative_to_cwd = relative_to_cwd;
     s.open_folder = open_folder;
     s.mod_option = mod_option;
+    s.psx_page = draw_psx_settings_page;
+    s.psx_has_pgxp_page = psx_has_pgxp_page;
     settings_set_services(&s);
 }
 

@@ -17,6 +17,7 @@
 #include "launcher/ui/mods/mod_binding_capture.h"
 #include "launcher/ui/mods/mods.h"
 #include "launcher/ui/mods/mod_view_rules.h"
+#include "launcher/ui/mods/psx_settings.h"
 #include "platform/text_copy.h"
 #include "tests/model/model_fixture.h"
 #include "tests/mods/fake_mod_provider.h"
@@ -139,6 +140,9 @@ void draw_every_screen(HeadlessImgui& ui, LauncherModel* m, const std::string& n
         draw_mod_presets(m, th);
         draw_mod_catalog_diagnostics(m, th);
     });
+    for (int page = 0; page < 3; ++page)
+        frame(ui, name + " settings page " + std::to_string(page),
+              [&] { draw_psx_settings_page(m, th, page); });
 }
 
 TEST(ModsViewSmoke, EveryScreenOverTheHostMatrix) {
