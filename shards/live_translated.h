@@ -90,9 +90,10 @@ static inline void live_charge(uint32_t c) {
    it loads and stores with, from live_read and live_write below; size is always a constant
    there, so each routine keeps only its own size's code and imports only what that needs. */
 #define LIVE_ALWAYS_INLINE static inline __attribute__((always_inline))
-/* Kept as symbols even where every call is inlined, so that a test can drive a routine with
+/* Inlined into every access, so that a fast store keeps its values in registers instead of
+   passing them through a call; kept as symbols too, so that a test can drive a routine with
    addresses translated code never passes (unaligned ones). */
-#define LIVE_BUS_ROUTINE static __attribute__((used))
+#define LIVE_BUS_ROUTINE static inline __attribute__((always_inline, used))
 
 /* Main RAM and the two work-RAM halves sit at fixed guest windows. */
 LIVE_ALWAYS_INLINE BusFastRegion* live_fixed_region(uint32_t a) {

@@ -373,7 +373,7 @@ def bus_routines(reads, writes):
     """The bank's fast-path routines, for the sizes it loads and stores with."""
     out = []
     for size in sorted(reads, reverse=True):
-        out.append("LIVE_BUS_ROUTINE inline uint32_t bus_read_u%d(uint32_t a) {" % (8 * size))
+        out.append("LIVE_BUS_ROUTINE uint32_t bus_read_u%d(uint32_t a) {" % (8 * size))
         out.append("  return live_read(a, %du, live_fixed_region(a));" % size)
         out.append("}")
     for size in sorted(writes, reverse=True):

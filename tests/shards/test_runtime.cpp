@@ -45,9 +45,15 @@ static TrtState g_trt;
 
 TrtState& trt() { return g_trt; }
 
-static inline void note(const char* name, std::initializer_list<uint64_t> args = {}) {
-    if (__builtin_expect(!g_trt.record, 1)) return;
+__attribute__((noinline, cold)) static void log_call(const char* name,
+                                                     std::initializer_list<uint64_t> args) {
     g_trt.log.push_back({name, std::vector<uint64_t>(args)});
+}
+
+// The quiet runtime of the benchmarks tests its flag and returns, with nothing to set up.
+static inline __attribute__((always_inline)) void note(const char* name,
+                                                       std::initializer_list<uint64_t> args = {}) {
+    if (__builtin_expect(g_trt.record, 0)) log_call(name, args);
 }
 
 BusFastRegion& trt_region(uint32_t region) {
