@@ -14,6 +14,7 @@
 #include "launcher/model/model.h"
 #include "launcher/shell/assets.h"
 #include "launcher/shell/boot_timing.h"
+#include "launcher/shell/card_dialog.h"
 #include "launcher/shell/cover.h"
 #include "launcher/shell/emoji.h"
 #include "launcher/shell/fonts.h"
@@ -26,6 +27,7 @@
 #include "launcher/shell/mods_services.h"
 #include "launcher/shell/settings_services.h"
 #include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/media/card_manager.h"
 #include "launcher/shell/shell.h"
 #include "launcher/ui/mods/mod_binding_capture.h"
 #include "launcher/ui/mods/mod_preparation.h"
@@ -309,6 +311,9 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
             route_event(platform, model, &e);
             while (SDL_PollEvent(&e)) route_event(platform, model, &e);
         }
+        // A quit with an unsaved card draft asks in the card manager first.
+        if (platform->close_requested && !prep.job.running && card_manager_ui::hold_quit())
+            platform->close_requested = 0;
         launcher_model_poll_prepare_disc(model);
         launcher_pickers_pump(model);
         launcher_platform_refresh_metrics(platform);
@@ -332,6 +337,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
             draw_launch_commit_window(&prep, *theme, platform->close_requested != 0);
         else
             draw_ui(model, *theme, platform->logical_width);
+        if (!preparing) card_manager_ui::draw(model);
         ImGui::Render();
         // An idle frame that draws exactly what is on screen is not drawn again; a script may
         // read the frame back, so while one runs every frame is drawn.
@@ -358,6 +364,10 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
         }
         launcher_model_start_pending_mod_import(model);
         if (draw) launcher_platform_present(platform);
+        if (!preparing) {
+            launcher_card_dialog_pump(model);
+            if (card_manager_ui::state().exit_ready) platform->close_requested = 1;
+        }
         if (!first_swap) {
             first_swap = true;
             launcher_boot_timing_mark("vui:first_swap");
@@ -368,6 +378,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     capture_set_pads(nullptr);
     home_set_services(nullptr);
     launcher_boot_timing_mark("vui:action_requested");
+    card_manager_ui::shutdown();
     launcher_input_shutdown();
     launcher_boot_timing_mark("vui:input_closed");
     launcher_settings_services_teardown();
