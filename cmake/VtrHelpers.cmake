@@ -100,3 +100,11 @@ function(vtr_add_bench name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE vtr_warnings ${A_LIBS})
 endfunction()
+
+# vtr_copy_sdl(target): on Windows, SDL3.dll beside a program that imports it, so wine finds it.
+function(vtr_copy_sdl target)
+  if(WIN32)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:SDL3::SDL3> $<TARGET_FILE_DIR:${target}>)
+  endif()
+endfunction()

@@ -3,8 +3,11 @@
 // settings record.
 //   launcher_test_host LAUNCHER_DIR [CONFIG_FILE|-] [GAME_PATH [WINDOW_TITLE]]
 //   launcher_test_host --loading LAUNCHER_DIR
+//   launcher_test_host --cards CARD_DIR LAUNCHER_DIR [CONFIG_FILE|-] [GAME_PATH [WINDOW_TITLE]]
 // CONFIG_FILE names the host's settings file; its folder receives launcher-window.ini. The
-// loading window's callback answers 7 once the player (or the script) cancels.
+// loading window's callback answers 7 once the player (or the script) cancels. With --cards
+// the host is a disc console whose two memory cards (card1.mcd, card2.mcd in CARD_DIR, one save
+// name per line) are edited through a card service of the tests.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +15,7 @@
 #include "launcher/api/config.h"
 #include "launcher/api/launcher.h"
 #include "launcher/api/settings.h"
+#include "tests/support/fake_card_service.h"
 
 namespace {
 int32_t loading_progress(void* user, int32_t cancel, char* message, int32_t size) {
@@ -31,6 +35,12 @@ int main(int argc, char** argv) {
                                                 loading_progress, &calls);
         std::printf("loading=%d calls=%d\n", static_cast<int>(r), calls);
         return 0;
+    }
+    std::string card_dir;
+    if (argc > 2 && std::strcmp(argv[1], "--cards") == 0) {
+        card_dir = argv[2];
+        argv += 2;
+        argc -= 2;
     }
     const char* launcher_dir = argc > 1 ? argv[1] : nullptr;
     const char* config_file = (argc > 2 && std::strcmp(argv[2], "-") != 0) ? argv[2] : nullptr;
@@ -62,6 +72,21 @@ int main(int argc, char** argv) {
     // The test host keeps no game choice between runs (no rom.cfg beside it).
     config.host_only_persist = 1;
 
+    FakeCards cards;
+    const VortiqCardApi card_api = fake_api();
+    if (!card_dir.empty()) {
+        cards.on_disk = true;
+        FakeCards::current = &cards;
+        config.console_id = "psx";
+        config.platform_label = "PLAYSTATION";
+        config.media_noun = "Disc";
+        config.memcard_manager_service = &card_api;
+        for (int slot = 0; slot < 2; ++slot)
+            std::snprintf(settings.memcard_path[slot], sizeof settings.memcard_path[slot],
+                          "%s/card%d.mcd", card_dir.c_str(), slot + 1);
+        settings.memcard_enabled[0] = settings.memcard_enabled[1] = 1;
+    }
+
     char chosen[1024] = {};
     int32_t r = vortiq_launcher_run_window(title, &settings, &config, launcher_dir, game, chosen,
                                            sizeof chosen);
@@ -70,6 +95,9 @@ int main(int argc, char** argv) {
     std::printf("settings: window_scale=%d volume=%d audio_freq=%d player_name=%s\n",
                 static_cast<int>(settings.window_scale), static_cast<int>(settings.volume),
                 static_cast<int>(settings.audio_freq), settings.player_name);
+    if (!card_dir.empty())
+        for (const auto& c : cards.calls)
+            std::printf("card op=%d slot=%d path=%s\n", c.op, c.slot, c.path.c_str());
     std::fflush(stdout);
     return 0;
 }
