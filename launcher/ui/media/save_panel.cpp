@@ -10,6 +10,7 @@
 #include "launcher/api/storage.h"
 #include "launcher/model/model.h"
 #include "launcher/ui/common/widgets.h"
+#include "launcher/ui/media/card_manager.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/media/media_draw.h"
 #include "launcher/ui/mods/mods.h"
@@ -284,7 +285,15 @@ void panel_save_draw(LauncherModel* m, const LauncherTheme* theme) {
         host_cards_draw(m, th);
         return;
     }
-    // The Memory Card Manager is not part of this build: its button is not drawn.
+    if (card_manager_ui::service_table(m)) {
+        const bool running = m->host.game_running != 0;
+        ImGui::BeginDisabled(running);
+        if (ImGui::Button("Open Memory Card Manager")) card_manager_ui::open_manager(m);
+        ImGui::EndDisabled();
+        if (running && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+            ImGui::SetTooltip("Close the game before editing memory cards.");
+        ImGui::Spacing();
+    }
     if (kind == 2) {
         if (m->profile && m->profile->tabs && launcher_model_card_tabs(m))
             memcard_tabs_draw(m, th);

@@ -1,0 +1,157 @@
+// The Memory Card Manager in a real window: the test host is a disc console whose two cards
+// a card service of the tests keeps on disk. The save panel opens the manager; a save goes
+// from card 1 to card 2 (by the copy button under the script, by dragging it with real X input
+// natively), card 2 is saved through its confirmation, and a backup folder is chosen in the
+// in-window browser.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "platform/cmdline.h"
+#include "platform/env.h"
+#include "platform/process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/window/pixel_probe.h"
+#ifndef _WIN32
+#include "tests/window/x_window.h"
+#endif
+
+#ifndef VTR_TEST_HOST
+#error "VTR_TEST_HOST names the launcher test host"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where the controls are in the test host's 1100 x 868 window.
+constexpr const char* kOpenManager = "572,139";
+constexpr const char* kAlphaRow = "130,395";
+constexpr const char* kCopyToCard2 = "366,667";
+constexpr const char* kSaveCard2 = "922,231";
+constexpr const char* kConfirmSave = "439,508";
+constexpr const char* kBackupHeader = "290,113";
+constexpr const char* kSecondaryBackup = "148,293";
+constexpr const char* kUseThisFolder = "303,680";
+
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    std::erase(text, '\r');
+    return text;
+}
+
+class CardManagerWindow : public ::testing::Test {
+public:
+    TempDir dir{"cards"};
+    fs::path cards = dir.path() / "cards";
+    fs::path home = dir.path() / "home";
+
+    void SetUp() override {
+        fs::create_directories(home);
+        write_file(cards / "card1.mcd", "ALPHA\nBRAVO\n");
+        write_file(cards / "card2.mcd", "CHARLIE\n");
+    }
+
+    // VTR_SHOT_DIR keeps the screenshots for a person to look at.
+    std::string shot(const char* name) const {
+        const char* keep = std::getenv("VTR_SHOT_DIR");
+        return (((keep && *keep) ? fs::path(keep) : dir.path()) / name).string();
+    }
+
+    uint32_t start(const std::string& script) {
+        std::vector<PlatEnvSaved> saved;
+        const std::pair<const char*, std::string> env[] = {
+            {"VEZ_SCRIPT", script},
+            {"VEZ_NO_DESKTOP_PICKER", "1"},
+            {"APPDATA", (dir.path() / "appdata").string()},
+            // The in-window browser starts a folder request in the home folder.
+            {"HOME", home.string()},
+            {"USERPROFILE", home.string()},
+        };
+        for (const auto& [k, v] : env) {
+            saved.push_back(plat_env_save(k));
+            plat_env_set(k, v.c_str());
+        }
+        PlatProcessStart s;
+        s.program = VTR_TEST_HOST;
+        s.args = {s.program, "--cards", cards.string(), (dir.path() / "launcher").string(), "-"};
+        s.command_line = plat_cmdline_join(s.args);
+        s.output_path = (dir.path() / "out.txt").string();
+        s.working_dir = dir.path().string();
+        uint32_t pid = 0;
+        std::string why;
+        const bool ok = plat_process_start(s, &pid, &why);
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) plat_env_restore(*it);
+        EXPECT_TRUE(ok) << why;
+        return pid;
+    }
+    std::string finish(uint32_t pid) {
+        EXPECT_EQ(plat_process_wait(pid), 0);
+        return read_text(dir.path() / "out.txt");
+    }
+};
+
+std::string click(const char* at, int wait = 8) {
+    return std::string("click:") + at + ";wait:" + std::to_string(wait) + ";";
+}
+
+// The manager's blue title bar across the top of the window, where the dashboard is dark.
+bool manager_shown(const Picture& p) {
+    int blue = 0;
+    for (int x = 300; x < 1000; ++x) {
+        const Rgb c = p.at(x, 29);
+        blue += c.b > 80 && c.b > c.r + 30;
+    }
+    return blue > 500;
+}
+
+TEST_F(CardManagerWindow, CopySaveAndABackupFolderThroughTheManager) {
+    const std::string before = shot("cards-before.png"), after = shot("cards-after.png"),
+                      browser = shot("cards-browser.png");
+    const std::string script = "wait:30;shot:" + before + ";" + click(kOpenManager) +
+                               click(kAlphaRow) + click(kCopyToCard2) + click(kSaveCard2) +
+                               click(kConfirmSave) + click(kBackupHeader) +
+                               click(kSecondaryBackup, 10) + "shot:" + browser + ";" +
+                               click(kUseThisFolder, 10) + "shot:" + after + ";quit";
+    const std::string out = finish(start(script));
+    EXPECT_EQ(read_text(cards / "card2.mcd"), "CHARLIE\nALPHA\n") << out;
+    EXPECT_EQ(read_text(cards / "card1.mcd"), "ALPHA\nBRAVO\n");
+    EXPECT_NE(out.find("card op=2 slot=0 path=\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("card op=6 slot=1 path=\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("card op=9 slot=0 path="), std::string::npos) << out;
+    EXPECT_EQ(out.find("card op=9 slot=0 path=\n"), std::string::npos) << "a folder was chosen";
+    Picture b, a;
+    ASSERT_TRUE(b.load(before));
+    ASSERT_TRUE(a.load(after));
+    EXPECT_FALSE(manager_shown(b));
+    EXPECT_TRUE(manager_shown(a)) << "the manager came back after the browser";
+}
+
+#ifndef _WIN32
+// Real X input: the save is dragged from card 1's table onto card 2's pane.
+TEST_F(CardManagerWindow, DraggingASaveCopiesItToTheOtherCard) {
+    if (!std::getenv("VTR_REAL_INPUT")) GTEST_SKIP() << "runs alone as card_manager_drag";
+    if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs xdotool and a display";
+    const uint32_t pid = start("wait:30;" + click(kOpenManager) + "wait:400;" + click(kSaveCard2) +
+                               click(kConfirmSave) + "shot:" + shot("cards-dragged.png") + ";quit");
+    const std::string id = x_find_window("--pid " + std::to_string(pid));
+    ASSERT_FALSE(id.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::string cmd = "xdotool mousemove --window " + id + " 130 395 sleep 0.3 mousedown 1";
+    for (int x = 200; x <= 800; x += 100)
+        cmd += " sleep 0.1 mousemove --window " + id + " " + std::to_string(x) + " 550";
+    cmd += " sleep 0.3 mouseup 1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string out = finish(pid);
+    EXPECT_NE(out.find("card op=2 slot=0 path=\n"), std::string::npos) << out;
+    EXPECT_EQ(read_text(cards / "card2.mcd"), "CHARLIE\nALPHA\n") << out;
+}
+#endif
+
+} // namespace
