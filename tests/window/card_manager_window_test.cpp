@@ -28,15 +28,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where the controls are in the test host's 1100 x 868 window.
+// Where the controls are in a window of kSize (wine's frame keeps a taller one from fitting).
+constexpr const char* kSize = "size:1100x840;";
 constexpr const char* kOpenManager = "572,139";
 constexpr const char* kAlphaRow = "130,395";
-constexpr const char* kCopyToCard2 = "366,667";
+constexpr const char* kCopyToCard2 = "366,639";
 constexpr const char* kSaveCard2 = "922,231";
-constexpr const char* kConfirmSave = "439,508";
+constexpr const char* kConfirmSave = "439,494";
 constexpr const char* kBackupHeader = "290,113";
 constexpr const char* kSecondaryBackup = "148,293";
-constexpr const char* kUseThisFolder = "303,680";
+constexpr const char* kUseThisFolder = "303,666";
 
 std::string read_text(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -113,9 +114,9 @@ bool manager_shown(const Picture& p) {
 TEST_F(CardManagerWindow, CopySaveAndABackupFolderThroughTheManager) {
     const std::string before = shot("cards-before.png"), after = shot("cards-after.png"),
                       browser = shot("cards-browser.png");
-    const std::string script = "wait:30;shot:" + before + ";" + click(kOpenManager) +
-                               click(kAlphaRow) + click(kCopyToCard2) + click(kSaveCard2) +
-                               click(kConfirmSave) + click(kBackupHeader) +
+    const std::string script = std::string(kSize) + "wait:30;shot:" + before + ";" +
+                               click(kOpenManager) + click(kAlphaRow) + click(kCopyToCard2) +
+                               click(kSaveCard2) + click(kConfirmSave) + click(kBackupHeader) +
                                click(kSecondaryBackup, 10) + "shot:" + browser + ";" +
                                click(kUseThisFolder, 10) + "shot:" + after + ";quit";
     const std::string out = finish(start(script));
@@ -138,11 +139,16 @@ TEST_F(CardManagerWindow, DraggingASaveCopiesItToTheOtherCard) {
     if (!std::getenv("VTR_REAL_INPUT")) GTEST_SKIP() << "runs alone as card_manager_drag";
     if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs xdotool and a display";
-    const uint32_t pid = start("wait:30;" + click(kOpenManager) + "wait:400;" + click(kSaveCard2) +
+    // The drag starts once the script's shot says the manager is up.
+    const std::string opened = shot("cards-opened.png");
+    const uint32_t pid = start(std::string(kSize) + "wait:30;" + click(kOpenManager) +
+                               "shot:" + opened + ";wait:400;" + click(kSaveCard2) +
                                click(kConfirmSave) + "shot:" + shot("cards-dragged.png") + ";quit");
     const std::string id = x_find_window("--pid " + std::to_string(pid));
     ASSERT_FALSE(id.empty());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    for (int i = 0;
+         i < 300 && read_text(dir.path() / "out.txt").find(opened + " (") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::string cmd = "xdotool mousemove --window " + id + " 130 395 sleep 0.3 mousedown 1";
     for (int x = 200; x <= 800; x += 100)
         cmd += " sleep 0.1 mousemove --window " + id + " " + std::to_string(x) + " 550";
