@@ -1,16 +1,25 @@
 // The binding facade: one console kind per profile, and per kind the store it keeps its keys
-// and pads in. The stores of the PlayStation, N64, NES, Genesis and Game Boy hosts and the pad
-// stores (input.ini, the SNES button order) are not part of this build: their consoles keep
-// what the model holds and show no stored labels.
+// and pads in. The facade writes no file itself: the stores do, and it keeps the model's label
+// texts in step with them.
 #include "launcher/input/bindings.h"
 
+#include <SDL3/SDL_gamepad.h>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "launcher/input/bindings_internal.h"
 #include "launcher/input/gb_binds.h"
+#include "launcher/input/genesis_binds.h"
 #include "launcher/input/key_names.h"
 #include "launcher/input/keybinds.h"
+#include "launcher/input/n64_binds.h"
+#include "launcher/input/nes_binds.h"
+#include "launcher/input/pad_profiles.h"
+#include "launcher/input/pad_specs.h"
+#include "launcher/input/psx_binds.h"
+#include "launcher/input/snes_pads.h"
 #include "launcher/model/model.h"
 #include "launcher/model/profiles.h"
 #include "platform/text_copy.h"
@@ -24,6 +33,8 @@ enum class Console { generic, threedo, gba, snes, psx, n64, nes, genesis, gb, ho
 constexpr int kKbIndexSnes[] = {8, 9, 10, 11, 0, 1, 2, 3, 4, 5, 6, 7};
 constexpr int k3doKbIndex[] = {8, 9, 10, 11, 0, 1, 2, 4, 5, 6, 7};
 constexpr int kGbaKbIndex[] = {8, 9, 10, 11, 0, 1, 4, 5, 6, 7};
+
+constexpr int kGamepad = 2;
 
 const char* profile_id(const LauncherModel* m) {
     return m && m->profile && m->profile->id ? m->profile->id : nullptr;
@@ -60,40 +71,119 @@ const int* kb_index(Console c, int* count) {
     return *count = 12, kKbIndexSnes;
 }
 
-bool uses_generic_store(Console c) {
-    return c == Console::generic || c == Console::threedo || c == Console::gba ||
-           c == Console::snes;
+bool nes_store(const LauncherModel* m) {
+    return console_of(m) == Console::nes && !m->host.host_owns_bindings;
 }
 
 void set_label(char (&out)[32], int32_t code) {
     plat_text_copy(out, launcher_key_label(code).c_str());
 }
 
-void reload_player_display(LauncherModel* m, int player) {
-    const Console c = console_of(m);
-    if (!uses_generic_store(c) || player < 1 || player > 8) return;
-    int count = 0;
-    const int* table = kb_index(c, &count);
-    for (int i = 0; i < count; ++i)
-        set_label(m->key_text[player - 1][i], vortiqui_keybinds_get_button(player, table[i]));
+const char* psx_path() { return binds_keybinds_or("keybinds.ini"); }
+const char* n64_path() { return binds_keybinds_or("input.cfg"); }
+const char* nes_path() { return binds_keybinds_or("keybinds.ini"); }
+const char* genesis_path() { return binds_keybinds_or("settings.ini"); }
+const char* gb_path() { return binds_keybinds_or("runtime_prefs.ini"); }
+
+// input.ini beside the keybinds path; in the working folder when there is none.
+const char* gba_pad_path() {
+    static char path[1024];
+    vui_pad_binds_sibling_path(binds_state().keybinds_path, "input.ini", path, sizeof path);
+    return path;
 }
 
-// The Game Boy store's file: the host's keyboard-bind path, else runtime_prefs.ini.
-const char* gb_path() {
-    const char* p = binds_state().keybinds_path;
-    return p && *p ? p : "runtime_prefs.ini";
+const char* guid_of(const LauncherModel* m, int player) {
+    return player >= 1 && player <= 8 ? m->settings.gamepad_guid[player - 1] : "";
 }
 
-void reload_gb_display(LauncherModel* m) {
-    for (int a = 0; a < kGbActions; ++a) {
-        set_label(m->key_text[0][a], vui_gb_binds_get_slot(gb_path(), a, 0));
-        set_label(m->key_text_alt[0][a], vui_gb_binds_get_slot(gb_path(), a, 1));
+void genesis_pad_label(int kind, int index, int direction, char (&out)[32]) {
+    const char* name = nullptr;
+    if (kind == 1) {
+        name = SDL_GetGamepadStringForButton(static_cast<SDL_GamepadButton>(index));
+        plat_text_copy(out, name && *name ? name : "(unbound)");
+    } else if (kind == 2) {
+        name = SDL_GetGamepadStringForAxis(static_cast<SDL_GamepadAxis>(index));
+        std::snprintf(out, sizeof out, "%s%c", name ? name : "axis", direction < 0 ? '-' : '+');
+    } else {
+        plat_text_copy(out, "(unbound)");
     }
 }
 
-void rebuild_labels(LauncherModel* m) {
-    if (console_of(m) == Console::gb) reload_gb_display(m);
-    for (int p = 1; p <= 8; ++p) reload_player_display(m, p);
+void genesis_labels(LauncherModel* m, int p, int i) {
+    set_label(m->key_text[p - 1][i], vui_genesis_binds_get_key(genesis_path(), p - 1, i));
+    int kind = 0, index = 0, direction = 0;
+    vui_genesis_binds_get_pad(genesis_path(), p - 1, i, &kind, &index, &direction);
+    genesis_pad_label(kind, index, direction, m->pad_text[p - 1][i]);
+}
+
+void psx_key_labels(LauncherModel* m, int p) {
+    for (int i = 0; i < kPsxKbInputs; ++i) {
+        set_label(m->key_text[p - 1][i], vui_psx_binds_get_slot(psx_path(), p - 1, i, 0));
+        set_label(m->key_text_alt[p - 1][i], vui_psx_binds_get_slot(psx_path(), p - 1, i, 1));
+    }
+}
+
+void psx_pad_label(LauncherModel* m, int p, int i) {
+    vui_psx_pad_binds_label(launcher_binds_psx_pad_path(), guid_of(m, p), i, m->pad_text[p - 1][i],
+                            sizeof m->pad_text[p - 1][i]);
+}
+
+void n64_pad_label(LauncherModel* m, int p, int i) {
+    vui_n64_pad_binds_source(launcher_binds_n64_pad_path(), guid_of(m, p), i, m->pad_text[p - 1][i],
+                             sizeof m->pad_text[p - 1][i]);
+}
+
+void reload_player_display(LauncherModel* m, int p) {
+    const Console c = console_of(m);
+    if (p < 1 || p > 8 || c == Console::host_array || c == Console::off) return;
+    switch (c) {
+    case Console::psx:
+        psx_key_labels(m, p);
+        for (int i = 0; i < kPsxKbInputs; ++i) psx_pad_label(m, p, i);
+        return;
+    case Console::nes:
+        if (m->host.host_owns_bindings) return;
+        for (int i = 0; i < 8; ++i)
+            set_label(m->key_text[p - 1][i], vui_nes_binds_get(nes_path(), p - 1, i));
+        return;
+    case Console::genesis:
+        for (int i = 0; i < kGenesisButtons; ++i) genesis_labels(m, p, i);
+        return;
+    case Console::gb:
+        if (p != 1) return;
+        for (int a = 0; a < kGbActions; ++a) {
+            set_label(m->key_text[0][a], vui_gb_binds_get_slot(gb_path(), a, 0));
+            set_label(m->key_text_alt[0][a], vui_gb_binds_get_slot(gb_path(), a, 1));
+        }
+        return;
+    case Console::n64:
+        for (int i = 0; i < kN64Inputs; ++i) {
+            int32_t kind = 0, value = -1;
+            vui_n64_binds_get(n64_path(), 0, i, 0, &kind, &value);
+            vui_n64_binds_label(kind, value, m->key_text[p - 1][i], sizeof m->key_text[p - 1][i]);
+            n64_pad_label(m, p, i);
+        }
+        return;
+    default: break;
+    }
+    int count = 0;
+    const int* table = kb_index(c, &count);
+    for (int i = 0; i < count; ++i)
+        set_label(m->key_text[p - 1][i], vortiqui_keybinds_get_button(p, table[i]));
+    if (c == Console::gba && p == 1) {
+        for (int i = 0; i < 10; ++i) {
+            vui_pad_binds_label(&kVuiGbaPadSpec, gba_pad_path(), guid_of(m, 1), i,
+                                m->pad_text[0][i], sizeof m->pad_text[0][i]);
+            vui_pad_binds_label(&kVuiGbaPadSpec, gba_pad_path(), guid_of(m, 1), i + 10,
+                                m->pad_text_alt[0][i], sizeof m->pad_text_alt[0][i]);
+        }
+    } else if (c == Console::snes) {
+        SnesOrderText order[kSnesOrderButtons];
+        snes_gamepad_read_config_order(p - 1, order);
+        for (int i = 0; i < kSnesOrderButtons; ++i)
+            snes_gamepad_label(order[kSnesUiToGamepadConfig[i]], m->pad_text[p - 1][i],
+                               sizeof m->pad_text[p - 1][i]);
+    }
 }
 
 // Pad code of the host arrays for a store triple, or -1 when the triple is not one.
@@ -112,6 +202,8 @@ bool host_input_ok(const LauncherModel* m, int player, int input) {
 
 void write_zapper(bool mouse, bool crosshair) { launcher_binds_set_zapper(mouse, crosshair); }
 
+bool pad_player(const LauncherModel* m, int p) { return m->settings.source[p - 1] == kGamepad; }
+
 } // namespace
 
 BindsState& binds_state() {
@@ -122,6 +214,24 @@ BindsState& binds_state() {
 bool binds_profile_is(const LauncherModel* m, const char* id) {
     const char* p = profile_id(m);
     return p && std::strcmp(p, id) == 0;
+}
+
+const char* binds_keybinds_or(const char* fallback) {
+    const char* p = binds_state().keybinds_path;
+    return p && *p ? p : fallback;
+}
+
+void binds_reload_player(LauncherModel* m, int player) {
+    if (m) reload_player_display(m, player);
+}
+
+void binds_rebuild_labels(LauncherModel* m) {
+    if (!m || console_of(m) == Console::host_array) return;
+    for (int p = 1; p <= 8; ++p) reload_player_display(m, p);
+}
+
+const int* binds_kb_index(const LauncherModel* m, int* count) {
+    return kb_index(console_of(m), count);
 }
 
 bool launcher_binds_host_array(const LauncherModel* m) {
@@ -141,41 +251,74 @@ void launcher_binds_load(LauncherModel* m, const char* config_path, const char* 
     if (!m) return;
     const Console c = console_of(m);
     if (c == Console::off) return;
-    if (c == Console::nes) {
+    switch (c) {
+    case Console::psx:
+        vui_psx_binds_init(psx_path());
+        vui_psx_pad_binds_init(launcher_binds_psx_pad_path());
+        launcher_binds_hydrate_psx_pad_names(m);
+        break;
+    case Console::n64:
+        vui_n64_binds_init(n64_path());
+        vui_n64_pad_binds_init(launcher_binds_n64_pad_path());
+        break;
+    case Console::nes:
         if (m->host.host_owns_bindings) {
             m->zapper_mouse_on = m->settings.zapper_mouse >= 0;
             m->zapper_crosshair_on = m->settings.zapper_crosshair >= 0;
         } else {
+            vui_nes_binds_init(nes_path());
+            int mouse = 1, crosshair = 1;
+            vui_nes_zapper_get(nes_path(), &mouse, &crosshair);
+            m->zapper_mouse_on = mouse != 0;
+            m->zapper_crosshair_on = crosshair != 0;
             m->zapper_writer = write_zapper;
         }
+        break;
+    case Console::genesis: vui_genesis_binds_init(genesis_path()); break;
+    case Console::gb: vui_gb_binds_init(gb_path()); break;
+    case Console::host_array: break;
+    default: vortiqui_keybinds_init_path(keybinds_path); break;
     }
-    if (uses_generic_store(c)) vortiqui_keybinds_init_path(keybinds_path);
-    if (c == Console::gb) vui_gb_binds_init(gb_path());
-    if (c != Console::host_array) rebuild_labels(m);
-    if (c == Console::nes && !m->host.host_owns_bindings) launcher_binds_refresh_camera(m);
+    binds_rebuild_labels(m);
+    if (nes_store(m)) launcher_binds_refresh_camera(m);
     binds_read_hotkeys(m);
 }
 
-void launcher_binds_refresh(LauncherModel* m) {
-    if (m && !launcher_binds_host_array(m)) rebuild_labels(m);
-}
+void launcher_binds_refresh(LauncherModel* m) { binds_rebuild_labels(m); }
 
 void launcher_binds_set_button(LauncherModel* m, int player, int input, int32_t code) {
     if (!m) return;
     const Console c = console_of(m);
-    if (c == Console::host_array) {
+    const bool player_ok = player >= 1 && player <= 8;
+    switch (c) {
+    case Console::host_array:
         if (host_input_ok(m, player, input) && code >= 0 && code <= 517)
             m->settings.key_bindings[player - 1][input] = code;
         return;
-    }
-    if (c == Console::psx || c == Console::gb) {
-        launcher_binds_set_button_slot(m, player, input, 0, code);
+    case Console::n64:
+        if (!player_ok || input < 0 || input >= kN64Inputs) return;
+        vui_n64_binds_set(n64_path(), 0, input, 0, kN64Key, code);
+        binds_rebuild_labels(m);
         return;
+    case Console::psx:
+    case Console::gb: launcher_binds_set_button_slot(m, player, input, 0, code); return;
+    case Console::nes:
+        if (!player_ok || input < 0 || input > 7) return;
+        vui_nes_binds_set(nes_path(), player - 1, input, code);
+        // The label shows what the store holds: it keeps four players only.
+        set_label(m->key_text[player - 1][input], vui_nes_binds_get(nes_path(), player - 1, input));
+        return;
+    case Console::genesis:
+        if (player < 1 || player > kGenesisPlayers || input < 0 || input >= kGenesisButtons) return;
+        vui_genesis_binds_set_key(genesis_path(), player - 1, input, code);
+        set_label(m->key_text[player - 1][input], code);
+        return;
+    case Console::off: return;
+    default: break;
     }
-    if (!uses_generic_store(c)) return;
     int count = 0;
     const int* table = kb_index(c, &count);
-    if (player < 1 || player > 8 || input < 0 || input >= count) return;
+    if (!player_ok || input < 0 || input >= count) return;
     vortiqui_keybinds_set_button(player, table[input], code);
     vortiqui_keybinds_save();
     set_label(m->key_text[player - 1][input], code);
@@ -183,57 +326,170 @@ void launcher_binds_set_button(LauncherModel* m, int player, int input, int32_t 
 
 void launcher_binds_set_button_slot(LauncherModel* m, int player, int input, int slot,
                                     int32_t code) {
-    // The PlayStation store keeps two key slots too.
-    if (!m || console_of(m) != Console::gb || player != 1) return;
-    vui_gb_binds_set_slot(gb_path(), input, slot, code);
-    reload_gb_display(m);
+    if (!m) return;
+    const Console c = console_of(m);
+    if (c == Console::gb) {
+        if (player != 1 || input < 0 || input >= kGbActions) return;
+        vui_gb_binds_set_slot(gb_path(), input, slot, code);
+        reload_player_display(m, 1);
+        return;
+    }
+    if (c != Console::psx || player < 1 || player > 8 || input < 0 || input >= kPsxKbInputs) return;
+    vui_psx_binds_set_slot(psx_path(), player - 1, input, slot, code);
+    psx_key_labels(m, player);
 }
 
-void launcher_binds_set_field(LauncherModel*, int, int, int, int, int32_t) {
-    // Only the N64 store has fields.
+void launcher_binds_set_field(LauncherModel* m, int player, int input, int slot, int kind,
+                              int32_t value) {
+    if (!m || console_of(m) != Console::n64) return;
+    if (player < 1 || player > 8 || input < 0 || input >= kN64Inputs) return;
+    const int device = kind == kN64Key ? 0 : (pad_player(m, player) ? 1 : 0);
+    vui_n64_binds_set(n64_path(), device, input, slot, kind, value);
+    binds_rebuild_labels(m);
 }
 
 void launcher_binds_set_pad_button(LauncherModel* m, int player, int input, int kind, int index,
                                    int direction) {
-    if (!m || player < 1 || player > 8 || console_of(m) != Console::host_array) return;
-    const int32_t code = host_pad_code(kind, index, direction);
-    if (code >= 0 && host_input_ok(m, player, input))
-        m->settings.pad_bindings[player - 1][input] = code;
+    if (!m) return;
+    const Console c = console_of(m);
+    if (c == Console::gba) {
+        launcher_binds_set_pad_button_slot(m, player, input, 0, kind, index, direction);
+        return;
+    }
+    if (player < 1 || player > 8) return;
+    switch (c) {
+    case Console::host_array: {
+        const int32_t code = host_pad_code(kind, index, direction);
+        if (code >= 0 && host_input_ok(m, player, input))
+            m->settings.pad_bindings[player - 1][input] = code;
+        return;
+    }
+    case Console::psx: {
+        const char* guid = guid_of(m, player);
+        if (input < 0 || input >= kPsxKbInputs || !*guid) return;
+        const char* path = launcher_binds_psx_pad_path();
+        vui_psx_pad_binds_set(path, guid, input, kind, index, direction);
+        vui_psx_pad_binds_remember(path, guid, m->pad_display_name[player - 1], -1);
+        psx_pad_label(m, player, input);
+        return;
+    }
+    case Console::n64: {
+        const char* guid = guid_of(m, player);
+        if (input < 0 || input >= kN64Inputs || !*guid) return;
+        const char* path = launcher_binds_n64_pad_path();
+        vui_n64_pad_binds_set(path, guid, input, kind, index, direction);
+        vui_n64_pad_binds_remember(path, guid, m->pad_display_name[player - 1], -1);
+        int32_t field = kN64None, value = -1;
+        if (kind == 1) {
+            field = kN64Button;
+            value = index;
+        } else if (kind == 2) {
+            field = direction >= 0 ? kN64AxisPos : kN64AxisNeg;
+            value = index;
+        }
+        vui_n64_binds_set(n64_path(), 1, input, 0, field, value);
+        n64_pad_label(m, player, input);
+        return;
+    }
+    case Console::snes:
+        snes_gamepad_set_button(m, player - 1, input, kind, index, direction);
+        return;
+    case Console::genesis:
+        if (input < 0 || input >= kGenesisButtons || player > kGenesisPlayers) return;
+        vui_genesis_binds_set_pad(genesis_path(), player - 1, input, kind, index, direction);
+        genesis_labels(m, player, input);
+        return;
+    default: return;
+    }
 }
 
 void launcher_binds_set_pad_button_slot(LauncherModel* m, int player, int input, int slot, int kind,
                                         int index, int direction) {
-    if (slot == 0) launcher_binds_set_pad_button(m, player, input, kind, index, direction);
+    if (!m || slot < 0 || slot > 1) return;
+    if (console_of(m) != Console::gba) {
+        if (slot == 0) launcher_binds_set_pad_button(m, player, input, kind, index, direction);
+        return;
+    }
+    const char* guid = guid_of(m, 1);
+    if (player != 1 || input < 0 || input > 9 || !*guid) return;
+    vui_pad_binds_set(&kVuiGbaPadSpec, gba_pad_path(), guid, input + 10 * slot, kind, index,
+                      direction);
+    vui_pad_binds_remember(&kVuiGbaPadSpec, gba_pad_path(), guid, m->pad_display_name[0], -1);
+    binds_rebuild_labels(m);
 }
 
 void launcher_binds_reset_player(LauncherModel* m, int player) {
     if (!m || player < 1 || player > 8) return;
     const Console c = console_of(m);
-    if (c == Console::host_array) {
-        launcher_model_reset_player_bindings(m, player - 1);
+    if (!m->profile) {
+        vortiqui_keybinds_reset_player(player);
+        vortiqui_keybinds_save();
+        reload_player_display(m, player);
         return;
     }
-    if (c == Console::gb && player == 1) {
+    if (c == Console::gba && player == 1 && pad_player(m, 1)) {
+        vui_pad_binds_reset(&kVuiGbaPadSpec, gba_pad_path(), guid_of(m, 1));
+        binds_rebuild_labels(m);
+        return;
+    }
+    switch (c) {
+    case Console::host_array: launcher_model_reset_player_bindings(m, player - 1); return;
+    case Console::off: return;
+    case Console::n64:
+        if (pad_player(m, player) && *guid_of(m, player)) {
+            vui_n64_pad_binds_reset(launcher_binds_n64_pad_path(), guid_of(m, player));
+            vui_n64_binds_reset_device(n64_path(), 1);
+        } else {
+            vui_n64_binds_reset_device(n64_path(), 0);
+        }
+        binds_rebuild_labels(m);
+        return;
+    case Console::psx:
+        if (*guid_of(m, player))
+            vui_psx_pad_binds_reset(launcher_binds_psx_pad_path(), guid_of(m, player));
+        else
+            vui_psx_binds_reset(psx_path(), player - 1);
+        break;
+    case Console::nes: vui_nes_binds_reset(nes_path(), player - 1); break;
+    case Console::genesis:
+        if (player > kGenesisPlayers) return;
+        vui_genesis_binds_reset(genesis_path(), player - 1);
+        break;
+    case Console::gb:
+        if (player != 1) return;
         vui_gb_binds_reset(gb_path());
-        reload_gb_display(m);
-        return;
+        break;
+    case Console::snes:
+        vortiqui_keybinds_reset_player(player);
+        vortiqui_keybinds_save();
+        snes_gamepad_reset_player(player - 1);
+        break;
+    default:
+        vortiqui_keybinds_reset_player(player);
+        vortiqui_keybinds_save();
+        break;
     }
-    if (!uses_generic_store(c)) return;
-    // Player 1 of the GBA on a gamepad resets that pad's mapping, which lives in input.ini.
-    if (c == Console::gba && player == 1 && m->settings.source[0] == 2) return;
-    vortiqui_keybinds_reset_player(player);
-    vortiqui_keybinds_save();
     reload_player_display(m, player);
 }
 
-void launcher_binds_set_zapper(int, int) {
-    // The NES store keeps the Zapper switches.
+void launcher_binds_set_zapper(int mouse, int crosshair) {
+    vui_nes_zapper_set(nes_path(), mouse, crosshair);
 }
 
-void launcher_binds_set_camera(LauncherModel*, int, int32_t) {
-    // The NES store keeps the camera keys.
+void launcher_binds_set_camera(LauncherModel* m, int index, int32_t code) {
+    if (!nes_store(m) || index < 0 || index > 11) return;
+    vui_nes_camera_bind_set(nes_path(), index, code);
+    set_label(m->camera_text[index], vui_nes_camera_bind_get(nes_path(), index));
 }
 
-void launcher_binds_reset_camera(LauncherModel*) {}
+void launcher_binds_reset_camera(LauncherModel* m) {
+    if (!nes_store(m)) return;
+    vui_nes_camera_bind_reset(nes_path());
+    launcher_binds_refresh_camera(m);
+}
 
-void launcher_binds_refresh_camera(LauncherModel*) {}
+void launcher_binds_refresh_camera(LauncherModel* m) {
+    if (!nes_store(m)) return;
+    for (int k = 0; k < 12; ++k)
+        set_label(m->camera_text[k], vui_nes_camera_bind_get(nes_path(), k));
+}
