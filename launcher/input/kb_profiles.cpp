@@ -254,7 +254,8 @@ int vui_kbp_dir(const VuiKbpAdapter* a, char* out, size_t capacity) {
         if (sub.size() > 299) return 0;
         std::replace(sub.begin(), sub.end(), '/', kSep);
         std::string base;
-        if (!plat_user_config_dir(&base) && !plat_temp_dir(&base)) return 0;
+        if (!env_value("APPDATA", &base) && !plat_user_config_dir(&base) && !plat_temp_dir(&base))
+            return 0;
         folder = base + kSep + sub;
     }
     if (folder.size() + 1 > capacity) return 0;
