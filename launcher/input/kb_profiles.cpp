@@ -374,7 +374,18 @@ int vui_kbp_rename(const char* folder, const char* old_name, const char* new_nam
     std::filesystem::path f, t;
     std::error_code ec;
     if (!plat_path_checked(from, &f) || !plat_path_checked(to, &t)) return kKbpFailed;
-    std::filesystem::rename(f, t, ec);
+    if (same_ci(from, to)) {
+        // Some file systems take a rename that changes only the case as a no-op: go through a
+        // name of its own.
+        std::filesystem::path mid = f;
+        mid += ".renaming";
+        std::filesystem::rename(f, mid, ec);
+        if (!ec) std::filesystem::rename(mid, t, ec);
+        std::error_code back;
+        if (ec) std::filesystem::rename(mid, f, back);
+    } else {
+        std::filesystem::rename(f, t, ec);
+    }
     advance();
     return ec ? kKbpFailed : kKbpDone;
 }

@@ -158,11 +158,15 @@ TEST(KbProfileFolder, VariablesAndTheSettingsFolder) {
 }
 
 TEST_F(KbProfiles, ListingSkipsBadNamesDefaultAndFolders) {
-    for (const char* f :
-         {"b.ini", "A.ini", "Default.ini", "bad|name.ini", "x.txt", "CON.ini", "C.INI"})
+    for (const char* f : {"b.ini", "A.ini", "Default.ini", "x.txt", "d.INI", "bad name!.ini"})
         write_file(std::filesystem::path(folder) / f, "[player1]\n");
+#ifndef _WIN32
+    // Names Windows cannot hold at all.
+    for (const char* f : {"bad|name.ini", "CON.ini"})
+        write_file(std::filesystem::path(folder) / f, "[player1]\n");
+#endif
     std::filesystem::create_directories(std::filesystem::path(folder) / "c.ini");
-    EXPECT_EQ(list(), (std::vector<std::string>{"Default", "A", "b", "C"}));
+    EXPECT_EQ(list(), (std::vector<std::string>{"Default", "A", "b", "d"}));
     VuiKbpName one[2];
     EXPECT_EQ(vui_kbp_list(folder.c_str(), one, 2), 2);
     EXPECT_EQ(vui_kbp_list(folder.c_str(), one, 0), 0);
