@@ -4,7 +4,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+bool plat_udp_startup() { return true; }
+
 bool plat_udp_port_free(uint16_t port) {
+    if (port == 0) return false;
     int s = socket(AF_INET, SOCK_DGRAM, 0);
     if (s < 0) return false;
     sockaddr_in addr{};

@@ -9,6 +9,7 @@
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/home/home.h"
 #include "launcher/ui/media/media.h"
+#include "launcher/ui/netplay/netplay.h"
 
 namespace {
 const char* tr(const char* s) { return launcher_i18n_text(s); }
@@ -249,9 +250,12 @@ void launcher_draw_dialogs(LauncherModel* m, const LauncherTheme& th) {
                  "\"--launcher\" to bring it back.",
                  "Cancel", 120, launcher_model_skip_cancel, "Skip on Boot", 140,
                  launcher_model_skip_confirm);
-    // CALL SITE: the netplay modals (player name, network settings, host, join, join direct,
-    // automatch, ignored and blocked players, report) follow here in that order once the
-    // netplay screens land; without netplay in the model none of them can be asked for.
+    // The netplay modals in their order; each draws only while open. CALL SITE: the Network
+    // Settings modal after the player name, the Join Lobby prompt, Join Direct, Automatch and
+    // the moderation list after Host Lobby, once they land.
+    draw_netplay_player_modal(m, th);
+    draw_netplay_host_modal(m, th);
+    draw_netplay_report_modal(m, th);
     draw_confirm(m, "Restore default settings?", m->restore_defaults_pending != 0,
                  "This resets display, audio, controller, and launcher choices. Your selected ROM, "
                  "SRAM, and save states are not changed.",

@@ -31,12 +31,35 @@
 #include "launcher/shell/shell.h"
 #include "launcher/ui/mods/mod_binding_capture.h"
 #include "launcher/ui/mods/mod_preparation.h"
+#include "launcher/ui/netplay/netplay_state.h"
+#include "launcher/ui/netplay/vortiq_moderation.h"
+#include "launcher/shell/emoji_text.h"
 #include "platform/env.h"
 
 namespace {
 bool env_starts_with_1(const char* name) {
     std::string v;
     return plat_env_get(name, &v) && !v.empty() && v[0] == '1';
+}
+
+double seconds_now() { return static_cast<double>(SDL_GetTicksNS()) / 1e9; }
+bool flag_drawn(char a, char b) { return vortiq_emoji_flags_has(a, b) != 0; }
+
+// What the netplay screens borrow from the shell, and the moderation list they read, loaded
+// once from the assets folder even for a host without netplay.
+void netplay_install() {
+    NetplayServices sv{};
+    sv.now_seconds = seconds_now;
+    sv.script_active = launcher_debug_active;
+    sv.emoji_display = emoji_display;
+    sv.emoji_restore = emoji_restore;
+    sv.emoji_input_callback = emoji_input_callback;
+    sv.emoji_backend = vortiq_emoji_backend_name;
+    sv.flag_drawn = flag_drawn;
+    np_state().services = sv;
+    std::string file = asset("assets/moderation.ini");
+    const size_t slash = file.find_last_of('/');
+    vortiq_moderation_load(slash == std::string::npos ? "." : file.substr(0, slash).c_str());
 }
 
 int env_int(const char* name) {
@@ -276,6 +299,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     launcher_pickers_install(platform->window);
     launcher_settings_services_install();
     launcher_mods_services_install();
+    netplay_install();
     LauncherModPreparation prep;
     s_launch_commit = &prep;
     mod_binding_capture_reset();

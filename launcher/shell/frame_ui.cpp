@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "launcher/model/model.h"
 #include "launcher/shell/backgrounds.h"
@@ -16,6 +17,7 @@
 #include "launcher/ui/home/home.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/mods/mod_preparation.h"
+#include "launcher/ui/netplay/netplay.h"
 
 namespace {
 constexpr float kTitleScale = 1.55f;
@@ -98,8 +100,12 @@ void draw_header_right(LauncherModel* m, const LauncherTheme& th, float top, flo
         return;
     }
     if (row.kind == HeaderKind::name_and_back) {
-        // CALL SITE: the player-name button (np_effective_name, np_open_name_modal) once the
-        // netplay screens land.
+        const char* name = np_effective_name(m);
+        char shown[96];
+        np_display(*name ? name : launcher_i18n_text("Set player name"), shown, sizeof shown);
+        const std::string label = std::string(shown) + "###player_name";
+        ImGui::SetCursorScreenPos(ImVec2(right - 286, y));
+        if (ImGui::Button(label.c_str(), ImVec2(170, kHeaderButtonH))) np_open_name_modal(m);
     }
     float x = right - row.offset;
     for (int i = 0; i < row.count; ++i) {

@@ -4,6 +4,7 @@
 #include "launcher/model/model.h"
 #include "launcher/ui/home/home.h"
 #include "launcher/ui/media/media.h"
+#include "launcher/ui/netplay/netplay.h"
 #include "launcher/ui/settings/settings.h"
 
 namespace {
@@ -21,6 +22,15 @@ void settings_view(LauncherModel* m, const LauncherTheme& theme, int) { draw_set
 void content_view(LauncherModel* m, const LauncherTheme& theme, int) {
     draw_custom_content(m, theme);
 }
+void netplay_browse_view(LauncherModel* m, const LauncherTheme& theme, int) {
+    draw_netplay(m, theme);
+}
+void netplay_mode_view(LauncherModel* m, const LauncherTheme& theme, int) {
+    draw_netplay_mode_page(m, theme);
+}
+void netplay_signin_view(LauncherModel* m, const LauncherTheme& theme, int) {
+    draw_netplay_signin_page(m, theme);
+}
 
 // CALL SITES: each screen's draw function goes here as its area lands (launcher/ui/<area>/).
 // The dashboard's header buttons are the entries with a width, in this order.
@@ -32,10 +42,10 @@ const LauncherScreen kScreens[] = {
     {5, "Assist Tools", draw_assist_view, assist_offered, 110},
     {6, "Credits", draw_credits_view, credits_offered, 110},
     {2, "Controller configuration", draw_controller_view, nullptr, 0},
-    {3, "Netplay", nullptr, netplay_offered, 0},
+    {3, "Netplay", netplay_browse_view, netplay_offered, 0},
     {7, "Lobby", nullptr, netplay_offered, 0},
-    {8, "Netplay mode", nullptr, netplay_offered, 0},
-    {9, "Netplay sign-in", nullptr, netplay_offered, 0},
+    {8, "Netplay mode", netplay_mode_view, netplay_offered, 0},
+    {9, "Netplay sign-in", netplay_signin_view, netplay_offered, 0},
 };
 } // namespace
 

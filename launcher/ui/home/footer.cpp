@@ -7,6 +7,7 @@
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/common/widgets.h"
 #include "launcher/ui/home/home.h"
+#include "launcher/ui/netplay/netplay.h"
 #include "platform/text_copy.h"
 
 namespace {
@@ -162,9 +163,9 @@ void draw_footer(LauncherModel* m, const LauncherTheme& th) {
     const float row_y = p0.y + 1.5f + 22.25f;
 
     draw_left(m, th, x0, row_y);
-    // CALL SITE: the netplay (view 3) and lobby (view 7) footers replace the rest once the
-    // netplay screens land.
-    if (m->view == 3 || m->view == 7) return;
+    // CALL SITE: the lobby footer (view 7) replaces the rest once the lobby room lands.
+    if (m->view == 3) return draw_netplay_footer(m, th, x0, row_y, w);
+    if (m->view == 7) return;
 
     const ImGuiIO& io = ImGui::GetIO();
     if (!io.WantTextInput && !ImGui::IsAnyItemActive() &&
