@@ -1,10 +1,12 @@
-// The Mods screens' services, filled from the media area's pickers and SDL.
+// The Mods screens' services, filled from the media area's pickers and rows and SDL.
 #include "launcher/shell/mods_services.h"
 
 #include <SDL3/SDL_keyboard.h>
 #include <SDL3/SDL_misc.h>
 #include <imgui.h>
 
+#include "launcher/model/model.h"
+#include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/mods/mods.h"
 
@@ -32,6 +34,16 @@ const char* scancode_name(int code) { return SDL_GetScancodeName(static_cast<SDL
 // SDL's focus events reach Dear ImGui through its back end; a window never told it lost the
 // keys counts as focused.
 bool window_focused() { return !ImGui::GetIO().AppFocusLost; }
+
+void system_file_row(LauncherModel* m, const LauncherTheme& th) {
+    if (!m->host.bios_file_label) {
+        draw_system_controls(m, th);
+        return;
+    }
+    ThemeScope pad;
+    pad.var(ImGuiStyleVar_FramePadding, ImVec2(14, 8));
+    draw_named_system_file(m, th);
+}
 } // namespace
 
 void launcher_mods_services_install() {
@@ -42,6 +54,7 @@ void launcher_mods_services_install() {
     s.open_url = open_url;
     s.scancode_name = scancode_name;
     s.window_focused = window_focused;
+    s.system_file_row = system_file_row;
     mods_set_services(&s);
     mods_view_reset();
 }

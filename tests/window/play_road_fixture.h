@@ -15,10 +15,9 @@
 
 #include "host/host_settings.h"
 #include "host/launch.h"
-#include "platform/cmdline.h"
-#include "platform/env.h"
 #include "platform/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/window/child_program.h"
 #include "tests/window/pixel_probe.h"
 
 #if !defined(VTR_LAUNCHER_PROGRAM) || !defined(VTR_TEST_GAMEHOST) || !defined(VTR_SAMPLE_ROM)
@@ -116,29 +115,13 @@ public:
 
     // Starts the launcher with the script; returns its process id.
     uint32_t start(const std::string& script) {
-        std::vector<PlatEnvSaved> saved;
-        for (const char* v : {"APPDATA", "VEZ_SCRIPT", "VEZ_SMOKE_FRAMES", "VEZ_FORCE_SCALE",
-                              "VEZ_TEST_HIDDEN", "VEZ_FORCE_USABLE_BOUNDS"})
-            saved.push_back(plat_env_save(v));
-        plat_env_set("APPDATA", appdata.string().c_str());
-        plat_env_set("VEZ_SCRIPT", script.empty() ? nullptr : script.c_str());
-        saved.push_back(plat_env_save("VEZ_NO_DESKTOP_PICKER"));
-        plat_env_set("VEZ_NO_DESKTOP_PICKER", in_window_browser ? "1" : nullptr);
-        for (const char* v :
-             {"VEZ_SMOKE_FRAMES", "VEZ_FORCE_SCALE", "VEZ_TEST_HIDDEN", "VEZ_FORCE_USABLE_BOUNDS"})
-            plat_env_set(v, nullptr);
-        PlatProcessStart s;
-        s.program = program.string();
-        s.args = {s.program};
-        s.command_line = plat_cmdline_join(s.args);
-        s.output_path = (root.path() / "out.txt").string();
-        s.working_dir = root.path().string(); // the game file's sidecar lands in the current folder
-        uint32_t pid = 0;
-        std::string why;
-        const bool ok = plat_process_start(s, &pid, &why);
-        for (auto it = saved.rbegin(); it != saved.rend(); ++it) plat_env_restore(*it);
-        EXPECT_TRUE(ok) << why;
-        return ok ? pid : 0;
+        // The game file's sidecar lands in the current folder: the run folder's root.
+        return window_test::start_child(
+            program.string(), {},
+            {{"APPDATA", appdata.string().c_str()},
+             {"VEZ_SCRIPT", script.empty() ? nullptr : script.c_str()},
+             {"VEZ_NO_DESKTOP_PICKER", in_window_browser ? "1" : nullptr}},
+            root.path().string(), (root.path() / "out.txt").string());
     }
     int finish(uint32_t pid) {
         const int code = pid ? plat_process_wait(pid) : -1;

@@ -48,6 +48,7 @@ void mods_set_services(const ModsServices* s) {
         if (s->folder_url) base.folder_url = s->folder_url;
         if (s->scancode_name) base.scancode_name = s->scancode_name;
         if (s->window_focused) base.window_focused = s->window_focused;
+        base.system_file_row = s->system_file_row;
     }
     services() = base;
 }

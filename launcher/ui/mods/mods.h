@@ -36,6 +36,9 @@ struct ModsServices {
     const char* (*scancode_name)(int scancode);
     // Whether the launcher window has keyboard focus (a binding capture ends without it).
     bool (*window_focused)();
+    // The PlayStation System card's BIOS row (the media area's named-file or generic row);
+    // null draws none.
+    void (*system_file_row)(LauncherModel* m, const LauncherTheme& theme);
 };
 // Installs the services (copied); null installs the inert set: no pickers, no opener.
 void mods_set_services(const ModsServices* services);

@@ -156,9 +156,10 @@ void psx_settings_card(LauncherModel* m, const LauncherTheme& th, const char* na
             psx_runtime_rows(m, page_feature, cls, nullptr, true);
     };
     if (is(name, "System")) {
-        // CALL SITE: the host's folder rows when its input-controls table has rows, else the
-        // named-file row or the generic BIOS row, once the system panel lands.
+        // CALL SITE: the host's folder rows instead, when its input-controls table has rows,
+        // once that table lands.
         eyebrow_tracked(launcher_i18n_text("SYSTEM"));
+        if (mods_services().system_file_row) mods_services().system_file_row(m, th);
         psx_runtime_rows(m, "general", "System", nullptr, true);
         psx_package_group(m, "psx.feature.rewind");
     } else if (is(name, "Audio")) {
