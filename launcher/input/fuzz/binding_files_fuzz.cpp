@@ -1,0 +1,93 @@
+// Every binding store's reader on arbitrary bytes, through the file it reads: the input.ini
+// engine with each console spec, the PSX, N64, NES and Genesis files and a keyboard profile.
+// Each store then writes once, so the writers run over whatever the readers kept. Nothing may
+// crash, leak or read out of bounds.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "launcher/input/genesis_binds.h"
+#include "launcher/input/kb_profiles.h"
+#include "launcher/input/n64_binds.h"
+#include "launcher/input/nes_binds.h"
+#include "launcher/input/pad_specs.h"
+#include "launcher/input/psx_binds.h"
+#include "platform/process.h"
+
+namespace {
+
+// One folder per process, removed at exit.
+struct Folder {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("vtr-binding-fuzz-" + std::to_string(plat_process_id()));
+    Folder() { std::filesystem::create_directories(path); }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+const std::string& folder() {
+    static const Folder f;
+    static const std::string dir = f.path.string();
+    return dir;
+}
+
+std::string place(const char* name, const uint8_t* data, size_t size) {
+    const std::string path = folder() + "/" + name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return path;
+}
+
+int32_t codes[2][4];
+constexpr const char* kIds[2] = {"up", "fire"};
+int32_t get(const VuiKbpAdapter*, const char*, int p, int i, int s) { return codes[p][i * 2 + s]; }
+int32_t def(const VuiKbpAdapter*, int, int, int) { return 0; }
+void apply(const VuiKbpAdapter*, const char*, int p, const int32_t* c) {
+    for (int k = 0; k < 4; ++k) codes[p][k] = c[k];
+}
+const VuiKbpAdapter kAdapter = {"snes",  nullptr, nullptr, nullptr, 2,     2,
+                                2,       kIds,    get,     def,     apply, nullptr,
+                                nullptr, nullptr, nullptr, nullptr};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    for (const VuiPadBindsSpec* spec :
+         {&kPsxPadSpec, &kSnesPadSpec, &kN64PadSpec, &kVuiGbaPadSpec}) {
+        const std::string path = place("input.ini", data, size);
+        vui_pad_binds_init(spec, path.c_str());
+        char text[48], guid[40], name[64];
+        for (int i = 0;
+             vui_pad_binds_known_at(spec, path.c_str(), i, guid, sizeof guid, name, sizeof name);
+             ++i)
+            vui_pad_binds_label(spec, path.c_str(), guid, i, text, sizeof text);
+        vui_pad_binds_set(spec, path.c_str(), "0300fuzz", 1, 2, 3, -1);
+        vui_pad_binds_init(spec, path.c_str());
+    }
+    std::string path = place("keybinds.ini", data, size);
+    vui_psx_binds_init(path.c_str());
+    vui_psx_binds_set_slot(path.c_str(), 0, 0, 1, 4);
+    vui_psx_binds_check_saved(path.c_str());
+    vui_psx_binds_load_profile(path.c_str(), 4, path.c_str());
+
+    path = place("input.cfg", data, size);
+    vui_n64_binds_init(path.c_str());
+    vui_n64_binds_set(path.c_str(), 1, 0, 1, kN64Button, 3);
+
+    path = place("nes.ini", data, size);
+    vui_nes_binds_init(path.c_str());
+    vui_nes_binds_set(path.c_str(), 3, 7, 4);
+
+    path = place("settings.ini", data, size);
+    vui_genesis_binds_init(path.c_str());
+    vui_genesis_binds_set_pad(path.c_str(), 5, 11, 2, 1, -1);
+
+    path = place("profile.ini", data, size);
+    vui_kbp_load_file(&kAdapter, nullptr, 1, path.c_str());
+    return 0;
+}
