@@ -1,6 +1,7 @@
 // The PlayStation settings tabs of a real launcher window, built from the test host's mod
 // catalog and driven by the automation script: the General page's cards and headed group,
-// the Display page's cards, and "Best" storing its values in the catalog and the settings.
+// the Display page's cards, "Best" storing its values in the catalog and the settings, and a
+// mod option's binding row capturing a key.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,30 +32,44 @@ constexpr int kW = 1600, kH = 900;
 const char* const kDisplayTab = "153,138";
 const char* const kBest = "145,223";
 
-TEST(PsxSettingsWindow, PagesComeFromTheCatalogAndBestStoresItsValues) {
+// One run of the PlayStation host in its own folder with the script; its output.
+struct PsxRun {
     TempDir dir{"psx_settings"};
-    fs::create_directories(dir.path() / "appdata");
-    const fs::path game = dir.path() / "game.bin";
-    fs::copy_file(VTR_SAMPLE_ROM, game);
-    const char* keep = std::getenv("VTR_SHOT_DIR");
-    const fs::path shots = (keep && *keep) ? fs::path(keep) : dir.path();
-    const std::string general = (shots / "psx_general.png").string(),
-                      display = (shots / "psx_display.png").string(),
-                      best = (shots / "psx_best.png").string();
+    fs::path shots;
+    PsxRun() {
+        fs::create_directories(dir.path() / "appdata");
+        fs::copy_file(VTR_SAMPLE_ROM, dir.path() / "game.bin");
+        const char* keep = std::getenv("VTR_SHOT_DIR");
+        shots = (keep && *keep) ? fs::path(keep) : dir.path();
+    }
+    std::string shot(const char* name) const { return (shots / name).string(); }
+    std::string run(const std::string& script) {
+        const uint32_t pid = window_test::start_child(
+            VTR_PSX_HOST, {VTR_BUILD_DIR, (dir.path() / "game.bin").string()},
+            {{"APPDATA", (dir.path() / "appdata").string().c_str()},
+             {"VEZ_SCRIPT", script.c_str()}},
+            dir.path().string(), (dir.path() / "out.txt").string());
+        EXPECT_NE(pid, 0u);
+        if (pid) plat_process_wait(pid);
+        return read_text(dir.path() / "out.txt");
+    }
+};
+
+bool has_line(const std::string& out, const std::string& line) {
+    return out.find(line + "\n") != std::string::npos;
+}
+
+TEST(PsxSettingsWindow, PagesComeFromTheCatalogAndBestStoresItsValues) {
+    PsxRun psx;
+    const std::string general = psx.shot("psx_general.png"), display = psx.shot("psx_display.png"),
+                      best = psx.shot("psx_best.png");
     // A tab or button takes a press only after a frame under the pointer, which a script's
     // click does not give it: the first click brings the pointer, the second presses.
     const std::string twice = std::string("click:") + kDisplayTab + ";wait:2;click:" + kDisplayTab;
-    const std::string script = "size:1600x900;wait:3;view:settings;wait:4;shot:" + general + ";" +
-                               twice + ";wait:4;shot:" + display + ";click:" + kBest +
-                               ";wait:2;click:" + kBest + ";wait:4;shot:" + best + ";quit";
-    const uint32_t pid = window_test::start_child(
-        VTR_PSX_HOST, {VTR_BUILD_DIR, game.string()},
-        {{"APPDATA", (dir.path() / "appdata").string().c_str()}, {"VEZ_SCRIPT", script.c_str()}},
-        dir.path().string(), (dir.path() / "out.txt").string());
-    ASSERT_NE(pid, 0u);
-    plat_process_wait(pid);
-    const std::string out = read_text(dir.path() / "out.txt");
-    auto said = [&](const std::string& line) { return out.find(line + "\n") != std::string::npos; };
+    const std::string out = psx.run("size:1600x900;wait:3;view:settings;wait:4;shot:" + general +
+                                    ";" + twice + ";wait:4;shot:" + display + ";click:" + kBest +
+                                    ";wait:2;click:" + kBest + ";wait:4;shot:" + best + ";quit");
+    auto said = [&](const std::string& line) { return has_line(out, line); };
 
     // "Best" through the page's button: the catalog's preset options and switches, the model's
     // renderer and 4:3.
@@ -88,6 +103,30 @@ TEST(PsxSettingsWindow, PagesComeFromTheCatalogAndBestStoresItsValues) {
     EXPECT_TRUE(headed(d, 2, 290, 320)) << "no EFFECTS AND PRESENTATION card";
     // The Display page moved everything down under its preset row.
     EXPECT_FALSE(headed(d, 1, 185, 215)) << "the Display tab did not open";
+}
+
+// The Input card's binding row "Turbo" (key:4,none,mouse:1): its first entry's button.
+const char* const kTurboFirst = "1406,249";
+
+TEST(PsxSettingsWindow, BindingRowCapturesTheNextKeyAndEscapeCancels) {
+    PsxRun psx;
+    const std::string before = psx.shot("psx_binding.png"),
+                      pressing = psx.shot("psx_binding_press.png");
+    const std::string out =
+        psx.run(std::string("size:1600x900;wait:3;view:settings;wait:4;shot:") + before +
+                ";click:" + kTurboFirst + ";wait:3;shot:" + pressing +
+                ";key:F;wait:3;click:" + kTurboFirst + ";wait:3;key:escape;wait:3;quit");
+    // F is scancode 9; the Escape of the second capture left the entry as it was.
+    EXPECT_TRUE(has_line(out,
+                         "option psx.runtime.settings/general/controller.turbo=key:9,none,"
+                         "mouse:1"))
+        << out;
+    Picture a, p;
+    ASSERT_TRUE(a.load(before) && p.load(pressing)) << out;
+    // The first entry's button: "A", then "Press..." while it captures.
+    const Rgb text = rgb(launcher_theme_for_game("psx").text);
+    EXPECT_GT(p.count(1350, 235, 1468, 263, text, 60), a.count(1350, 235, 1468, 263, text, 60) + 30)
+        << "the button does not say it captures";
 }
 
 } // namespace
