@@ -1,16 +1,20 @@
 // The PlayStation settings tabs of a real launcher window, built from the test host's mod
 // catalog and driven by the automation script: the General page's cards and headed group,
 // the Display page's cards, "Best" storing its values in the catalog and the settings, and a
-// mod option's binding row capturing a key.
+// mod option's binding row capturing a key, by script and (natively) by real X input.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "tests/support/temp_dir.h"
 #include "tests/window/child_program.h"
 #include "tests/window/pixel_probe.h"
+#ifndef _WIN32
+#include "tests/window/x_window.h"
+#endif
 
 #if !defined(VTR_PSX_HOST) || !defined(VTR_BUILD_DIR) || !defined(VTR_SAMPLE_ROM)
 #error "the PlayStation test host, the build folder and a sample image are named by the build"
@@ -128,5 +132,33 @@ TEST(PsxSettingsWindow, BindingRowCapturesTheNextKeyAndEscapeCancels) {
     EXPECT_GT(p.count(1350, 235, 1468, 263, text, 60), a.count(1350, 235, 1468, 263, text, 60) + 30)
         << "the button does not say it captures";
 }
+
+#ifndef _WIN32
+// Real X input: xdotool moves the pointer to the first entry, clicks and presses G.
+TEST(PsxSettingsWindow, BindingRowTakesARealKeyPress) {
+    if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs xdotool and a display";
+    PsxRun psx;
+    std::string out;
+    std::thread host([&] { out = psx.run("size:1600x900;wait:3;view:settings;wait:250;quit"); });
+    const std::string id = x_find_window("--name 'Vantaris PS - Launcher'");
+    bool driven = false;
+    if (!id.empty()) {
+        // The script's size and view come after the window shows.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const std::string cmd = "xdotool windowfocus --sync " + id + " mousemove --window " + id +
+                                " 1406 249 sleep 0.3 click 1 sleep 0.3 key g";
+        driven = std::system(cmd.c_str()) == 0;
+    }
+    host.join();
+    ASSERT_FALSE(id.empty()) << "no launcher window";
+    ASSERT_TRUE(driven);
+    // G is scancode 10.
+    EXPECT_TRUE(has_line(out,
+                         "option psx.runtime.settings/general/controller.turbo=key:10,none,"
+                         "mouse:1"))
+        << out;
+}
+#endif
 
 } // namespace
