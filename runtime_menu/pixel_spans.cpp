@@ -76,8 +76,8 @@ VTR_AVX2_TARGET inline __m256i blend_step8(__m256i x, __m256i k, __m256i c, __m2
 }
 
 // The same lanes as the four-pixel forms below, two groups to a register; returns the pixels
-// done, a multiple of eight.
-template <bool Twice>
+// done, a multiple of eight. With Dim the first blend goes toward black in one multiply.
+template <bool Twice, bool Dim>
 VTR_AVX2_TARGET size_t blend8(uint8_t* p, size_t n, const __m128i (&lanes)[4]) {
     const __m256i k1 = _mm256_broadcastsi128_si256(lanes[0]),
                   c1 = _mm256_broadcastsi128_si256(lanes[1]),
@@ -89,8 +89,14 @@ VTR_AVX2_TARGET size_t blend8(uint8_t* p, size_t n, const __m128i (&lanes)[4]) {
     for (; i + 8 <= n; i += 8) {
         auto* at = reinterpret_cast<__m256i*>(p + 4 * i);
         const __m256i v = _mm256_loadu_si256(at);
-        __m256i lo = blend_step8(_mm256_unpacklo_epi8(v, zero), k1, c1, div);
-        __m256i hi = blend_step8(_mm256_unpackhi_epi8(v, zero), k1, c1, div);
+        __m256i lo = _mm256_unpacklo_epi8(v, zero), hi = _mm256_unpackhi_epi8(v, zero);
+        if constexpr (Dim) {
+            lo = _mm256_mulhi_epu16(lo, k1);
+            hi = _mm256_mulhi_epu16(hi, k1);
+        } else {
+            lo = blend_step8(lo, k1, c1, div);
+            hi = blend_step8(hi, k1, c1, div);
+        }
         if constexpr (Twice) {
             lo = blend_step8(lo, k2, c2, div);
             hi = blend_step8(hi, k2, c2, div);
@@ -114,10 +120,20 @@ VTR_AVX2_TARGET size_t average8(uint8_t* p, uint32_t* stored, size_t n, bool sto
     return i;
 }
 
+// Pixels 0 and 4 of the eight are sampled in registers: a byte shuffle moves blue and green of
+// the first pixel of each half to the bottoms of its two 64-bit lanes (red, in a second
+// register, to the first), and the byte-sum instruction adds them there.
 VTR_AVX2_TARGET size_t pull8(uint8_t* p, uint32_t* stored, size_t n, int32_t f, Samples* samples) {
     const __m256i f128 = _mm256_set1_epi16(lane(static_cast<uint32_t>(f) * 128));
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i zero = _mm256_setzero_si256();
+    const __m256i blue_green =
+        _mm256_setr_epi8(0, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, 0, -1, -1,
+                         -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i red =
+        _mm256_setr_epi8(2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, -1, -1,
+                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    __m256i sum_bg = zero, sum_r = zero;
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         auto* at = reinterpret_cast<__m256i*>(p + 4 * i);
@@ -132,11 +148,19 @@ VTR_AVX2_TARGET size_t pull8(uint8_t* p, uint32_t* stored, size_t n, int32_t f, 
             _mm256_andnot_si256(alpha, _mm256_packus_epi16(dlo, dhi)), _mm256_and_si256(alpha, c));
         _mm256_storeu_si256(at, out);
         _mm256_storeu_si256(kept, out);
-        if (samples) { // pixels 0 and 4 of the eight
-            samples->add(static_cast<uint32_t>(_mm256_cvtsi256_si32(out)));
-            samples->add(
-                static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(out, 1))));
+        if (samples) {
+            sum_bg = _mm256_add_epi64(sum_bg,
+                                      _mm256_sad_epu8(_mm256_shuffle_epi8(out, blue_green), zero));
+            sum_r = _mm256_add_epi64(sum_r, _mm256_sad_epu8(_mm256_shuffle_epi8(out, red), zero));
         }
+    }
+    if (samples) {
+        alignas(32) uint64_t bg[4], r[4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(bg), sum_bg);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(r), sum_r);
+        samples->b += bg[0] + bg[2];
+        samples->g += bg[1] + bg[3];
+        samples->r += r[0] + r[2];
     }
     return i;
 }
@@ -170,6 +194,10 @@ Blend blend_of(uint32_t rgb, uint32_t alpha) {
             (rgb >> 16 & 0xFF) * alpha};
 }
 
+// Toward black the colour term is 0, and x x keep / 255 for every byte x is exactly the high
+// half of x x ceil(keep x 65536 / 255) when keep is below 255: one multiply for the four steps.
+bool toward_black(const Blend& b) { return b.cb == 0 && b.cg == 0 && b.cr == 0 && b.keep < 255; }
+
 void blend_pixel(uint8_t* q, const Blend& b) {
     q[0] = static_cast<uint8_t>((b.cb + q[0] * b.keep) / 255);
     q[1] = static_cast<uint8_t>((b.cg + q[1] * b.keep) / 255);
@@ -185,6 +213,11 @@ __m128i keep_lanes(const Blend& b) {
     return _mm_set_epi16(0, k, k, k, 0, k, k, k);
 }
 
+__m128i black_lanes(const Blend& b) {
+    const short m = lane((b.keep * 65536 + 254) / 255);
+    return _mm_set_epi16(0, m, m, m, 0, m, m, m);
+}
+
 __m128i colour_lanes(const Blend& b) {
     return _mm_set_epi16(0, lane(b.cr), lane(b.cg), lane(b.cb), 0, lane(b.cr), lane(b.cg),
                          lane(b.cb));
@@ -195,27 +228,44 @@ inline __m128i blend_step(__m128i x, __m128i k, __m128i c, __m128i div) {
 }
 #endif
 
-// `first`, then with Twice `second`, each step exact, so the bytes are those of two passes.
-template <bool Twice>
+// `first`, then with Twice `second`, each step exact, so the bytes are those of two passes;
+// with Dim `first` goes toward black.
+template <bool Twice, bool Dim>
 void blend_span(uint8_t* p, size_t n, const Blend& first, const Blend& second) {
     size_t i = 0;
 #ifdef VTR_SPANS_SSE2
-    const __m128i lanes[4] = {keep_lanes(first), colour_lanes(first), keep_lanes(second),
-                              colour_lanes(second)};
+    const __m128i lanes[4] = {Dim ? black_lanes(first) : keep_lanes(first), colour_lanes(first),
+                              keep_lanes(second), colour_lanes(second)};
     const __m128i div = _mm_set1_epi16(lane(0x8081)), zero = _mm_setzero_si128();
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
 #ifdef VTR_SPANS_AVX2
-    if (eight_wide()) i = blend8<Twice>(p, n, lanes);
+    if (eight_wide()) i = blend8<Twice, Dim>(p, n, lanes);
 #endif
-    for (; i + 4 <= n; i += 4) {
-        const __m128i v = load4(p + 4 * i);
-        __m128i lo = blend_step(_mm_unpacklo_epi8(v, zero), lanes[0], lanes[1], div);
-        __m128i hi = blend_step(_mm_unpackhi_epi8(v, zero), lanes[0], lanes[1], div);
+    auto four = [&](uint8_t* q) {
+        const __m128i v = load4(q);
+        __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+        if constexpr (Dim) {
+            lo = _mm_mulhi_epu16(lo, lanes[0]);
+            hi = _mm_mulhi_epu16(hi, lanes[0]);
+        } else {
+            lo = blend_step(lo, lanes[0], lanes[1], div);
+            hi = blend_step(hi, lanes[0], lanes[1], div);
+        }
         if constexpr (Twice) {
             lo = blend_step(lo, lanes[2], lanes[3], div);
             hi = blend_step(hi, lanes[2], lanes[3], div);
         }
-        store4(p + 4 * i, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+        store4(q, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    };
+    for (; i + 4 <= n; i += 4) four(p + 4 * i);
+    // The last one to three pixels of a span (the panel's edges cut most rows) go through the
+    // same lanes in a copy: each pixel's bytes depend on that pixel alone.
+    if (i < n) {
+        uint8_t rest[16] = {};
+        std::memcpy(rest, p + 4 * i, 4 * (n - i));
+        four(rest);
+        std::memcpy(p + 4 * i, rest, 4 * (n - i));
+        i = n;
     }
 #endif
     for (; i < n; ++i) {
@@ -228,12 +278,19 @@ void blend_span(uint8_t* p, size_t n, const Blend& first, const Blend& second) {
 
 void span_blend(uint8_t* p, size_t n, uint32_t rgb, uint32_t alpha) {
     const Blend b = blend_of(rgb, alpha);
-    blend_span<false>(p, n, b, b);
+    if (toward_black(b))
+        blend_span<false, true>(p, n, b, b);
+    else
+        blend_span<false, false>(p, n, b, b);
 }
 
 void span_blend_twice(uint8_t* p, size_t n, uint32_t rgb1, uint32_t alpha1, uint32_t rgb2,
                       uint32_t alpha2) {
-    blend_span<true>(p, n, blend_of(rgb1, alpha1), blend_of(rgb2, alpha2));
+    const Blend first = blend_of(rgb1, alpha1), second = blend_of(rgb2, alpha2);
+    if (toward_black(first))
+        blend_span<true, true>(p, n, first, second);
+    else
+        blend_span<true, false>(p, n, first, second);
 }
 
 void span_average(uint8_t* p, uint32_t* stored, size_t n, bool store) {

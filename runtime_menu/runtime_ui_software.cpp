@@ -102,6 +102,16 @@ constexpr std::array<GlyphRow, 32> kGlyphRows = glyph_rows();
 void draw_glyph(const Target& t, int64_t x, int64_t y, int64_t s, uint32_t colour, uint64_t glyph) {
     // A glyph wholly inside the frame, as nearly all are, is filled without clipping each run.
     const bool inside = x >= 0 && y >= 0 && x + 5 * s <= t.width && y + 7 * s <= t.height;
+    const uint32_t opaque = 0xFF000000u | colour;
+    if (inside && s == 1) { // the console's size: each set bit is one pixel
+        uint8_t* p = t.base + y * t.pitch + x * 4;
+        for (int r = 0; r < 7; ++r, p += t.pitch) {
+            const auto bits = static_cast<uint32_t>(glyph >> (5 * r) & 31);
+            for (int col = 0; col < 5; ++col)
+                if (bits & (16u >> col)) std::memcpy(p + 4 * col, &opaque, 4);
+        }
+        return;
+    }
     for (int r = 0; r < 7; ++r) {
         const GlyphRow& row = kGlyphRows[glyph >> (5 * r) & 31];
         for (int k = 0; k < row.count; ++k) {
@@ -110,9 +120,10 @@ void draw_glyph(const Target& t, int64_t x, int64_t y, int64_t s, uint32_t colou
                 rect(t, rx, ry, rw, s, colour, 255);
                 continue;
             }
+            // A run is a few pixels: stored here rather than through a span call for each.
             uint8_t* p = t.base + ry * t.pitch + rx * 4;
             for (int64_t dy = 0; dy < s; ++dy, p += t.pitch)
-                span_fill(p, static_cast<size_t>(rw), colour);
+                for (int64_t dx = 0; dx < rw; ++dx) std::memcpy(p + 4 * dx, &opaque, 4);
         }
     }
 }

@@ -117,8 +117,10 @@ uint32_t every_byte(uint32_t j) {
 
 TEST_P(PixelSpans, BlendMatchesTheDivisionForEveryByteAndAlpha) {
     std::vector<uint8_t> row(256 * 4), twice(256 * 4);
-    for (uint32_t colour = 0; colour < 256; ++colour) {
-        const uint32_t rgb = colour | (colour ^ 0x5A) << 8 | (255 - colour) << 16;
+    // The last round blends toward black, as the menu's backdrop does, which has a form of its own.
+    for (uint32_t colour = 0; colour <= 256; ++colour) {
+        const uint32_t rgb =
+            colour == 256 ? 0 : colour | (colour ^ 0x5A) << 8 | (255 - colour) << 16;
         for (uint32_t alpha = 0; alpha < 256; ++alpha) {
             const uint32_t rgb2 = random_pixel() & 0xFFFFFF, alpha2 = rng() % 256;
             for (uint32_t j = 0; j < 256; ++j) put(row, 4 * j, every_byte(j));
@@ -177,7 +179,8 @@ TEST_P(PixelSpans, AverageMatchesForEveryBytePair) {
 TEST_P(PixelSpans, RandomSpansOfEveryLengthAndStartMatch) {
     for (size_t n = 0; n <= 200; ++n) {
         for (size_t start = 0; start < 4; ++start) {
-            const uint32_t rgb = random_pixel() & 0xFFFFFF, alpha = rng() % 256;
+            // One start in four blends toward black, the backdrop's own form.
+            const uint32_t rgb = start == 3 ? 0 : random_pixel() & 0xFFFFFF, alpha = rng() % 256;
             const int32_t f = 1 + static_cast<int32_t>(rng() % 255);
 
             Span fill(n, start), fill_before = fill;
