@@ -274,6 +274,61 @@ void blend_span(uint8_t* p, size_t n, const Blend& first, const Blend& second) {
     }
 }
 
+#ifdef VTR_SPANS_AVX2
+// Eight pixels at q toward black, as 16-bit lanes.
+VTR_AVX2_TARGET inline void dim8(const uint8_t* q, __m256i m, __m256i* lo, __m256i* hi) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)),
+                  zero = _mm256_setzero_si256();
+    *lo = _mm256_mulhi_epu16(_mm256_unpacklo_epi8(v, zero), m);
+    *hi = _mm256_mulhi_epu16(_mm256_unpackhi_epi8(v, zero), m);
+}
+
+VTR_AVX2_TARGET inline void store8_opaque(uint8_t* q, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(q),
+                        _mm256_or_si256(v, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
+}
+
+VTR_AVX2_TARGET void dim_only8(uint8_t* p, size_t from, size_t to, __m256i m) {
+    for (size_t i = from; i < to; i += 8) {
+        __m256i lo, hi;
+        dim8(p + 4 * i, m, &lo, &hi);
+        store8_opaque(p + 4 * i, _mm256_packus_epi16(lo, hi));
+    }
+}
+
+// A row of the menu: every pixel toward black, those in [x0, x1) then toward the panel, eight
+// at a time; the groups that hold an edge pick per pixel. Returns the pixels done, the whole
+// groups of eight.
+VTR_AVX2_TARGET size_t blend_panel8(uint8_t* p, size_t n, size_t x0, size_t x1,
+                                    const __m128i (&lanes)[4]) {
+    const __m256i m1 = _mm256_broadcastsi128_si256(lanes[0]),
+                  k2 = _mm256_broadcastsi128_si256(lanes[2]),
+                  c2 = _mm256_broadcastsi128_si256(lanes[3]);
+    const __m256i div = _mm256_set1_epi16(lane(0x8081));
+    const __m256i columns = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i from = _mm256_set1_epi32(static_cast<int>(x0)),
+                  to = _mm256_set1_epi32(static_cast<int>(x1));
+    const size_t whole = n & ~size_t{7}, first = x0 & ~size_t{7};
+    const size_t last = ((x1 + 7) & ~size_t{7}) < whole ? (x1 + 7) & ~size_t{7} : whole;
+    dim_only8(p, 0, first, m1);
+    for (size_t i = first; i < last; i += 8) {
+        __m256i lo, hi;
+        dim8(p + 4 * i, m1, &lo, &hi);
+        __m256i out =
+            _mm256_packus_epi16(blend_step8(lo, k2, c2, div), blend_step8(hi, k2, c2, div));
+        if (i < x0 || i + 8 > x1) {
+            const __m256i col = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i)), columns);
+            const __m256i in =
+                _mm256_andnot_si256(_mm256_cmpgt_epi32(from, col), _mm256_cmpgt_epi32(to, col));
+            out = _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), out, in);
+        }
+        store8_opaque(p + 4 * i, out);
+    }
+    dim_only8(p, last, whole, m1);
+    return whole;
+}
+#endif
+
 } // namespace
 
 void span_blend(uint8_t* p, size_t n, uint32_t rgb, uint32_t alpha) {
@@ -291,6 +346,24 @@ void span_blend_twice(uint8_t* p, size_t n, uint32_t rgb1, uint32_t alpha1, uint
         blend_span<true, true>(p, n, first, second);
     else
         blend_span<true, false>(p, n, first, second);
+}
+
+void span_blend_panel(uint8_t* p, size_t n, uint32_t dim, size_t x0, size_t x1, uint32_t rgb,
+                      uint32_t alpha) {
+    size_t i = 0;
+#ifdef VTR_SPANS_AVX2
+    const Blend first = blend_of(0, dim), second = blend_of(rgb, alpha);
+    if (toward_black(first) && n <= INT32_MAX && eight_wide()) {
+        const __m128i lanes[4] = {black_lanes(first), colour_lanes(first), keep_lanes(second),
+                                  colour_lanes(second)};
+        i = blend_panel8(p, n, x0, x1, lanes);
+    }
+#endif
+    // What is left, in its three parts.
+    const size_t lo = x0 > i ? x0 : i, hi = x1 > i ? x1 : i;
+    if (lo > i) span_blend(p + 4 * i, lo - i, 0, dim);
+    if (hi > lo) span_blend_twice(p + 4 * lo, hi - lo, 0, dim, rgb, alpha);
+    if (n > hi) span_blend(p + 4 * hi, n - hi, 0, dim);
 }
 
 void span_average(uint8_t* p, uint32_t* stored, size_t n, bool store) {

@@ -15,6 +15,10 @@ void span_blend(uint8_t* p, size_t n, uint32_t rgb, uint32_t alpha);
 // Two blends in turn, the same bytes as two calls of span_blend, in one pass.
 void span_blend_twice(uint8_t* p, size_t n, uint32_t rgb1, uint32_t alpha1, uint32_t rgb2,
                       uint32_t alpha2);
+// n pixels blended toward black at alpha dim, those in columns x0 to x1 - 1 then toward rgb
+// at alpha (x0 <= x1 <= n): the bytes of span_blend and span_blend_twice on the three parts.
+void span_blend_panel(uint8_t* p, size_t n, uint32_t dim, size_t x0, size_t x1, uint32_t rgb,
+                      uint32_t alpha);
 // Each of n pixels becomes the byte-wise average (rounded down) of itself and the stored pixel;
 // with `store` the stored pixel then takes the pixel as it came in.
 void span_average(uint8_t* p, uint32_t* stored, size_t n, bool store);
