@@ -182,6 +182,30 @@ void span_fill(uint8_t* p, size_t n, uint32_t rgb) {
     for (; i < n; ++i) store_pixel(p + 4 * i, opaque);
 }
 
+void span_glyph(uint8_t* p, int64_t pitch, uint64_t glyph, uint32_t rgb) {
+    const uint32_t opaque = 0xFF000000u | rgb;
+#ifdef VTR_SPANS_SSE2
+    // The first four pixels of a row in one register, each kept or replaced by its lane of a
+    // mask made from the row's bits; text is too irregular for a branch per bit.
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(opaque));
+    const __m128i bit = _mm_setr_epi32(16, 8, 4, 2);
+#endif
+    for (int r = 0; r < 7; ++r, p += pitch) {
+        const auto bits = static_cast<uint32_t>(glyph >> (5 * r) & 31);
+        int col = 0;
+#ifdef VTR_SPANS_SSE2
+        const __m128i set =
+            _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(static_cast<int>(bits)), bit), bit);
+        store4(p, _mm_or_si128(_mm_and_si128(set, colour), _mm_andnot_si128(set, load4(p))));
+        col = 4;
+#endif
+        for (; col < 5; ++col) {
+            const uint32_t v = bits >> (4 - col) & 1 ? opaque : load_pixel(p + 4 * col);
+            store_pixel(p + 4 * col, v);
+        }
+    }
+}
+
 namespace {
 
 // A blend toward one colour as the loops use it: keep = 255 - alpha, c = each channel x alpha.

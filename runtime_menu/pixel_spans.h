@@ -15,6 +15,9 @@ void span_blend(uint8_t* p, size_t n, uint32_t rgb, uint32_t alpha);
 // Two blends in turn, the same bytes as two calls of span_blend, in one pass.
 void span_blend_twice(uint8_t* p, size_t n, uint32_t rgb1, uint32_t alpha1, uint32_t rgb2,
                       uint32_t alpha2);
+// A 5 x 7 glyph at scale 1: bit 4 - c of row r (bits 5r to 5r + 4 of glyph) set makes pixel
+// c of row r, pitch bytes apart, the opaque colour 0xFF000000 | rgb; the others stay.
+void span_glyph(uint8_t* p, int64_t pitch, uint64_t glyph, uint32_t rgb);
 // n pixels blended toward black at alpha dim, those in columns x0 to x1 - 1 then toward rgb
 // at alpha (x0 <= x1 <= n): the bytes of span_blend and span_blend_twice on the three parts.
 void span_blend_panel(uint8_t* p, size_t n, uint32_t dim, size_t x0, size_t x1, uint32_t rgb,

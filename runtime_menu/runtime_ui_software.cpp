@@ -102,19 +102,8 @@ void draw_glyph(const Target& t, int64_t x, int64_t y, int64_t s, uint32_t colou
     // A glyph wholly inside the frame, as nearly all are, is filled without clipping each run.
     const bool inside = x >= 0 && y >= 0 && x + 5 * s <= t.width && y + 7 * s <= t.height;
     const uint32_t opaque = 0xFF000000u | colour;
-    if (inside && s == 1) {
-        // The console's size: each set bit is one pixel, chosen without a branch (the bits
-        // of text are too irregular to predict), so all five pixels of a row are rewritten.
-        uint8_t* p = t.base + y * t.pitch + x * 4;
-        for (int r = 0; r < 7; ++r, p += t.pitch) {
-            const auto bits = static_cast<uint32_t>(glyph >> (5 * r) & 31);
-            for (int col = 0; col < 5; ++col) {
-                uint32_t v;
-                std::memcpy(&v, p + 4 * col, 4);
-                v = bits >> (4 - col) & 1 ? opaque : v;
-                std::memcpy(p + 4 * col, &v, 4);
-            }
-        }
+    if (inside && s == 1) { // the console's size: one pixel per bit
+        span_glyph(t.base + y * t.pitch + x * 4, t.pitch, glyph, colour);
         return;
     }
     for (int r = 0; r < 7; ++r) {

@@ -202,6 +202,17 @@ TEST_P(PixelSpans, RandomSpansOfEveryLengthAndStartMatch) {
                           ref_blend(ref_blend(twice_before.at(i), rgb, alpha), rgb2, alpha2));
             expect_guards_kept(twice_before, twice);
 
+            // The menu's rows: dimmed, then the panel's columns blended again, edges anywhere.
+            const size_t x0 = n ? rng() % (n + 1) : 0, x1 = x0 + (n ? rng() % (n - x0 + 1) : 0);
+            Span panel(n, start), panel_before = panel;
+            span_blend_panel(panel.p(), n, alpha, x0, x1, rgb2, alpha2);
+            for (size_t i = 0; i < n; ++i) {
+                const uint32_t dimmed = ref_blend(panel_before.at(i), 0, alpha);
+                ASSERT_EQ(panel.at(i), i >= x0 && i < x1 ? ref_blend(dimmed, rgb2, alpha2) : dimmed)
+                    << n << " " << i << " panel " << x0 << " to " << x1;
+            }
+            expect_guards_kept(panel_before, panel);
+
             for (bool store : {false, true}) {
                 Span avg(n, start), avg_before = avg;
                 std::vector<uint32_t> stored(n);
