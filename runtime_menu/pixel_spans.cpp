@@ -2,6 +2,7 @@
 // 255 x 255, a pull's difference times f fits once split as (2d) x (128f).
 #include "runtime_menu/pixel_spans.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -320,34 +321,44 @@ VTR_AVX2_TARGET void dim_only8(uint8_t* p, size_t from, size_t to, __m256i m) {
     }
 }
 
+// Eight pixels at column i of a menu row toward black and then the panel; with Edge only
+// those in [x0, x1) take the panel.
+template <bool Edge>
+VTR_AVX2_TARGET inline void panel8(uint8_t* p, size_t i, size_t x0, size_t x1, __m256i m1,
+                                   __m256i k2, __m256i c2) {
+    __m256i lo, hi;
+    dim8(p + 4 * i, m1, &lo, &hi);
+    const __m256i div = _mm256_set1_epi16(lane(0x8081));
+    __m256i out = _mm256_packus_epi16(blend_step8(lo, k2, c2, div), blend_step8(hi, k2, c2, div));
+    if constexpr (Edge) {
+        const __m256i col = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i)),
+                                             _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i in =
+            _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(x0)), col),
+                                _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(x1)), col));
+        out = _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), out, in);
+    }
+    store8_opaque(p + 4 * i, out);
+}
+
 // A row of the menu: every pixel toward black, those in [x0, x1) then toward the panel, eight
-// at a time; the groups that hold an edge pick per pixel. Returns the pixels done, the whole
-// groups of eight.
+// at a time; only the groups that hold an edge pick per pixel. Returns the pixels done, the
+// whole groups of eight.
 VTR_AVX2_TARGET size_t blend_panel8(uint8_t* p, size_t n, size_t x0, size_t x1,
                                     const __m128i (&lanes)[4]) {
     const __m256i m1 = _mm256_broadcastsi128_si256(lanes[0]),
                   k2 = _mm256_broadcastsi128_si256(lanes[2]),
                   c2 = _mm256_broadcastsi128_si256(lanes[3]);
-    const __m256i div = _mm256_set1_epi16(lane(0x8081));
-    const __m256i columns = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i from = _mm256_set1_epi32(static_cast<int>(x0)),
-                  to = _mm256_set1_epi32(static_cast<int>(x1));
-    const size_t whole = n & ~size_t{7}, first = x0 & ~size_t{7};
-    const size_t last = ((x1 + 7) & ~size_t{7}) < whole ? (x1 + 7) & ~size_t{7} : whole;
+    auto down = [](size_t v) { return v & ~size_t{7}; };
+    const size_t whole = down(n), first = down(x0), last = std::min(down(x1 + 7), whole);
+    const size_t inner_from = std::min(down(x0 + 7), last),
+                 inner_to = std::max(down(x1), inner_from);
     dim_only8(p, 0, first, m1);
-    for (size_t i = first; i < last; i += 8) {
-        __m256i lo, hi;
-        dim8(p + 4 * i, m1, &lo, &hi);
-        __m256i out =
-            _mm256_packus_epi16(blend_step8(lo, k2, c2, div), blend_step8(hi, k2, c2, div));
-        if (i < x0 || i + 8 > x1) {
-            const __m256i col = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i)), columns);
-            const __m256i in =
-                _mm256_andnot_si256(_mm256_cmpgt_epi32(from, col), _mm256_cmpgt_epi32(to, col));
-            out = _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), out, in);
-        }
-        store8_opaque(p + 4 * i, out);
-    }
+    for (size_t i = first; i < inner_from; i += 8) panel8<true>(p, i, x0, x1, m1, k2, c2);
+    for (size_t i = inner_from; i < std::min(inner_to, last); i += 8)
+        panel8<false>(p, i, x0, x1, m1, k2, c2);
+    for (size_t i = std::max(std::min(inner_to, last), inner_from); i < last; i += 8)
+        panel8<true>(p, i, x0, x1, m1, k2, c2);
     dim_only8(p, last, whole, m1);
     return whole;
 }
