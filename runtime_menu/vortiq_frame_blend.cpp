@@ -12,6 +12,12 @@ namespace {
 
 void blend_frame(VortiqFrameBlend* b, uint32_t* pixels, int32_t width, int32_t height,
                  int32_t pitch, bool store) {
+    // Packed rows are one span: a small frame then pays the span's setup once, not per row.
+    if (int64_t{pitch} == 4 * int64_t{width}) {
+        span_average(reinterpret_cast<uint8_t*>(pixels), b->previous,
+                     static_cast<size_t>(width) * static_cast<size_t>(height), store);
+        return;
+    }
     for (int32_t y = 0; y < height; ++y)
         span_average(frame_row(pixels, pitch, y),
                      b->previous + static_cast<size_t>(y) * static_cast<size_t>(width),
