@@ -4,14 +4,22 @@
 //   launcher_test_host LAUNCHER_DIR [CONFIG_FILE|-] [GAME_PATH [WINDOW_TITLE]]
 //   launcher_test_host --loading LAUNCHER_DIR
 //   launcher_test_host --cards CARD_DIR LAUNCHER_DIR [CONFIG_FILE|-] [GAME_PATH [WINDOW_TITLE]]
+//   launcher_test_host --setup LAUNCHER_DIR CONFIG_FILE [GAME_PATH [WINDOW_TITLE]]
 // CONFIG_FILE names the host's settings file; its folder receives launcher-window.ini. The
 // loading window's callback answers 7 once the player (or the script) cancels. With --cards
 // the host is a disc console whose two memory cards (card1.mcd, card2.mcd in CARD_DIR, one save
-// name per line) are edited through a card service of the tests.
+// name per line) are edited through a card service of the tests. --setup offers first-run
+// setup: build tools that are not installed, a BIOS file whose first bytes must read "VTRBIOS1"
+// (there is no built-in one) and a preparation of the chosen game that the wizard requires; the
+// fake jobs take about half a second each and report their progress.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <thread>
 
+#include "launcher/api/bios.h"
 #include "launcher/api/config.h"
 #include "launcher/api/launcher.h"
 #include "launcher/api/settings.h"
@@ -23,6 +31,63 @@ int32_t loading_progress(void* user, int32_t cancel, char* message, int32_t size
     ++*calls;
     std::snprintf(message, static_cast<size_t>(size), "Unpacking the game (%d)", *calls);
     return cancel ? 7 : 0;
+}
+// A slow job: ten steps with their progress, as the real preparation jobs report it.
+void steps(VortiqLauncherCProgressFn progress, void* job, const char* what) {
+    char line[96];
+    for (int i = 1; i <= 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::snprintf(line, sizeof line, "%s (%d of 10)", what, i);
+        if (progress) progress(job, static_cast<float>(i) / 10.0f, line);
+    }
+}
+
+int tools_installed = 0;
+int32_t tools_check() { return tools_installed; }
+int32_t tools_install(int32_t mode, const char* archive, char* message, size_t size,
+                      VortiqLauncherCProgressFn progress, void* job) {
+    steps(progress, job, "Unpacking cmake-clang-v1");
+    tools_installed = 1;
+    std::snprintf(message, size, "Toolchain installed (mode %d%s).", static_cast<int>(mode),
+                  archive ? ", from the zip" : "");
+    return 1;
+}
+
+int32_t bios_check(const char* path, VortiqLauncherCBiosVerify* out) {
+    if (!path || !*path) {
+        std::snprintf(out->message, sizeof out->message, "Select your BIOS dump.");
+        return 1;
+    }
+    char head[8] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(head, sizeof head);
+    out->ok = in.gcount() == 8 && std::memcmp(head, "VTRBIOS1", 8) == 0;
+    out->fatal = !out->ok;
+    std::snprintf(out->message, sizeof out->message, "%s",
+                  out->ok ? "BIOS dump verified." : "Not a BIOS dump (wrong header).");
+    return 1;
+}
+
+int32_t prepare_game(const char* in, char* out, size_t out_size, char* message, size_t size,
+                     VortiqLauncherCProgressFn progress, void* job) {
+    steps(progress, job, "Preparing the game");
+    std::snprintf(out, out_size, "%s", in);
+    std::snprintf(message, size, "Game prepared.");
+    return 1;
+}
+
+void offer_setup(VortiqLauncherCConfig* c) {
+    c->first_run_setup = 1;
+    c->toolchain_offered = 1;
+    c->toolchain_check_fn = tools_check;
+    c->toolchain_fn = tools_install;
+    c->uses_bios = 1;
+    c->bios_verify = bios_check;
+    c->setup_media_offered = 1;
+    c->disc_prepare_progress_fn = prepare_game;
+    c->setup_step_title = "Prepare the game";
+    c->setup_step_button = "Prepare game\xE2\x80\xA6";
+    c->setup_step_text = "Checks the cartridge and readies it for this build.";
 }
 } // namespace
 
@@ -41,6 +106,11 @@ int main(int argc, char** argv) {
         card_dir = argv[2];
         argv += 2;
         argc -= 2;
+    }
+    const bool setup = argc > 1 && std::strcmp(argv[1], "--setup") == 0;
+    if (setup) {
+        ++argv;
+        --argc;
     }
     const char* launcher_dir = argc > 1 ? argv[1] : nullptr;
     const char* config_file = (argc > 2 && std::strcmp(argv[2], "-") != 0) ? argv[2] : nullptr;
@@ -71,6 +141,7 @@ int main(int argc, char** argv) {
     config.rom_sha1_count = 1;
     // The test host keeps no game choice between runs (no rom.cfg beside it).
     config.host_only_persist = 1;
+    if (setup) offer_setup(&config);
 
     FakeCards cards;
     const VortiqCardApi card_api = fake_api();
@@ -92,6 +163,7 @@ int main(int argc, char** argv) {
                                            sizeof chosen);
     std::printf("result=%d\n", static_cast<int>(r));
     std::printf("chosen=%s\n", chosen);
+    if (setup) std::printf("bios=%s\n", settings.bios_path);
     std::printf("settings: window_scale=%d volume=%d audio_freq=%d player_name=%s\n",
                 static_cast<int>(settings.window_scale), static_cast<int>(settings.volume),
                 static_cast<int>(settings.audio_freq), settings.player_name);

@@ -1,0 +1,251 @@
+// The first-run setup wizard in a real window: the test host offers setup (build tools not
+// installed, a BIOS file to choose, a preparation the wizard requires), and a first run goes
+// from the build-tools page through the in-window browser, the fake jobs' progress modal and
+// the main page to a launch. Driven by the automation script and, natively, by real X input.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/cmdline.h"
+#include "platform/env.h"
+#include "platform/process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/window/pixel_probe.h"
+#ifndef _WIN32
+#include "tests/window/x_window.h"
+#endif
+
+#ifndef VTR_TEST_HOST
+#error "VTR_TEST_HOST names the launcher test host"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where the wizard's controls are, measured in a window 868 high: the pages are centred, so a
+// window of another height moves them by half the difference (the width is always 1100).
+struct Spot {
+    int x, y;
+};
+constexpr int kMeasuredMiddle = 434;
+constexpr Spot kAutoDownload{270, 534};  // the tools page's check box
+constexpr Spot kBrowseZip{502, 607};     // shown once the box is off
+constexpr Spot kBrowserAccept{303, 719}; // "Use selected file" of the in-wizard browser
+constexpr Spot kNextWithZip{323, 672};
+constexpr Spot kNextAutomatic{323, 598};
+constexpr Spot kBrowseBios{498, 341};
+constexpr Spot kBrowseRom{502, 481};
+constexpr Spot kPrepare{373, 596};
+constexpr Spot kTitleBar{550, 144}; // the main page's title bar
+
+class SetupWizardWindow : public ::testing::Test {
+public:
+    TempDir dir{"wizard"};
+    fs::path fix = dir.path() / "fix";
+    int height = 0;
+
+    void SetUp() override {
+        fs::create_directories(dir.path() / "launcher" / "assets");
+        std::error_code ec;
+        fs::copy(fs::path(VTR_BUILD_ASSETS) / "fonts", dir.path() / "launcher" / "assets" / "fonts",
+                 fs::copy_options::recursive, ec);
+        write_file(fix / "good_bios.bin", "VTRBIOS1 and the rest of the dump");
+        write_file(fix / "bad_bios.bin", "NOTABIOS");
+        write_file(fix / "cmake-clang-v1-test.zip", "PK");
+        fs::copy_file(VTR_SAMPLE_ROM, fix / "game.nds", ec);
+        ASSERT_FALSE(ec) << ec.message();
+        // The page positions follow the window's height, which the display decides.
+        const std::string out = run("wait:20;shot:" + path("probe.png") + ";quit");
+        int w = 0;
+        const size_t at = out.find("probe.png (");
+        ASSERT_NE(at, std::string::npos) << out;
+        ASSERT_EQ(std::sscanf(out.c_str() + at + 11, "%dx%d", &w, &height), 2);
+        ASSERT_EQ(w, 1100);
+        ASSERT_GE(height, 700) << "the main page needs a window at least this high";
+    }
+
+    std::string path(const char* name) const {
+        const char* keep = std::getenv("VTR_SHOT_DIR"); // keeps the shots for a person
+        return (((keep && *keep) ? fs::path(keep) : dir.path()) / name).string();
+    }
+    int y(Spot s) const { return s.y - kMeasuredMiddle + height / 2; }
+    std::string click(Spot s) const {
+        return "click:" + std::to_string(s.x) + "," + std::to_string(y(s)) + ";wait:5;";
+    }
+
+    // The host's start record; the caller sets the variables.
+    PlatProcessStart host(const std::string& title) const {
+        PlatProcessStart s;
+        s.program = VTR_TEST_HOST;
+        s.args = {s.program,
+                  "--setup",
+                  (dir.path() / "launcher").string(),
+                  (dir.path() / "config" / "config.ini").string(),
+                  "",
+                  title};
+        s.command_line = plat_cmdline_join(s.args);
+        s.output_path = (dir.path() / "out.txt").string();
+        s.working_dir = dir.path().string(); // keybinds.ini lands here
+        return s;
+    }
+
+    // Runs the host to its end with the script; its output.
+    std::string run(const std::string& script, const std::string& title = "Vantaris - Launcher") {
+        std::vector<PlatEnvSaved> saved = {plat_env_save("VEZ_SCRIPT"),
+                                           plat_env_save("VEZ_NO_DESKTOP_PICKER"),
+                                           plat_env_save("APPDATA")};
+        plat_env_set("VEZ_SCRIPT", script.c_str());
+        plat_env_set("VEZ_NO_DESKTOP_PICKER", "1");
+        plat_env_set("APPDATA", dir.path().string().c_str());
+        PlatProcessStart s = host(title);
+        uint32_t pid = 0;
+        std::string why;
+        const bool started = plat_process_start(s, &pid, &why);
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) plat_env_restore(*it);
+        EXPECT_TRUE(started) << why;
+        if (!started) return "";
+        EXPECT_EQ(plat_process_wait(pid), 0);
+        std::string out = read_file(dir.path() / "out.txt");
+        std::erase(out, '\r');
+        return out;
+    }
+
+    // Pixels of a popup's title bar colour: a page's bar is wider than the progress modal's.
+    static int title_pixels(const Picture& p, Rgb bar) {
+        int n = 0;
+        for (int yy = 0; yy < p.h; ++yy)
+            for (int x = 0; x < p.w; ++x) n += near(p.at(x, yy), bar, 2);
+        return n;
+    }
+};
+
+TEST_F(SetupWizardWindow, ScriptedFirstRunEndsInALaunch) {
+    const std::string text_zip = "text:" + (fix / "cmake-clang-v1-test.zip").string() + ";wait:2;";
+    const std::string text_bad = "text:" + (fix / "bad_bios.bin").string() + ";wait:2;";
+    const std::string text_good = "text:" + (fix / "good_bios.bin").string() + ";wait:2;";
+    const std::string text_game = "text:" + (fix / "game.nds").string() + ";wait:2;";
+    const std::string script =
+        "wait:20;shot:" + path("tools.png") + ";" + click(kAutoDownload) + click(kBrowseZip) +
+        "shot:" + path("browser.png") + ";" + text_zip + click(kBrowserAccept) +
+        click(kNextWithZip) + "wait:3;shot:" + path("tools_job.png") +
+        ";wait:60;shot:" + path("main.png") + ";" + click(kBrowseBios) + text_bad +
+        click(kBrowserAccept) + click(kBrowseBios) + text_good + click(kBrowserAccept) +
+        click(kBrowseRom) + text_game + click(kBrowserAccept) + "shot:" + path("chosen.png") + ";" +
+        click(kPrepare) + "wait:3;shot:" + path("prepare_job.png") +
+        ";wait:60;shot:" + path("done.png") + ";play;wait:30";
+    ASSERT_LT(script.size(), 2047u);
+    const std::string out = run(script);
+
+    EXPECT_NE(out.find("result=0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("chosen=" + (fix / "game.nds").string() + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("bios=" + (fix / "good_bios.bin").string() + "\n"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Play requested"), std::string::npos) << out;
+
+    Picture main_page, chosen, done, tools, job;
+    ASSERT_TRUE(main_page.load(path("main.png")));
+    ASSERT_TRUE(chosen.load(path("chosen.png")));
+    ASSERT_TRUE(done.load(path("done.png")));
+    ASSERT_TRUE(tools.load(path("tools.png")));
+    ASSERT_TRUE(job.load(path("prepare_job.png")));
+    const Rgb bar = main_page.at(kTitleBar.x, y(kTitleBar));
+    EXPECT_GT(title_pixels(tools, bar), 600 * 25);
+    EXPECT_GT(title_pixels(chosen, bar), 600 * 25);
+    // The progress modal is narrower than a page; once setup is over no popup is left.
+    EXPECT_GT(title_pixels(job, bar), 400 * 25);
+    EXPECT_LT(title_pixels(job, bar), title_pixels(chosen, bar));
+    EXPECT_LT(title_pixels(done, bar), 200);
+    // The media row turned "OK": good-coloured pixels where "Needed" was drawn in warn.
+    const Rgb good = rgb(ds_theme().good), warn = rgb(ds_theme().warn);
+    int good_px = 0, warn_px = 0;
+    for (int yy = y(kBrowseRom) - 10; yy < y(kBrowseRom) + 10; ++yy)
+        for (int x = 250; x < 310; ++x) {
+            good_px += near(chosen.at(x, yy), good, 40);
+            warn_px += near(main_page.at(x, yy), warn, 40);
+        }
+    EXPECT_GT(good_px, 20);
+    EXPECT_GT(warn_px, 20);
+}
+
+#ifndef _WIN32
+// The same first run by real X input: xdotool clicks and types; the script only waits.
+void xdotool(const TempDir& dir, std::vector<std::string> args) {
+    PlatProcessStart s;
+    s.program = "/usr/bin/xdotool";
+    s.args = {s.program};
+    s.args.insert(s.args.end(), args.begin(), args.end());
+    s.output_path = (dir.path() / "tool.txt").string();
+    uint32_t pid = 0;
+    std::string why;
+    ASSERT_TRUE(plat_process_start(s, &pid, &why)) << why;
+    EXPECT_EQ(plat_process_wait(pid), 0) << args[0];
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+}
+
+TEST_F(SetupWizardWindow, RealInputFirstRunEndsInALaunch) {
+    if (!fs::exists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    const std::string title = "Setup input test " + std::to_string(plat_process_id());
+    std::vector<PlatEnvSaved> saved = {plat_env_save("VEZ_SCRIPT"),
+                                       plat_env_save("VEZ_NO_DESKTOP_PICKER"),
+                                       plat_env_save("APPDATA"), plat_env_save("LSAN_OPTIONS")};
+    // As in the other real-input tests: system libraries leak below the launcher's own code.
+    if (saved[3].was_set)
+        plat_env_set("LSAN_OPTIONS", (saved[3].value + ":detect_leaks=0").c_str());
+    // Shots every second or so for a person to follow the run; the launch ends it earlier.
+    std::string script = "wait:20;shot:" + path("x_before.png");
+    for (int i = 1; i <= 40; ++i)
+        script += ";wait:60;shot:" + path(("x_" + std::to_string(i) + ".png").c_str());
+    plat_env_set("VEZ_SCRIPT", (script + ";quit").c_str());
+    plat_env_set("VEZ_NO_DESKTOP_PICKER", "1");
+    plat_env_set("APPDATA", dir.path().string().c_str());
+    PlatProcessStart s = host(title);
+    uint32_t pid = 0;
+    std::string why;
+    const bool started = plat_process_start(s, &pid, &why);
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it) plat_env_restore(*it);
+    ASSERT_TRUE(started) << why;
+    for (int i = 0;
+         i < 500 && read_file(dir.path() / "out.txt").find("x_before.png (") == std::string::npos;
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string window = x_find_window("--name '" + title + "'");
+    ASSERT_FALSE(window.empty());
+    // The pointer rests on the button for a few frames before the press, as a hand's would.
+    auto click = [&](Spot p) {
+        xdotool(dir, {"mousemove", "--window", window, std::to_string(p.x), std::to_string(y(p))});
+        xdotool(dir, {"click", "1"});
+    };
+    auto type = [&](const fs::path& file) {
+        // Typed into the focused window: SDL ignores key events sent to a window by id.
+        // The interface takes a typed character or two a frame, so the text needs a while.
+        xdotool(dir, {"type", "--delay", "5", file.string()});
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    };
+    click(kNextAutomatic); // automatic download is on: the job starts at once
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    click(kBrowseBios);
+    type(fix / "good_bios.bin");
+    click(kBrowserAccept);
+    click(kBrowseRom);
+    type(fix / "game.nds");
+    click(kBrowserAccept);
+    click(kPrepare);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    // Play, at the footer's right end once the wizard has closed by itself.
+    xdotool(dir,
+            {"mousemove", "--window", window, "970", std::to_string(height - 62), "click", "1"});
+    EXPECT_EQ(plat_process_wait(pid), 0);
+    std::string out = read_file(dir.path() / "out.txt");
+    EXPECT_NE(out.find("result=0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("chosen=" + (fix / "game.nds").string() + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("bios=" + (fix / "good_bios.bin").string() + "\n"), std::string::npos)
+        << out;
+}
+#endif
+
+} // namespace
