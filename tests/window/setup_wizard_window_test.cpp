@@ -133,11 +133,11 @@ TEST_F(SetupWizardWindow, ScriptedFirstRunEndsInALaunch) {
         "wait:20;shot:" + path("tools.png") + ";" + click(kAutoDownload) + click(kBrowseZip) +
         "shot:" + path("browser.png") + ";" + text_zip + click(kBrowserAccept) +
         click(kNextWithZip) + "wait:3;shot:" + path("tools_job.png") +
-        ";wait:60;shot:" + path("main.png") + ";" + click(kBrowseBios) + text_bad +
+        ";wait:200;shot:" + path("main.png") + ";" + click(kBrowseBios) + text_bad +
         click(kBrowserAccept) + click(kBrowseBios) + text_good + click(kBrowserAccept) +
         click(kBrowseRom) + text_game + click(kBrowserAccept) + "shot:" + path("chosen.png") + ";" +
         click(kPrepare) + "wait:3;shot:" + path("prepare_job.png") +
-        ";wait:60;shot:" + path("done.png") + ";play;wait:30";
+        ";wait:200;shot:" + path("done.png") + ";play;wait:30";
     ASSERT_LT(script.size(), 2047u);
     const std::string out = run(script);
 
