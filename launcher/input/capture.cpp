@@ -18,6 +18,11 @@ CapturePads& pads() {
     return state;
 }
 
+unsigned& escapes() {
+    static unsigned count = 0;
+    return count;
+}
+
 const char* profile_id(const LauncherModel* m) {
     return m->profile && m->profile->id ? m->profile->id : nullptr;
 }
@@ -95,6 +100,7 @@ void unbind(LauncherModel* m) {
 
 void key_press(LauncherModel* m, const SDL_KeyboardEvent& k) {
     if (k.key == SDLK_ESCAPE) {
+        ++escapes();
         cancel_all(m);
         return;
     }
@@ -214,6 +220,10 @@ void assist_pad(LauncherModel* m, const SDL_Event& e) {
 } // namespace
 
 void capture_set_pads(const CapturePads* p) { pads() = p ? *p : CapturePads{}; }
+
+bool capture_pad_at_rest(uint32_t instance) { return at_rest(instance); }
+
+unsigned capture_escape_count() { return escapes(); }
 
 bool capture_two_slot(const LauncherModel* m) {
     return m && m->profile && m->profile->key_slots > 1;

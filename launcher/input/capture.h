@@ -33,6 +33,12 @@ int selected_capture_pad_instance(const LauncherModel* m);
 // a PlayStation direction entry from what the player's pad holds.
 void capture_frame(LauncherModel* m);
 
+// Whether the pad with that instance holds nothing, through the pad queries.
+bool capture_pad_at_rest(uint32_t instance);
+// How many times Escape has cancelled a capture. Escape never reaches the interface during a
+// capture, so a screen running a sequence of captures reads this to stop with it.
+unsigned capture_escape_count();
+
 // The routing decisions, from the active profile on each call.
 bool capture_two_slot(const LauncherModel* m);   // more than one key slot per action
 bool capture_pad_pinned(const LauncherModel* m); // only the player's own pad may answer

@@ -1,7 +1,11 @@
 // Key code names through SDL's scancode table.
 #include "launcher/input/key_names.h"
 
+#include <SDL3/SDL_gamepad.h>
 #include <SDL3/SDL_keyboard.h>
+
+#include <cstdio>
+#include <cstring>
 
 #include "platform/text_copy.h"
 
@@ -67,4 +71,47 @@ int32_t launcher_key_code_from_name(std::string_view name, unsigned aliases) {
     for (const Alias& a : kAliases)
         if ((a.needs == 0 || (aliases & a.needs)) && v == a.name) return a.code;
     return 0;
+}
+
+const char* settings_pad_button_label(int button) {
+    const char* name = button >= 0 && button < SDL_GAMEPAD_BUTTON_COUNT
+                           ? SDL_GetGamepadStringForButton(static_cast<SDL_GamepadButton>(button))
+                           : nullptr;
+    if (!name || !*name) return "button";
+    struct Rename {
+        const char* sdl;
+        const char* label;
+    };
+    static constexpr Rename kRenames[] = {{"back", "select"},
+                                          {"leftstick", "l3"},
+                                          {"rightstick", "r3"},
+                                          {"leftshoulder", "l1"},
+                                          {"rightshoulder", "r1"}};
+    for (const Rename& r : kRenames)
+        if (std::strcmp(name, r.sdl) == 0) return r.label;
+    return name;
+}
+
+void settings_pad_label(int code, char* buffer, size_t size) {
+    if (!buffer || size == 0) return;
+    char work[96] = "(unbound)";
+    if (code - 1 >= 0 && code - 1 <= 98) {
+        plat_text_copy(work, settings_pad_button_label(code - 1));
+    } else if (code - 100 >= 0 && code - 100 <= 899) {
+        const int axis = (code >> 1) - 50;
+        const char* name = axis < SDL_GAMEPAD_AXIS_COUNT
+                               ? SDL_GetGamepadStringForAxis(static_cast<SDL_GamepadAxis>(axis))
+                               : nullptr;
+        std::snprintf(work, sizeof work, "%s%c", name ? name : "axis", code & 1 ? '+' : '-');
+    } else if (code >= 1000) {
+        const uint32_t mask = static_cast<uint32_t>(code - 1000);
+        std::string joined;
+        for (int bit = 0; bit < 32; ++bit) {
+            if (!(mask & (1u << bit))) continue;
+            if (!joined.empty()) joined += " + ";
+            joined += settings_pad_button_label(bit);
+        }
+        if (!joined.empty()) plat_text_copy(work, joined.c_str());
+    }
+    plat_text_copy(buffer, size, work);
 }

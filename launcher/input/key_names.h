@@ -1,5 +1,6 @@
 // Names of binding codes as the binding files and labels show them. No function fails.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,3 +21,11 @@ enum : unsigned {
 // common aliases "enter"/"return", "tab", "space", "lshift", "rshift", "lctrl", "rctrl",
 // "backslash", "escape"/"esc", "backspace" and those the flags add; 0 for anything else.
 int32_t launcher_key_code_from_name(std::string_view name, unsigned aliases);
+
+// The short label of SDL gamepad button b: SDL's string with "back" as "select", the sticks as
+// "l3" and "r3", the shoulders as "l1" and "r1", and "button" when SDL has none.
+const char* settings_pad_button_label(int button);
+// The label of a pad code into buffer (cut to size): 1..99 a button (code - 1), 100..999 an
+// axis with "+" or "-", 1000 and above the buttons of the chord joined by " + ", else
+// "(unbound)".
+void settings_pad_label(int code, char* buffer, size_t size);

@@ -3,6 +3,7 @@
 
 #include "launcher/model/model.h"
 #include "launcher/ui/home/home.h"
+#include "launcher/ui/input/input.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/settings/settings.h"
 
@@ -19,11 +20,11 @@ const LauncherPanel kPanelRegistry[] = {
     {"tpak", 0, 1, avail_tpak, panel_tpak_draw},
     {"video", 1, 0, nullptr, panel_video_draw},
     {"audio", 1, 1, nullptr, panel_audio_draw},
-    {"input", 1, 1, not_in_build, nullptr},
+    {"input", 1, 1, avail_input, panel_input_draw},
     {"system", 1, 1, avail_system, panel_system_draw},
     {"solar", 1, 1, avail_solar, panel_solar_draw},
-    {"hotkeys", 1, 2, not_in_build, nullptr},
-    {"controller_config", 2, 2, not_in_build, nullptr},
+    {"hotkeys", 1, 2, nullptr, panel_hotkeys_draw},
+    {"controller_config", 2, 2, nullptr, panel_controller_config_draw},
     {nullptr, 0, 0, nullptr, nullptr},
 };
 } // namespace

@@ -1,0 +1,95 @@
+// The input area: the hotkeys panel ("hotkeys"), the input card ("input"), the controller
+// configuration page ("controller_config", view 2) with its binding table, Auto Map All and
+// the keyboard profile strip. Screens read the model and change it only through
+// launcher_model_* and the binding facade launcher_binds_*; labels of codes come from the
+// input names (key_names.h); a file choice goes through the media area's pick request.
+//
+// panel_* / draw_* draw into the current Dear ImGui window; hotkeys_*, binding_*, automap_*
+// and kb_profile_* (but kb_profile_read) are the decisions they draw by, plain and side-effect
+// free, so unit tables call them. Interface thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "launcher/theme/theme.h"
+
+struct LauncherModel;
+
+// --- Hotkeys panel -----------------------------------------------------------------------
+void panel_hotkeys_draw(LauncherModel* m, const LauncherTheme* theme);
+// Bit i for each hotkey 0..20 the active console and host enable.
+uint32_t hotkeys_enabled_mask(const LauncherModel* m);
+// Columns of the hotkey table for an available width: width / 280, clamped to 1..3.
+int hotkeys_columns(float available_width);
+// The first other enabled hotkey whose chord equals index's, or -1 (empty and "(unbound)"
+// chords conflict with nothing).
+int hotkey_conflict(const LauncherModel* m, uint32_t enabled, int index);
+
+// --- Input card --------------------------------------------------------------------------
+bool avail_input(const LauncherModel* m);
+void panel_input_draw(LauncherModel* m, const LauncherTheme* theme);
+void draw_input_controls(LauncherModel* m, const LauncherTheme& theme);
+
+// --- Controller configuration page -------------------------------------------------------
+void panel_controller_config_draw(LauncherModel* m, const LauncherTheme* theme);
+void draw_controller_config_view(LauncherModel* m, const LauncherTheme& theme);
+
+// --- Binding table and Auto Map ----------------------------------------------------------
+// The bindings section of the page for the selected player.
+void draw_binding_table(LauncherModel* m, const LauncherTheme& theme);
+
+// A profile's optional arrangement of the binding buttons: order lists the button indexes
+// column by column.
+struct BindingOrder {
+    const int32_t* order = nullptr;
+    int cols = 0, rows = 0;
+};
+// What the table's shape depends on.
+struct BindingTableInput {
+    bool host_owned;     // the model holds the codes
+    int key_slots;       // the profile's slots per action (0 reads as 1)
+    bool pad_flag;       // the profile binds pads as well as keys
+    bool gamepad_source; // the player's source is a gamepad
+    bool gba;            // the profile id is "gba"
+    int buttons;         // bindable buttons B
+    BindingOrder layout;
+    float widest_label;    // the widest button label's text width
+    float available_width; // of the section
+};
+struct BindingTablePlan {
+    bool keyboard_header; // "KEYBOARD BINDINGS" rather than "INPUT BINDINGS"
+    bool pads;            // pad bindings are shown
+    int key_slots;        // K
+    int pad_slots;        // 1, or 2 on the Game Boy Advance
+    float label_width;    // L
+    float button_width;   // V
+    float column_width;   // U
+    int columns;          // table columns
+    bool ordered;         // the profile's layout is used
+    int count;            // N, the cells and the Auto Map steps
+};
+BindingTablePlan binding_table_plan(const BindingTableInput& in);
+// The button shown in cell k (the order is read column by column), and the button of Auto
+// Map step x (the order as listed).
+int binding_cell_button(const BindingTablePlan& plan, const BindingOrder& layout, int k);
+int automap_button(const BindingTablePlan& plan, const BindingOrder& layout, int x);
+
+// One frame of Auto Map All for the shown player.
+struct AutomapFrame {
+    int step;         // s_automap_i: bindings started so far, -1 idle
+    int player;       // the player it runs for, -1 none
+    int shown_player; // the page's player
+    bool escape;      // Escape was pressed this frame
+    bool capturing;   // a capture is active
+    bool pads;        // pad bindings are shown
+    bool pad_known;   // the player has a remembered gamepad
+    bool pad_at_rest; // that gamepad holds nothing
+    int count;        // N
+};
+enum class AutomapAct { none, stop, wait, begin_key, begin_pad };
+struct AutomapStep {
+    AutomapAct act;
+    int step; // the counter afterwards
+    int cell; // the step whose capture begins (m(x) picks the button)
+};
+AutomapStep automap_step(const AutomapFrame& f);

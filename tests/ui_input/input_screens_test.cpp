@@ -1,0 +1,457 @@
+// The input screens: the hotkey panel's rules, the binding table's shape, cells and Auto Map
+// steps as tables, and every screen drawn headless over host configurations.
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "launcher/input/capture.h"
+#include "launcher/model/model.h"
+#include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/input/input.h"
+#include "tests/support/headless_imgui.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// A model on a profile, with what a test sets in its configuration.
+struct Host {
+    VortiqLauncherCSettings settings{};
+    VortiqLauncherCConfig config{};
+    LauncherModel model{};
+    bool live = false;
+    explicit Host(const char* label) {
+        config.title = "Test";
+        config.platform_label = label;
+    }
+    // An empty label leaves the model without a profile.
+    LauncherModel* init() {
+        launcher_model_init(&model, &settings, &config, "");
+        live = true;
+        if (!config.platform_label[0]) model.profile = nullptr;
+        return &model;
+    }
+    ~Host() {
+        if (live) launcher_model_release(&model);
+    }
+};
+
+TEST(HotkeyRules, EnabledSet) {
+    struct Case {
+        const char* label;
+        bool solar, open_launcher, screenshot;
+        uint32_t mask;
+    };
+    const Case cases[] = {
+        {"", false, false, false, 0x7FF}, // no profile: 0..10
+        {"NINTENDO DS", false, false, false, 0},
+        {"NINTENDO DS", true, false, false, 0x3800},
+        {"NINTENDO DS", false, true, true, (1u << 16) | (1u << 20)},
+        {"3DO", false, false, false, 0x1E7},
+    };
+    for (const Case& c : cases) {
+        Host h(c.label);
+        h.config.solar_offered = c.solar;
+        h.config.open_launcher_hotkey = c.open_launcher;
+        h.config.screenshot_hotkey = c.screenshot;
+        EXPECT_EQ(hotkeys_enabled_mask(h.init()), c.mask) << c.label;
+    }
+}
+
+TEST(HotkeyRules, ColumnsFromTheWidth) {
+    const std::pair<float, int> cases[] = {{-5, 1},  {0, 1},   {200, 1}, {279, 1},
+                                           {560, 2}, {839, 2}, {900, 3}, {4000, 3}};
+    for (auto [width, columns] : cases) EXPECT_EQ(hotkeys_columns(width), columns) << width;
+}
+
+TEST(HotkeyRules, SharedChordsNameEachOther) {
+    Host h("");
+    LauncherModel* m = h.init();
+    std::strcpy(m->hotkey_text[0], "F11");
+    std::strcpy(m->hotkey_text[3], "F11");
+    std::strcpy(m->hotkey_text[4], "Tab");
+    std::strcpy(m->hotkey_text[15], "Tab"); // not enabled without a profile flag
+    std::strcpy(m->hotkey_text[5], "(unbound)");
+    std::strcpy(m->hotkey_text[6], "(unbound)");
+    const uint32_t enabled = hotkeys_enabled_mask(m);
+    EXPECT_EQ(hotkey_conflict(m, enabled, 0), 3);
+    EXPECT_EQ(hotkey_conflict(m, enabled, 3), 0);
+    EXPECT_EQ(hotkey_conflict(m, enabled, 4), -1);
+    EXPECT_EQ(hotkey_conflict(m, enabled, 5), -1);
+    EXPECT_EQ(hotkey_conflict(m, enabled, 7), -1); // empty
+    EXPECT_EQ(hotkey_conflict(m, enabled, 21), -1);
+}
+
+TEST(BindingTable, Shape) {
+    struct Case {
+        const char* name;
+        BindingTableInput in;
+        bool keyboard_header, pads;
+        int key_slots, pad_slots;
+        float button, column;
+        int columns, count;
+    };
+    const int32_t order[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    const BindingOrder grid{order, 3, 4};
+    const BindingOrder mismatch{order, 3, 3};
+    // Label width 70 unless the widest label needs more.
+    const Case cases[] = {
+        {"DsKeyboard",
+         {true, 0, false, false, false, 12, {}, 30, 1000},
+         false,
+         false,
+         1,
+         1,
+         160,
+         246,
+         4,
+         12},
+        {"DsNarrow",
+         {true, 0, false, false, false, 12, {}, 30, 245},
+         false,
+         false,
+         1,
+         1,
+         160,
+         246,
+         1,
+         12},
+        {"DsGamepad",
+         {true, 0, false, true, false, 12, {}, 80, 500},
+         false,
+         true,
+         1,
+         1,
+         160,
+         276,
+         1,
+         12},
+        {"NoPadFlagKeyboardOnly",
+         {false, 1, false, true, false, 12, {}, 30, 600},
+         true,
+         false,
+         1,
+         1,
+         160,
+         246,
+         2,
+         12},
+        {"TwoKeySlots",
+         {false, 2, false, false, false, 24, {}, 30, 1000},
+         true,
+         false,
+         2,
+         1,
+         118,
+         328,
+         3,
+         24},
+        {"GbaTwoPadSlots",
+         {false, 1, true, true, true, 10, {}, 30, 700},
+         false,
+         true,
+         1,
+         2,
+         118,
+         328,
+         2,
+         10},
+        {"GbaHostOwnedOnePadSlot",
+         {true, 1, true, true, true, 10, {}, 30, 700},
+         false,
+         true,
+         1,
+         1,
+         160,
+         246,
+         2,
+         10},
+        {"LayoutUsed",
+         {false, 1, true, false, false, 12, grid, 30, 200},
+         false,
+         false,
+         1,
+         1,
+         160,
+         246,
+         3,
+         12},
+        {"LayoutNotMatchingIgnored",
+         {false, 1, true, false, false, 12, mismatch, 30, 2000},
+         false,
+         false,
+         1,
+         1,
+         160,
+         246,
+         4,
+         12},
+        {"NoButtons",
+         {true, 1, false, false, false, 0, {}, 0, 600},
+         false,
+         false,
+         1,
+         1,
+         160,
+         246,
+         2,
+         0},
+    };
+    for (const Case& c : cases) {
+        const BindingTablePlan p = binding_table_plan(c.in);
+        EXPECT_EQ(p.keyboard_header, c.keyboard_header) << c.name;
+        EXPECT_EQ(p.pads, c.pads) << c.name;
+        EXPECT_EQ(p.key_slots, c.key_slots) << c.name;
+        EXPECT_EQ(p.pad_slots, c.pad_slots) << c.name;
+        EXPECT_FLOAT_EQ(p.button_width, c.button) << c.name;
+        EXPECT_FLOAT_EQ(p.column_width, c.column) << c.name;
+        EXPECT_EQ(p.columns, c.columns) << c.name;
+        EXPECT_EQ(p.count, c.count) << c.name;
+    }
+}
+
+TEST(BindingTable, LayoutCellsReadTheOrderColumnByColumn) {
+    // N64-like: 3 columns of 6; order lists column 0 first.
+    int32_t order[18];
+    for (int i = 0; i < 18; ++i) order[i] = 100 + i;
+    const BindingOrder layout{order, 3, 6};
+    BindingTableInput in{};
+    in.buttons = 18;
+    in.layout = layout;
+    const BindingTablePlan plan = binding_table_plan(in);
+    ASSERT_TRUE(plan.ordered);
+    const int row0[3] = {100, 106, 112}, row1[3] = {101, 107, 113};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(binding_cell_button(plan, layout, c), row0[c]);
+        EXPECT_EQ(binding_cell_button(plan, layout, 3 + c), row1[c]);
+    }
+    EXPECT_EQ(binding_cell_button(plan, layout, 17), 117);
+    for (int x = 0; x < 18; ++x) EXPECT_EQ(automap_button(plan, layout, x), 100 + x);
+    in.layout = {};
+    const BindingTablePlan plain = binding_table_plan(in);
+    EXPECT_EQ(binding_cell_button(plain, {}, 5), 5);
+    EXPECT_EQ(automap_button(plain, {}, 5), 5);
+}
+
+TEST(BindingTable, AutomapSteps) {
+    struct Case {
+        const char* name;
+        AutomapFrame f;
+        AutomapAct act;
+        int step, cell;
+    };
+    //                 step player shown esc  capt  pads  known rest  count
+    const Case cases[] = {
+        {"Idle", {-1, -1, 0, false, false, false, false, true, 12}, AutomapAct::none, -1, 0},
+        {"OtherPlayerWaits",
+         {3, 1, 0, false, false, false, false, true, 12},
+         AutomapAct::none,
+         3,
+         0},
+        {"EscapeStops", {3, 0, 0, true, true, false, false, true, 12}, AutomapAct::stop, -1, 0},
+        {"CaptureRunning", {3, 0, 0, false, true, false, false, true, 12}, AutomapAct::none, 3, 0},
+        {"FirstKey", {0, 0, 0, false, false, false, false, true, 12}, AutomapAct::begin_key, 1, 0},
+        {"NextPad", {4, 0, 0, false, false, true, true, true, 12}, AutomapAct::begin_pad, 5, 4},
+        {"PadHeldWaits", {4, 0, 0, false, false, true, true, false, 12}, AutomapAct::wait, 4, 0},
+        {"HeldPadWithoutPadsDoesNotWait",
+         {4, 0, 0, false, false, false, true, false, 12},
+         AutomapAct::begin_key,
+         5,
+         4},
+        {"UnknownPadDoesNotWait",
+         {4, 0, 0, false, false, true, false, false, 12},
+         AutomapAct::begin_pad,
+         5,
+         4},
+        {"AllDoneStops", {12, 0, 0, false, false, false, false, true, 12}, AutomapAct::stop, -1, 0},
+        {"ZeroBindingsStop",
+         {0, 0, 0, false, false, false, false, true, 0},
+         AutomapAct::stop,
+         -1,
+         0},
+    };
+    for (const Case& c : cases) {
+        const AutomapStep s = automap_step(c.f);
+        EXPECT_EQ(s.act, c.act) << c.name;
+        EXPECT_EQ(s.step, c.step) << c.name;
+        if (c.act == AutomapAct::begin_key || c.act == AutomapAct::begin_pad) {
+            EXPECT_EQ(s.cell, c.cell) << c.name;
+        }
+    }
+}
+
+TEST(InputCard, AvailableWhereAHostOffersAnOption) {
+    {
+        Host h("NINTENDO DS");
+        EXPECT_FALSE(avail_input(h.init()));
+    }
+    {
+        Host h("NINTENDO DS");
+        h.config.virtual_stylus_offered = 1;
+        EXPECT_TRUE(avail_input(h.init()));
+    }
+    EXPECT_FALSE(avail_input(nullptr));
+}
+
+// The stacks a screen must leave as it found them.
+struct Stacks {
+    int windows, ids, vars, colours, groups, disabled;
+    bool operator==(const Stacks&) const = default;
+};
+Stacks stacks() {
+    ImGuiContext& g = *GImGui;
+    return {g.CurrentWindowStack.Size, g.CurrentWindow->IDStack.Size,
+            g.StyleVarStack.Size,      g.ColorStack.Size,
+            g.GroupStack.Size,         g.DisabledStackSize};
+}
+
+using Screen = std::function<void(LauncherModel*, const LauncherTheme&)>;
+const std::pair<const char*, Screen> kScreens[] = {
+    {"hotkeys", [](LauncherModel* m, const LauncherTheme& t) { panel_hotkeys_draw(m, &t); }},
+    {"input card", [](LauncherModel* m, const LauncherTheme& t) { panel_input_draw(m, &t); }},
+    {"controller page",
+     [](LauncherModel* m, const LauncherTheme& t) { panel_controller_config_draw(m, &t); }},
+};
+
+// The captures a screen may be drawn under.
+const std::pair<const char*, void (*)(LauncherModel*)> kCaptures[] = {
+    {"no capture", [](LauncherModel*) {}},
+    {"key capture", [](LauncherModel* m) { launcher_model_begin_capture(m, 1); }},
+    {"alternate key capture", [](LauncherModel* m) { launcher_model_begin_capture_slot(m, 2, 1); }},
+    {"pad capture", [](LauncherModel* m) { launcher_model_begin_pad_capture(m, 0); }},
+    {"hotkey capture", [](LauncherModel* m) { launcher_model_begin_hk_capture(m, 2); }},
+    {"gamepad source",
+     [](LauncherModel* m) {
+         if (m) m->settings.source[0] = 2;
+     }},
+};
+
+// Draws every screen for a few frames under every capture; each must leave Dear ImGui's stacks
+// as it found them.
+void draw_all(LauncherModel* m, const std::string& config) {
+    HeadlessImgui ui(1100, 800);
+    LauncherTheme theme{};
+    launcher_theme_for_game(&theme, "nds");
+    ActiveTheme active(&theme);
+    for (const auto& [capture, start] : kCaptures) {
+        start(m);
+        for (int frame = 0; frame < 3; ++frame) {
+            ui.begin_frame();
+            ImGui::SetNextWindowSize(ImVec2(1000, 700));
+            ImGui::Begin("##launcher");
+            for (const auto& [name, draw] : kScreens) {
+                const Stacks before = stacks();
+                draw(m, theme);
+                EXPECT_EQ(stacks(), before) << name << " in " << config << ", " << capture;
+            }
+            ImGui::End();
+            ui.end_frame();
+        }
+        launcher_model_cancel_capture(m);
+        launcher_model_cancel_hk_capture(m);
+    }
+}
+
+const char* const kShortcutLabels[2] = {"Virtual Stylus", "Virtual Stylus Tap"};
+const int32_t kShortcutKeys[2] = {23, 24};
+const int32_t kShortcutPads[2] = {1008, 2};
+const char* const kExtraLabels[2] = {"Turbo", "Menu"};
+
+// What a host may hand the input screens, all of it, and each piece that may be missing.
+struct Tables {
+    VortiqLauncherCSettings defaults{};
+    const char* const* shortcut_labels = kShortcutLabels;
+    const int32_t* shortcut_keys = kShortcutKeys;
+    const int32_t* shortcut_pads = kShortcutPads;
+    const char* const* extra_labels = kExtraLabels;
+    bool defaults_given = true;
+    void attach(VortiqLauncherCConfig& c) {
+        c.host_owns_bindings = 1;
+        c.host_shortcut_labels = shortcut_labels;
+        c.host_shortcut_count = 2;
+        c.host_shortcut_key_defaults = shortcut_keys;
+        c.host_shortcut_pad_defaults = shortcut_pads;
+        c.chord_shortcut_number = 1;
+        c.extra_action_labels = extra_labels;
+        c.extra_action_count = 2;
+        c.settings_defaults = defaults_given ? &defaults : nullptr;
+        c.virtual_stylus_offered = 1;
+        c.mouse_binding_offered = 1;
+        c.solar_offered = 1;
+        c.open_launcher_hotkey = 1;
+        c.screenshot_hotkey = 1;
+        c.max_players = 4;
+        c.players = 4;
+    }
+};
+const std::pair<const char*, void (*)(Tables&)> kRemovals[] = {
+    {"shortcut labels", [](Tables& t) { t.shortcut_labels = nullptr; }},
+    {"shortcut keys", [](Tables& t) { t.shortcut_keys = nullptr; }},
+    {"shortcut pads", [](Tables& t) { t.shortcut_pads = nullptr; }},
+    {"extra labels", [](Tables& t) { t.extra_labels = nullptr; }},
+    {"defaults", [](Tables& t) { t.defaults_given = false; }},
+};
+
+const char* const kProfiles[] = {
+    "NINTENDO DS",   "", "PLAYSTATION", "GAME BOY", "GAME BOY ADVANCE", "NINTENDO 64",
+    "SUPER NINTENDO"};
+
+class InputScreens : public testing::Test {
+protected:
+    TempDir dir{"input-screens"};
+    std::filesystem::path old_cwd = std::filesystem::current_path();
+    void SetUp() override { std::filesystem::current_path(dir.path()); }
+    void TearDown() override { std::filesystem::current_path(old_cwd); }
+};
+
+TEST_F(InputScreens, DrawHeadlessOverHostConfigurations) {
+    for (const char* profile : kProfiles) {
+        {
+            Host h(profile);
+            draw_all(h.init(), std::string(profile) + " without tables");
+        }
+        {
+            Tables t;
+            Host h(profile);
+            t.attach(h.config);
+            draw_all(h.init(), std::string(profile) + " with every table");
+        }
+        for (const auto& [name, remove] : kRemovals) {
+            Tables t;
+            remove(t);
+            Host h(profile);
+            t.attach(h.config);
+            draw_all(h.init(), std::string(profile) + " without " + name);
+        }
+    }
+    draw_all(nullptr, "no model");
+}
+
+bool window_named(const char* part) {
+    for (ImGuiWindow* w : GImGui->Windows)
+        if (std::strstr(w->Name, part)) return true;
+    return false;
+}
+
+TEST_F(InputScreens, BindingEditorsHiddenByTheHost) {
+    for (bool hidden : {false, true}) {
+        Host h("NINTENDO DS");
+        h.config.controller_bindings_hidden = hidden;
+        LauncherModel* m = h.init();
+        HeadlessImgui ui(1100, 800);
+        LauncherTheme theme{};
+        ui.begin_frame();
+        ImGui::Begin("##launcher");
+        panel_controller_config_draw(m, &theme);
+        EXPECT_EQ(window_named("cfg_binds"), !hidden);
+        ImGui::End();
+        ui.end_frame();
+    }
+}
+
+} // namespace
