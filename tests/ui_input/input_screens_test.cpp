@@ -9,11 +9,15 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "launcher/input/bindings.h"
 #include "launcher/input/capture.h"
+#include "launcher/input/kb_adapters.h"
 #include "launcher/model/model.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/input/input.h"
+#include "platform/env.h"
 #include "tests/support/headless_imgui.h"
 #include "tests/support/temp_dir.h"
 
@@ -285,6 +289,68 @@ TEST(BindingTable, AutomapSteps) {
     }
 }
 
+TEST(KbProfileRows, NotesOfEachResult) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "Profile saved: Racing"},
+        {1, "Not a profile name."},
+        {2, "Default is built in. It cannot be replaced, renamed or deleted."},
+        {3, "A profile of that name exists."},
+        {4, "That profile is no longer in the folder."},
+        {5, "That file holds no keys; keys unchanged."},
+        {6, "The profile could not be read or written."},
+        {-3, "The profile could not be read or written."},
+        {42, "The profile could not be read or written."},
+    };
+    for (auto [code, text] : cases)
+        EXPECT_EQ(kb_profile_note_text(code, "Profile saved", "Racing"), text) << code;
+}
+
+TEST(KbProfileRows, NameVerdicts) {
+    struct Case {
+        const char* name;
+        int check;
+        bool empty, conflict, allow;
+        KbNameVerdict verdict;
+    };
+    const Case cases[] = {
+        {"Empty", 1, true, false, true, KbNameVerdict::empty},
+        {"DefaultInAnyCase", 2, false, true, true, KbNameVerdict::reserved},
+        {"NotAName", 1, false, false, true, KbNameVerdict::invalid},
+        {"SaveOverAnExistingOneIsOffered", 0, false, true, true, KbNameVerdict::exists_ok},
+        {"RenameOntoAnotherIsRefused", 0, false, true, false, KbNameVerdict::exists_refused},
+        {"Fresh", 0, false, false, false, KbNameVerdict::ok},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kb_profile_name_verdict(c.check, c.empty, c.conflict, c.allow), c.verdict)
+            << c.name;
+}
+
+TEST(KbProfileRows, SelectionAfterARefresh) {
+    const VuiKbpName names[3] = {"Default", "Racing", "Left Hand"};
+    struct Case {
+        const char* name;
+        const char* selected;
+        bool same_player;
+        const char* in_use;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"ListedSpellingWins", "racing", true, "", "Racing"},
+        {"OtherPlayerTakesTheKeysInUse", "Racing", false, "Left Hand", "Left Hand"},
+        {"GoneTakesTheKeysInUse", "Deleted", true, "Left Hand", "Left Hand"},
+        {"NothingInUseIsDefault", "Deleted", true, "", "Default"},
+        {"NoSelection", nullptr, true, nullptr, "Default"},
+    };
+    for (const Case& c : cases) {
+        char out[33];
+        kb_profile_selection(names, 3, c.selected, c.same_player, c.in_use, out, sizeof out);
+        EXPECT_STREQ(out, c.result) << c.name;
+    }
+    EXPECT_TRUE(kb_profile_same_name("DEFAULT", "default"));
+    EXPECT_FALSE(kb_profile_same_name("Default", "Defaults"));
+    EXPECT_FALSE(kb_profile_same_name(nullptr, "x"));
+}
+
 TEST(InputCard, AvailableWhereAHostOffersAnOption) {
     {
         Host h("NINTENDO DS");
@@ -401,12 +467,23 @@ const char* const kProfiles[] = {
     "NINTENDO DS",   "", "PLAYSTATION", "GAME BOY", "GAME BOY ADVANCE", "NINTENDO 64",
     "SUPER NINTENDO"};
 
+// A working folder and a profiles folder of the test's own.
 class InputScreens : public testing::Test {
 protected:
     TempDir dir{"input-screens"};
     std::filesystem::path old_cwd = std::filesystem::current_path();
-    void SetUp() override { std::filesystem::current_path(dir.path()); }
-    void TearDown() override { std::filesystem::current_path(old_cwd); }
+    std::vector<PlatEnvSaved> saved;
+    void SetUp() override {
+        std::filesystem::current_path(dir.path());
+        for (const char* v : {"APPDATA", "VORTIQ_UI_KEYBOARD_PROFILES_DIR"})
+            saved.push_back(plat_env_save(v));
+        plat_env_set("APPDATA", dir.path().string().c_str());
+        plat_env_set("VORTIQ_UI_KEYBOARD_PROFILES_DIR", (dir / "profiles").string().c_str());
+    }
+    void TearDown() override {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) plat_env_restore(*it);
+        std::filesystem::current_path(old_cwd);
+    }
 };
 
 TEST_F(InputScreens, DrawHeadlessOverHostConfigurations) {
@@ -414,6 +491,13 @@ TEST_F(InputScreens, DrawHeadlessOverHostConfigurations) {
         {
             Host h(profile);
             draw_all(h.init(), std::string(profile) + " without tables");
+        }
+        {
+            Host h(profile);
+            h.settings.source[0] = 1;
+            LauncherModel* m = h.init();
+            launcher_binds_load(m, nullptr, nullptr);
+            draw_all(m, std::string(profile) + " with its binding store");
         }
         {
             Tables t;

@@ -10,6 +10,7 @@
 
 #include "launcher/input/bindings.h"
 #include "launcher/input/capture.h"
+#include "launcher/input/kb_adapters.h"
 #include "launcher/input/key_names.h"
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
@@ -253,9 +254,14 @@ void draw_binding_table(LauncherModel* m, const LauncherTheme& th) {
             text_in(th.warn, listening);
         return;
     }
-    // CALL SITE: the keyboard profile strip and its notes, once the profile service lands.
+    const bool profiles = launcher_binds_kb_profiles_supported(m, p + 1) != 0;
+    if (profiles) {
+        draw_kb_profile_row(m, th, p);
+        draw_kb_load_file_button(m, p);
+    }
     if (sequence)
         text_in(th.accent, status);
     else if (m->capture_armed)
         text_in(th.warn, listening);
+    if (profiles) draw_kb_profile_notes(th);
 }

@@ -8,6 +8,7 @@
 // and kb_profile_* (but kb_profile_read) are the decisions they draw by, plain and side-effect
 // free, so unit tables call them. Interface thread only.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -93,3 +94,31 @@ struct AutomapStep {
     int cell; // the step whose capture begins (m(x) picks the button)
 };
 AutomapStep automap_step(const AutomapFrame& f);
+
+// --- Keyboard profile rows ---------------------------------------------------------------
+// The strip, its timed notes and the "Load from file" button for a 0-based player; the
+// profile operations get player + 1.
+void draw_kb_profile_row(LauncherModel* m, const LauncherTheme& theme, int player);
+void draw_kb_profile_notes(const LauncherTheme& theme);
+void draw_kb_load_file_button(LauncherModel* m, int player);
+// Reads the profile list, the in-use name and the selection for the player.
+void kb_profile_read(LauncherModel* m, int player);
+// A result code as the strip's note (3 seconds, warn unless code is 0); the list is re-read.
+void kb_profile_note(int code, const char* action, const char* name);
+// The name field of the save and rename dialogs; out (33 bytes) gets the name without its
+// outer blanks. True when that name may be used.
+bool kb_profile_name_box(const LauncherTheme& theme, const char* id, char* out, const char* exists,
+                         bool allow_existing);
+
+// The note of a profile result code: "%s: %s" (action, name) for 0, else its message.
+std::string kb_profile_note_text(int code, const char* action, const char* name);
+// The name box's verdict from the name check (0 usable, 1 not a name, 2 "Default"), an empty
+// name, and a clash with a listed name other than the one excluded.
+enum class KbNameVerdict { empty, reserved, invalid, exists_ok, exists_refused, ok };
+KbNameVerdict kb_profile_name_verdict(int check, bool empty, bool conflict, bool allow_existing);
+// Names compared ignoring the case of A-Z.
+bool kb_profile_same_name(const char* a, const char* b);
+// The selection after a refresh: for the player read last, a listed name equal to the old
+// selection in its listed spelling; otherwise the name in use, or "Default".
+void kb_profile_selection(const char (*names)[33], int count, const char* selected,
+                          bool same_player, const char* in_use, char* out, size_t size);
