@@ -4,5 +4,12 @@
 here=$(cd "$(dirname "$0")" && pwd)
 cache=${VTR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vantaris-deps}
 export WINEPREFIX=${WINEPREFIX:-$cache/wineprefix} WINEDEBUG=${WINEDEBUG:--all}
-# The program's own folder first on the DLL path, so SDL3.dll beside it is found.
-exec wine "$@"
+# The program's output goes through a file: the wine services and desktop a first program
+# starts inherit its output, and holding CTest's pipe open they would keep the test "running"
+# until they exit.
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+wine "$@" >"$out" 2>&1
+status=$?
+cat "$out"
+exit $status
