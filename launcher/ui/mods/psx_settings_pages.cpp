@@ -123,7 +123,7 @@ void psx_package_group(LauncherModel* m, const char* package_id) {
                 ImGui::TextUnformatted(launcher_i18n_text(label));
                 ImGui::SameLine();
             }
-            if (pgxp && ImGui::IsItemHovered())
+            if (pgxp && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
                 ImGui::SetTooltip(
                     "%s", launcher_i18n_text(
                               "The visual vertex and texture corrections work independently. "
@@ -131,14 +131,12 @@ void psx_package_group(LauncherModel* m, const char* package_id) {
                               "precise-culling options. Precise culling can change game math."));
             bool on = f.enabled != 0;
             if (ImGui::Checkbox("##enabled", &on)) change_mod_feature(m, f, on);
-            status_tooltip(f);
             ImGui::BeginDisabled(!f.enabled);
             VortiqLauncherCModOption o;
-            for (int k = 0; k < f.option_count; ++k) {
-                if (!mod_provider_option_get(p, f.package_id, f.id, k, &o)) continue;
-                draw_mod_feature_option(m, f, o);
-                status_tooltip(f);
-            }
+            for (int k = 0; k < f.option_count; ++k)
+                if (mod_provider_option_get(p, f.package_id, f.id, k, &o))
+                    draw_mod_feature_option(m, f, o);
+            status_tooltip(f); // over the last item drawn: an option, or the switch
             ImGui::EndDisabled();
             ImGui::EndDisabled();
         }
