@@ -62,13 +62,15 @@ void panel_hotkeys_draw(LauncherModel* m, const LauncherTheme* theme) {
             if (!(enabled & (1u << i))) continue;
             ImGui::TableNextColumn();
             ImGui::PushID(i);
+            const char* name = launcher_i18n_text(launcher_hotkey_name(i));
             {
                 ThemeScope muted;
                 muted.text(th.text_muted);
                 ImGui::AlignTextToFramePadding();
-                ImGui::TextUnformatted(launcher_i18n_text(launcher_hotkey_name(i)));
+                ImGui::TextUnformatted(name);
             }
-            ImGui::SameLine(widest + 16);
+            // Every chord of a column starts 16 past the widest name.
+            ImGui::SameLine(0, widest + 16 - ImGui::CalcTextSize(name).x);
             const char* label = m->hotkey_text[i];
             const bool capturing = m->hotkey_capture && m->hotkey_capture_index == i;
             const int other = capturing ? -1 : hotkey_conflict(m, enabled, i);
