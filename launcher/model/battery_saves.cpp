@@ -101,6 +101,12 @@ void launcher_model_clear_sram(LauncherModel* m) {
     std::string save = target;
     std::string backup = save + ".bak";
     if (backup.size() >= kNameLimit || !exists(save)) return;
-    // Deleted only once its bytes are safe in the backup.
-    if (back_up(save, backup)) lm_remove_utf8(target);
+    // Deleted only once its bytes are safe in the backup; the status line says which happened,
+    // so an earlier import's line does not stay under a cleared save.
+    if (back_up(save, backup) && lm_remove_utf8(target))
+        safe_copy(m->save_status, sizeof m->save_status,
+                  "Save cleared; the old one is kept as .bak.");
+    else
+        safe_copy(m->save_status, sizeof m->save_status,
+                  "The save could not be cleared; it was kept.");
 }

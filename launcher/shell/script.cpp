@@ -234,14 +234,18 @@ bool model_command(LauncherModel* m, const char* c, Step* step) {
     } else if (starts(c, "resource-import:", &a)) {
         cmd_resource_import(m, a);
     } else if (starts(c, "import-save:", &a)) {
-        not_available("import-save");
+        launcher_model_import_sram(m, a);
     } else if (std::strcmp(c, "wait-ready") == 0) {
         if (m->prep_running) *step = Step::put_back;
     } else if (starts(c, "player:", &a)) {
         if (parse_int(a, &n)) m->config_player = n < 0 ? 0 : (n > 7 ? 7 : n);
     } else if (starts(c, "tab:", &a)) {
         if (parse_int(a, &n)) launcher_model_set_player_tab(m, n);
-    } else if (starts(c, "start:", &a) || starts(c, "disc:", &a) || starts(c, "cardtab:", &a)) {
+    } else if (starts(c, "disc:", &a)) {
+        if (parse_int(a, &n)) launcher_model_select_disc(m, n);
+    } else if (starts(c, "cardtab:", &a)) {
+        if (parse_int(a, &n)) launcher_model_set_card_tab(m, n);
+    } else if (starts(c, "start:", &a)) {
         not_available(c);
     } else if (starts(c, "capbtn:", &a)) {
         if (parse_int(a, &n)) launcher_model_begin_capture(m, n);

@@ -407,6 +407,7 @@ TEST_F(BatterySave, ClearMovesTheSaveToItsBackup) {
     launcher_model_clear_sram(m.get());
     EXPECT_FALSE(fs::exists(work() / "game.sav"));
     EXPECT_EQ(read_text(work() / "game.sav.bak"), "OLD!");
+    EXPECT_STREQ(m->save_status, "Save cleared; the old one is kept as .bak.");
     launcher_model_clear_sram(m.get()); // nothing left to clear: the backup stays
     EXPECT_EQ(read_text(work() / "game.sav.bak"), "OLD!");
 }

@@ -12,8 +12,12 @@
 // setup: build tools that are not installed, a BIOS file whose first bytes must read "VTRBIOS1"
 // (there is no built-in one) and a preparation of the chosen game that the wizard requires; the
 // fake jobs take about half a second each and report their progress.
+// VTR_TEST_HOST_PROFILE=gamecube makes it a host whose profile lists the save and system panels:
+// a named BIOS file checked as --setup checks it, one host memory card
+// that any file serves, and the battery save file named by VTR_TEST_HOST_SAVE.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -23,9 +27,26 @@
 #include "launcher/api/config.h"
 #include "launcher/api/launcher.h"
 #include "launcher/api/settings.h"
+#include "launcher/api/storage.h"
 #include "tests/support/fake_card_service.h"
 
 namespace {
+// One host memory card: any path is taken; a new card is an empty file.
+int32_t card_select(void*, int32_t, const char*, char*, size_t) { return 0; }
+int32_t card_create(void*, int32_t, const char* path, char* status, size_t size) {
+    FILE* f = std::fopen(path, "wb");
+    if (f) std::fclose(f);
+    if (!f) std::snprintf(status, size, "%s", "The card could not be created.");
+    return f ? 0 : 1;
+}
+int32_t card_inspect(void*, int32_t, const char*, LauncherHostCardInfo* out) {
+    out->ready = 1;
+    out->block_count = 59;
+    out->blocks_used = 3;
+    std::snprintf(out->message, sizeof out->message, "%s", "Card ready.");
+    return 0;
+}
+
 int32_t loading_progress(void* user, int32_t cancel, char* message, int32_t size) {
     int* calls = static_cast<int*>(user);
     ++*calls;
@@ -157,13 +178,32 @@ int main(int argc, char** argv) {
                           "%s/card%d.mcd", card_dir.c_str(), slot + 1);
         settings.memcard_enabled[0] = settings.memcard_enabled[1] = 1;
     }
+    const char* profile = std::getenv("VTR_TEST_HOST_PROFILE");
+    VortiqLauncherCHostCardService host_cards{};
+    if (profile && std::strcmp(profile, "gamecube") == 0) {
+        config.platform_label = "NINTENDO GAMECUBE";
+        config.console_id = "gamecube";
+        config.media_noun = "Disc";
+        host_cards.present = 1;
+        host_cards.slot_count = 1;
+        host_cards.select = card_select;
+        host_cards.create = card_create;
+        host_cards.inspect = card_inspect;
+        config.host_card_service = &host_cards;
+        config.rom_sha1_list = nullptr;
+        config.rom_sha1_count = 0;
+        config.uses_bios = 1;
+        config.bios_verify = bios_check;
+        config.bios_file_label = "scph1001.bin";
+        config.native_save_path = std::getenv("VTR_TEST_HOST_SAVE");
+    }
 
     char chosen[1024] = {};
     int32_t r = vortiq_launcher_run_window(title, &settings, &config, launcher_dir, game, chosen,
                                            sizeof chosen);
     std::printf("result=%d\n", static_cast<int>(r));
     std::printf("chosen=%s\n", chosen);
-    if (setup) std::printf("bios=%s\n", settings.bios_path);
+    std::printf("bios=%s\n", settings.bios_path);
     std::printf("settings: window_scale=%d volume=%d audio_freq=%d player_name=%s\n",
                 static_cast<int>(settings.window_scale), static_cast<int>(settings.volume),
                 static_cast<int>(settings.audio_freq), settings.player_name);

@@ -339,4 +339,55 @@ TEST_F(LauncherWindow, BrowseWithoutADesktopDialogUsesTheInWindowBrowser) {
     }
 }
 
+// A host whose profile lists the save and system panels (the test host's GameCube setup), with
+// no desktop dialog: the game panel's battery save is imported through the in-window browser
+// and cleared with its backup, the save panel shows the host's card, and the system panel's
+// BIOS is chosen the same way, a file that fails the host's check first, the verdict following.
+// Natively it runs alone on a display of its own (the launcher_window_media test).
+TEST_F(LauncherWindow, SaveAndSystemPanelsChooseThroughTheInWindowBrowser) {
+#ifndef _WIN32
+    if (!std::getenv("VTR_OWN_DISPLAY")) GTEST_SKIP() << "runs as launcher_window_media";
+#endif
+    fs::path fixtures = dir.path() / "fixtures";
+    fs::create_directories(fixtures);
+    std::ofstream(fixtures / "good.bin", std::ios::binary) << "VTRBIOS1 fixture";
+    std::ofstream(fixtures / "bad.bin", std::ios::binary) << "NOT A BIOS";
+    std::ofstream(fixtures / "import.sav", std::ios::binary) << "SAVEDATA-import";
+    const fs::path save = dir.path() / "game.sav";
+    const std::string dash = shot("media-dash.png"), imported = shot("media-imported.png"),
+                      cleared = shot("media-cleared.png"), bad = shot("media-bios-bad.png"),
+                      good = shot("media-bios-good.png");
+    // Import (264,555) and Clear (357,555) of the save row; the browser's action (303,628);
+    // Settings (1020,47) and the system panel's "Select BIOS..." (991,197).
+    const std::string browse = ";wait:3;text:";
+    const std::string use = ";wait:2;click:303,628;wait:4;shot:";
+    Run r = run({{"VEZ_NO_DESKTOP_PICKER", "1"},
+                 {"VTR_TEST_HOST_PROFILE", "gamecube"},
+                 {"VTR_TEST_HOST_SAVE", save.string()},
+                 {"VORTIQ_APPIMAGE_PATH", (fixtures / "launcher.AppImage").string()},
+                 {"VEZ_SCRIPT",
+                  "size:1100x720;wait:5;shot:" + dash + ";click:264,555" + browse + "import.sav" +
+                      use + imported + ";click:357,555;wait:3;shot:" + cleared +
+                      ";click:1020,47;wait:3;click:991,197" + browse + "bad.bin" + use + bad +
+                      ";click:991,197" + browse + "good.bin" + use + good + ";quit"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("bios=" + (fixtures / "good.bin").string() + "\n"), std::string::npos)
+        << r.out;
+    // Cleared after the import: the imported bytes are the backup, the save is gone.
+    EXPECT_FALSE(fs::exists(save));
+    EXPECT_EQ(read_text(fs::path(save.string() + ".bak")), "SAVEDATA-import");
+    const LauncherTheme theme = launcher_theme_for_game("gamecube");
+    Picture d, i, c, b, g;
+    ASSERT_TRUE(d.load(dash) && i.load(imported) && c.load(cleared) && b.load(bad) && g.load(good));
+    // The save panel's host card in the right column: its "Card 1" and "No card" lines.
+    EXPECT_GT(d.count(455, 145, 560, 195, rgb(theme.text), 60), 20) << "no save panel";
+    // The status line under the save row: the import's, then the clear's.
+    EXPECT_GT(i.count(48, 580, 260, 600, rgb(theme.text), 60), 20);
+    EXPECT_GT(c.count(48, 580, 260, 600, rgb(theme.text), 60), 20);
+    // The BIOS status line: warn for the refused file, good once the fixture passes.
+    EXPECT_GT(b.count(48, 222, 280, 240, rgb(theme.warn), 40), 20);
+    EXPECT_EQ(b.count(48, 222, 280, 240, rgb(theme.good), 40), 0);
+    EXPECT_GT(g.count(48, 222, 280, 240, rgb(theme.good), 40), 20);
+}
+
 } // namespace

@@ -98,14 +98,15 @@ void draw_dashboard(LauncherModel* m, const LauncherTheme& th, int logical_width
         return;
     }
     case DashLayout::save_few:
-        if (!draw_game_column(plan, m, th, false)) return;
+        // The save panel goes on in the right column also without a controller panel.
+        draw_game_column(plan, m, th, false, false);
         begin_container("dash_r", ImGui::GetContentRegionAvail().x);
         draw_panel(plan.controller, m, th);
-        draw_column({plan.tpak, plan.identity, plan.save}, m, th, true);
+        draw_column({plan.tpak, plan.identity, plan.save}, m, th, plan.controller != nullptr);
         ImGui::EndChild();
         return;
     case DashLayout::save_many: {
-        if (!draw_game_column(plan, m, th, false)) return;
+        draw_game_column(plan, m, th, false, false);
         const ImVec2 room = ImGui::GetContentRegionAvail();
         begin_container("dash_r", ImVec2(room.x, std::max(80.0f, room.y)), 0,
                         ImGuiWindowFlags_NoScrollbar);
