@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -428,8 +429,30 @@ const int32_t kShortcutKeys[2] = {23, 24};
 const int32_t kShortcutPads[2] = {1008, 2};
 const char* const kExtraLabels[2] = {"Turbo", "Menu"};
 
+// The pad queries the screens reach through the capture's seam, recording every call.
+std::vector<std::string>& pad_calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+const CapturePads kRecordingPads{
+    [](uint32_t) -> uint32_t {
+        pad_calls().push_back("button_mask");
+        return 0;
+    },
+    [](uint32_t) {
+        pad_calls().push_back("at_rest");
+        return 0; // held: Auto Map waits
+    },
+    [](int* count) -> const LauncherGamepad* {
+        pad_calls().push_back("polled");
+        *count = 0;
+        return nullptr;
+    },
+};
+
 // What a host may hand the input screens, all of it, and each piece that may be missing.
 struct Tables {
+    CapturePads pads = kRecordingPads;
     VortiqLauncherCSettings defaults{};
     const char* const* shortcut_labels = kShortcutLabels;
     const int32_t* shortcut_keys = kShortcutKeys;
@@ -453,7 +476,9 @@ struct Tables {
         c.screenshot_hotkey = 1;
         c.max_players = 4;
         c.players = 4;
+        capture_set_pads(&pads);
     }
+    ~Tables() { capture_set_pads(nullptr); }
 };
 const std::pair<const char*, void (*)(Tables&)> kRemovals[] = {
     {"shortcut labels", [](Tables& t) { t.shortcut_labels = nullptr; }},
@@ -461,6 +486,9 @@ const std::pair<const char*, void (*)(Tables&)> kRemovals[] = {
     {"shortcut pads", [](Tables& t) { t.shortcut_pads = nullptr; }},
     {"extra labels", [](Tables& t) { t.extra_labels = nullptr; }},
     {"defaults", [](Tables& t) { t.defaults_given = false; }},
+    {"pad button mask", [](Tables& t) { t.pads.button_mask = nullptr; }},
+    {"pad rest", [](Tables& t) { t.pads.at_rest = nullptr; }},
+    {"polled pads", [](Tables& t) { t.pads.polled = nullptr; }},
 };
 
 const char* const kProfiles[] = {
@@ -499,10 +527,16 @@ TEST_F(InputScreens, DrawHeadlessOverHostConfigurations) {
             launcher_binds_load(m, nullptr, nullptr);
             draw_all(m, std::string(profile) + " with its binding store");
         }
+        // A player on a remembered gamepad, so the table asks whether it rests.
+        auto pad_player = [](Host& h) {
+            h.settings.source[0] = 2;
+            h.settings.device_slot[0] = 6;
+        };
         {
             Tables t;
             Host h(profile);
             t.attach(h.config);
+            pad_player(h);
             draw_all(h.init(), std::string(profile) + " with every table");
         }
         for (const auto& [name, remove] : kRemovals) {
@@ -510,10 +544,13 @@ TEST_F(InputScreens, DrawHeadlessOverHostConfigurations) {
             remove(t);
             Host h(profile);
             t.attach(h.config);
+            pad_player(h);
             draw_all(h.init(), std::string(profile) + " without " + name);
         }
     }
     draw_all(nullptr, "no model");
+    // The fake pad queries were reached: the table asked whether the player's pad rests.
+    EXPECT_NE(std::find(pad_calls().begin(), pad_calls().end(), "at_rest"), pad_calls().end());
 }
 
 bool window_named(const char* part) {
