@@ -28,7 +28,9 @@ struct Answer {
 struct PickerState {
     int available = -1;
     // The zenity check starts a GTK program, about a quarter of a second: it runs on a worker
-    // so the first frame does not wait for it.
+    // once the window's first frame is on screen, so the start-up neither waits nor shares
+    // the processor with it.
+    int frames = 0; // pumped since the window's services were installed
     std::thread probe;
     std::atomic<bool> probe_done{false};
     bool probe_zenity = false; // written by the worker before probe_done
@@ -118,8 +120,9 @@ void probe_collect(bool wait) {
 }
 #endif
 
-// Decides at once where that is a lookup (Windows, the portal), else starts the zenity check.
-void probe_start() {
+// Decides where that is a lookup: Windows, the portal, no zenity on the path. Else the answer
+// stays unknown until the zenity check has run.
+void decide_at_once() {
     PickerState& s = S();
     if (s.available >= 0 || s.probe.joinable()) return;
 #ifdef _WIN32
@@ -128,12 +131,18 @@ void probe_start() {
     if (portal_present()) {
         SDL_SetHint(SDL_HINT_FILE_DIALOG_DRIVER, "portal");
         s.available = 1;
-        return;
-    }
-    if (!on_path("zenity")) {
+    } else if (!on_path("zenity")) {
         s.available = 0;
-        return;
     }
+#endif
+}
+
+// Starts the zenity check unless the answer is known or can be had at once.
+void probe_start() {
+    decide_at_once();
+    PickerState& s = S();
+    if (s.available >= 0 || s.probe.joinable()) return;
+#ifndef _WIN32
     s.probe_done.store(false);
     s.probe = std::thread([&s] {
         s.probe_zenity = zenity_runs();
@@ -147,12 +156,11 @@ void probe_start() {
 // fallback rows appear once the check has said so.
 int desktop_shown() {
     if (env_on("VEZ_NO_DESKTOP_PICKER")) return 0;
-    PickerState& s = S();
+    decide_at_once();
 #ifndef _WIN32
     probe_collect(false);
 #endif
-    if (s.available >= 0) return s.available;
-    return s.probe.joinable() ? 1 : launcher_native_file_picker_available();
+    return S().available >= 0 ? S().available : 1;
 }
 
 // SDL filters list extensions without their "*."; "*" stands for any file. A whole-name
@@ -251,7 +259,7 @@ int launcher_desktop_pick_begin(int mode, const char* title,
 
 void launcher_pickers_install(SDL_Window* window) {
     S().window = window;
-    if (!env_on("VEZ_NO_DESKTOP_PICKER")) probe_start();
+    S().frames = 0;
     MediaServices sv{};
     sv.desktop_available = desktop_shown;
     sv.desktop_begin = desktop_begin;
@@ -270,6 +278,7 @@ void launcher_pickers_install(SDL_Window* window) {
 
 void launcher_pickers_pump(LauncherModel* model) {
     PickerState& s = S();
+    if (s.window && ++s.frames == 2 && !env_on("VEZ_NO_DESKTOP_PICKER")) probe_start();
     Answer a;
     if (!s.waiting || !take_answer(&a)) return;
     s.waiting = false;

@@ -15,7 +15,7 @@ struct SDL_Window;
 // Non-zero when a desktop dialog can really run: always on Windows; on Linux when the desktop
 // portal or zenity is there. VEZ_NO_DESKTOP_PICKER (any value but "" and "0") answers 0, so
 // tests reach the in-window browser on every target. Asked once per process: the zenity check
-// starts when a window's services are installed, and this waits for its answer.
+// starts once a window's first frame is on screen, and this waits for its answer.
 int launcher_native_file_picker_available();
 
 // Starts a dialog (mode 0 open, 1 save, 2 folder); 1 started, 0 one is already waiting, -1 no
@@ -26,7 +26,8 @@ int launcher_desktop_pick_begin(int mode, const char* title,
 
 // Installs the media services for a window (its dialogs are parented to it); pump once a frame;
 // teardown drops a waiting request and the browser's request uncalled. Until the dialog check
-// has answered, the services tell the screens a dialog can run (a pick waits for the answer).
+// has answered, the services tell the screens a dialog can run where zenity is on the path (a
+// pick waits for the answer).
 void launcher_pickers_install(SDL_Window* window);
 void launcher_pickers_pump(LauncherModel* model);
 void launcher_pickers_teardown();
