@@ -1,6 +1,7 @@
 // The launcher window against the smallest SDL3 + OpenGL 3.3 + Dear ImGui program, in one run on
 // the same display and driver:
-//   1. process start to first presented frame (median of several starts each);
+//   1. process start to first presented frame (median of several starts each), for the test
+//      host without a game and for the launcher program with the sample cartridge beside it;
 //   2. CPU time over 10 idle seconds with the window open, both with the same 16 ms
 //      wait-and-draw pacing;
 //   3. the build of one idle launcher frame (everything before the GL draw) in a headless
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -31,6 +33,7 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 struct Child {
@@ -40,7 +43,8 @@ struct Child {
 };
 
 Child start(const std::vector<std::string>& args, const std::string& log,
-            const std::vector<std::pair<const char*, const char*>>& env) {
+            const std::vector<std::pair<const char*, const char*>>& env,
+            const std::string& working_dir = "") {
     std::vector<PlatEnvSaved> saved;
     for (auto [k, v] : env) {
         saved.push_back(plat_env_save(k));
@@ -50,6 +54,7 @@ Child start(const std::vector<std::string>& args, const std::string& log,
     s.program = args[0];
     s.args = args;
     s.output_path = log;
+    s.working_dir = working_dir;
     Child c;
     c.log = log;
     c.started = Clock::now();
@@ -83,6 +88,19 @@ double cpu_seconds(uint32_t pid) {
     for (int i = 3; i <= 15 && fields >> f; ++i)
         if (i == 14 || i == 15) ticks += std::stod(f);
     return ticks / 100.0; // USER_HZ
+}
+
+// The program's run folder as a player has it: the program, its fonts and the sample cartridge
+// as Vantaris.nds, whose verified dashboard it opens on.
+fs::path program_folder(const fs::path& root) {
+    const fs::path app = root / "app", built = VTR_LAUNCHER_PROGRAM;
+    fs::create_directories(app / "assets");
+    fs::create_directories(root / "appdata");
+    fs::copy_file(built, app / built.filename());
+    fs::copy(fs::path(VTR_ASSETS_PARENT) / "assets" / "fonts", app / "assets" / "fonts",
+             fs::copy_options::recursive);
+    fs::copy_file(VTR_SAMPLE_ROM, app / "Vantaris.nds");
+    return app;
 }
 
 double median(std::vector<double> v) {
@@ -131,7 +149,10 @@ int main() {
     const std::string host = VTR_TEST_HOST, minimal = VTR_MINIMAL_WINDOW,
                       assets = VTR_ASSETS_PARENT;
     const int starts = 7;
-    std::vector<double> launcher_ms, minimal_ms;
+    const fs::path app = program_folder(dir.path());
+    const std::string program = (app / fs::path(VTR_LAUNCHER_PROGRAM).filename()).string();
+    const std::string appdata = (dir.path() / "appdata").string();
+    std::vector<double> launcher_ms, minimal_ms, program_ms;
     for (int i = 0; i < starts; ++i) {
         Child l = start({host, assets, "-"}, (dir.path() / "l.txt").string(),
                         {{"VEZ_BOOT_TIMING", "1"}, {"VEZ_SMOKE_FRAMES", "1"}});
@@ -140,11 +161,22 @@ int main() {
         Child b = start({minimal, "0"}, (dir.path() / "m.txt").string(), {});
         minimal_ms.push_back(until_line(b, "[bench] first frame"));
         plat_process_wait(b.pid);
+        Child g = start(
+            {program}, (dir.path() / "g.txt").string(),
+            {{"VEZ_BOOT_TIMING", "1"}, {"VEZ_SMOKE_FRAMES", "1"}, {"APPDATA", appdata.c_str()}},
+            app.string());
+        program_ms.push_back(until_line(g, "vui:first_swap"));
+        plat_process_wait(g.pid);
     }
     const double ls = median(launcher_ms), ms = median(minimal_ms);
     std::printf(
         "start to first frame: launcher %.1f ms, minimal %.1f ms, ratio %.2f (goal <= 1.25)\n", ls,
         ms, ls / ms);
+    const double gs = median(program_ms);
+    std::printf(
+        "start to first frame, the program with the sample game: %.1f ms, ratio %.2f (goal "
+        "<= 1.25)\n",
+        gs, gs / ms);
 
     // Both idle side by side for the same ten seconds, sampled after their start-up.
     Child l =
