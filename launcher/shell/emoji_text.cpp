@@ -27,13 +27,15 @@ EmojiRegistry& registry() {
     return r;
 }
 
+EmojiRenderFn g_render = vortiq_emoji_render;
+
 // Renders the record at the registry's size; a failure or a full pixel budget leaves it unready.
 void render_sprite(EmojiRegistry& r, EmojiSprite& s) {
     s.ready = false;
     s.width = s.height = 0;
     s.pixels.clear();
     VortiqEmojiImage img{};
-    if (!vortiq_emoji_render(s.sequence.data(), s.sequence.size(), r.px, &img)) return;
+    if (!g_render(s.sequence.data(), s.sequence.size(), r.px, &img)) return;
     const uint64_t bytes = static_cast<uint64_t>(img.width) * img.height * 4;
     if (r.sprite_bytes + bytes <= kEmojiMaxSpriteBytes) {
         s.pixels.assign(img.pixels, img.pixels + bytes);
@@ -185,5 +187,6 @@ void emoji_set_pixel_height(int px) {
 
 std::vector<EmojiSprite>& emoji_sprites() { return registry().sprites; }
 uint64_t emoji_sprite_bytes() { return registry().sprite_bytes; }
+void emoji_set_renderer(EmojiRenderFn render) { g_render = render ? render : vortiq_emoji_render; }
 bool emoji_atlas_dirty() { return registry().atlas_dirty; }
 void emoji_clear_atlas_dirty() { registry().atlas_dirty = false; }

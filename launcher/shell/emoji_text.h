@@ -10,6 +10,7 @@
 #include <vector>
 
 struct ImGuiInputTextCallbackData;
+struct VortiqEmojiImage;
 
 constexpr size_t kEmojiTextSize = 1024;
 constexpr size_t kEmojiMaxSprites = 1024;
@@ -35,4 +36,9 @@ void emoji_set_pixel_height(int px);
 std::vector<EmojiSprite>& emoji_sprites();
 uint64_t emoji_sprite_bytes();
 bool emoji_atlas_dirty();
+// What renders a sequence for the registry: vortiq_emoji_render unless a test puts another in
+// (null puts it back). Images it gives are released with vortiq_emoji_free.
+using EmojiRenderFn = int (*)(const char* sequence, size_t length, int pixel_height,
+                              VortiqEmojiImage* out);
+void emoji_set_renderer(EmojiRenderFn render);
 void emoji_clear_atlas_dirty();

@@ -4,8 +4,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include <cmath>
+
 #include "imgui.h"
 #include "launcher/shell/assets.h"
+#include "launcher/shell/emoji.h"
+#include "launcher/shell/emoji_atlas.h"
+#include "launcher/shell/emoji_text.h"
 #include "platform/utf.h"
 
 namespace {
@@ -64,7 +69,8 @@ void build_fonts(float size, const LauncherFontPaths& f) {
         ImFontConfig cfg = face_config(size, true, m.snap);
         atlas->AddFontFromFileTTF(m.path.c_str(), size, &cfg, m.ranges);
     }
-    // CALL SITE: colour emoji sprites join the atlas here once the emoji registry lands.
+    emoji_set_pixel_height(static_cast<int>(std::lround(size)));
+    launcher_emoji_atlas_add(atlas, font, size);
     ImGui::GetIO().FontDefault = font;
     s_built = {atlas, f, size};
 }
@@ -111,5 +117,14 @@ void apply_scale(const LauncherTheme& theme, float scale, const LauncherFontPath
     if (s_built.atlas != atlas || s_built.size != theme.font_size ||
         !same_paths(s_built.paths, fonts))
         build_fonts(theme.font_size, fonts);
+    // A sprite made since needs no rebuild: its glyph is baked when a text first draws it.
+    emoji_clear_atlas_dirty();
+    static bool logged = false;
+    if (!logged) {
+        logged = true;
+        std::fprintf(stderr, "[vui] color emoji backend: %s; flags: %s\n",
+                     vortiq_emoji_backend_name(),
+                     vortiq_emoji_flags_available() ? "bundled sheet" : "provider");
+    }
     launcher_apply_style(theme);
 }

@@ -341,7 +341,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
         launcher_model_poll_prepare_disc(model);
         launcher_pickers_pump(model);
         launcher_platform_refresh_metrics(platform);
-        if (platform->display_scale != applied_scale) {
+        if (platform->display_scale != applied_scale || emoji_atlas_dirty()) {
             apply_scale(*theme, platform->display_scale, fonts);
             if (applied_scale == 0) launcher_boot_timing_mark("vui:fonts_built");
             applied_scale = platform->display_scale;

@@ -146,6 +146,12 @@ TEST_F(SetupWizardWindow, ScriptedFirstRunEndsInALaunch) {
     EXPECT_NE(out.find("bios=" + (fix / "good_bios.bin").string() + "\n"), std::string::npos)
         << out;
     EXPECT_NE(out.find("Play requested"), std::string::npos) << out;
+    // The font builder names the colour emoji back end once: none on Linux, and under wine
+    // whichever the system's emoji font allows.
+    const bool named =
+        out.find("[vui] color emoji backend: none; flags: ") != std::string::npos ||
+        out.find("[vui] color emoji backend: directwrite; flags: ") != std::string::npos;
+    EXPECT_TRUE(named) << out;
 
     Picture main_page, chosen, done, tools, job;
     ASSERT_TRUE(main_page.load(path("main.png")));
