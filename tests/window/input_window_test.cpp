@@ -1,7 +1,7 @@
 // The controller page of the real launcher for the DS host: its binding table captures a key
 // and a pad button by script and by real X input, Auto Map All walks every row by keys and by
 // pad buttons, Escape stops it, and each new code reaches the settings the host saves in
-// mods.ini.
+// mods.ini; the settings page's INPUT card switches the virtual stylus.
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -111,6 +111,23 @@ TEST_F(ControllerPage, EscapeStopsAutoMap) {
     Picture p;
     ASSERT_TRUE(load_png(png, &p)) << out;
     EXPECT_EQ(p.count(40, 180, 800, 330, rgb(ds().accent), 30), 0);
+}
+
+// The settings page's INPUT card holds the DS host's one input option.
+TEST_F(ControllerPage, InputCardSwitchesTheVirtualStylus) {
+    constexpr Point kStylusBox{561, 453};
+    const std::string png = shot("input_card.png");
+    auto stylus = [&] { return lines_with(read_text(ini()), "virtual_stylus="); };
+    const std::string steps = std::string(kSize) + "wait:3;view:settings;wait:3;";
+    ASSERT_EQ(run(steps + "shot:" + png + ";" + click(kStylusBox) + "quit"), 0) << out;
+    EXPECT_EQ(stylus(), std::vector<std::string>{"-1"}) << "on by default, off after a click";
+    ASSERT_EQ(run(steps + click(kStylusBox) + "quit"), 0) << out;
+    EXPECT_EQ(stylus(), std::vector<std::string>{"1"});
+    // The card's heading bar and the ticked box in accent beside it.
+    Picture p;
+    ASSERT_TRUE(load_png(png, &p)) << out;
+    EXPECT_GT(p.count(540, 400, 560, 422, rgb(ds().accent2), 40), 10) << "no INPUT heading";
+    EXPECT_GT(p.count(545, 437, 577, 469, rgb(ds().accent), 40), 50) << "the box is not ticked";
 }
 
 #ifndef _WIN32
