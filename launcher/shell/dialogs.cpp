@@ -251,10 +251,11 @@ void launcher_draw_dialogs(LauncherModel* m, const LauncherTheme& th) {
                  "Cancel", 120, launcher_model_skip_cancel, "Skip on Boot", 140,
                  launcher_model_skip_confirm);
     // The netplay modals in their order; each draws only while open. CALL SITE: the Network
-    // Settings modal after the player name, the Join Lobby prompt, Join Direct, Automatch and
-    // the moderation list after Host Lobby, once they land.
+    // Settings modal after the player name, the Join Lobby prompt, Join Direct and the
+    // moderation list after Host Lobby, once they land.
     draw_netplay_player_modal(m, th);
     draw_netplay_host_modal(m, th);
+    draw_netplay_automatch_modal(m, th);
     draw_netplay_report_modal(m, th);
     draw_confirm(m, "Restore default settings?", m->restore_defaults_pending != 0,
                  "This resets display, audio, controller, and launcher choices. Your selected ROM, "

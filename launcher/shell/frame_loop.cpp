@@ -31,6 +31,7 @@
 #include "launcher/shell/shell.h"
 #include "launcher/ui/mods/mod_binding_capture.h"
 #include "launcher/ui/mods/mod_preparation.h"
+#include "launcher/ui/netplay/lobby.h"
 #include "launcher/ui/netplay/netplay_state.h"
 #include "launcher/ui/netplay/vortiq_moderation.h"
 #include "launcher/shell/emoji_text.h"
@@ -308,8 +309,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     capture_set_pads(&capture_pads);
     const HomeServices services{play_now};
     home_set_services(&services);
-    // CALL SITE: the netplay screens' automation handler (np_debug_lan_command) once they land;
-    // without it every "netplay:" command is refused.
+    launcher_debug_set_netplay_handler(np_debug_lan_command);
     const int smoke_limit = env_int("VEZ_SMOKE_FRAMES");
     int frames = 0;
     float applied_scale = 0;

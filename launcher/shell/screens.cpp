@@ -25,6 +25,7 @@ void content_view(LauncherModel* m, const LauncherTheme& theme, int) {
 void netplay_browse_view(LauncherModel* m, const LauncherTheme& theme, int) {
     draw_netplay(m, theme);
 }
+void netplay_lobby_view(LauncherModel* m, const LauncherTheme& theme, int) { draw_lobby(m, theme); }
 void netplay_mode_view(LauncherModel* m, const LauncherTheme& theme, int) {
     draw_netplay_mode_page(m, theme);
 }
@@ -43,7 +44,7 @@ const LauncherScreen kScreens[] = {
     {6, "Credits", draw_credits_view, credits_offered, 110},
     {2, "Controller configuration", draw_controller_view, nullptr, 0},
     {3, "Netplay", netplay_browse_view, netplay_offered, 0},
-    {7, "Lobby", nullptr, netplay_offered, 0},
+    {7, "Lobby", netplay_lobby_view, netplay_offered, 0},
     {8, "Netplay mode", netplay_mode_view, netplay_offered, 0},
     {9, "Netplay sign-in", netplay_signin_view, netplay_offered, 0},
 };

@@ -64,3 +64,17 @@ void np_copyable_readonly_input(const char* id, const char* text, size_t capacit
                                 const LauncherTheme& theme);
 // A peer's or host's text in its emoji display form (out[size]); as it is without the service.
 const char* np_display(const char* text, char* out, size_t size);
+// The lobby room (view 7) with its seat rows and modals, the lobby's mods, and automatch; their
+// decisions are lobby.h.
+struct LobbySeatView;
+void draw_lobby(LauncherModel* m, const LauncherTheme& theme);
+void lobby_pick_game_rom(LauncherModel* m);
+void draw_lobby_seat_row(LauncherModel* m, const LauncherTheme& theme,
+                         const VortiqLauncherCNetplayCallbacks* np, const LobbySeatView& view,
+                         int row, const LobbySeatView* views, int view_count, bool local_is_host,
+                         float line_height);
+void draw_lobby_mods_modal(LauncherModel* m, const LauncherTheme& theme,
+                           const VortiqLauncherCNetplayCallbacks* np, bool local_is_host);
+void draw_lobby_mod_files_popup(LauncherModel* m, const LauncherTheme& theme,
+                                const VortiqLauncherCNetplayCallbacks* np, bool local_is_host);
+void draw_netplay_automatch_modal(LauncherModel* m, const LauncherTheme& theme);

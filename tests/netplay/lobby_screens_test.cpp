@@ -1,0 +1,172 @@
+// The lobby room, its seat rows and modals, the Lobby Mods and Mod files needed modals and the
+// automatch modals in a headless Dear ImGui context over the host matrix (the DS host without
+// a table, every member, each member removed), as host and as guest, with spectators, a
+// DEV-Uded room, a swap request, a room mod plan and an automatch offer: nothing crashes, no
+// removed member is reached, no Begin, push or disabled block is left open and the DS host's
+// table is never called.
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <string>
+
+#include "launcher/theme/theme.h"
+#include "launcher/ui/netplay/lobby.h"
+#include "launcher/ui/netplay/netplay.h"
+#include "tests/mods/fake_mod_provider.h"
+#include "tests/netplay/lobby_fake.h"
+#include "tests/netplay/netplay_fixture.h"
+#include "tests/support/headless_imgui.h"
+
+namespace {
+using netplay_test::FakeNetplay;
+using netplay_test::LobbyExtras;
+using netplay_test::NetplayHost;
+
+struct Stacks {
+    int windows, ids, colors, vars, disabled, groups;
+};
+Stacks stacks() {
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    return {g.CurrentWindowStack.Size, g.CurrentWindow->IDStack.Size, g.ColorStack.Size,
+            g.StyleVarStack.Size,      g.DisabledStackSize,           g.GroupStack.Size};
+}
+
+template <typename Draw>
+void frame(HeadlessImgui& ui, const std::string& what, float width, Draw draw) {
+    ui.begin_frame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(width, 780));
+    ImGui::Begin("##lobby_test", nullptr, ImGuiWindowFlags_NoTitleBar);
+    const Stacks a = stacks();
+    draw();
+    const Stacks b = stacks();
+    EXPECT_EQ(a.windows, b.windows) << what;
+    EXPECT_EQ(a.ids, b.ids) << what;
+    EXPECT_EQ(a.colors, b.colors) << what;
+    EXPECT_EQ(a.vars, b.vars) << what;
+    EXPECT_EQ(a.disabled, b.disabled) << what;
+    EXPECT_EQ(a.groups, b.groups) << what;
+    ImGui::End();
+    ui.end_frame();
+}
+
+void fill_room(FakeNetplay& f, LobbyExtras& x, bool host) {
+    f.in_room = 1;
+    f.local_is_host = host;
+    f.room_size = 4;
+    f.room_kinds = 1;
+    f.add_member("me %s", 0, 0, true);
+    f.members.back().host = host;
+    f.add_member("peer %n", 1, 70, false);
+    f.members.back().host = !host;
+    f.members.back().mod_status_known = 1;
+    f.members.back().missing_files = 1;
+    std::snprintf(f.members.back().needed_files, 248, "%s", "vantaris.extras/fog;x/y");
+    f.add_member("watcher", 9, 30, false);
+    f.members.back().spectator = 1;
+    VortiqLauncherCNetplayChatLine line{};
+    std::snprintf(line.sender, 64, "%s", "peer %s");
+    std::snprintf(line.text, 256, "%s", "hi %s");
+    line.sequence = 1;
+    f.chat.push_back(line);
+    f.match_ready = 0;
+    x.spectators_enabled = 1;
+    x.spectator_count = 2;
+    x.spectator_base = 8;
+    x.swap_request = 1;
+    x.swap_name = "asker %s";
+    x.swap_seat = 1;
+    x.swap_status = -1;
+    x.plan = {netplay_test::plan_entry("vantaris.extras", "Extras %s", 1, "fog,,controls"),
+              netplay_test::plan_entry("other", "Other", 0, "")};
+    std::snprintf(x.plan[0].host_runs, 192, "%s", "script.lua\nhook %s");
+    std::snprintf(x.plan[1].status, 96, "%s", "wrong image");
+    x.downloads_supported = 1;
+    x.has_offer = 1;
+    std::snprintf(x.offer.opponent_name, 64, "%s", "rival %s");
+    x.offer.seconds_left = 4;
+    f.queues.resize(2);
+    std::snprintf(f.queues[0].id, 48, "%s", "ranked");
+}
+
+void draw_all(HeadlessImgui& ui, LauncherModel* m, FakeNetplay& f, const std::string& name) {
+    const LauncherTheme th = launcher_theme_for_game("nds");
+    NetplayState& s = np_state();
+    const VortiqLauncherCNetplayCallbacks* np = np_table(m);
+    for (float width : {1200.0f, 900.0f}) {
+        for (int tab : {0, 1}) {
+            s.lobby_side_tab = tab;
+            s.lobby_settings_open = 1;
+            for (int i = 0; i < 3; ++i)
+                frame(ui, name + " lobby", width, [&] { draw_lobby(m, th); });
+            s.lobby_settings_open = 0;
+            s.lobby_mods_open = 1;
+            for (int i = 0; i < 2; ++i)
+                frame(ui, name + " lobby mods", width, [&] { draw_lobby(m, th); });
+            s.lobby_mods_open = 0;
+        }
+    }
+    for (bool host : {true, false}) {
+        s.lobby_mods_open = 1;
+        np_lobby_room().files_open = true;
+        for (int i = 0; i < 2; ++i)
+            frame(ui, name + " mod modals", 1200, [&] {
+                draw_lobby_mods_modal(m, th, np, host);
+                s.lobby_mods_open = 0;
+                draw_lobby_mod_files_popup(m, th, np, host);
+            });
+    }
+    for (int32_t state : {2, 3, 0}) {
+        f.automatch_state = state;
+        s.automatch_open = 1;
+        for (int i = 0; i < 2; ++i)
+            frame(ui, name + " automatch", 1200, [&] { draw_netplay_automatch_modal(m, th); });
+    }
+    s.automatch_open = 0;
+    f.in_room = 0;
+    frame(ui, name + " leaving", 1200, [&] { draw_lobby(m, th); });
+}
+
+TEST(LobbyScreensSmoke, EveryLobbyScreenOverTheHostMatrix) {
+    HeadlessImgui ui;
+    std::vector<int> removed = {-1, 0};
+    for (int i = 1; i <= netplay_test::kMembers; ++i) removed.push_back(i);
+    for (int r : removed) {
+        for (bool host : {true, false}) {
+            mods_test::FakeModProvider provider;
+            provider.fill_catalog();
+            NetplayHost h(r >= 0);
+            LobbyExtras x;
+            netplay_test::install_lobby_extras(h.fake, x);
+            h.ds.config.mod_provider = &provider.table;
+            launcher_model_release(h.m());
+            launcher_model_init(h.m(), &h.ds.defaults, &h.ds.config, "");
+            np_reset_state();
+            np_lobby_room_reset();
+            fill_room(h.fake, x, host);
+            if (r > 0) h.fake.remove_member(r);
+            h.fake.calls.clear();
+            const std::string name = r < 0 ? std::string("DS host")
+                                     : r == 0
+                                         ? std::string("every member")
+                                         : std::string("without ") + netplay_test::member_name(r);
+            draw_all(ui, h.m(), h.fake, name + (host ? " host" : " guest"));
+            if (r < 0) {
+                EXPECT_TRUE(h.fake.calls.empty());
+            }
+            if (r == 0) {
+                for (const char* reached :
+                     {"pump", "member_get", "spectator_seat_base", "swap_request_get",
+                      "swap_status", "mod_plan_get", "download_entry_percent", "chat_get",
+                      "set_local_ready", "automatch_offer_get", "automatch_queue_get", "room_kind"})
+                    EXPECT_GT(h.fake.count(reached), 0) << reached << (host ? " host" : " guest");
+            }
+            if (r > 0) {
+                EXPECT_EQ(h.fake.count(netplay_test::member_name(r)), 0) << name;
+            }
+        }
+    }
+}
+
+} // namespace
