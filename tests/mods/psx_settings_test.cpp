@@ -304,14 +304,24 @@ Stacks stacks() {
             g.GroupStack.Size, g.TablesTempDataStacked};
 }
 
-TEST(PsxSettings, EveryPageDrawsAtEachColumnCountAndClosesWhatItOpens) {
+// Every page over the PlayStation catalog with the whole table, without a table, and with each
+// member removed in turn: nothing left open, and no call of the missing member.
+TEST(PsxSettings, EveryPageDrawsOverTheTableMatrixAndClosesWhatItOpens) {
     FakeModProvider fake;
     psx_catalog(fake);
     HeadlessImgui ui(1800, 900);
     const LauncherTheme th = launcher_theme_for_game("psx");
-    const VortiqLauncherCModProvider* tables[] = {&fake.table, nullptr};
-    for (const VortiqLauncherCModProvider* table : tables) {
-        PsxHost host(table);
+    struct Config {
+        std::string removed;
+        VortiqLauncherCModProvider table;
+        bool has_table;
+    };
+    std::vector<Config> configs = {{"", fake.table, true}, {"", {}, false}};
+    for (const mods_test::ProviderMember& member : mods_test::provider_members())
+        configs.push_back({member.name, fake.without(member), true});
+    for (const Config& c : configs) {
+        fake.calls.clear();
+        PsxHost host(c.has_table ? &c.table : nullptr);
         for (float width : {600.0f, 1000.0f, 1700.0f}) {
             for (int page = 0; page < 3; ++page) {
                 ui.begin_frame();
@@ -321,15 +331,22 @@ TEST(PsxSettings, EveryPageDrawsAtEachColumnCountAndClosesWhatItOpens) {
                 const Stacks before = stacks();
                 draw_psx_settings_page(host.m(), th, page);
                 const Stacks after = stacks();
-                EXPECT_EQ(before.windows, after.windows) << page;
-                EXPECT_EQ(before.ids, after.ids) << page;
-                EXPECT_EQ(before.disabled, after.disabled) << page;
-                EXPECT_EQ(before.groups, after.groups) << page;
-                EXPECT_EQ(before.tables, after.tables) << page;
+                const std::string what = c.removed + " page " + std::to_string(page);
+                EXPECT_EQ(before.windows, after.windows) << what;
+                EXPECT_EQ(before.ids, after.ids) << what;
+                EXPECT_EQ(before.disabled, after.disabled) << what;
+                EXPECT_EQ(before.groups, after.groups) << what;
+                EXPECT_EQ(before.tables, after.tables) << what;
                 EXPECT_FALSE(g_psx_compact_settings);
                 ImGui::End();
                 ui.end_frame();
             }
+        }
+        if (!c.removed.empty()) {
+            EXPECT_EQ(fake.count(c.removed), 0) << c.removed;
+        }
+        if (!c.has_table) {
+            EXPECT_TRUE(fake.calls.empty());
         }
     }
 }
