@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "launcher/api/bios.h"
+#include "launcher/api/media.h"
 #include "launcher/model/model.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/theme/theme.h"
@@ -306,6 +308,99 @@ TEST(SetupWizard, InWizardBrowserReplacesThePage) {
     EXPECT_TRUE(f.draw(h.m.get(), "First-run setup"));
     EXPECT_LE(ImGui::FindWindowByName("First-run setup")->Size.x, 641.0f);
     ui_pick_teardown();
+}
+
+// The wizard over host configurations, on a model built from each: no setup (the DS host),
+// every setup entry present, and each entry removed in turn. The fake entries count their
+// calls; drawing the pages calls none of the jobs' work and never crashes, whatever is missing.
+struct SmokeCalls {
+    int tools_check = 0, tools = 0, bios = 0, prepare = 0, rebuild = 0, bios_prepare = 0;
+};
+SmokeCalls g_smoke;
+int32_t smoke_tools_check() { return ++g_smoke.tools_check, 0; }
+int32_t smoke_tools(int32_t, const char*, char*, size_t, VortiqLauncherCProgressFn, void*) {
+    return ++g_smoke.tools, 1;
+}
+int32_t smoke_bios(const char*, VortiqLauncherCBiosVerify* out) {
+    ++g_smoke.bios;
+    out->ok = 1;
+    return 1;
+}
+int32_t smoke_job(const char*, char*, size_t, char*, size_t, VortiqLauncherCProgressFn, void*) {
+    return ++g_smoke.prepare, 1;
+}
+int32_t smoke_rebuild(const char*, char*, size_t, char*, size_t, VortiqLauncherCProgressFn, void*) {
+    return ++g_smoke.rebuild, 1;
+}
+int32_t smoke_bios_prepare(const char*, char*, size_t, VortiqLauncherCProgressFn, void*) {
+    return ++g_smoke.bios_prepare, 1;
+}
+
+TEST(SetupWizard, SmokeOverHostConfigurations) {
+    static const VortiqLauncherCDisc discs[2] = {{1, "Disc 1", "/nowhere/game (Disc 1).cue"},
+                                                 {2, "Disc 2", "/nowhere/game (Disc 2).cue"}};
+    auto full = [] {
+        VortiqLauncherCConfig c{};
+        c.title = "Quest";
+        c.platform_label = "PlayStation";
+        c.console_id = "psx";
+        c.media_noun = "disc";
+        c.host_only_persist = 1;
+        c.first_run_setup = 1;
+        c.setup_always = 1;
+        c.uses_bios = 1;
+        c.bios_verify = smoke_bios;
+        c.toolchain_offered = 1;
+        c.toolchain_check_fn = smoke_tools_check;
+        c.toolchain_fn = smoke_tools;
+        c.setup_media_offered = 1;
+        c.disc_prepare_progress_fn = smoke_job;
+        c.rebuild_fn = smoke_rebuild;
+        c.setup_generate_offered = 1;
+        c.bios_prepare_fn = smoke_bios_prepare;
+        c.disc_list = discs;
+        c.disc_count = 2;
+        return c;
+    };
+    struct Config {
+        const char* name;
+        void (*edit)(VortiqLauncherCConfig*);
+    };
+    const Config configs[] = {
+        {"ds host", [](VortiqLauncherCConfig* c) { *c = VortiqLauncherCConfig{}; }},
+        {"everything", [](VortiqLauncherCConfig*) {}},
+        {"no bios check", [](VortiqLauncherCConfig* c) { c->bios_verify = nullptr; }},
+        {"no tools check", [](VortiqLauncherCConfig* c) { c->toolchain_check_fn = nullptr; }},
+        {"no tools job", [](VortiqLauncherCConfig* c) { c->toolchain_fn = nullptr; }},
+        {"no tools step", [](VortiqLauncherCConfig* c) { c->toolchain_offered = 0; }},
+        {"no disc job", [](VortiqLauncherCConfig* c) { c->disc_prepare_progress_fn = nullptr; }},
+        {"no rebuild", [](VortiqLauncherCConfig* c) { c->rebuild_fn = nullptr; }},
+        {"no bios prepare", [](VortiqLauncherCConfig* c) { c->bios_prepare_fn = nullptr; }},
+        {"no discs", [](VortiqLauncherCConfig* c) { c->disc_list = nullptr; }},
+        {"no required preparation", [](VortiqLauncherCConfig* c) { c->setup_media_offered = 0; }},
+        {"no bios", [](VortiqLauncherCConfig* c) { c->uses_bios = 0; }},
+    };
+    for (const Config& cfg : configs) {
+        VortiqLauncherCConfig c = full();
+        cfg.edit(&c);
+        g_smoke = SmokeCalls{};
+        auto m = std::make_unique<LauncherModel>();
+        launcher_model_init(m.get(), nullptr, &c, nullptr);
+        const int checks = g_smoke.tools_check, bios = g_smoke.bios;
+        Frame f;
+        const bool offered = c.first_run_setup != 0;
+        EXPECT_EQ(f.draw(m.get(), "First-run setup"), offered) << cfg.name;
+        m->setup_step = 1; // the main page too
+        EXPECT_EQ(f.draw(m.get(), "First-run setup"), offered) << cfg.name;
+        m->bios_needs_regen = 1; // and the rebuild header and footer
+        std::snprintf(m->settings.bios_path, sizeof m->settings.bios_path, "/nowhere/bios.bin");
+        EXPECT_EQ(f.draw(m.get(), "First-run setup"), offered) << cfg.name;
+        EXPECT_EQ(g_smoke.tools_check, checks) << cfg.name;
+        EXPECT_EQ(g_smoke.bios, bios) << cfg.name;
+        EXPECT_EQ(g_smoke.tools + g_smoke.prepare + g_smoke.rebuild + g_smoke.bios_prepare, 0)
+            << cfg.name;
+        launcher_model_release(m.get());
+    }
 }
 
 } // namespace
