@@ -1,10 +1,15 @@
 // The shell's decisions without a window: the assets folder and asset names, the window size
 // file, the first window size, boot timing, the launch switches, the mod rules and text-path
-// registry, and the automation script's parsing and the limits of its verbs.
+// registry, the automation script's parsing and the limits of its verbs, and the font builder's
+// colour emoji glyphs.
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <imgui.h>
+#include <imgui_internal.h>
 #include <string>
 #include <vector>
 
@@ -12,11 +17,15 @@
 #include "launcher/model/model.h"
 #include "launcher/shell/assets.h"
 #include "launcher/shell/boot_timing.h"
+#include "launcher/shell/emoji.h"
+#include "launcher/shell/emoji_text.h"
+#include "launcher/shell/fonts.h"
 #include "launcher/shell/mod_rules.h"
 #include "launcher/shell/pictures.h"
 #include "launcher/shell/script.h"
 #include "launcher/shell/shell.h"
 #include "platform/env.h"
+#include "tests/support/headless_imgui.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -549,6 +558,45 @@ TEST_F(Script, UnknownCommandsArePrintedAndSkipped) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("[dbg] unknown command: jump:high\n"),
               std::string::npos);
     EXPECT_EQ(model->view, 1);
+}
+
+// A fake colour renderer (the real one answers "none" here): a square, opaque orange.
+int orange_square(const char*, size_t, int px, VortiqEmojiImage* out) {
+    out->width = out->height = px;
+    out->pixels = static_cast<uint8_t*>(std::malloc(size_t(px) * px * 4));
+    for (int i = 0; i < px * px; ++i) {
+        uint8_t* p = out->pixels + i * 4;
+        p[0] = 255, p[1] = 128, p[2] = 0, p[3] = 255;
+    }
+    return 1;
+}
+
+TEST(FontBuilder, EmojiSpritesBecomeGlyphsOfTheInterfaceFont) {
+    HeadlessImgui ui;
+    emoji_set_renderer(orange_square);
+    const LauncherTheme theme = launcher_theme_for_game("nds");
+    apply_scale(theme, 1.0f, LauncherFontPaths{}); // no face files: Dear ImGui's own face
+    EXPECT_EQ(emoji_pixel_height(), static_cast<int>(std::lround(theme.font_size)));
+    char shown[32];
+    emoji_display("\xF0\x9F\x9A\x80", shown, sizeof shown); // U+1F680
+    EXPECT_STREQ(shown, "\xF3\xB0\x80\x80");
+    EXPECT_TRUE(emoji_atlas_dirty());
+    apply_scale(theme, 1.0f, LauncherFontPaths{}); // what the frame loop does for a new sprite
+    EXPECT_FALSE(emoji_atlas_dirty());
+    ui.begin_frame();
+    ImFontGlyph* g = ImGui::GetFontBaked()->FindGlyph(0xF0000);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Codepoint, 0xF0000u);
+    EXPECT_TRUE(g->Colored);
+    const unsigned char* px =
+        static_cast<const unsigned char*>(ImGui::GetIO().Fonts->TexData->GetPixelsAt(
+            ImFontAtlasPackGetRect(ImGui::GetIO().Fonts, g->PackId)->x,
+            ImFontAtlasPackGetRect(ImGui::GetIO().Fonts, g->PackId)->y));
+    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(px[1], 128);
+    EXPECT_EQ(px[3], 255);
+    ui.end_frame();
+    emoji_set_renderer(nullptr);
 }
 
 } // namespace
