@@ -2,6 +2,7 @@
 // frame, and the draw lists left for the test to read.
 #pragma once
 #include <imgui.h>
+#include <imgui_internal.h>
 
 class HeadlessImgui {
 public:
@@ -24,3 +25,15 @@ public:
 private:
     ImGuiContext* context_;
 };
+
+// The stacks a screen drawn headless must leave as it found them.
+struct ImguiStacks {
+    int windows, ids, vars, colours, groups, disabled;
+    bool operator==(const ImguiStacks&) const = default;
+};
+inline ImguiStacks imgui_stacks() {
+    ImGuiContext& g = *GImGui;
+    return {g.CurrentWindowStack.Size, g.CurrentWindow->IDStack.Size,
+            g.StyleVarStack.Size,      g.ColorStack.Size,
+            g.GroupStack.Size,         g.DisabledStackSize};
+}

@@ -365,18 +365,6 @@ TEST(InputCard, AvailableWhereAHostOffersAnOption) {
     EXPECT_FALSE(avail_input(nullptr));
 }
 
-// The stacks a screen must leave as it found them.
-struct Stacks {
-    int windows, ids, vars, colours, groups, disabled;
-    bool operator==(const Stacks&) const = default;
-};
-Stacks stacks() {
-    ImGuiContext& g = *GImGui;
-    return {g.CurrentWindowStack.Size, g.CurrentWindow->IDStack.Size,
-            g.StyleVarStack.Size,      g.ColorStack.Size,
-            g.GroupStack.Size,         g.DisabledStackSize};
-}
-
 using Screen = std::function<void(LauncherModel*, const LauncherTheme&)>;
 const std::pair<const char*, Screen> kScreens[] = {
     {"hotkeys", [](LauncherModel* m, const LauncherTheme& t) { panel_hotkeys_draw(m, &t); }},
@@ -412,9 +400,9 @@ void draw_all(LauncherModel* m, const std::string& config) {
             ImGui::SetNextWindowSize(ImVec2(1000, 700));
             ImGui::Begin("##launcher");
             for (const auto& [name, draw] : kScreens) {
-                const Stacks before = stacks();
+                const ImguiStacks before = imgui_stacks();
                 draw(m, theme);
-                EXPECT_EQ(stacks(), before) << name << " in " << config << ", " << capture;
+                EXPECT_EQ(imgui_stacks(), before) << name << " in " << config << ", " << capture;
             }
             ImGui::End();
             ui.end_frame();
