@@ -195,7 +195,10 @@ TEST(SetupWizard, ToolsVersionLineAndArchive) {
     EXPECT_STREQ(m->prep_error, "Select a zip");
     const std::string long_path(700, 'z');
     setup_take_toolchain_archive(m.get(), long_path.c_str());
-    EXPECT_EQ(std::strlen(m->toolchain_archive_path), 511u);
+    EXPECT_STREQ(m->toolchain_archive_path, "");
+    EXPECT_STREQ(m->prep_error, "That toolchain zip path is too long to use.");
+    setup_take_toolchain_archive(m.get(), "/dl/cmake-clang-v1-x64.zip");
+    EXPECT_STREQ(m->toolchain_archive_path, "/dl/cmake-clang-v1-x64.zip");
     EXPECT_STREQ(m->prep_error, "");
 }
 

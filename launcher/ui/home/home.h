@@ -112,7 +112,8 @@ bool setup_progress_is_warning(const char* line);
 bool setup_tools_page_shows(const LauncherModel* m);
 // "Installed: %s   Latest: %s" ("—" for an empty version), or "" when the page shows none.
 std::string setup_tools_version_line(const LauncherModel* m);
-// The toolchain-archive picker's completion: null does nothing.
+// The toolchain-archive picker's completion: null does nothing; a path longer than the field
+// is refused with an error line.
 void setup_take_toolchain_archive(LauncherModel* m, const char* path);
 // The host names a build project or SDK (its disc preparation entry): the preparation step.
 bool setup_build_offered(const LauncherModel* m);

@@ -261,7 +261,13 @@ std::string setup_confirm_hint(const LauncherModel* m) {
 
 void setup_take_toolchain_archive(LauncherModel* m, const char* path) {
     if (!m || !path) return;
-    std::snprintf(m->toolchain_archive_path, sizeof m->toolchain_archive_path, "%.511s", path);
+    // A cut path would name another file: one that does not fit is refused.
+    if (std::strlen(path) >= sizeof m->toolchain_archive_path) {
+        std::snprintf(m->prep_error, sizeof m->prep_error, "%s",
+                      "That toolchain zip path is too long to use.");
+        return;
+    }
+    std::snprintf(m->toolchain_archive_path, sizeof m->toolchain_archive_path, "%s", path);
     m->prep_error[0] = '\0';
 }
 
