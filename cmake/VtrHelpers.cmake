@@ -64,6 +64,11 @@ function(vtr_add_test name)
   elseif(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "wine;${A_LABELS}")
+    # Under wine a script's click moves the display's one pointer, which another window test
+    # on that display would take: window tests run one at a time there.
+    if("window" IN_LIST A_LABELS)
+      set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    endif()
   else()
     set(env)
     if("window" IN_LIST A_LABELS AND VTR_WINDOW_TEST_ENV)
