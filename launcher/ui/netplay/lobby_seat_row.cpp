@@ -171,7 +171,8 @@ void draw_lobby_seat_row(LauncherModel* m, const LauncherTheme& th,
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (kRowH - 34) / 2);
     const char* why = nullptr;
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const char* boot = "🥾";
+    char boot[64];
+    np_display("🥾", boot, sizeof boot);
     const ImVec2 ts = ImGui::CalcTextSize(boot);
     const ImVec2 text_at(at.x + (34 - ts.x) / 2, at.y + (34 - ts.y) / 2);
     ImDrawList* list = ImGui::GetWindowDrawList();

@@ -1,0 +1,96 @@
+// Two launcher processes on this machine play netplay through the test host's loopback
+// service: the automation script's netplay verbs host a LAN room in one, join it from the
+// other, wait for both players and start the match, and both windows close into the launch
+// with the negotiated match. Each process has its own settings folder, working folder and
+// launcher folder with its assets copy.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/process.h"
+#include "tests/netplay/udp_holder.h"
+#include "tests/support/temp_dir.h"
+#include "tests/window/child_program.h"
+
+#if !defined(VTR_NETPLAY_HOST) || !defined(VTR_BUILD_ASSETS) || !defined(VTR_SAMPLE_ROM)
+#error "VTR_NETPLAY_HOST, VTR_BUILD_ASSETS and VTR_SAMPLE_ROM name the test's inputs"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    std::erase(text, '\r');
+    return text;
+}
+
+uint16_t free_port() {
+    netplay_test::UdpHolder probe;
+    return probe.port();
+}
+
+// Where a path goes in a script: the program under wine reads Z: paths.
+struct Player {
+    fs::path root, launcher, appdata, work, out;
+    explicit Player(const fs::path& base, const char* name)
+        : root(base / name),
+          launcher(root / "launcher"),
+          appdata(root / "appdata"),
+          work(root / "work"),
+          out(root / "out.txt") {
+        fs::create_directories(launcher / "assets");
+        fs::create_directories(appdata);
+        fs::create_directories(work);
+        std::error_code ec;
+        fs::copy(fs::path(VTR_BUILD_ASSETS) / "fonts", launcher / "assets" / "fonts",
+                 fs::copy_options::recursive, ec);
+        fs::copy_file(VTR_SAMPLE_ROM, work / "Vantaris.nds");
+    }
+    uint32_t start(const std::string& script, const char* name) const {
+        return window_test::start_child(VTR_NETPLAY_HOST,
+                                        {launcher.string(), (work / "Vantaris.nds").string(), name},
+                                        {{"APPDATA", appdata.string().c_str()},
+                                         {"VEZ_SCRIPT", script.c_str()},
+                                         {"VEZ_SMOKE_FRAMES", "4000"}},
+                                        work.string(), out.string());
+    }
+};
+
+TEST(NetplayWindow, ScriptHostsJoinsAndStartsAMatchBetweenTwoLaunchers) {
+    TempDir dir("npwin");
+    const Player host(dir.path(), "host"), guest(dir.path(), "guest");
+    const std::string room = "127.0.0.1:" + std::to_string(free_port());
+    const std::string guest_end = "127.0.0.1:" + std::to_string(free_port());
+    // VTR_SHOT_DIR keeps the lobby's screenshot for a person to look at.
+    const char* keep = std::getenv("VTR_SHOT_DIR");
+    const fs::path shot = ((keep && *keep) ? fs::path(keep) : dir.path()) / "netplay_lobby.png";
+    const uint32_t h = host.start("wait:10;netplay:host=" + room +
+                                      ";view:lobby;netplay:wait-players=2;netplay:wait-rtt=0;"
+                                      "wait:20;shot:" +
+                                      shot.string() + ";netplay:play;netplay:wait-start",
+                                  "Hosty");
+    ASSERT_NE(h, 0u);
+    const uint32_t g = guest.start("wait:40;netplay:join=" + room + "," + guest_end +
+                                       ";view:lobby;netplay:wait-players=2;netplay:wait-start",
+                                   "Guesty");
+    ASSERT_NE(g, 0u);
+    const int host_code = plat_process_wait(h);
+    const int guest_code = plat_process_wait(g);
+    const std::string host_out = read_text(host.out), guest_out = read_text(guest.out);
+    EXPECT_EQ(host_code, 0) << host_out;
+    EXPECT_EQ(guest_code, 0) << guest_out;
+    EXPECT_NE(host_out.find("[dbg] netplay-host seated=1"), std::string::npos) << host_out;
+    EXPECT_NE(host_out.find("[dbg] netplay-start rtt_ms=1"), std::string::npos) << host_out;
+    EXPECT_NE(host_out.find("[dbg] netplay-launch delay="), std::string::npos) << host_out;
+    EXPECT_NE(host_out.find("launch enabled=1 slot=0"), std::string::npos) << host_out;
+    EXPECT_NE(guest_out.find("[dbg] netplay-launch delay="), std::string::npos) << guest_out;
+    EXPECT_NE(guest_out.find("launch enabled=1 slot=1"), std::string::npos) << guest_out;
+    EXPECT_TRUE(fs::exists(shot)) << host_out;
+}
+
+} // namespace
