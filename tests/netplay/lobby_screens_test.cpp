@@ -6,7 +6,6 @@
 // table is never called.
 #include <gtest/gtest.h>
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <string>
 
@@ -23,30 +22,15 @@ using netplay_test::FakeNetplay;
 using netplay_test::LobbyExtras;
 using netplay_test::NetplayHost;
 
-struct Stacks {
-    int windows, ids, colors, vars, disabled, groups;
-};
-Stacks stacks() {
-    ImGuiContext& g = *ImGui::GetCurrentContext();
-    return {g.CurrentWindowStack.Size, g.CurrentWindow->IDStack.Size, g.ColorStack.Size,
-            g.StyleVarStack.Size,      g.DisabledStackSize,           g.GroupStack.Size};
-}
-
 template <typename Draw>
 void frame(HeadlessImgui& ui, const std::string& what, float width, Draw draw) {
     ui.begin_frame();
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImVec2(width, 780));
     ImGui::Begin("##lobby_test", nullptr, ImGuiWindowFlags_NoTitleBar);
-    const Stacks a = stacks();
+    const ImguiStacks before = imgui_stacks();
     draw();
-    const Stacks b = stacks();
-    EXPECT_EQ(a.windows, b.windows) << what;
-    EXPECT_EQ(a.ids, b.ids) << what;
-    EXPECT_EQ(a.colors, b.colors) << what;
-    EXPECT_EQ(a.vars, b.vars) << what;
-    EXPECT_EQ(a.disabled, b.disabled) << what;
-    EXPECT_EQ(a.groups, b.groups) << what;
+    EXPECT_TRUE(before == imgui_stacks()) << what;
     ImGui::End();
     ui.end_frame();
 }
