@@ -136,7 +136,7 @@ TEST_F(CardManagerWindow, CopySaveAndABackupFolderThroughTheManager) {
 #ifndef _WIN32
 // Real X input: the save is dragged from card 1's table onto card 2's pane.
 TEST_F(CardManagerWindow, DraggingASaveCopiesItToTheOtherCard) {
-    if (!std::getenv("VTR_REAL_INPUT")) GTEST_SKIP() << "runs alone as card_manager_drag";
+    if (!std::getenv("VTR_REAL_INPUT")) GTEST_SKIP() << "real input only where the run is alone";
     if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs xdotool and a display";
     // The drag starts once the script's shot says the manager is up.
