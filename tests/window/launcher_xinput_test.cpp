@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/env.h"
 #include "platform/process.h"
@@ -39,6 +42,9 @@ public:
     uint32_t host = 0;
     std::string window;
     std::string title;
+    std::vector<std::pair<std::string, std::string>> env; // further variables for the host
+    std::string script_start;                             // commands before the first shot
+    int input_frames = 120;                               // frames between the two shots
 
     void SetUp() override {
         if (!fs::exists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed";
@@ -47,9 +53,15 @@ public:
     // Starts the host with a script that shoots before.png, waits long enough for the input,
     // shoots after.png and quits; returns once the first shot exists and the window is known.
     void start(const char* force_scale = nullptr) {
-        const std::string script = "wait:20;shot:" + (dir.path() / "before.png").string() +
-                                   ";wait:120;shot:" + (dir.path() / "after.png").string() +
-                                   ";quit";
+        const std::string script = script_start +
+                                   "wait:20;shot:" + (dir.path() / "before.png").string() +
+                                   ";wait:" + std::to_string(input_frames) +
+                                   ";shot:" + (dir.path() / "after.png").string() + ";quit";
+        std::vector<PlatEnvSaved> saved_env;
+        for (const auto& [k, v] : env) {
+            saved_env.push_back(plat_env_save(k.c_str()));
+            plat_env_set(k.c_str(), v.c_str());
+        }
         PlatEnvSaved saved = plat_env_save("VEZ_SCRIPT");
         PlatEnvSaved saved_scale = plat_env_save("VEZ_FORCE_SCALE");
         PlatEnvSaved saved_lsan = plat_env_save("LSAN_OPTIONS");
@@ -72,6 +84,7 @@ public:
         plat_env_restore(saved);
         plat_env_restore(saved_scale);
         plat_env_restore(saved_lsan);
+        for (auto it = saved_env.rbegin(); it != saved_env.rend(); ++it) plat_env_restore(*it);
         for (int i = 0; i < 500 && read_file(dir.path() / "host.txt").find("before.png (") ==
                                        std::string::npos;
              ++i)
@@ -139,6 +152,35 @@ TEST_F(LauncherXInput, TabMovesKeyboardFocusAndSpacePressesTheFocusedButton) {
     ASSERT_TRUE(after.load(dir.path() / "after.png"));
     EXPECT_LT(restore_button_pixels(before, 1), 200);
     EXPECT_GT(restore_button_pixels(after, 1), 2000) << "Space chose the focused Settings";
+}
+
+// Real X input on a host whose profile lists the system panel: the pointer opens Settings and
+// the BIOS row's in-window browser, the keyboard types the file's name, the pointer takes it,
+// and the chosen BIOS comes back in the settings record.
+TEST_F(LauncherXInput, TheSystemPanelTakesABiosChosenByPointerAndKeyboard) {
+    const fs::path fixtures = dir.path() / "fixtures";
+    fs::create_directories(fixtures);
+    std::ofstream(fixtures / "good.bin", std::ios::binary) << "VTRBIOS1 fixture";
+    env = {{"VTR_TEST_HOST_PROFILE", "gamecube"},
+           {"VEZ_NO_DESKTOP_PICKER", "1"},
+           {"VORTIQ_APPIMAGE_PATH", (fixtures / "launcher.AppImage").string()}};
+    script_start = "size:1100x720;";
+    input_frames = 300;
+    start();
+    auto click = [&](int x, int y) {
+        run_tool(dir, {"mousemove", "--window", window, std::to_string(x), std::to_string(y),
+                       "click", "1"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    };
+    click(1020, 47); // Settings
+    click(991, 197); // the system panel's "Select BIOS..."
+    run_tool(dir, {"windowfocus", "--sync", window});
+    run_tool(dir, {"type", "--delay", "40", "good.bin"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    click(303, 628); // the browser's "Use selected file"
+    const std::string out = finish();
+    EXPECT_NE(out.find("bios=" + (fixtures / "good.bin").string() + "\n"), std::string::npos)
+        << out;
 }
 
 // The desktop's own dialog where one can run (zenity): the picker self-test and the game
