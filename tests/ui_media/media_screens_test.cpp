@@ -3,7 +3,6 @@
 // browser, and every screen drawn headless over host configurations with fake host tables
 // that record each call (the DS host, no tables, every table, each table missing one member).
 #include <gtest/gtest.h>
-#include <imgui_internal.h>
 
 #include <cstdio>
 #include <cstring>
@@ -605,18 +604,6 @@ const Removal kRemovals[] = {
 };
 #undef VTR_REMOVE
 
-// The stacks a screen must leave as it found them.
-struct Stacks {
-    int windows, ids, vars, colours, groups, disabled;
-    bool operator==(const Stacks&) const = default;
-};
-Stacks stacks() {
-    ImGuiContext& g = *GImGui;
-    return {g.CurrentWindowStack.Size, g.CurrentWindow->IDStack.Size,
-            g.StyleVarStack.Size,      g.ColorStack.Size,
-            g.GroupStack.Size,         g.DisabledStackSize};
-}
-
 using Screen = std::function<void(LauncherModel*, const LauncherTheme&)>;
 const std::pair<const char*, Screen> kScreens[] = {
     {"save panel", [](LauncherModel* m, const LauncherTheme& t) { panel_save_draw(m, &t); }},
@@ -674,9 +661,9 @@ void draw_all(LauncherModel* m, const std::string& config) {
         ImGui::SetNextWindowSize(ImVec2(1000, 700));
         ImGui::Begin("##launcher");
         for (const auto& [name, draw] : kScreens) {
-            const Stacks before = stacks();
+            const ImguiStacks before = imgui_stacks();
             draw(m, theme);
-            EXPECT_EQ(stacks(), before) << name << " in " << config;
+            EXPECT_EQ(imgui_stacks(), before) << name << " in " << config;
         }
         ImGui::End();
         ui.end_frame();
