@@ -114,9 +114,11 @@ void draw_all(HeadlessImgui& ui, LauncherModel* m, FakeNetplay& f, const std::st
 
 TEST(LobbyScreensSmoke, EveryLobbyScreenOverTheHostMatrix) {
     HeadlessImgui ui;
-    std::vector<int> removed = {-1, 0};
-    for (int i = 1; i <= netplay_test::kMembers; ++i) removed.push_back(i);
-    for (int r : removed) {
+    // -1: the DS host without a table; 0: every member; 1..125: that member removed; the
+    // PlayStation host with every member draws the memory-card toggle and the BIOS notes.
+    std::vector<std::pair<int, bool>> configs = {{-1, false}, {0, false}, {0, true}};
+    for (int i = 1; i <= netplay_test::kMembers; ++i) configs.push_back({i, false});
+    for (const auto& [r, psx] : configs) {
         for (bool host : {true, false}) {
             mods_test::FakeModProvider provider;
             provider.fill_catalog();
@@ -124,20 +126,35 @@ TEST(LobbyScreensSmoke, EveryLobbyScreenOverTheHostMatrix) {
             LobbyExtras x;
             netplay_test::install_lobby_extras(h.fake, x);
             h.ds.config.mod_provider = &provider.table;
+            if (psx) {
+                h.ds.config.platform_label = "PLAYSTATION";
+                h.ds.config.console_id = "psx";
+            }
             launcher_model_release(h.m());
             launcher_model_init(h.m(), &h.ds.defaults, &h.ds.config, "");
             np_reset_state();
             np_lobby_room_reset();
             fill_room(h.fake, x, host);
+            if (psx) {
+                VortiqLauncherCNetplayMember& p2 = h.fake.members[1];
+                p2.can_bring_card = p2.has_slot1_card = p2.offers_card = p2.bios_known = 1;
+                h.fake.members[0].bios_known = h.fake.members[0].has_bios_dump = 1;
+                ASSERT_TRUE(h.m()->profile && std::string(h.m()->profile->id) == "psx");
+            }
             if (r > 0) h.fake.remove_member(r);
             h.fake.calls.clear();
-            const std::string name = r < 0 ? std::string("DS host")
+            const std::string name = psx     ? std::string("PlayStation host")
+                                     : r < 0 ? std::string("DS host")
                                      : r == 0
                                          ? std::string("every member")
                                          : std::string("without ") + netplay_test::member_name(r);
             draw_all(ui, h.m(), h.fake, name + (host ? " host" : " guest"));
             if (r < 0) {
                 EXPECT_TRUE(h.fake.calls.empty());
+            }
+            if (r == 0 && psx) {
+                EXPECT_GT(h.fake.count("set_guest_memory_card"), 0);
+                EXPECT_GT(h.fake.count("guest_memory_cards_allowed"), 0);
             }
             if (r == 0) {
                 for (const char* reached :
