@@ -19,7 +19,7 @@
 namespace wizard {
 namespace {
 
-const char* kRedumper = "https://github.com/superg/redumper";
+const char* kRedumper = "https://github.com/search?q=redumper&type=repositories";
 
 // What the page decides once per frame.
 struct Page {
@@ -118,7 +118,8 @@ void draw_disc_set(LauncherModel* m, const LauncherTheme& th, const Page& p) {
             "psxvortiq games need a .cue + .bin dump, a .chd compressed dump or an official "
             "re-release image (.car). A single-track .bin or .iso cannot be converted to "
             "multitrack. Redump-style dumps are the usual source; you can make one from your "
-            "own disc with redumper (https://github.com/superg/redumper). Always point Generate "
+            "own disc with redumper (https://github.com/search?q=redumper&type=repositories). "
+            "Always point Generate "
             "at the .cue when one exists.");
         ImGui::PopTextWrapPos();
         ImGui::EndTooltip();
