@@ -194,6 +194,8 @@ void draw_single_file(LauncherModel* m, const LauncherTheme& th, const Page& p) 
                            pr ? pr->file_pattern_count : 0, pr ? pr->file_type_label : nullptr,
                            true);
     }
+    if (m->profile && m->profile->media_kind == 1)
+        draw_verdict_block(m, th, ImGui::GetContentRegionAvail().x, false, true);
     if (playstation(p) && m->rom_present) {
         const std::string ext = setup_track_image_extension(m->rom_path);
         if (!ext.empty())
