@@ -20,6 +20,7 @@
 #include "launcher/shell/fonts.h"
 #include "launcher/shell/frame_ui.h"
 #include "launcher/ui/home/home.h"
+#include "launcher/ui/input/input.h"
 #include "launcher/shell/gamepads.h"
 #include "launcher/shell/pickers.h"
 #include "launcher/shell/launch.h"
@@ -154,6 +155,8 @@ void poll_pads(LauncherModel* m) {
     st.pad_count = launcher_input_poll(st.pads, 8, m->host.gyro_offered);
     if (m->profile && lps_streq_ci(m->profile->id, "wii"))
         launcher_model_sync_physical_sources(m, st.pads, st.pad_count);
+    g_pads = st.pads;
+    g_pad_count = st.pad_count;
     // CALL SITE: the PSX and SNES pad sources and names (launcher_binds_*) once they land.
 }
 

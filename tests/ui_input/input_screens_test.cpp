@@ -365,12 +365,123 @@ TEST(InputCard, AvailableWhereAHostOffersAnOption) {
     EXPECT_FALSE(avail_input(nullptr));
 }
 
+TEST(TabRows, SelectionClampsAndWraps) {
+    struct Case {
+        int count, current, step, want;
+    } cases[] = {
+        {3, 1, 0, 1}, {3, 7, 0, 2}, {3, -4, 0, 0}, {3, 2, 1, 0},  {3, 0, -1, 2}, {3, 0, -7, 2},
+        {9, 8, 0, 7}, {9, 7, 1, 0}, {0, 3, 1, 0},  {-2, 0, 0, 0}, {1, 0, 5, 0},  {4, 1, 10, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tab_rows_selection(c.count, c.current, c.step), c.want)
+            << c.count << " tabs, at " << c.current << ", step " << c.step;
+}
+
+TEST(TabRows, TabsPerRowFallBack) {
+    struct Case {
+        int wanted, count;
+        float width, widest;
+        int want;
+    } cases[] = {
+        {4, 4, 412, 100, 4}, // (412 - 12) / 4 = 100 holds exactly
+        {4, 4, 411, 100, 2}, // long labels: two per row
+        {4, 4, 150, 100, 1}, // then one
+        {4, 2, 412, 100, 2}, // no more per row than tabs
+        {1, 4, 412, 500, 1}, {0, 4, 412, 10, 1}, {12, 9, 1000, 10, 8},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tab_rows_per_row(c.wanted, c.count, c.width, 4, c.widest), c.want)
+            << c.wanted << " wanted of " << c.count << " in " << c.width;
+}
+
+TEST(TabRows, MarkRoom) {
+    const VuiTabIcon icons[] = {0, 1, 2, 7};
+    const float want[] = {16, 0, 22, 16};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(tab_rows_mark_room(icons, i), want[i]) << i;
+    EXPECT_EQ(tab_rows_mark_room(nullptr, 3), 16);
+}
+
+LauncherGamepad pad(uint32_t instance, const char* name, const char* guid) {
+    LauncherGamepad p{};
+    p.instance_id = instance;
+    std::snprintf(p.name, sizeof p.name, "%s", name);
+    std::snprintf(p.guid, sizeof p.guid, "%s", guid);
+    return p;
+}
+
+TEST(SourceLists, PadsByGuidAreNumberedAndNamed) {
+    const LauncherGamepad pads[] = {pad(4, "Pad", "aa"),  pad(5, "Pad", "aa"),
+                                    pad(6, "", "bb"),     pad(7, "Gamepad", "cc"),
+                                    pad(8, "NoGuid", ""), pad(9, "Pad", "aa")};
+    SourceDeviceList list;
+    source_devices_by_guid(pads, 6, &list);
+    struct Want {
+        const char* name;
+        uint32_t instance;
+    } want[] = {{"Pad", 4}, {"Pad (2)", 5}, {"Controller", 6}, {"Controller", 7}, {"Pad (3)", 9}};
+    ASSERT_EQ(list.count, 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_STREQ(list.items[i].name, want[i].name) << i;
+        EXPECT_EQ(list.items[i].instance, want[i].instance) << i;
+        EXPECT_TRUE(list.items[i].connected);
+    }
+}
+
+TEST(SourceLists, ListHoldsEachDeviceOnceUpToItsCap) {
+    SourceDeviceList list;
+    EXPECT_FALSE(list.add("", "No GUID", 1, true));
+    EXPECT_FALSE(list.add(nullptr, "No GUID", 1, true));
+    EXPECT_TRUE(list.add("aa", "Remembered", 0, false));
+    // The connected pad of a remembered profile is not listed again.
+    EXPECT_FALSE(list.add("aa", "Pad", 3, true));
+    EXPECT_TRUE(list.add("bb", "Pad", 3, true));
+    EXPECT_FALSE(list.add("bb", "Pad", 3, true));
+    EXPECT_TRUE(list.add("bb", "Twin", 4, true)); // a second pad of one model
+    EXPECT_FALSE(list.add("bb", "Remembered", 0, false));
+    for (int i = list.count; i < kSourceDevicesMax; ++i) {
+        char guid[16];
+        std::snprintf(guid, sizeof guid, "g%d", i);
+        EXPECT_TRUE(list.add(guid, "Pad", uint32_t(i), true)) << i;
+    }
+    EXPECT_FALSE(list.add("the33rd", "Pad", 99, true));
+    EXPECT_EQ(list.count, kSourceDevicesMax);
+    EXPECT_TRUE(list.has("aa"));
+    EXPECT_FALSE(list.has("the33rd"));
+}
+
+TEST(SourceLists, DeviceSlotLabels) {
+    const LauncherGamepad pads[] = {pad(1, "Pad", "aa"), pad(2, "", "bb"), pad(3, "Pad", "cc"),
+                                    pad(4, "Gamepad", "dd"), pad(5, "Solo", "ee")};
+    const char* want[] = {"Pad (1)", "Gamepad (1)", "Pad (2)", "Gamepad (2)", "Solo"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(source_slot_label(pads, 5, i), want[i]) << i;
+    EXPECT_EQ(source_slot_label(pads, 5, 5), "");
+    EXPECT_EQ(source_display_name(nullptr), std::string("Controller"));
+}
+
 using Screen = std::function<void(LauncherModel*, const LauncherTheme&)>;
 const std::pair<const char*, Screen> kScreens[] = {
     {"hotkeys", [](LauncherModel* m, const LauncherTheme& t) { panel_hotkeys_draw(m, &t); }},
     {"input card", [](LauncherModel* m, const LauncherTheme& t) { panel_input_draw(m, &t); }},
     {"controller page",
      [](LauncherModel* m, const LauncherTheme& t) { panel_controller_config_draw(m, &t); }},
+    {"source list",
+     [](LauncherModel* m, const LauncherTheme&) {
+         for (int p = -1; p <= 8; ++p) {
+             ImGui::PushID(p);
+             draw_source_selectables(m, p);
+             ImGui::PopID();
+         }
+     }},
+    {"tab rows",
+     [](LauncherModel*, const LauncherTheme& t) {
+         const char* labels[9] = {"P1", "Player two", "P3", "P4", "P5", "P6", "P7", "P8", "P9"};
+         const bool flags[9] = {true, false, true};
+         const VuiTabIcon icons[9] = {0, 1, 2, 9, 0, 1, 2, 0, 0};
+         const VuiPlayerTabsLook look{1, 2, 3, 4, 5, 6, 7, 8, 9, 34, 4, t.rounding_control};
+         vui_tab_rows("##a", 9, 8, labels, nullptr, 400, look, 4, 1, nullptr);
+         vui_tab_rows("##b", 3, -1, labels, flags, 120, look, 4, -1, icons);
+         vui_tab_rows("##c", 0, 0, labels, flags, 400, look, 4, 0, icons);
+     }},
 };
 
 // The captures a screen may be drawn under.
@@ -465,8 +576,16 @@ struct Tables {
         c.max_players = 4;
         c.players = 4;
         capture_set_pads(&pads);
+        g_pads = polled;
+        g_pad_count = 3;
     }
-    ~Tables() { capture_set_pads(nullptr); }
+    // Two pads of one model and one without a GUID, as the source lists see them.
+    LauncherGamepad polled[3] = {pad(6, "Pad", "0300aa"), pad(7, "Pad", "0300aa"), pad(8, "", "")};
+    ~Tables() {
+        capture_set_pads(nullptr);
+        g_pads = nullptr;
+        g_pad_count = 0;
+    }
 };
 const std::pair<const char*, void (*)(Tables&)> kRemovals[] = {
     {"shortcut labels", [](Tables& t) { t.shortcut_labels = nullptr; }},

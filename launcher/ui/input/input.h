@@ -12,9 +12,60 @@
 #include <cstdint>
 #include <string>
 
+#include "launcher/api/gamepad.h"
 #include "launcher/theme/theme.h"
+#include "launcher/ui/home/home.h"
 
 struct LauncherModel;
+
+// --- Tab rows ----------------------------------------------------------------------------
+// The mark of a tab: 0 status dot, 1 none, 2 gamepad glyph; other values keep a dot's room.
+using VuiTabIcon = int32_t;
+constexpr int kTabRowsMax = 8;
+// Draws min(count, 8) tabs; returns the tab clicked this frame, else the clamped selection
+// moved by step (wrapping). flags and icons may be null.
+int vui_tab_rows(const char* id, int count, int current, const char* const* labels,
+                 const bool* flags, float width, const VuiPlayerTabsLook& look, int per_row,
+                 int step, const VuiTabIcon* icons);
+// The selection: current clamped to the drawn tabs, then moved by step modulo their count.
+int tab_rows_selection(int count, int current, int step);
+// Tabs per row: the wanted count (at most the tabs), else 2, else 1, the first whose tab width
+// holds the widest tab.
+int tab_rows_per_row(int wanted, int count, float width, float gap, float widest);
+// The room a tab's mark takes before its label (16 with no icons).
+float tab_rows_mark_room(const VuiTabIcon* icons, int i);
+
+// --- Input source lists ------------------------------------------------------------------
+// The connected gamepads the lists offer; the shell's frame loop sets them each frame.
+extern const LauncherGamepad* g_pads;
+extern int g_pad_count;
+// The items of an input source combo for a 0-based player.
+void draw_source_selectables(LauncherModel* m, int player);
+
+// One gamepad entry of a source list.
+struct SourceDevice {
+    char guid[40];
+    char name[64];
+    uint32_t instance;
+    bool connected;
+};
+constexpr int kSourceDevicesMax = 32;
+// Collects entries up to the cap, dropping later ones and any GUID already listed.
+struct SourceDeviceList {
+    SourceDevice items[kSourceDevicesMax];
+    int count = 0;
+    bool has(const char* guid) const;
+    // False when the entry was not listed (no GUID, already listed, or the list is full).
+    bool add(const char* guid, const char* name, uint32_t instance, bool connected);
+};
+// The list of consoles that are offered pads by GUID: every connected pad with a GUID, the
+// k-th pad of one GUID named "name (k)" from k = 2, "Controller" for an empty or "Gamepad" name.
+void source_devices_by_guid(const LauncherGamepad* pads, int count, SourceDeviceList* out);
+// A pad's label on a device-slot console: its name ("Gamepad" when empty), followed by " (k)"
+// when more than one connected pad has that name, k counting them from 1 in polling order.
+std::string source_slot_label(const LauncherGamepad* pads, int count, int index);
+// The display name of a list entry: "Controller" for an empty or "Gamepad" name.
+const char* source_display_name(const char* name);
 
 // --- Hotkeys panel -----------------------------------------------------------------------
 void panel_hotkeys_draw(LauncherModel* m, const LauncherTheme* theme);
