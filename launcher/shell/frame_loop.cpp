@@ -11,6 +11,8 @@
 #include "imgui_internal.h"
 #include "launcher/api/launcher.h"
 #include "launcher/input/capture.h"
+#include "launcher/input/pad_profiles.h"
+#include "launcher/input/snes_pads.h"
 #include "launcher/model/model.h"
 #include "launcher/shell/assets.h"
 #include "launcher/shell/boot_timing.h"
@@ -157,7 +159,9 @@ void poll_pads(LauncherModel* m) {
         launcher_model_sync_physical_sources(m, st.pads, st.pad_count);
     g_pads = st.pads;
     g_pad_count = st.pad_count;
-    // CALL SITE: the PSX and SNES pad sources and names (launcher_binds_*) once they land.
+    // Each does nothing for the consoles it does not serve.
+    launcher_binds_sync_psx_pad_sources(m, st.pads, st.pad_count);
+    launcher_binds_hydrate_snes_pad_names(m, st.pads, st.pad_count);
 }
 
 const LauncherGamepad* polled_pads(int* count) {
@@ -420,5 +424,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     if (platform->close_requested && action == 0) action = 2;
     if (job_running(model)) action = 0;
     if (action == 1) launcher_debug_note_launch();
+    // The PSX runtime reads each pad's name and dead zone from input.ini at its start.
+    if (action == 1 || action == 3) launcher_binds_prepare_psx_launch(model, st.pads, st.pad_count);
     return action;
 }
