@@ -16,6 +16,7 @@
 #include "launcher/input/capture.h"
 #include "launcher/input/kb_adapters.h"
 #include "launcher/model/model.h"
+#include "launcher/model/profiles.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/input/input.h"
 #include "platform/env.h"
@@ -458,12 +459,60 @@ TEST(SourceLists, DeviceSlotLabels) {
     EXPECT_EQ(source_display_name(nullptr), std::string("Controller"));
 }
 
+TEST(ControllerPanel, PadModeOptions) {
+    const LauncherPadMode eight[8] = {{10, "A", 0}, {11, "B", 0}, {12, "C", 0}, {13, "D", 0},
+                                      {14, "E", 0}, {15, "F", 0}, {16, "G", 0}, {17, "H", 0}};
+    Host h("PLAYSTATION");
+    LauncherModel* m = h.init();
+    PadModeOpt out[kPadModeOptionsMax];
+    const bool negcon = launcher_model_negcon_mode_available(m);
+    LauncherSystemProfile profile = *m->profile;
+    m->profile = &profile;
+    profile.pad_modes = nullptr;
+    profile.pad_mode_count = 0;
+    ASSERT_EQ(pad_mode_options(m, out), negcon ? 3 : 2);
+    EXPECT_EQ(out[0].id, 1);
+    EXPECT_STREQ(out[1].label, "D-Pad");
+    // A full list of the profile's own gets no NeGcon, whatever is available.
+    profile.pad_modes = eight;
+    profile.pad_mode_count = 8;
+    m->profile = &profile;
+    ASSERT_EQ(pad_mode_options(m, out), 8);
+    EXPECT_EQ(out[7].id, 17);
+    profile.pad_mode_count = 2;
+    ASSERT_EQ(pad_mode_options(m, out), negcon ? 3 : 2);
+    EXPECT_EQ(out[1].id, 11);
+    EXPECT_EQ(pad_mode_options(nullptr, out), 0);
+}
+
+TEST(ControllerPanel, StripStepAndPanelWidth) {
+    EXPECT_EQ(player_strip_step(false, true, false), 1);
+    EXPECT_EQ(player_strip_step(false, false, true), -1);
+    EXPECT_EQ(player_strip_step(false, true, true), 0);
+    EXPECT_EQ(player_strip_step(true, false, true), 0); // a popup is open
+    EXPECT_TRUE(controller_panel_halved(616, 16, true));
+    EXPECT_FALSE(controller_panel_halved(615, 16, true));
+    EXPECT_FALSE(controller_panel_halved(1000, 16, false));
+}
+
 using Screen = std::function<void(LauncherModel*, const LauncherTheme&)>;
 const std::pair<const char*, Screen> kScreens[] = {
     {"hotkeys", [](LauncherModel* m, const LauncherTheme& t) { panel_hotkeys_draw(m, &t); }},
     {"input card", [](LauncherModel* m, const LauncherTheme& t) { panel_input_draw(m, &t); }},
     {"controller page",
      [](LauncherModel* m, const LauncherTheme& t) { panel_controller_config_draw(m, &t); }},
+    {"controller panel",
+     [](LauncherModel* m, const LauncherTheme& t) { panel_controller_draw(m, &t); }},
+    {"player cards",
+     [](LauncherModel* m, const LauncherTheme& t) {
+         for (int p : {0, 1, 7}) {
+             draw_player_card(m, t, p, 700);
+             draw_player_card(m, t, p, 300);
+             draw_player_panel(m, t, p, 400);
+         }
+         draw_player_card(m, t, 8, 300);
+         draw_player_panel(m, t, -1, 300);
+     }},
     {"source list",
      [](LauncherModel* m, const LauncherTheme&) {
          for (int p = -1; p <= 8; ++p) {

@@ -126,19 +126,3 @@ void draw_dashboard(LauncherModel* m, const LauncherTheme& th, int logical_width
     }
     }
 }
-
-VuiPlayerTabsLook dash_tabs_look(const LauncherTheme& t) {
-    auto u = [](const VezColor& c) { return ImGui::GetColorU32(ImVec4(c.r, c.g, c.b, c.a)); };
-    return {u(t.control),
-            u(t.control_hovered),
-            u(t.panel),
-            u(t.border),
-            u(t.text_muted),
-            u(t.text),
-            u(t.accent),
-            u(t.good),
-            u(t.text_muted),
-            34,
-            4,
-            t.rounding_control};
-}

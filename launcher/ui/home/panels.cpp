@@ -8,13 +8,9 @@
 #include "launcher/ui/settings/settings.h"
 
 namespace {
-// CALL SITE: a panel whose screen has not landed yet stays unavailable; its row takes the
-// screen's draw function and its own rule (null for "always") when it does.
-bool not_in_build(const LauncherModel*) { return false; }
-
 const LauncherPanel kPanelRegistry[] = {
     {"game", 0, 0, nullptr, panel_game_draw},
-    {"controller", 0, 1, not_in_build, nullptr},
+    {"controller", 0, 1, nullptr, panel_controller_draw},
     {"identity", 0, 1, avail_identity, panel_identity_draw},
     {"save", 0, 2, avail_save, panel_save_draw},
     {"tpak", 0, 1, avail_tpak, panel_tpak_draw},

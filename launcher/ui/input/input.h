@@ -35,6 +35,27 @@ int tab_rows_per_row(int wanted, int count, float width, float gap, float widest
 // The room a tab's mark takes before its label (16 with no icons).
 float tab_rows_mark_room(const VuiTabIcon* icons, int i);
 
+// --- Controller panel ("controller") -------------------------------------------------------
+void panel_controller_draw(LauncherModel* m, const LauncherTheme* theme);
+// The player tabs when there are any; returns the controller port to show.
+int draw_player_strip(LauncherModel* m, const LauncherTheme& theme);
+void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int player, float width);
+void draw_player_panel(LauncherModel* m, const LauncherTheme& theme, int player, float width);
+// A status dot at the cursor, then the next item on the same line.
+void draw_dot(bool on, const VezColor& on_colour, const VezColor& off_colour);
+struct PadModeOpt {
+    int32_t id; // 1 Analog, 2 D-Pad, 3 NeGcon, or a profile's own
+    const char* label;
+};
+constexpr int kPadModeOptionsMax = 8;
+// The profile's pad modes (at most 8), NeGcon after them while there is room and it is
+// available; without a list Analog, D-Pad and the available NeGcon.
+int pad_mode_options(const LauncherModel* m, PadModeOpt* out);
+// The strip's step: R1 next, L1 previous, none while something else holds the input.
+int player_strip_step(bool blocked, bool next, bool previous);
+// Whether the player's panel shares the row with the card beside it.
+bool controller_panel_halved(float available, float medium, bool beside_other);
+
 // --- Input source lists ------------------------------------------------------------------
 // The connected gamepads the lists offer; the shell's frame loop sets them each frame.
 extern const LauncherGamepad* g_pads;

@@ -33,6 +33,23 @@ float tab_rows_mark_room(const VuiTabIcon* icons, int i) {
     return 16;
 }
 
+// Lives beside the strip so every area drawing tab rows links it with the widget.
+VuiPlayerTabsLook dash_tabs_look(const LauncherTheme& t) {
+    auto u = [](const VezColor& c) { return ImGui::GetColorU32(ImVec4(c.r, c.g, c.b, c.a)); };
+    return {u(t.control),
+            u(t.control_hovered),
+            u(t.panel),
+            u(t.border),
+            u(t.text_muted),
+            u(t.text),
+            u(t.accent),
+            u(t.good),
+            u(t.text_muted),
+            34,
+            4,
+            t.rounding_control};
+}
+
 namespace {
 void gamepad_glyph(ImDrawList* dl, ImVec2 c, ImU32 col) {
     const ImVec2 outline[] = {{-5, -4}, {5, -4}, {8, 3}, {6, 5}, {2, 2}, {-2, 2}, {-6, 5}, {-8, 3}};
