@@ -30,7 +30,7 @@ namespace {
 
 // Where the controls are in a window of kSize (wine's frame keeps a taller one from fitting).
 constexpr const char* kSize = "size:1100x840;";
-constexpr const char* kOpenManager = "572,139";
+constexpr const char* kOpenManager = "572,367"; // under the controller panel
 constexpr const char* kAlphaRow = "130,395";
 constexpr const char* kCopyToCard2 = "366,639";
 constexpr const char* kSaveCard2 = "922,231";

@@ -275,7 +275,8 @@ void panel_controller_draw(LauncherModel* m, const LauncherTheme* theme_ptr) {
     // CALL SITE: the host's fixed-controller card replaces the player here once its record is
     // in the host interface.
     if (launcher_model_dashboard_tabbed(m)) {
-        if (ImGui::BeginChild("pc_tab", ImGui::GetContentRegionAvail()))
+        // As tall as the card, so the panels composed below it stay in view.
+        if (ImGui::BeginChild("pc_tab", ImVec2(a, 0), ImGuiChildFlags_AutoResizeY))
             draw_player_card(m, theme, port, a);
         ImGui::EndChild();
     } else {
