@@ -195,7 +195,13 @@ FakeNetplay::FakeNetplay() {
         if (f->connect_succeeds) f->connected = 1;
     };
     t.connected = [](void* u) { return F(u, "connected")->connected; };
-    t.pump = [](void* u) { F(u, "pump"); };
+    t.pump = [](void* u) {
+        FakeNetplay* f = F(u, "pump");
+        if (f->pumps_to_match > 0 && --f->pumps_to_match == 0) {
+            f->match_ready = 1;
+            f->match.enabled = 1;
+        }
+    };
     t.set_player_name = [](void* u, const char* n) {
         F(u, "set_player_name")->player_name_set = n;
     };
@@ -234,6 +240,7 @@ FakeNetplay::FakeNetplay() {
         f->local_is_host = 1;
         f->room_size = players;
         f->add_member(f->default_name.c_str(), 0, 0, true);
+        if (f->match_delay_pumps > 0) f->pumps_to_match = f->match_delay_pumps;
         return 0;
     };
     t.join_room = [](void* u, const char* id, const char*, const char* endpoint) {

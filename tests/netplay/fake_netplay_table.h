@@ -30,6 +30,10 @@ struct FakeNetplay {
     int32_t create_result = 0, join_result = 0, start_result = 0;
     int32_t in_room = 0, local_is_host = 0, room_size = 2;
     int32_t match_ready = 0;
+    // Above 0: that many pumps after a room is created a match waits (the other player joined
+    // and the host started), with the slot and delay of match.
+    int32_t match_delay_pumps = 0;
+    int32_t pumps_to_match = -1;
     VortiqLauncherCNetplayMatch match{};
     std::string error_code;
     int32_t input_delay = 6, input_prediction = 10, rollback = 1, multitap = 0;

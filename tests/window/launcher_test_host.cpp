@@ -5,6 +5,7 @@
 //   launcher_test_host --loading LAUNCHER_DIR
 //   launcher_test_host --cards CARD_DIR LAUNCHER_DIR [CONFIG_FILE|-] [GAME_PATH [WINDOW_TITLE]]
 //   launcher_test_host --setup LAUNCHER_DIR CONFIG_FILE [GAME_PATH [WINDOW_TITLE]]
+//   launcher_test_host --netplay LAUNCHER_DIR [CONFIG_FILE|-] [GAME_PATH [WINDOW_TITLE]]
 // CONFIG_FILE names the host's settings file; its folder receives launcher-window.ini. The
 // loading window's callback answers 7 once the player (or the script) cancels. With --cards
 // the host is a disc console whose two memory cards (card1.mcd, card2.mcd in CARD_DIR, one save
@@ -14,7 +15,9 @@
 // fake jobs take about half a second each and report their progress.
 // VTR_TEST_HOST_PROFILE=gamecube makes it a host whose profile lists the save and system panels:
 // a named BIOS file checked as --setup checks it, one host memory card
-// that any file serves, and the battery save file named by VTR_TEST_HOST_SAVE.
+// that any file serves, and the battery save file named by VTR_TEST_HOST_SAVE. With --netplay
+// the host supplies the tests' fake netplay table: a LAN room it lists once created, in which a
+// match waits a few frames later; the calls it took are printed at the end.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +29,10 @@
 #include "launcher/api/bios.h"
 #include "launcher/api/config.h"
 #include "launcher/api/launcher.h"
+#include "launcher/api/netplay.h"
 #include "launcher/api/settings.h"
 #include "launcher/api/storage.h"
+#include "tests/netplay/fake_netplay_table.h"
 #include "tests/support/fake_card_service.h"
 
 namespace {
@@ -133,6 +138,11 @@ int main(int argc, char** argv) {
         ++argv;
         --argc;
     }
+    const bool netplay = argc > 1 && std::strcmp(argv[1], "--netplay") == 0;
+    if (netplay) {
+        argv += 1;
+        argc -= 1;
+    }
     const char* launcher_dir = argc > 1 ? argv[1] : nullptr;
     const char* config_file = (argc > 2 && std::strcmp(argv[2], "-") != 0) ? argv[2] : nullptr;
     const char* game = argc > 3 ? argv[3] : "";
@@ -198,6 +208,18 @@ int main(int argc, char** argv) {
         config.native_save_path = std::getenv("VTR_TEST_HOST_SAVE");
     }
 
+    netplay_test::FakeNetplay np;
+    if (netplay) {
+        config.netplay_enabled = 1;
+        config.netplay_callbacks = &np.table;
+        np.room_max = 2;
+        np.local_ip = "127.0.0.1";
+        np.default_name = "Tester";
+        np.match_delay_pumps = 90;
+        np.match.local_slot = 1;
+        np.match.input_delay = 4;
+    }
+
     char chosen[1024] = {};
     int32_t r = vortiq_launcher_run_window(title, &settings, &config, launcher_dir, game, chosen,
                                            sizeof chosen);
@@ -210,6 +232,16 @@ int main(int argc, char** argv) {
     if (!card_dir.empty())
         for (const auto& c : cards.calls)
             std::printf("card op=%d slot=%d path=%s\n", c.op, c.slot, c.path.c_str());
+    if (netplay) {
+        for (const char* member : {"create_room", "join_room", "match_take", "match_consume"})
+            std::printf("netplay %s=%d\n", member, np.count(member));
+        std::printf("netplay created=%s endpoint=%s lan=%d players=%d\n", np.created_name.c_str(),
+                    np.created_endpoint.c_str(), np.created_lan, np.created_players);
+        VortiqLauncherCNetplayMatch m{};
+        std::memcpy(&m, settings.netplay_launch, sizeof m);
+        std::printf("netplay launch enabled=%d slot=%d delay=%d\n", m.enabled, m.local_slot,
+                    m.input_delay);
+    }
     std::fflush(stdout);
     return 0;
 }

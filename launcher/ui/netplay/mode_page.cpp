@@ -2,6 +2,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
@@ -36,6 +38,13 @@ void draw_netplay_mode_page(LauncherModel* m, const LauncherTheme& theme) {
         np_choose_lan(m);
 
     const NpOnlineCard card = np_online_card(m, now(s));
+    // Automation runs read what the online card offers.
+    static const char* s_logged = nullptr;
+    if (s.services.script_active && s.services.script_active() && card.description != s_logged) {
+        s_logged = card.description;
+        std::fprintf(stderr, "[dbg] netplay mode: online %s: %s\n",
+                     card.enabled ? "enabled" : "disabled", card.description);
+    }
     ImGui::SetCursorPos(ImVec2(left + card_w + 24, top));
     ImGui::BeginDisabled(!card.enabled);
     if (np_mode_card(theme, "online", "Online Netplay", card.description, card_w, true))

@@ -1,0 +1,159 @@
+// The netplay screens in a real window. The test host without a netplay table (the DS host's
+// configuration) shows the mode page with online play not available; with the tests' fake
+// table the LAN card leads to the lobby browser, Host Lobby opens its modal, Create Lobby lists
+// the room and the match the table then offers is launched with its netplay block. Checked by
+// the host's output, "[dbg]" lines and pixel probes of screenshots (VTR_SHOT_DIR keeps them).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/cmdline.h"
+#include "platform/env.h"
+#include "platform/process.h"
+#include "platform/udp.h"
+#include "tests/support/temp_dir.h"
+#include "tests/window/pixel_probe.h"
+
+#ifndef VTR_TEST_HOST
+#error "VTR_TEST_HOST names the launcher test host"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    std::erase(text, '\r');
+    return text;
+}
+
+const char* const kLauncherVariables[] = {
+    "VEZ_SCRIPT",      "VEZ_LOADING_SCRIPT", "VEZ_SMOKE_FRAMES",     "VEZ_BOOT_TIMING",
+    "VEZ_FORCE_SCALE", "VEZ_TEST_HIDDEN",    "VORTIQ_NETPLAY_LAUNCH"};
+
+class NetplayScreensWindow : public ::testing::Test {
+public:
+    TempDir dir{"npwindow"};
+    fs::path launcher = dir.path() / "launcher";
+
+    void SetUp() override {
+        fs::create_directories(launcher / "assets");
+        std::error_code ec;
+        fs::copy(fs::path(VTR_BUILD_ASSETS) / "fonts", launcher / "assets" / "fonts",
+                 fs::copy_options::recursive, ec);
+    }
+
+    struct Run {
+        int code = -1;
+        std::string out;
+    };
+
+    Run run(const std::string& script, std::vector<std::string> args) {
+        std::vector<PlatEnvSaved> saved;
+        for (const char* v : kLauncherVariables) {
+            saved.push_back(plat_env_save(v));
+            plat_env_set(v, nullptr);
+        }
+        saved.push_back(plat_env_save("VEZ_SCRIPT"));
+        plat_env_set("VEZ_SCRIPT", script.c_str());
+        PlatProcessStart start;
+        start.program = VTR_TEST_HOST;
+        start.args = {start.program};
+        start.args.insert(start.args.end(), args.begin(), args.end());
+        start.command_line = plat_cmdline_join(start.args);
+        start.output_path = (dir.path() / "out.txt").string();
+        start.working_dir = dir.path().string(); // saves/netplay and keybinds.ini land here
+        uint32_t pid = 0;
+        std::string why;
+        const bool started = plat_process_start(start, &pid, &why);
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it) plat_env_restore(*it);
+        Run r;
+        EXPECT_TRUE(started) << why;
+        if (!started) return r;
+        r.code = plat_process_wait(pid);
+        r.out = read_text(dir.path() / "out.txt");
+        return r;
+    }
+
+    std::string shot(const char* name) const {
+        const char* keep = std::getenv("VTR_SHOT_DIR");
+        return (((keep && *keep) ? fs::path(keep) : dir.path()) / name).string();
+    }
+};
+
+bool has(const std::string& out, const std::string& line) {
+    return out.find(line) != std::string::npos;
+}
+
+// The modal's title bar: Dear ImGui's active title colour, well away from the dark page.
+int title_bar_pixels(const Picture& p) { return p.count(300, 228, 800, 254, {41, 74, 122}, 40); }
+
+TEST_F(NetplayScreensWindow, WithoutATableOnlinePlayIsNotAvailable) {
+    const std::string mode = shot("netplay_ds_mode.png");
+    const Run r = run("size:1100x868;wait:20;view:netplay_mode;wait:5;shot:" + mode +
+                          ";click:670,280;wait:5;quit",
+                      {launcher.string(), "-"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(has(r.out,
+                    "[dbg] netplay mode: online disabled: Online play is not available in "
+                    "this build."))
+        << r.out;
+    EXPECT_TRUE(has(r.out, "result=1")) << r.out;
+    Picture p;
+    ASSERT_TRUE(p.load(mode));
+    // Both cards are drawn: their panels fill the band under the heading.
+    const Rgb panel = rgb(ds_theme().panel);
+    EXPECT_GT(p.count(30, 215, 440, 350, panel, 12), 20000);
+    EXPECT_GT(p.count(475, 215, 880, 350, panel, 40), 20000);
+}
+
+TEST_F(NetplayScreensWindow, HostALobbySeeItListedAndLaunchTheMatch) {
+    // A port the test found free, so the LAN host's probe does not meet another test's socket.
+    int port = 0;
+    for (int i = 0; i < 200 && !port; ++i) {
+        const int candidate = 20000 + static_cast<int>((plat_process_id() * 7 + i * 131) % 20000);
+        if (plat_udp_port_free(static_cast<uint16_t>(candidate))) port = candidate;
+    }
+    ASSERT_GT(port, 0);
+    fs::create_directories(dir.path() / "saves" / "netplay");
+    std::ofstream(dir.path() / "saves" / "netplay" / "network settings", std::ios::binary)
+        << "preferred_port=" << port << "\n";
+
+    const std::string browse = shot("netplay_browse.png"), host = shot("netplay_host_modal.png"),
+                      listed = shot("netplay_listed.png");
+    const Run r =
+        run("size:1100x868;wait:20;view:netplay_mode;wait:5;click:200,280;wait:10;shot:" + browse +
+                ";click:110,806;wait:10;shot:" + host + ";click:524,603;wait:10;shot:" + listed +
+                ";wait:200;quit",
+            {"--netplay", launcher.string(), "-", VTR_SAMPLE_ROM});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(has(r.out, "netplay create_room=1")) << r.out;
+    EXPECT_TRUE(has(r.out, "netplay created=Tester's Lobby endpoint=127.0.0.1:" +
+                               std::to_string(port) + " lan=1 players=2"))
+        << r.out;
+    EXPECT_TRUE(has(r.out, "[dbg] netplay-launch delay=4 slot=1 enabled=1")) << r.out;
+    EXPECT_TRUE(has(r.out, "netplay match_consume=1")) << r.out;
+    EXPECT_TRUE(has(r.out, "netplay launch enabled=1 slot=1 delay=4")) << r.out;
+    EXPECT_TRUE(has(r.out, "result=0")) << r.out;
+    EXPECT_TRUE(fs::exists(dir.path() / "saves" / "netplay" / "network settings"));
+
+    Picture before, modal, after;
+    ASSERT_TRUE(before.load(browse));
+    ASSERT_TRUE(modal.load(host));
+    ASSERT_TRUE(after.load(listed));
+    EXPECT_LT(title_bar_pixels(before), 500);
+    EXPECT_GT(title_bar_pixels(modal), 5000);
+    EXPECT_LT(title_bar_pixels(after), 500);
+    // The listed room's row: "1/2" in the Players column, empty before.
+    const Rgb text = rgb(ds_theme().text);
+    EXPECT_GT(after.count(695, 188, 760, 211, text, 60), 20);
+    EXPECT_LT(before.count(695, 188, 760, 211, text, 60), 5);
+}
+
+} // namespace
