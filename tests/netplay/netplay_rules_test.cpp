@@ -242,6 +242,10 @@ TEST(NetworkSettings, WritesInOneStepBelowSavesNetplayAndReadsBackOnce) {
     const std::filesystem::path file = dir.path() / "saves" / "netplay" / "network settings";
     EXPECT_EQ(read(file),
               "lobby_url=wss://lobby.example\npreferred_ip=10.0.0.9\npreferred_port=7790\n");
+    // A host's text with a line break never adds a line of its own.
+    std::snprintf(h.m()->netplay_server, 256, "%s", "wss://x\npreferred_port=1");
+    EXPECT_EQ(np_network_settings_text(h.m()),
+              "lobby_url=\npreferred_ip=10.0.0.9\npreferred_port=7790\n");
     EXPECT_EQ(np_network_settings_path(dir.path().string().c_str()),
               (dir.path() / "saves" / "netplay" / "network settings").string());
 

@@ -107,10 +107,11 @@ TEST_F(NetplayScreensWindow, WithoutATableOnlinePlayIsNotAvailable) {
     EXPECT_TRUE(has(r.out, "result=1")) << r.out;
     Picture p;
     ASSERT_TRUE(p.load(mode));
-    // Both cards are drawn: their panels fill the band under the heading.
-    const Rgb panel = rgb(ds_theme().panel);
-    EXPECT_GT(p.count(30, 215, 440, 350, panel, 12), 20000);
-    EXPECT_GT(p.count(475, 215, 880, 350, panel, 40), 20000);
+    // Both cards are drawn: their panels fill the band under the heading (hovered or not: the
+    // display's one pointer may rest on one of them).
+    const Rgb panel = rgb(ds_theme().panel), lit = rgb(ds_theme().panel_hovered);
+    EXPECT_GT(p.count(30, 215, 440, 350, panel, 12) + p.count(30, 215, 440, 350, lit, 12), 20000);
+    EXPECT_GT(p.count(475, 215, 880, 350, panel, 40) + p.count(475, 215, 880, 350, lit, 40), 20000);
 }
 
 TEST_F(NetplayScreensWindow, HostALobbySeeItListedAndLaunchTheMatch) {

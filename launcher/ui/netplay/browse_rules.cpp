@@ -49,9 +49,15 @@ NpNetworkSettings np_parse_network_settings(const std::string& text) {
 
 std::string np_network_settings_text(const LauncherModel* m) {
     const NetplayState& s = np_state();
-    const char* ip = s.preferred_ip[0] ? s.preferred_ip : m->host_address;
-    return "lobby_url=" + std::string(m->netplay_server) + "\npreferred_ip=" + ip +
-           "\npreferred_port=" + m->host_port + "\n";
+    // Values come partly from the host: one with a line break would add lines, so it is left
+    // out (an empty value, which the reader skips).
+    auto line = [](const char* key, const char* value) {
+        const bool broken = std::strpbrk(value, "\r\n") != nullptr;
+        return std::string(key) + "=" + (broken ? "" : value) + "\n";
+    };
+    return line("lobby_url", m->netplay_server) +
+           line("preferred_ip", s.preferred_ip[0] ? s.preferred_ip : m->host_address) +
+           line("preferred_port", m->host_port);
 }
 
 void np_load_network_settings(LauncherModel* m, const char* folder) {
