@@ -7,7 +7,7 @@
 #include <string>
 
 #include "launcher/input/kb_profiles.h"
-#include "launcher/input/pad_specs.h"
+#include "launcher/input/pad_layouts.h"
 #include "platform/fs.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "launcher/input/n64_binds.h"
 #include "launcher/input/nes_binds.h"
 #include "launcher/input/pad_profiles.h"
-#include "launcher/input/pad_specs.h"
+#include "launcher/input/pad_layouts.h"
 #include "launcher/input/psx_binds.h"
 #include "launcher/input/snes_pads.h"
 #include "launcher/model/model.h"

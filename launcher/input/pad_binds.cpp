@@ -1,4 +1,4 @@
-// The gamepad-mapping engine: one store per console spec, read from input.ini once per path
+// The gamepad-mapping engine: one store per console layout, read from input.ini once per path
 // and rewritten whole after every change. The engine owns [mapping], [mapping.<guid>] and
 // [gamepads]; every other line of the file is written back as it was, whatever its length.
 #include "launcher/input/pad_binds.h"

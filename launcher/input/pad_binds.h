@@ -1,7 +1,7 @@
 // vui_pad_binds_*: the gamepad-mapping engine of "input.ini". For one console (a read-only
 // VuiPadBindsSpec, found by its address) it keeps which pad source drives each input, once as
 // the shared layout of [mapping] and once per pad GUID in [mapping.<guid>], with the pads'
-// names in [gamepads]. Every operation takes the spec and the path (null: "input.ini" in the
+// names in [gamepads]. Every operation takes the layout and the path (null: "input.ini" in the
 // working folder) first and loads the store on first use; every change rewrites the file whole
 // in one step, keeping every foreign line whole. A file that exists but cannot be read is never
 // rewritten: the store then keeps its changes in memory and says so on standard error. Nothing

@@ -9,7 +9,7 @@
 
 #include "launcher/api/gamepad.h"
 #include "launcher/input/bindings_internal.h"
-#include "launcher/input/pad_specs.h"
+#include "launcher/input/pad_layouts.h"
 #include "launcher/input/psx_binds.h"
 #include "launcher/model/model.h"
 #include "platform/text_copy.h"

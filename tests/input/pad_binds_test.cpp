@@ -1,4 +1,4 @@
-// The input.ini engine over its four console specs: fresh files, reading, healing, rewrites
+// The input.ini engine over its four console layouts: fresh files, reading, healing, rewrites
 // that keep foreign lines, pad profiles and their limits.
 #include "launcher/input/pad_binds.h"
 
@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "launcher/input/pad_specs.h"
+#include "launcher/input/pad_layouts.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "launcher/input/keybinds.h"
 #include "launcher/input/n64_binds.h"
 #include "launcher/input/pad_profiles.h"
-#include "launcher/input/pad_specs.h"
+#include "launcher/input/pad_layouts.h"
 #include "launcher/input/snes_pads.h"
 #include "launcher/model/model.h"
 #include "launcher/model/profiles.h"

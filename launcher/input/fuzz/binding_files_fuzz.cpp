@@ -1,5 +1,5 @@
 // Every binding store's reader on arbitrary bytes, through the file it reads: the input.ini
-// engine with each console spec, the PSX, N64, NES and Genesis files and a keyboard profile.
+// engine with each console's layout, the PSX, N64, NES and Genesis files and a keyboard profile.
 // Each store then writes once, so the writers run over whatever the readers kept. Nothing may
 // crash, leak or read out of bounds.
 #include <cstddef>
@@ -13,7 +13,7 @@
 #include "launcher/input/kb_profiles.h"
 #include "launcher/input/n64_binds.h"
 #include "launcher/input/nes_binds.h"
-#include "launcher/input/pad_specs.h"
+#include "launcher/input/pad_layouts.h"
 #include "launcher/input/psx_binds.h"
 #include "platform/process.h"
 
@@ -57,17 +57,16 @@ const VuiKbpAdapter kAdapter = {"snes",  nullptr, nullptr, nullptr, 2,     2,
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    for (const VuiPadBindsSpec* spec :
-         {&kPsxPadSpec, &kSnesPadSpec, &kN64PadSpec, &kVuiGbaPadSpec}) {
+    for (const auto* layout : {&kPsxPadSpec, &kSnesPadSpec, &kN64PadSpec, &kVuiGbaPadSpec}) {
         const std::string path = place("input.ini", data, size);
-        vui_pad_binds_init(spec, path.c_str());
+        vui_pad_binds_init(layout, path.c_str());
         char text[48], guid[40], name[64];
         for (int i = 0;
-             vui_pad_binds_known_at(spec, path.c_str(), i, guid, sizeof guid, name, sizeof name);
+             vui_pad_binds_known_at(layout, path.c_str(), i, guid, sizeof guid, name, sizeof name);
              ++i)
-            vui_pad_binds_label(spec, path.c_str(), guid, i, text, sizeof text);
-        vui_pad_binds_set(spec, path.c_str(), "0300fuzz", 1, 2, 3, -1);
-        vui_pad_binds_init(spec, path.c_str());
+            vui_pad_binds_label(layout, path.c_str(), guid, i, text, sizeof text);
+        vui_pad_binds_set(layout, path.c_str(), "0300fuzz", 1, 2, 3, -1);
+        vui_pad_binds_init(layout, path.c_str());
     }
     std::string path = place("keybinds.ini", data, size);
     vui_psx_binds_init(path.c_str());

@@ -1,6 +1,6 @@
 // The four consoles whose pad mappings live in "input.ini" (PSX, SNES, N64, GBA) and the
-// wrapper families that pass their spec to vui_pad_binds_* (pad_binds.h, same rules and
-// arguments after the spec). The GBA spec has no family: callers use the generic operations
+// wrapper families that pass their layout to vui_pad_binds_* (pad_binds.h, same rules and
+// arguments after the layout). The GBA layout has no family: callers use the generic operations
 // with kVuiGbaPadSpec.
 #pragma once
 #include <cstddef>

@@ -1,5 +1,5 @@
-// The PSX, SNES, N64 and GBA specs of the gamepad-mapping engine and their wrapper families.
-#include "launcher/input/pad_specs.h"
+// The PSX, SNES, N64 and GBA layouts of the gamepad-mapping engine and their wrapper families.
+#include "launcher/input/pad_layouts.h"
 
 #include <cctype>
 #include <string>
@@ -110,7 +110,7 @@ const VuiPadBindsSpec kN64PadSpec = {kN64PadKeyName, kN64PadDefaults, 18, 4, 15,
 const VuiPadBindsSpec kVuiGbaPadSpec = {kGbaPadKeyName, kGbaPadDefaults, 20, 4, 20, 0,
                                         nullptr,        nullptr,         0};
 
-// Each family member passes its spec to the generic operation of the same name.
+// Each family member passes its layout to the generic operation of the same name.
 #define VUI_PAD_FAMILY(prefix, label, spec)                                                       \
     void prefix##_init(const char* path) { vui_pad_binds_init(&spec, path); }                     \
     void label(const char* path, const char* guid, int input, char* out, size_t capacity) {       \
