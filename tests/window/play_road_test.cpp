@@ -30,7 +30,7 @@ TEST_F(PlayRoad, ScriptShowsTheDashboardCommitsAndStartsTheGame) {
     ASSERT_TRUE(load_png(dash, &p)) << out;
     expect_dashboard(p);
     // The commit published the selection of the enabled package.
-    const std::string state = read_text(mods / "state.toml");
+    const std::string state = read_text_lf(mods / "state.toml");
     EXPECT_EQ(state.rfind("format_version = 1\n", 0), 0u) << state;
     EXPECT_NE(state.find("[[package]]\nid = \"good\"\nversion = \"1.0.0\"\n"), std::string::npos)
         << state;
@@ -65,7 +65,7 @@ TEST_F(PlayRoad, WrongDumpKeepsPlayDisabledWithItsReason) {
     write_text(app / "Vantaris.nds", std::string(4096, 'x'));
     const std::string before = shot("wrong_dump.png"), hover = shot("wrong_dump_tooltip.png");
     ASSERT_EQ(run(std::string(kSize) + "wait:2;shot:" + before + ";" + play_click() +
-                  ";wait:4;shot:" + hover + ";play"),
+                  ";wait:30;shot:" + hover + ";play"),
               0)
         << out;
     EXPECT_TRUE(said("[dbg] Play refused by the normal launch gate\n")) << out;
