@@ -42,6 +42,14 @@ inline void write_file(const std::filesystem::path& p, std::string_view data) {
     if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 
+// The file's text with line ends as "\n" (a Windows program ends its lines with CR LF).
+inline std::string read_text_lf(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    std::erase(text, '\r');
+    return text;
+}
+
 // The whole file; empty when it cannot be opened.
 inline std::string read_file(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -39,13 +39,6 @@ constexpr const char* kBackupHeader = "290,113";
 constexpr const char* kSecondaryBackup = "148,293";
 constexpr const char* kUseThisFolder = "303,666";
 
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    std::erase(text, '\r');
-    return text;
-}
-
 class CardManagerWindow : public ::testing::Test {
 public:
     TempDir dir{"cards"};
@@ -93,7 +86,7 @@ public:
     }
     std::string finish(uint32_t pid) {
         EXPECT_EQ(plat_process_wait(pid), 0);
-        return read_text(dir.path() / "out.txt");
+        return read_text_lf(dir.path() / "out.txt");
     }
 };
 
@@ -120,8 +113,8 @@ TEST_F(CardManagerWindow, CopySaveAndABackupFolderThroughTheManager) {
                                click(kSecondaryBackup, 10) + "shot:" + browser + ";" +
                                click(kUseThisFolder, 10) + "shot:" + after + ";quit";
     const std::string out = finish(start(script));
-    EXPECT_EQ(read_text(cards / "card2.mcd"), "CHARLIE\nALPHA\n") << out;
-    EXPECT_EQ(read_text(cards / "card1.mcd"), "ALPHA\nBRAVO\n");
+    EXPECT_EQ(read_text_lf(cards / "card2.mcd"), "CHARLIE\nALPHA\n") << out;
+    EXPECT_EQ(read_text_lf(cards / "card1.mcd"), "ALPHA\nBRAVO\n");
     EXPECT_NE(out.find("card op=2 slot=0 path=\n"), std::string::npos) << out;
     EXPECT_NE(out.find("card op=6 slot=1 path=\n"), std::string::npos) << out;
     EXPECT_NE(out.find("card op=9 slot=0 path="), std::string::npos) << out;
@@ -147,7 +140,8 @@ TEST_F(CardManagerWindow, DraggingASaveCopiesItToTheOtherCard) {
     const std::string id = x_find_window("--pid " + std::to_string(pid));
     ASSERT_FALSE(id.empty());
     for (int i = 0;
-         i < 300 && read_text(dir.path() / "out.txt").find(opened + " (") == std::string::npos; ++i)
+         i < 300 && read_text_lf(dir.path() / "out.txt").find(opened + " (") == std::string::npos;
+         ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::string cmd = "xdotool mousemove --window " + id + " 130 395 sleep 0.3 mousedown 1";
     for (int x = 200; x <= 800; x += 100)
@@ -156,7 +150,7 @@ TEST_F(CardManagerWindow, DraggingASaveCopiesItToTheOtherCard) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const std::string out = finish(pid);
     EXPECT_NE(out.find("card op=2 slot=0 path=\n"), std::string::npos) << out;
-    EXPECT_EQ(read_text(cards / "card2.mcd"), "CHARLIE\nALPHA\n") << out;
+    EXPECT_EQ(read_text_lf(cards / "card2.mcd"), "CHARLIE\nALPHA\n") << out;
 }
 #endif
 

@@ -46,8 +46,8 @@ public:
     std::string page(const std::string& steps) {
         return std::string(kSize) + "wait:3;view:controller;wait:3;" + steps + "quit";
     }
-    std::vector<int> keys() { return codes(read_text(ini()), "keyboard_bindings"); }
-    std::vector<int> pads() { return codes(read_text(ini()), "gamepad_bindings"); }
+    std::vector<int> keys() { return codes(read_text_lf(ini()), "keyboard_bindings"); }
+    std::vector<int> pads() { return codes(read_text_lf(ini()), "gamepad_bindings"); }
 };
 
 TEST_F(ControllerPage, ScriptCapturesAKeyAndAPadButton) {
@@ -117,7 +117,7 @@ TEST_F(ControllerPage, EscapeStopsAutoMap) {
 TEST_F(ControllerPage, InputCardSwitchesTheVirtualStylus) {
     constexpr Point kStylusBox{561, 453};
     const std::string png = shot("input_card.png");
-    auto stylus = [&] { return lines_with(read_text(ini()), "virtual_stylus="); };
+    auto stylus = [&] { return lines_with(read_text_lf(ini()), "virtual_stylus="); };
     const std::string steps = std::string(kSize) + "wait:3;view:settings;wait:3;";
     ASSERT_EQ(run(steps + "shot:" + png + ";" + click(kStylusBox) + "quit"), 0) << out;
     EXPECT_EQ(stylus(), std::vector<std::string>{"-1"}) << "on by default, off after a click";

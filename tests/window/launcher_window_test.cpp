@@ -26,14 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The file's text with line ends as "\n" (a Windows program's output ends lines with CR LF).
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    std::erase(text, '\r');
-    return text;
-}
-
 using Env = std::vector<std::pair<std::string, std::string>>;
 
 const char* const kLauncherVariables[] = {
@@ -93,14 +85,14 @@ public:
             return r;
         }
         r.code = plat_process_wait(pid);
-        r.out = read_text(dir.path() / "out.txt");
+        r.out = read_text_lf(dir.path() / "out.txt");
         return r;
     }
 
     Run finish(uint32_t pid) {
         Run r;
         r.code = plat_process_wait(pid);
-        r.out = read_text(dir.path() / "out.txt");
+        r.out = read_text_lf(dir.path() / "out.txt");
         return r;
     }
 
@@ -154,7 +146,7 @@ TEST_F(LauncherWindow, SmokeFramesCloseAndWriteTheWindowSize) {
     Run r = run({{"VEZ_SMOKE_FRAMES", "3"}});
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("result=1\n"), std::string::npos) << r.out;
-    const std::string ini = read_text(config.parent_path() / "launcher-window.ini");
+    const std::string ini = read_text_lf(config.parent_path() / "launcher-window.ini");
     int w = 0, h = 0;
     ASSERT_EQ(std::sscanf(ini.c_str(),
                           "# Launcher dimensions in logical UI units.\nlogical_width=%d\n"
@@ -199,7 +191,7 @@ TEST_F(LauncherWindow, ForcedScaleTwoRendersAtDoubleDensity) {
     ASSERT_TRUE(p.load(png)) << r.out;
     expect_ds_frame(p, 2, rgb(ds_theme().accent2));
     // The logical size written at the close is half the pixel size.
-    const std::string ini = read_text(config.parent_path() / "launcher-window.ini");
+    const std::string ini = read_text_lf(config.parent_path() / "launcher-window.ini");
     int w = 0, h = 0;
     ASSERT_EQ(std::sscanf(ini.c_str(), "%*[^\n]\nlogical_width=%d\nlogical_height=%d", &w, &h), 2);
     EXPECT_EQ(w, p.w / 2);
@@ -375,7 +367,7 @@ TEST_F(LauncherWindow, SaveAndSystemPanelsChooseThroughTheInWindowBrowser) {
         << r.out;
     // Cleared after the import: the imported bytes are the backup, the save is gone.
     EXPECT_FALSE(fs::exists(save));
-    EXPECT_EQ(read_text(fs::path(save.string() + ".bak")), "SAVEDATA-import");
+    EXPECT_EQ(read_text_lf(fs::path(save.string() + ".bak")), "SAVEDATA-import");
     const LauncherTheme theme = launcher_theme_for_game("gamecube");
     Picture d, i, c, b, g;
     ASSERT_TRUE(d.load(dash) && i.load(imported) && c.load(cleared) && b.load(bad) && g.load(good));

@@ -127,7 +127,7 @@ TEST_F(ModsWindow, PlayWithAFeatureSwitchedOnCommitsItForTheStartedGame) {
     EXPECT_LT(b.count(50, 410, 80, 440, rgb(th.accent), 40), 10) << "the feature starts on";
     EXPECT_GT(a.count(50, 410, 80, 440, rgb(th.accent), 40), 40) << "the box was not ticked";
 
-    const std::string state = read_text(mods / "state.toml");
+    const std::string state = read_text_lf(mods / "state.toml");
     EXPECT_NE(state.find("[[package]]\nid = \"fog\"\nversion = \"1.0.0\"\n"), std::string::npos)
         << state;
     EXPECT_NE(state.find("package_id = \"fog\"\nid = \"main\"\nenabled = true\n"),

@@ -26,13 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    std::erase(text, '\r');
-    return text;
-}
-
 const char* const kLauncherVariables[] = {
     "VEZ_SCRIPT",      "VEZ_LOADING_SCRIPT", "VEZ_SMOKE_FRAMES",     "VEZ_BOOT_TIMING",
     "VEZ_FORCE_SCALE", "VEZ_TEST_HIDDEN",    "VORTIQ_NETPLAY_LAUNCH"};
@@ -77,7 +70,7 @@ public:
         EXPECT_TRUE(started) << why;
         if (!started) return r;
         r.code = plat_process_wait(pid);
-        r.out = read_text(dir.path() / "out.txt");
+        r.out = read_text_lf(dir.path() / "out.txt");
         return r;
     }
 

@@ -22,13 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    std::erase(text, '\r');
-    return text;
-}
-
 uint16_t free_port() {
     netplay_test::UdpHolder probe;
     return probe.port();
@@ -81,7 +74,7 @@ TEST(NetplayWindow, ScriptHostsJoinsAndStartsAMatchBetweenTwoLaunchers) {
     ASSERT_NE(g, 0u);
     const int host_code = plat_process_wait(h);
     const int guest_code = plat_process_wait(g);
-    const std::string host_out = read_text(host.out), guest_out = read_text(guest.out);
+    const std::string host_out = read_text_lf(host.out), guest_out = read_text_lf(guest.out);
     EXPECT_EQ(host_code, 0) << host_out;
     EXPECT_EQ(guest_code, 0) << guest_out;
     EXPECT_NE(host_out.find("[dbg] netplay-host seated=1"), std::string::npos) << host_out;

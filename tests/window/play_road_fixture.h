@@ -31,13 +31,6 @@ namespace play_road {
 // The screenshots' probes are the window tests' own (pixel_probe.h).
 inline bool load_png(const std::string& path, Picture* out) { return out->load(path); }
 
-inline std::string read_text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    std::erase(text, '\r');
-    return text;
-}
-
 inline void write_text(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
@@ -125,7 +118,7 @@ public:
     }
     int finish(uint32_t pid) {
         const int code = pid ? plat_process_wait(pid) : -1;
-        out = read_text(root.path() / "out.txt");
+        out = read_text_lf(root.path() / "out.txt");
         return code;
     }
     int run(const std::string& script) { return finish(start(script)); }
@@ -151,7 +144,7 @@ public:
         const fs::path path = rest.substr(8);
         EXPECT_EQ(path.parent_path(), fs::weakly_canonical(app) / "diagnostics");
         for (int i = 0; i < 100; ++i) {
-            *log = read_text(path);
+            *log = read_text_lf(path);
             if (lines_with(*log, "arg=").size() >= args) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }

@@ -24,13 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    std::erase(text, '\r');
-    return text;
-}
-
 // The 1600 x 900 window: the tab row and the preset buttons of the Display page.
 constexpr int kW = 1600, kH = 900;
 const char* const kDisplayTab = "153,138";
@@ -55,7 +48,7 @@ struct PsxRun {
             dir.path().string(), (dir.path() / "out.txt").string());
         EXPECT_NE(pid, 0u);
         if (pid) plat_process_wait(pid);
-        return read_text(dir.path() / "out.txt");
+        return read_text_lf(dir.path() / "out.txt");
     }
 };
 

@@ -42,7 +42,7 @@ public:
         return take_ini();
     }
     std::map<std::string, std::string> take_ini() {
-        const std::string text = read_text(ini());
+        const std::string text = read_text_lf(ini());
         std::error_code ec;
         fs::remove(ini(), ec);
         return ini_values(text);
