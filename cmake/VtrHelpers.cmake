@@ -4,6 +4,9 @@ if(VTR_SANITIZE)
   # Every target, the Dear ImGui build included; undefined behaviour ends the test at once.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
     -fno-omit-frame-pointer)
+  # Line tables are all a sanitizer report needs; full debug information made this build
+  # the largest on disk by far.
+  add_compile_options(-g1)
   add_link_options(-fsanitize=address,undefined)
   # Instrumented code hides from gcc 12 the ranges it proves in the plain builds, which keep
   # these warnings (and -Werror; the preset turns it off here): it then sees uninitialised

@@ -13,7 +13,22 @@ export VTR_WERROR=${VTR_WERROR:-ON}
 export WINEPREFIX="$cache/wineprefix" WINEDEBUG=-all
 
 status=0
-step() { printf '\n[test] %s\n' "$*"; "$@" || { status=1; printf '[test] FAILED: %s\n' "$*"; }; }
+failures=()
+step() {
+  printf '\n[test] %s\n' "$*"
+  "$@" || { status=1; failures+=("$*"); printf '[test] FAILED: %s\n' "$*"; }
+}
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+# A build's output goes to a log too, so its first errors can be repeated at the end of the
+# run, where a reader of the last lines looks.
+build() {
+  local log="$logs/build-$1.log"
+  cmake --build --preset "$1" -j "$(nproc)" 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  [ "$rc" = 0 ] || grep -m 20 -E 'error|FAILED|No space|Killed|signal' "$log" >"$log.errors"
+  return "$rc"
+}
 xvfb=(xvfb-run -a -s "-screen 0 1280x800x24")
 
 # Layout first: it takes a second, so an unformatted file stops the run before the builds.
@@ -25,7 +40,8 @@ step check_format
 
 for preset in linux windows fuzz linux-asan; do
   step cmake --preset "$preset" >/dev/null || continue
-  step cmake --build --preset "$preset" -j "$(nproc)"
+  step build "$preset"
+  df -h "$top" | tail -1 | awk '{print "[test] disk after the " p " build: " $4 " free"}' p="$preset"
 done
 step "${xvfb[@]}" ctest --preset linux
 step "${xvfb[@]}" ctest --preset windows
@@ -33,5 +49,11 @@ step ctest --preset fuzz
 step "${xvfb[@]}" ctest --preset linux-asan
 wineserver -k 2>/dev/null || true
 
+for f in "$logs"/*.errors; do
+  [ -e "$f" ] || continue
+  printf '\n[test] first errors of %s:\n' "$(basename "$f" .log.errors)"
+  cat "$f"
+done
+for f in "${failures[@]}"; do printf '[test] failed step: %s\n' "$f"; done
 [ $status = 0 ] && echo "[test] all passed" || echo "[test] some steps failed"
 exit $status
