@@ -77,13 +77,17 @@ static inline uint32_t live_mem_charge(uint32_t f, uint32_t d) {
     return m;
 }
 
-/* Step 8: cycles that would reach the fast limit are the runtime's to take. */
-static inline void live_charge(uint32_t c) {
+/* Step 8: cycles that would reach the fast limit are the runtime's to take. Nonzero when the
+   charge was added here: the counter then stays below the limit until the next call, so the
+   next instruction's yield check cannot pass and the generated code jumps over it. */
+static inline int live_charge(uint32_t c) {
     uint64_t t = g_runtime_cycles + c;
-    if (t < g_nds_fast_limit)
+    if (t < g_nds_fast_limit) {
         g_runtime_cycles = t;
-    else
-        runtime_tick_slow(c);
+        return 1;
+    }
+    runtime_tick_slow(c);
+    return 0;
 }
 
 /* Guest memory. A bank's unit defines bus_read_u8/16/32 and bus_write_u8/16/32 for the sizes

@@ -343,7 +343,7 @@ def emit_dp(d, p):
     if op not in TESTS:
         out.append("g_cpu.r[%d] = res;" % d["rd"])
     out.append("g_cpu.r[15] = %s;" % hex8(p + 4))
-    out.append("live_charge(f);")
+    out.append("below = live_charge(f);")
     return out
 
 
@@ -354,7 +354,7 @@ def emit_mul(d, p):
            "uint32_t res = g_cpu.r[%d] * g_cpu.r[%d]%s;"
            % (d["rm"], d["rs"], " + " + reg(d["rn"], p) if acc else "")]
     out += ["g_cpu.r[%d] = res;" % d["rd"], "g_cpu.r[15] = %s;" % hex8(p + 4),
-            "live_charge(f + 1u);"]
+            "below = live_charge(f + 1u);"]
     return out
 
 
@@ -426,7 +426,7 @@ def emit_single(d, p, ctx):
     if d["writeback"] and not literal:
         out.append("g_cpu.r[%d] = moved;" % d["rn"])
     out.append("g_cpu.r[15] = %s;" % hex8(p + 4))
-    out.append("live_charge(live_mem_charge(f, dc));")
+    out.append("below = live_charge(live_mem_charge(f, dc));")
     return out
 
 
@@ -447,7 +447,7 @@ def emit_block(d, p, ctx):
             out.append("g_cpu.r[%d] = bus_read_u32(at);" % r)
     out.append("g_cpu.r[%d] = base %s %du;" % (d["rn"], "-" if d["kind"] == "stm" else "+", 4 * n))
     out.append("g_cpu.r[15] = %s;" % hex8(p + 4))
-    out.append("live_charge(live_mem_charge(f, dc));")
+    out.append("below = live_charge(live_mem_charge(f, dc));")
     return out
 
 
@@ -479,10 +479,16 @@ def emit_transfer(d, p, ctx):
                         "live_charge(arm9_refill_cycles(%s));" % target, UNWIND,
                         "if (runtime_slice_yield()) { g_cpu.r[15] = %s; return; }" % target,
                         "goto L_%08X;" % t]
+            # The selection would pick the target's case: go there, past its yield check
+            # when the refill was charged here and no report was made.
+            ctx["labels"].add(t)
+            ctx["skips"].add(t)
             return ["g_cpu.r[15] = %s;" % target,
-                    "live_charge(arm9_refill_cycles(%s));" % target, UNWIND,
-                    "live_transfer_report(%s, %s, LIVE_XFER_BRANCH);" % (hex8(p), target),
-                    "continue;"]
+                    "below = live_charge(arm9_refill_cycles(%s));" % target, UNWIND,
+                    "if (g_runtime_live_transfer_trace) {",
+                    "  runtime_live_transfer_slow(%s, %s, LIVE_XFER_BRANCH);" % (hex8(p), target),
+                    "  goto L_%08X;" % t, "}",
+                    "if (below) goto S_%08X;" % t, "goto L_%08X;" % t]
         sibling = next((s for s in bank.functions if s.start <= t < s.end), None)
         if sibling is None:
             raise GenError("branch to 0x%08X outside the bank's functions" % t)
@@ -551,15 +557,24 @@ def emit_instruction(d, p, ctx):
         body = emit_block(d, p, ctx)
     else:
         body = emit_single(d, p, ctx)
+    # below: this instruction's last act was a charge added inline (transfers that call on
+    # after their charge leave it 0).
+    lines.append("int below = 0;")
     if d["cond"] == 14:
         lines += body
     else:
         lines.append("if (live_cond(0x%Xu)) {" % d["cond"])
         lines += ["  " + b for b in body]
         lines.append("} else {")
-        lines += ["  g_cpu.r[15] = %s;" % hex8(p + 4), "  live_charge(f);"]
+        lines += ["  g_cpu.r[15] = %s;" % hex8(p + 4), "  below = live_charge(f);"]
         lines.append("}")
     lines.append(UNWIND)
+    if p + 4 < ctx["fn"].end:
+        ctx["skips"].add(p + 4)
+        lines.append("if (below) goto S_%08X;" % (p + 4))
+    elif not any("goto S_" in b for b in body):
+        lines = [b.replace("below = live_charge", "live_charge") for b in lines
+                 if b != "int below = 0;"]
     return lines
 
 
@@ -598,8 +613,8 @@ def decode_bank(bank, page_bytes):
 
 
 def emit_function(bank, fn, decoded, cells, bus):
-    ctx = {"bank": bank, "fn": fn, "cells": cells, "labels": set(), "reads": bus["reads"],
-           "writes": bus["writes"]}
+    ctx = {"bank": bank, "fn": fn, "cells": cells, "labels": set(), "skips": set(),
+           "reads": bus["reads"], "writes": bus["writes"]}
     cases = []
     for k in range(fn.count):
         p = fn.start + 4 * k
@@ -615,6 +630,9 @@ def emit_function(bank, fn, decoded, cells, bus):
     for i, (p, w, d, body) in enumerate(cases):
         label = "L_%08X: " % p if p in ctx["labels"] else ""
         out.append("    case %s: %s{ /* %08X %s */" % (hex8(p), label, w, describe(d)))
+        if p in ctx["skips"]:
+            # Entered here with the cycle counter known to be below the fast limit.
+            body = body[:2] + ["S_%08X: " % p + body[2]] + body[3:]
         out += ["      " + b for b in body]
         out.append("    }")
         if i + 1 < len(cases):

@@ -288,6 +288,50 @@ TEST_F(ProbeBank, YieldAtTheFastLimitReturnsBeforeCounting) {
     EXPECT_EQ(g_cpu.r[0], 0u);
 }
 
+// A charge that stays below the fast limit lets the next instruction go on without asking to
+// yield; one that reaches it (straight on or at a loop's back-edge) is followed by the check.
+TEST_F(ProbeBank, YieldCheckFollowsEveryChargeThatReachesTheLimit) {
+    struct Case {
+        const char* behaviour;
+        uint32_t entry, words;
+        uint64_t limit; // above the cycle counter at entry
+        bool reported;  // the transfer trace is on
+        uint32_t pc, counted;
+        std::vector<std::string> calls;
+    };
+    const std::vector<std::string> store = {"runtime_before_ram_write",
+                                            "runtime_note_code_write_pages", "arm_set_nzcv_sub"};
+    auto then = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<std::string> back = then(store, {"arm9_refill_cycles"});
+    const std::vector<std::string> ret = {"arm9_refill_cycles", "runtime_call_should_return"};
+    const std::vector<std::string> yield = {"runtime_tick_slow", "runtime_should_yield_slow"};
+    const Case cases[] = {
+        {"third add reaches the limit", kAddsFour, 0, 3, false, kAddsFour + 12, 3, yield},
+        {"every charge below the limit", kAddsFour, 0, 100, false, 0x02001000, 5, ret},
+        {"back-edge refill reaches the limit", kAddWords, 2, 41, false, kAddWords, 5,
+         then(back, yield)},
+        {"back-edge below the limit, reported", kAddWords, 2, 1000, true, 0x02001000, 11,
+         then(then(back, {"runtime_live_transfer_slow"}), then(store, ret))},
+    };
+    for (const Case& c : cases) {
+        reset_with(*bank_);
+        g_cpu.r[0] = c.words ? 0x02300000u : 0u;
+        g_cpu.r[1] = c.words;
+        g_cpu.r[14] = 0x02001000;
+        trt().returns = {0x02001000};
+        trt().yield_budget = 0;
+        g_runtime_live_transfer_trace = c.reported;
+        g_nds_fast_limit = g_runtime_cycles + c.limit;
+        enter_bank(*bank_, c.entry);
+        EXPECT_EQ(names(), c.calls) << c.behaviour;
+        EXPECT_EQ(g_cpu.r[15], c.pc) << c.behaviour;
+        EXPECT_EQ(g_insn_count, c.counted) << c.behaviour;
+    }
+}
+
 TEST_F(ProbeBank, EntryAtTheThirdInstructionRunsFromThere) {
     g_cpu.r[0] = 0;
     g_cpu.r[14] = 0x02001000;

@@ -50,10 +50,11 @@ __attribute__((noinline, cold)) static void log_call(const char* name,
     g_trt.log.push_back({name, std::vector<uint64_t>(args)});
 }
 
-// The quiet runtime of the benchmarks tests its flag and returns, with nothing to set up.
-static inline __attribute__((always_inline)) void note(const char* name,
-                                                       std::initializer_list<uint64_t> args = {}) {
-    if (__builtin_expect(g_trt.record, 0)) log_call(name, args);
+// The quiet runtime of the benchmarks tests its flag and returns, with nothing to set up:
+// the arguments become a list only on the recording side of the test.
+template <class... Args>
+static inline __attribute__((always_inline)) void note(const char* name, Args... args) {
+    if (__builtin_expect(g_trt.record, 0)) log_call(name, {static_cast<uint64_t>(args)...});
 }
 
 BusFastRegion& trt_region(uint32_t region) {
@@ -293,33 +294,33 @@ bool runtime_should_yield_slow(void) {
 
 #ifndef TRT_OMIT_TICK
 void runtime_tick_slow(uint32_t cycles) {
-    note("runtime_tick_slow", {cycles});
+    note("runtime_tick_slow", cycles);
     g_runtime_cycles += cycles;
 }
 #endif
 
 void runtime_insn_slow(void) {
-    note("runtime_insn_slow", {g_insn_count});
+    note("runtime_insn_slow", g_insn_count);
     if (trt().unwind_at_insn && g_insn_count == trt().unwind_at_insn) g_nds_unwinding = 1;
 }
 
 uint32_t runtime_code_cycles(uint32_t pc) {
-    note("runtime_code_cycles", {pc});
+    note("runtime_code_cycles", pc);
     return trt().code_cycles;
 }
 
 uint32_t runtime_mem_cycles_slow(uint32_t address, uint32_t size, uint32_t sequential) {
-    note("runtime_mem_cycles_slow", {address, size, sequential});
+    note("runtime_mem_cycles_slow", address, size, sequential);
     return trt().mem_cycles;
 }
 
 uint32_t runtime_mul_cycles(uint32_t multiplier, uint32_t one, uint32_t accumulate) {
-    note("runtime_mul_cycles", {multiplier, one, accumulate});
+    note("runtime_mul_cycles", multiplier, one, accumulate);
     return 99;
 }
 
 uint32_t arm9_refill_cycles(uint32_t target) {
-    note("arm9_refill_cycles", {target});
+    note("arm9_refill_cycles", target);
     return trt().refill_cycles;
 }
 
@@ -329,7 +330,7 @@ bool runtime_slice_yield(void) {
 }
 
 void arm_set_nzcv_sub(uint32_t a, uint32_t b, uint32_t result) {
-    note("arm_set_nzcv_sub", {a, b, result});
+    note("arm_set_nzcv_sub", a, b, result);
     uint32_t f = g_cpu.cpsr & 0x0FFFFFFFu;
     if (result & 0x80000000u) f |= LIVE_CPSR_N;
     if (result == 0) f |= LIVE_CPSR_Z;
@@ -339,7 +340,7 @@ void arm_set_nzcv_sub(uint32_t a, uint32_t b, uint32_t result) {
 }
 
 void arm_set_nzc_logic(uint32_t result, uint32_t carry) {
-    note("arm_set_nzc_logic", {result, carry});
+    note("arm_set_nzc_logic", result, carry);
     uint32_t f = g_cpu.cpsr & ~(uint32_t)(LIVE_CPSR_N | LIVE_CPSR_Z | LIVE_CPSR_C);
     if (result & 0x80000000u) f |= LIVE_CPSR_N;
     if (result == 0) f |= LIVE_CPSR_Z;
@@ -348,48 +349,56 @@ void arm_set_nzc_logic(uint32_t result, uint32_t carry) {
 }
 
 uint8_t bus_read_u8_slow(uint32_t a) {
-    note("bus_read_u8_slow", {a});
+    note("bus_read_u8_slow", a);
     return trt_peek(a);
 }
 
 uint16_t bus_read_u16_slow(uint32_t a) {
-    note("bus_read_u16_slow", {a});
+    note("bus_read_u16_slow", a);
     return static_cast<uint16_t>(trt_peek(a) | trt_peek(a + 1) << 8);
 }
 
 uint32_t bus_read_u32_slow(uint32_t a) {
-    note("bus_read_u32_slow", {a});
+    note("bus_read_u32_slow", a);
     return trt_peek32(a);
 }
 
 void bus_write_u8_slow(uint32_t a, uint8_t v) {
-    note("bus_write_u8_slow", {a, v});
+    note("bus_write_u8_slow", a, v);
     trt_poke(a, v);
 }
 
 void bus_write_u16_slow(uint32_t a, uint16_t v) {
-    note("bus_write_u16_slow", {a, v});
+    note("bus_write_u16_slow", a, v);
     trt_poke(a, v & 0xFF);
     trt_poke(a + 1, v >> 8);
 }
 
 void bus_write_u32_slow(uint32_t a, uint32_t v) {
-    note("bus_write_u32_slow", {a, v});
+    note("bus_write_u32_slow", a, v);
     for (uint32_t i = 0; i < 4; i++) trt_poke(a + i, static_cast<uint8_t>(v >> (8 * i)));
 }
 
-void runtime_note_live_write(uint32_t address, uint32_t size, uint32_t old_value,
-                             uint32_t new_value) {
-    if (!trt().record) return;
-    note("runtime_note_live_write", {address, size, old_value, new_value});
+// The notifications keep their checks out of line: a quiet run tests the flag and returns
+// before any frame is set up.
+__attribute__((noinline)) static void recorded_note_live_write(uint32_t address, uint32_t size,
+                                                               uint32_t old_value,
+                                                               uint32_t new_value) {
+    note("runtime_note_live_write", address, size, old_value, new_value);
     uint64_t last = uint64_t{address} + size - 1;
     if (last < LIVE_WINDOW_START || address >= LIVE_WINDOW_START + LIVE_WINDOW_SIZE)
         violation("runtime_note_live_write outside the live window");
     runtime_acts(kTrtNoteLive, "runtime_note_live_write");
 }
 
-void runtime_before_ram_write(uint8_t* host, uint32_t size, uint64_t timestamp) {
-    if (!trt().record) return;
+void runtime_note_live_write(uint32_t address, uint32_t size, uint32_t old_value,
+                             uint32_t new_value) {
+    if (__builtin_expect(g_trt.record, 0))
+        recorded_note_live_write(address, size, old_value, new_value);
+}
+
+__attribute__((noinline)) static void recorded_before_ram_write(uint8_t* host, uint32_t size,
+                                                                uint64_t timestamp) {
     uint32_t region = kNowhere, off = 0;
     for (uint32_t i = 0; i < kTrtRegions; i++) {
         const BusFastRegion& r = trt_region(i);
@@ -401,7 +410,7 @@ void runtime_before_ram_write(uint8_t* host, uint32_t size, uint64_t timestamp) 
         }
     }
     if (region == kNowhere) violation("runtime_before_ram_write outside every current buffer");
-    note("runtime_before_ram_write", {region, off, size, timestamp});
+    note("runtime_before_ram_write", region, off, size, timestamp);
     TrtState::Pending& w = trt().pending;
     if (w.open) violation("runtime_before_ram_write before the last write reported its pages");
     w.open = region != kNowhere;
@@ -414,6 +423,10 @@ void runtime_before_ram_write(uint8_t* host, uint32_t size, uint64_t timestamp) 
         w.pages.assign(r.pages + (off >> 12), r.pages + ((off + size - 1) >> 12) + 1);
     }
     runtime_acts(kTrtNoteBefore, "runtime_before_ram_write");
+}
+
+void runtime_before_ram_write(uint8_t* host, uint32_t size, uint64_t timestamp) {
+    if (__builtin_expect(g_trt.record, 0)) recorded_before_ram_write(host, size, timestamp);
 }
 
 // The write being reported must have bumped its counters and not yet marked its bytes.
@@ -434,8 +447,8 @@ static void close_pending(uint32_t region, uint32_t page, uint32_t count) {
             violation("runtime_note_code_write_pages before its counters were bumped");
 }
 
-void runtime_note_code_write_pages(uint32_t* first_counter, uint32_t count) {
-    if (!trt().record) return;
+__attribute__((noinline)) static void recorded_note_code_write_pages(uint32_t* first_counter,
+                                                                     uint32_t count) {
     uint32_t region = kNowhere, page = 0;
     for (uint32_t i = 0; i < kTrtRegions; i++) {
         uintptr_t at = reinterpret_cast<uintptr_t>(first_counter),
@@ -448,36 +461,40 @@ void runtime_note_code_write_pages(uint32_t* first_counter, uint32_t count) {
     }
     if (region == kNowhere || count < 1 || count > 2)
         violation("runtime_note_code_write_pages outside every current counter array");
-    note("runtime_note_code_write_pages", {region, page, count});
+    note("runtime_note_code_write_pages", region, page, count);
     close_pending(region, page, count);
     runtime_acts(kTrtNotePages, "runtime_note_code_write_pages");
 }
 
+void runtime_note_code_write_pages(uint32_t* first_counter, uint32_t count) {
+    if (__builtin_expect(g_trt.record, 0)) recorded_note_code_write_pages(first_counter, count);
+}
+
 void runtime_call_push_return(uint32_t return_pc) {
-    note("runtime_call_push_return", {return_pc});
+    note("runtime_call_push_return", return_pc);
     trt().returns.push_back(return_pc);
 }
 
 int runtime_call_should_return(uint32_t pc) {
-    note("runtime_call_should_return", {pc});
+    note("runtime_call_should_return", pc);
     if (trt().returns.empty() || trt().returns.back() != pc) return 0;
     trt().returns.pop_back();
     return 1;
 }
 
 void runtime_call_cancel_return(uint32_t return_pc) {
-    note("runtime_call_cancel_return", {return_pc});
+    note("runtime_call_cancel_return", return_pc);
     auto& r = trt().returns;
     if (!r.empty() && r.back() == return_pc) r.pop_back();
 }
 
 void runtime_link_call(LiveLinkCell* cell) {
-    note("runtime_link_call", {reinterpret_cast<uintptr_t>(cell), cell->word[3]});
+    note("runtime_link_call", reinterpret_cast<uintptr_t>(cell), cell->word[3]);
     outside_callee(cell->word[3]);
 }
 
 void runtime_dispatch_with_exchange(uint32_t target) {
-    note("runtime_dispatch_with_exchange", {target});
+    note("runtime_dispatch_with_exchange", target);
     // A register call lands outside the bank; a register branch that is not a matching
     // return is simply where the guest goes on.
     if (!trt().returns.empty() && trt().returns.back() == g_cpu.r[14] &&
@@ -485,13 +502,13 @@ void runtime_dispatch_with_exchange(uint32_t target) {
         outside_callee(target);
 }
 
-void runtime_dispatch_bad_entry(uint32_t pc) { note("runtime_dispatch_bad_entry", {pc}); }
+void runtime_dispatch_bad_entry(uint32_t pc) { note("runtime_dispatch_bad_entry", pc); }
 
 void runtime_live_transfer_slow(uint32_t from, uint32_t to, uint32_t kind) {
-    note("runtime_live_transfer_slow", {from, to, kind});
+    note("runtime_live_transfer_slow", from, to, kind);
 }
 
 void runtime_trace_event_slow(uint32_t kind, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    note("runtime_trace_event_slow", {kind, a, b, c, d});
+    note("runtime_trace_event_slow", kind, a, b, c, d);
 }
 }
