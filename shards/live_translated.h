@@ -186,10 +186,12 @@ LIVE_ALWAYS_INLINE void live_write(uint32_t a, uint32_t v, uint32_t size) {
     if (stamp == UINT64_MAX) stamp = g_runtime_cycles / 2;
     runtime_before_ram_write(r->data + off, size, stamp);
     live_store(r->data + off, v, size);
-    uint32_t first = off >> 12, last = (off + size - 1) >> 12;
-    for (uint32_t p = first; p <= last; p++)
-        if (++r->pages[p] == 0) r->pages[p] = 1; /* 0 stays "never written" */
-    runtime_note_code_write_pages(&r->pages[first], last - first + 1);
+    /* At most four bytes: one page, or two when an unaligned caller crosses a boundary. */
+    uint32_t* counter = &r->pages[off >> 12];
+    uint32_t pages = 1 + (((off + size - 1) >> 12) != (off >> 12));
+    if (++counter[0] == 0) counter[0] = 1; /* 0 stays "never written" */
+    if (pages == 2 && ++counter[1] == 0) counter[1] = 1;
+    runtime_note_code_write_pages(counter, pages);
     live_store(r->written + off, 0x01010101u, size); /* one 1 per byte stored */
 }
 

@@ -3,7 +3,9 @@
 // is data processing and a return only; "add words" reads, adds to and writes back every
 // word of a 64 KiB main-RAM buffer, once on the fast paths, once forced onto the test
 // runtime's slow bus (no main-RAM buffer: one call per access into its paged memory), and in
-// the reference interpreter, which models the same fast paths.
+// the reference interpreter, which models the same fast paths. "access" is the same read and
+// write-back of every word without the instruction sequence around it: the bank's own fast
+// routines (one call each) against the test runtime's slow bus functions.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -87,9 +89,29 @@ void BM_Reference(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * instructions(entry));
 }
 
+// Reads and writes back every word of the buffer through one routine call per access.
+void BM_Access(benchmark::State& state, bool slow_bus) {
+    LoadedBank& bank = probe();
+    setup(bank);
+    uint32_t (*read)(uint32_t) = bus_read_u32_slow;
+    void (*write)(uint32_t, uint32_t) = bus_write_u32_slow;
+    if (slow_bus) {
+        g_busf_main.data = nullptr;
+        trt_load(bank.ref.page, bank.ref.bytes);
+    } else {
+        read = reinterpret_cast<uint32_t (*)(uint32_t)>(bank.symbols.at("bus_read_u32"));
+        write = reinterpret_cast<void (*)(uint32_t, uint32_t)>(bank.symbols.at("bus_write_u32"));
+    }
+    for (auto _ : state)
+        for (uint32_t a = kBuffer; a < kBuffer + 4 * kWords; a += 4) write(a, read(a) + 3);
+    state.SetItemsProcessed(state.iterations() * 2 * kWords);
+}
+
 BENCHMARK_CAPTURE(BM_Translated, fast_paths, false)->Arg(kMixed)->Arg(kAdds)->Arg(kAddWords);
 BENCHMARK_CAPTURE(BM_Translated, slow_bus, true)->Arg(kAddWords);
 BENCHMARK(BM_Reference)->Arg(kMixed)->Arg(kAdds)->Arg(kAddWords);
+BENCHMARK_CAPTURE(BM_Access, fast_paths, false);
+BENCHMARK_CAPTURE(BM_Access, slow_bus, true);
 
 // Prints the usual table, then how the three runs of the 64 KiB loop compare (the best of
 // --benchmark_repetitions each).
@@ -115,6 +137,10 @@ public:
                 "64 KiB read-add-write: fast path %.1f us, slow bus %.1f us (%.1fx), "
                 "reference interpreter %.1f us (%.1fx)\n",
                 fast / 1e3, slow / 1e3, slow / fast, ref / 1e3, ref / fast);
+        double access = times_["BM_Access/fast_paths"], slow_access = times_["BM_Access/slow_bus"];
+        if (access > 0)
+            std::printf("64 KiB accesses alone: fast routines %.1f us, slow bus %.1f us (%.1fx)\n",
+                        access / 1e3, slow_access / 1e3, slow_access / access);
     }
 
 private:
