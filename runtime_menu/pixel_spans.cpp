@@ -2,6 +2,8 @@
 // 255 x 255, a pull's difference times f fits once split as (2d) x (128f).
 #include "runtime_menu/pixel_spans.h"
 
+#include "runtime_menu/pixel_spans16.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -61,12 +63,14 @@ inline void store4(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(
 inline short lane(uint32_t v) { return static_cast<short>(static_cast<uint16_t>(v)); }
 #endif
 
-std::atomic<bool> g_eight_allowed{true};
+std::atomic<size_t> g_widest{16};
+
+bool sixteen_wide() { return g_widest.load(std::memory_order_relaxed) >= 16 && wide16_supported(); }
 
 #ifdef VTR_SPANS_AVX2
 bool eight_wide() {
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 && g_eight_allowed.load(std::memory_order_relaxed);
+    return avx2 && g_widest.load(std::memory_order_relaxed) >= 8;
 }
 
 // One blend step on 16-bit lanes: (x x keep + colour x alpha) / 255, the division exact as
@@ -169,9 +173,7 @@ VTR_AVX2_TARGET size_t pull8(uint8_t* p, uint32_t* stored, size_t n, int32_t f, 
 
 } // namespace
 
-void span_allow_eight_wide(bool allowed) {
-    g_eight_allowed.store(allowed, std::memory_order_relaxed);
-}
+void span_set_widest(size_t pixels) { g_widest.store(pixels, std::memory_order_relaxed); }
 
 void span_fill(uint8_t* p, size_t n, uint32_t rgb) {
     const uint32_t opaque = 0xFF000000u | rgb;
@@ -205,6 +207,16 @@ void span_glyph(uint8_t* p, int64_t pitch, uint64_t glyph, uint32_t rgb) {
             store_pixel(p + 4 * col, v);
         }
     }
+}
+
+void span_fill_rows(uint8_t* p, int64_t pitch, size_t n, size_t rows, uint32_t rgb) {
+    if (sixteen_wide() && wide16_fill_rows(p, pitch, n, rows, 0xFF000000u | rgb)) return;
+    for (size_t y = 0; y < rows; ++y, p += pitch) span_fill(p, n, rgb);
+}
+
+void span_glyphs(uint8_t* p, int64_t pitch, const uint64_t* glyphs, size_t count, uint32_t rgb) {
+    if (sixteen_wide() && wide16_glyphs(p, pitch, glyphs, count, 0xFF000000u | rgb)) return;
+    for (size_t k = 0; k < count; ++k) span_glyph(p + 24 * k, pitch, glyphs[k], rgb);
 }
 
 namespace {
@@ -399,6 +411,20 @@ void span_blend_panel(uint8_t* p, size_t n, uint32_t dim, size_t x0, size_t x1, 
     if (lo > i) span_blend(p + 4 * i, lo - i, 0, dim);
     if (hi > lo) span_blend_twice(p + 4 * lo, hi - lo, 0, dim, rgb, alpha);
     if (n > hi) span_blend(p + 4 * hi, n - hi, 0, dim);
+}
+
+void span_backdrop_panel(uint8_t* base, int64_t pitch, size_t width, size_t height, uint32_t dim,
+                         size_t x0, size_t x1, size_t y0, size_t y1, uint32_t rgb, uint32_t alpha) {
+    if (sixteen_wide() &&
+        wide16_backdrop_panel(base, pitch, width, height, dim, x0, x1, y0, y1, rgb, alpha))
+        return;
+    for (size_t y = 0; y < height; ++y) {
+        uint8_t* row = base + static_cast<int64_t>(y) * pitch;
+        if (y < y0 || y >= y1)
+            span_blend(row, width, 0, dim);
+        else
+            span_blend_panel(row, width, dim, x0, x1, rgb, alpha);
+    }
 }
 
 void span_average(uint8_t* p, uint32_t* stored, size_t n, bool store) {

@@ -34,31 +34,27 @@ void rect(const Target& t, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t 
     if (y1 > t.height) y1 = t.height;
     if (x0 >= x1 || y0 >= y1) return;
     const auto n = static_cast<size_t>(x1 - x0);
-    for (int64_t row = y0; row < y1; ++row) {
-        uint8_t* p = t.base + row * t.pitch + x0 * 4;
-        if (alpha == 255)
-            span_fill(p, n, colour);
-        else
-            span_blend(p, n, colour, static_cast<uint32_t>(alpha));
+    uint8_t* p = t.base + y0 * t.pitch + x0 * 4;
+    if (alpha == 255) {
+        span_fill_rows(p, t.pitch, n, static_cast<size_t>(y1 - y0), colour);
+        return;
     }
+    for (int64_t row = y0; row < y1; ++row, p += t.pitch)
+        span_blend(p, n, colour, static_cast<uint32_t>(alpha));
 }
 
 // The backdrop over the whole frame, then the panel over it: the same pixels as two passes,
 // but in one, the panel's columns taking both blends while their bytes are in registers.
 void backdrop_and_panel(const Target& t, int backdrop, const RuntimeRect& P, uint32_t panel,
                         int panel_alpha) {
-    const int64_t x0 = P.x < 0 ? 0 : (P.x > t.width ? t.width : P.x);
-    const int64_t x1 = P.x + P.w < x0 ? x0 : (P.x + P.w > t.width ? t.width : P.x + P.w);
-    const auto dim = static_cast<uint32_t>(backdrop), over = static_cast<uint32_t>(panel_alpha);
-    for (int64_t y = 0; y < t.height; ++y) {
-        uint8_t* row = t.base + y * t.pitch;
-        if (y < P.y || y - P.y >= P.h) {
-            span_blend(row, static_cast<size_t>(t.width), 0, dim);
-            continue;
-        }
-        span_blend_panel(row, static_cast<size_t>(t.width), dim, static_cast<size_t>(x0),
-                         static_cast<size_t>(x1), panel, over);
-    }
+    auto clamp = [](int64_t v, int64_t hi) { return v < 0 ? 0 : (v > hi ? hi : v); };
+    const int64_t x0 = clamp(P.x, t.width), x1 = clamp(P.x + P.w, t.width);
+    const int64_t y0 = clamp(P.y, t.height), y1 = clamp(P.y + P.h, t.height);
+    span_backdrop_panel(t.base, t.pitch, static_cast<size_t>(t.width),
+                        static_cast<size_t>(t.height), static_cast<uint32_t>(backdrop),
+                        static_cast<size_t>(x0), static_cast<size_t>(x1 < x0 ? x0 : x1),
+                        static_cast<size_t>(y0), static_cast<size_t>(y1 < y0 ? y0 : y1), panel,
+                        static_cast<uint32_t>(panel_alpha));
 }
 
 void outline(const Target& t, int64_t x, int64_t y, int64_t w, int64_t h, int64_t thick,
@@ -124,14 +120,32 @@ void draw_glyph(const Target& t, int64_t x, int64_t y, int64_t s, uint32_t colou
 
 void draw_text(const Target& t, int64_t x, int64_t y, int64_t scale, uint32_t colour,
                const char* text, int64_t limit) {
+    // At scale 1 a line of glyphs wholly inside the frame goes to the pixel loops in one call.
+    uint64_t run[64];
+    size_t count = 0;
+    int64_t run_x = 0;
+    auto flush = [&] {
+        if (count) span_glyphs(t.base + y * t.pitch + run_x * 4, t.pitch, run, count, colour);
+        count = 0;
+    };
+    const bool rows_inside = scale == 1 && y >= 0 && y + 7 <= t.height;
     int64_t pen = x;
     for (const char* c = text; c && *c; ++c) {
         unsigned char byte = static_cast<unsigned char>(*c);
         if (byte >= 128) continue;
-        if (pen + 5 * scale > limit) return;
-        draw_glyph(t, pen, y, scale, colour, runtime_font_glyph(byte));
+        if (pen + 5 * scale > limit) break;
+        const uint64_t glyph = runtime_font_glyph(byte);
+        if (rows_inside && pen >= 0 && pen + 5 <= t.width) {
+            if (count == 0) run_x = pen;
+            run[count++] = glyph;
+            if (count == sizeof run / sizeof run[0]) flush();
+        } else {
+            flush();
+            draw_glyph(t, pen, y, scale, colour, glyph);
+        }
         pen += 6 * scale;
     }
+    flush();
 }
 
 struct Colours {

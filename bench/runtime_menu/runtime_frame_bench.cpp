@@ -134,13 +134,26 @@ void bench_size(int32_t w, int32_t h) {
 
 } // namespace
 
-int main() {
-    std::printf("median of %d calls per figure; AVX2 %s\n", kCalls,
-                __builtin_cpu_supports("avx2") ? "yes" : "no");
+// With an argument such as 256x192, only that size is timed (for a profiler).
+int main(int argc, char** argv) {
+    std::printf("median of %d calls per figure; AVX2 %s, AVX-512 with byte permutes %s\n", kCalls,
+                __builtin_cpu_supports("avx2") ? "yes" : "no",
+                __builtin_cpu_supports("avx512vbmi") ? "yes" : "no");
     const int32_t sizes[][2] = {{256, 192}, {1280, 720}, {1920, 1080}};
-    for (const auto& s : sizes) bench_size(s[0], s[1]);
-    std::printf("four-pixel forms only:\n");
-    span_allow_eight_wide(false);
-    for (const auto& s : sizes) bench_size(s[0], s[1]);
+    int32_t only_w = 0, only_h = 0;
+    if (argc > 1 && std::sscanf(argv[1], "%dx%d", &only_w, &only_h) != 2) {
+        std::fprintf(stderr, "usage: %s [WIDTHxHEIGHT]\n", argv[0]);
+        return 2;
+    }
+    auto run_all = [&] {
+        for (const auto& s : sizes)
+            if (!only_w || (s[0] == only_w && s[1] == only_h)) bench_size(s[0], s[1]);
+    };
+    run_all();
+    for (size_t widest : {8, 4}) {
+        std::printf("%zu-pixel forms at most:\n", widest);
+        span_set_widest(widest);
+        run_all();
+    }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "launcher/theme/theme.h"
@@ -94,17 +95,17 @@ void expect_guards_kept(const Span& before, const Span& after) {
         ASSERT_EQ(before.bytes[i], after.bytes[i]) << "byte " << i << " past the span";
 }
 
-// Every test runs with the eight-pixel forms allowed (where the processor has them) and
-// without, so both wide forms meet the definitions.
-class PixelSpans : public ::testing::TestWithParam<bool> {
+// Every test runs with the widest forms capped at 16, 8 and 4 pixels, so each wide form the
+// processor has meets the definitions.
+class PixelSpans : public ::testing::TestWithParam<size_t> {
 protected:
-    void SetUp() override { span_allow_eight_wide(GetParam()); }
-    void TearDown() override { span_allow_eight_wide(true); }
+    void SetUp() override { span_set_widest(GetParam()); }
+    void TearDown() override { span_set_widest(16); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Widths, PixelSpans, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "EightAllowed" : "FourWide";
+INSTANTIATE_TEST_SUITE_P(Widths, PixelSpans, ::testing::Values(size_t{16}, size_t{8}, size_t{4}),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return "UpTo" + std::to_string(info.param);
                          });
 
 // ---- Spans ----
@@ -252,6 +253,49 @@ TEST_P(PixelSpans, RandomSpansOfEveryLengthAndStartMatch) {
     }
 }
 
+// Lines of one to four glyphs, each row pattern in each of the seven rows, at any start byte
+// and pitch: the set bits' pixels take the colour, every other byte stays.
+TEST_P(PixelSpans, GlyphsSetTheirBitsAndNothingElse) {
+    for (int round = 0; round < 600; ++round) {
+        const size_t count = 1 + rng() % 4;
+        uint64_t glyphs[4];
+        for (size_t k = 0; k < count; ++k)
+            glyphs[k] = round < 32 ? uint64_t(round) * 0x842108421ULL // one pattern, all rows
+                                   : (uint64_t(rng()) << 32 | rng()) & 0x7FFFFFFFFULL;
+        const size_t start = rng() % 4, pitch = 24 * count + rng() % 13;
+        std::vector<uint8_t> bytes(start + 7 * pitch + 16);
+        for (auto& b : bytes) b = static_cast<uint8_t>(rng());
+        std::vector<uint8_t> expected = bytes;
+        const uint32_t rgb = random_pixel() & 0xFFFFFF;
+        if (count == 1)
+            span_glyph(bytes.data() + start, int64_t(pitch), glyphs[0], rgb);
+        else
+            span_glyphs(bytes.data() + start, int64_t(pitch), glyphs, count, rgb);
+        for (size_t k = 0; k < count; ++k)
+            for (size_t r = 0; r < 7; ++r)
+                for (size_t c = 0; c < 5; ++c)
+                    if (glyphs[k] >> (5 * r) >> (4 - c) & 1)
+                        put(expected, start + r * pitch + 24 * k + 4 * c, 0xFF000000u | rgb);
+        ASSERT_EQ(bytes, expected) << count << " glyphs, pitch " << pitch << " start " << start;
+    }
+}
+
+// Rectangles of every small width, at any start byte and pitch.
+TEST_P(PixelSpans, FillRowsSetsTheRowsAndNothingElse) {
+    for (size_t n = 0; n <= 40; ++n) {
+        const size_t rows = rng() % 5, start = rng() % 4, pitch = 4 * n + rng() % 9;
+        std::vector<uint8_t> bytes(start + rows * pitch + 16);
+        for (auto& b : bytes) b = static_cast<uint8_t>(rng());
+        std::vector<uint8_t> expected = bytes;
+        const uint32_t rgb = random_pixel() & 0xFFFFFF;
+        span_fill_rows(bytes.data() + start, int64_t(pitch), n, rows, rgb);
+        for (size_t y = 0; y < rows; ++y)
+            for (size_t i = 0; i < n; ++i)
+                put(expected, start + y * pitch + 4 * i, 0xFF000000u | rgb);
+        ASSERT_EQ(bytes, expected) << n << " by " << rows << ", pitch " << pitch;
+    }
+}
+
 // ---- Public functions on random frames ----
 
 // A frame of random pixels whose rows start at any byte: the pitch need not be a multiple of 4.
@@ -276,6 +320,10 @@ struct RandomFrame {
         return v;
     }
 };
+
+void put_at(RandomFrame& frame, int32_t x, int32_t y, uint32_t v) {
+    std::memcpy(frame.bytes() + size_t(y) * frame.pitch + 4 * size_t(x), &v, 4);
+}
 
 struct FrameSize {
     int32_t w, h, extra;
@@ -304,6 +352,58 @@ TEST_P(PixelSpans, FrameBlendEqualsTheByteAverageOnRandomFrames) {
                     << "held against the second input, " << size.w << "x" << size.h;
             }
         vortiq_frame_blend_destroy(blend);
+    }
+}
+
+// Row 1 of three takes the panel over its whole width, rows 0 and 2 the backdrop alone: every
+// dim with some alpha, then every alpha with some dim, each over every byte in every channel.
+TEST_P(PixelSpans, BackdropPanelMatchesTheBlendsForEveryByteDimAndAlpha) {
+    RandomFrame frame(256, 3, 0);
+    for (uint32_t round = 0; round < 512; ++round) {
+        const uint32_t dim = round < 256 ? round : rng() % 256;
+        const uint32_t alpha = round < 256 ? rng() % 256 : round - 256;
+        const uint32_t rgb = random_pixel() & 0xFFFFFF;
+        for (int32_t y = 0; y < 3; ++y)
+            for (uint32_t j = 0; j < 256; ++j)
+                put_at(frame, int32_t(j), y, every_byte((j + 85 * uint32_t(y)) & 255));
+        const RandomFrame in = frame;
+        span_backdrop_panel(frame.bytes(), frame.pitch, 256, 3, dim, 0, 256, 1, 2, rgb, alpha);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 256; ++x) {
+                const uint32_t dimmed = ref_blend(in.at(x, y), 0, dim);
+                ASSERT_EQ(frame.at(x, y), y == 1 ? ref_blend(dimmed, rgb, alpha) : dimmed)
+                    << "dim " << dim << " alpha " << alpha << " at " << x << "," << y;
+            }
+    }
+}
+
+// Frames of many sizes whose rows start at any byte, the panel anywhere in them (empty, a
+// single pixel, the whole frame): each pixel as the two plain blends give it, and the bytes
+// between rows as they were.
+TEST_P(PixelSpans, BackdropPanelEdgesAnywhereOnRandomFrames) {
+    for (int round = 0; round < 400; ++round) {
+        const auto w = int32_t(1 + rng() % 70), h = int32_t(1 + rng() % 6);
+        RandomFrame frame(w, h, int32_t(rng() % 8));
+        const RandomFrame in = frame;
+        const size_t x0 = rng() % (w + 1), x1 = x0 + rng() % (w - x0 + 1);
+        const size_t y0 = rng() % (h + 1), y1 = y0 + rng() % (h - y0 + 1);
+        const uint32_t dim = rng() % 256, alpha = rng() % 256, rgb = random_pixel() & 0xFFFFFF;
+        span_backdrop_panel(frame.bytes(), frame.pitch, size_t(w), size_t(h), dim, x0, x1, y0, y1,
+                            rgb, alpha);
+        for (int32_t y = 0; y < h; ++y) {
+            for (int32_t x = 0; x < w; ++x) {
+                const uint32_t dimmed = ref_blend(in.at(x, y), 0, dim);
+                const bool inside =
+                    size_t(x) >= x0 && size_t(x) < x1 && size_t(y) >= y0 && size_t(y) < y1;
+                ASSERT_EQ(frame.at(x, y), inside ? ref_blend(dimmed, rgb, alpha) : dimmed)
+                    << w << "x" << h << " pitch " << frame.pitch << " panel " << x0 << ".." << x1
+                    << " by " << y0 << ".." << y1 << " at " << x << "," << y;
+            }
+            for (int32_t b = 4 * w; b < frame.pitch; ++b)
+                ASSERT_EQ(frame.bytes()[size_t(y) * frame.pitch + b],
+                          in.bytes()[size_t(y) * frame.pitch + b])
+                    << "byte " << b << " after row " << y;
+        }
     }
 }
 
