@@ -250,12 +250,14 @@ void launcher_draw_dialogs(LauncherModel* m, const LauncherTheme& th) {
                  "\"--launcher\" to bring it back.",
                  "Cancel", 120, launcher_model_skip_cancel, "Skip on Boot", 140,
                  launcher_model_skip_confirm);
-    // The netplay modals in their order; each draws only while open. CALL SITE: the Network
-    // Settings modal after the player name, the Join Lobby prompt, Join Direct and the
-    // moderation list after Host Lobby, once they land.
+    // The netplay modals in their order; each draws only while open.
     draw_netplay_player_modal(m, th);
+    draw_netplay_network_settings_modal(m, th);
     draw_netplay_host_modal(m, th);
+    draw_netplay_join_lobby_modal(m, th);
+    draw_netplay_join_direct_modal(m, th);
     draw_netplay_automatch_modal(m, th);
+    draw_netplay_moderation_modal(m, th);
     draw_netplay_report_modal(m, th);
     draw_confirm(m, "Restore default settings?", m->restore_defaults_pending != 0,
                  "This resets display, audio, controller, and launcher choices. Your selected ROM, "

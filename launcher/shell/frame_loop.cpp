@@ -137,7 +137,7 @@ void route_event(LauncherPlatform* p, LauncherModel* m, SDL_Event* e) {
     } else if (mod_binding_capture_armed() && mod_binding_capture_offer(capture_event(e))) {
         return;
     }
-    // CALL SITE: dropped saves in the lobby take their events here once they land.
+    if (e->type == SDL_EVENT_DROP_FILE && np_lobby_drop_save(m, e->drop.data)) return;
     if (e->type != SDL_EVENT_QUIT && e->type != SDL_EVENT_WINDOW_CLOSE_REQUESTED &&
         try_capture(m, *e))
         return;

@@ -17,6 +17,7 @@
 #include "launcher/ui/home/home.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/mods/mod_preparation.h"
+#include "launcher/ui/netplay/lobby.h"
 #include "launcher/ui/netplay/netplay.h"
 
 namespace {
@@ -90,8 +91,8 @@ void draw_header_right(LauncherModel* m, const LauncherTheme& th, float top, flo
     ThemeScope scope;
     scope.buttons(th);
     if (row.kind == HeaderKind::lobby_status) {
-        // CALL SITE: the lobby's mod summary ("Mods: ...") once the netplay screens land.
-        const char* text = launcher_i18n_text("LOBBY");
+        const std::string summary = np_lobby_mods_summary(m->host.mod_provider);
+        const char* text = summary.empty() ? launcher_i18n_text("LOBBY") : summary.c_str();
         const float lh = ImGui::GetTextLineHeight();
         ImGui::SetCursorScreenPos(ImVec2(right - ImGui::CalcTextSize(text).x, y + (34 - lh) / 2));
         ThemeScope ink;
@@ -215,7 +216,7 @@ void draw_ui(LauncherModel* m, const LauncherTheme& th, int logical_width) {
                          ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                          ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoSavedSettings);
     }
-    // CALL SITE: the lobby tracking of the netplay views once the netplay screens land.
+    np_track_lobby(m);
     const float top = ImGui::GetCursorScreenPos().y;
     const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
     const float block_h =

@@ -243,10 +243,12 @@ FakeNetplay::FakeNetplay() {
         if (f->match_delay_pumps > 0) f->pumps_to_match = f->match_delay_pumps;
         return 0;
     };
-    t.join_room = [](void* u, const char* id, const char*, const char* endpoint) {
+    t.join_room = [](void* u, const char* id, const char* password, const char* endpoint) {
         FakeNetplay* f = F(u, "join_room");
         f->joined_id = id;
         f->joined_endpoint = endpoint;
+        f->joined_with_password = password && *password;
+        if (!f->room_password.empty() && f->room_password != (password ? password : "")) return -2;
         if (f->join_result == 0) f->in_room = 1;
         return f->join_result;
     };
@@ -385,7 +387,9 @@ FakeNetplay::FakeNetplay() {
         ++f->block_pushes;
     };
     t.set_browse_mode = [](void* u, int32_t mode) { F(u, "set_browse_mode")->browse_mode = mode; };
-    t.automatch_available = [](void* u) { return F(u, "automatch_available"), 1; };
+    t.automatch_available = [](void* u) {
+        return F(u, "automatch_available")->automatch_available;
+    };
     t.automatch_queue_count = [](void* u) {
         return static_cast<int32_t>(F(u, "automatch_queue_count")->queues.size());
     };
@@ -395,8 +399,12 @@ FakeNetplay::FakeNetplay() {
     t.automatch_join = [](void* u, const char*) { return F(u, "automatch_join"), 0; };
     t.automatch_leave = [](void* u) { F(u, "automatch_leave"); };
     t.automatch_state = [](void* u) { return F(u, "automatch_state")->automatch_state; };
-    t.automatch_queue_seconds = [](void* u) { return F(u, "automatch_queue_seconds"), 0; };
-    t.automatch_waiting_count = [](void* u) { return F(u, "automatch_waiting_count"), 0; };
+    t.automatch_queue_seconds = [](void* u) {
+        return F(u, "automatch_queue_seconds")->automatch_seconds;
+    };
+    t.automatch_waiting_count = [](void* u) {
+        return F(u, "automatch_waiting_count")->automatch_waiting;
+    };
     t.automatch_offer_get = [](void* u, VortiqLauncherCNetplayMatchOffer*) {
         return F(u, "automatch_offer_get"), 0;
     };

@@ -50,7 +50,11 @@ struct FakeNetplay {
     int32_t block_pushes = 0;
     int32_t browse_mode = 0;
     std::vector<VortiqLauncherCNetplayQueue> queues;
-    int32_t automatch_state = 0;
+    int32_t automatch_state = 0, automatch_available = 1, automatch_seconds = 0;
+    int32_t automatch_waiting = 0;
+    // Non-empty: join_room answers -2 unless it is given this password (kept by the fake only
+    // to compare; the launcher's side never stores one).
+    std::string room_password;
     std::string matchmaking;
     int32_t room_max = 4, default_rollback_answer = -1;
     int32_t forced_relay = 0;
@@ -61,6 +65,7 @@ struct FakeNetplay {
     std::string created_name, created_endpoint, created_password, joined_id, joined_endpoint;
     std::string last_chat, report_reason, report_note, server_url_set, player_name_set;
     int32_t created_lan = -1, created_players = 0;
+    bool joined_with_password = false;
 
     FakeNetplay();
     // Nulls member i (1..125) of the table.

@@ -108,6 +108,17 @@ void draw_all(HeadlessImgui& ui, LauncherModel* m, FakeNetplay& f, const std::st
             frame(ui, name + " automatch", 1200, [&] { draw_netplay_automatch_modal(m, th); });
     }
     s.automatch_open = 0;
+    for (float w : {1100.0f, 600.0f})
+        frame(ui, name + " lobby footer", 1200, [&] { draw_lobby_footer(m, th, 0, 700, w); });
+    for (int32_t state : {0, 1, 2}) {
+        f.automatch_state = state;
+        s.browse_mode = kBrowseOnline;
+        frame(ui, name + " browse footer", 1200, [&] { draw_netplay_footer(m, th, 0, 700, 1100); });
+    }
+    s.browse_mode = kBrowseLan;
+    const int32_t view = m->view;
+    frame(ui, name + " tracking", 1200, [&] { np_track_lobby(m); });
+    launcher_model_set_view(m, view);
     f.in_room = 0;
     frame(ui, name + " leaving", 1200, [&] { draw_lobby(m, th); });
 }

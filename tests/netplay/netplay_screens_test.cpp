@@ -97,21 +97,32 @@ void draw_everything(HeadlessImgui& ui, LauncherModel* m, const std::string& nam
         frame(ui, what + " mode page", [&] { draw_netplay_mode_page(m, th); });
         frame(ui, what + " sign-in", [&] { draw_netplay_signin_page(m, th); });
         for (int i = 0; i < 2; ++i) frame(ui, what + " browse", [&] { draw_netplay(m, th); });
-        s.name_open = s.host_open = s.report_open = 1;
+        auto modals = [&] {
+            draw_netplay_player_modal(m, th);
+            draw_netplay_network_settings_modal(m, th);
+            draw_netplay_host_modal(m, th);
+            draw_netplay_join_lobby_modal(m, th);
+            draw_netplay_join_direct_modal(m, th);
+            draw_netplay_moderation_modal(m, th);
+            draw_netplay_report_modal(m, th);
+        };
+        auto open_all = [&](uint8_t on) {
+            s.name_open = s.host_open = s.report_open = on;
+            s.network_settings_open = s.password_prompt_open = s.join_direct_open = on;
+            s.moderation_open = on;
+        };
+        open_all(1);
         plat_text_copy(s.report_message_id, "m1");
         s.report_reason = 9;
-        for (int i = 0; i < 3; ++i)
-            frame(ui, what + " modals", [&] {
-                draw_netplay_player_modal(m, th);
-                draw_netplay_host_modal(m, th);
-                draw_netplay_report_modal(m, th);
+        np_set_status("Incorrect password.");
+        for (int i = 0; i < 3; ++i) frame(ui, what + " modals", modals);
+        open_all(0);
+        frame(ui, what + " modals closing", modals);
+        for (float w : {1100.0f, 600.0f})
+            frame(ui, what + " footer", [&] {
+                if (w < 708) ImGui::OpenPopup("##netplay_footer_menu");
+                draw_netplay_footer(m, th, 0, 700, w);
             });
-        s.name_open = s.host_open = s.report_open = 0;
-        frame(ui, what + " modals closing", [&] {
-            draw_netplay_player_modal(m, th);
-            draw_netplay_host_modal(m, th);
-            draw_netplay_report_modal(m, th);
-        });
         for (int lan : {0, 1}) {
             s.room_is_lan = static_cast<uint8_t>(lan);
             plat_text_copy(s.room_lan_address, "192.168.1.30:7790");
@@ -169,6 +180,24 @@ TEST(NetplayScreensSmoke, EveryScreenOverTheHostMatrix) {
             }
         }
     }
+}
+
+TEST(NetplayScreensSmoke, ModerationListRemovesOnePlayerPerClickAndDrawsEmpty) {
+    TempDir dir("npmodlist");
+    vortiq_moderation_load(dir.path().string().c_str());
+    HeadlessImgui ui;
+    NetplayHost h;
+    const LauncherTheme th = launcher_theme_for_game("nds");
+    np_state().moderation_open = 1;
+    for (int i = 0; i < 2; ++i)
+        frame(ui, "empty list", [&] { draw_netplay_moderation_modal(h.m(), th); });
+    vortiq_moderation_set("acc-1", "", kModerationIgnored);
+    vortiq_moderation_set("acc-2", "rude %s", kModerationBlocked);
+    for (int i = 0; i < 2; ++i)
+        frame(ui, "two players", [&] { draw_netplay_moderation_modal(h.m(), th); });
+    np_state().moderation_open = 0;
+    frame(ui, "closing", [&] { draw_netplay_moderation_modal(h.m(), th); });
+    EXPECT_EQ(vortiq_moderation_count(), 2) << "nothing removed without a click";
 }
 
 TEST(NetplayScreensSmoke, DsHostViewsSayOnlinePlayIsNotAvailableAndCallNothing) {

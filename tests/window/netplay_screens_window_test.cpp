@@ -1,7 +1,8 @@
 // The netplay screens in a real window. The test host without a netplay table (the DS host's
 // configuration) shows the mode page with online play not available; with the tests' fake
-// table the LAN card leads to the lobby browser, Host Lobby opens its modal, Create Lobby lists
-// the room and the match the table then offers is launched with its netplay block. Checked by
+// table the LAN card leads to the lobby browser, Host Lobby opens its modal, Create Lobby takes
+// the player into the room's lobby view and the match the table then offers is launched with
+// its netplay block. Checked by
 // the host's output, "[dbg]" lines and pixel probes of screenshots (VTR_SHOT_DIR keeps them).
 #include <gtest/gtest.h>
 
@@ -86,6 +87,8 @@ bool has(const std::string& out, const std::string& line) {
 
 // The modal's title bar: Dear ImGui's active title colour, well away from the dark page.
 int title_bar_pixels(const Picture& p) { return p.count(300, 228, 800, 254, {41, 74, 122}, 40); }
+// The lobby footer's "Leave Lobby" button (red 0.72, green 0.20, blue 0.24).
+int leave_lobby_pixels(const Picture& p) { return p.count(26, 786, 172, 827, {184, 51, 61}, 30); }
 
 TEST_F(NetplayScreensWindow, WithoutATableOnlinePlayIsNotAvailable) {
     const std::string mode = shot("netplay_ds_mode.png");
@@ -107,7 +110,7 @@ TEST_F(NetplayScreensWindow, WithoutATableOnlinePlayIsNotAvailable) {
     EXPECT_GT(p.count(475, 215, 880, 350, panel, 40) + p.count(475, 215, 880, 350, lit, 40), 20000);
 }
 
-TEST_F(NetplayScreensWindow, HostALobbySeeItListedAndLaunchTheMatch) {
+TEST_F(NetplayScreensWindow, HostALobbyEnterItsRoomAndLaunchTheMatch) {
     // A port the test found free, so the LAN host's probe does not meet another test's socket.
     int port = 0;
     for (int i = 0; i < 200 && !port; ++i) {
@@ -120,10 +123,10 @@ TEST_F(NetplayScreensWindow, HostALobbySeeItListedAndLaunchTheMatch) {
         << "preferred_port=" << port << "\n";
 
     const std::string browse = shot("netplay_browse.png"), host = shot("netplay_host_modal.png"),
-                      listed = shot("netplay_listed.png");
+                      room = shot("netplay_room.png");
     const Run r =
         run("size:1100x868;wait:20;view:netplay_mode;wait:5;click:200,280;wait:10;shot:" + browse +
-                ";click:110,806;wait:10;shot:" + host + ";click:524,603;wait:10;shot:" + listed +
+                ";click:110,806;wait:10;shot:" + host + ";click:524,603;wait:10;shot:" + room +
                 ";wait:200;quit",
             {"--netplay", launcher.string(), "-", VTR_SAMPLE_ROM});
     ASSERT_EQ(r.code, 0) << r.out;
@@ -140,14 +143,14 @@ TEST_F(NetplayScreensWindow, HostALobbySeeItListedAndLaunchTheMatch) {
     Picture before, modal, after;
     ASSERT_TRUE(before.load(browse));
     ASSERT_TRUE(modal.load(host));
-    ASSERT_TRUE(after.load(listed));
+    ASSERT_TRUE(after.load(room));
     EXPECT_LT(title_bar_pixels(before), 500);
     EXPECT_GT(title_bar_pixels(modal), 5000);
     EXPECT_LT(title_bar_pixels(after), 500);
-    // The listed room's row: "1/2" in the Players column, empty before.
-    const Rgb text = rgb(ds_theme().text);
-    EXPECT_GT(after.count(695, 188, 760, 211, text, 60), 20);
-    EXPECT_LT(before.count(695, 188, 760, 211, text, 60), 5);
+    // Once the table says the player is in the room, the lobby view takes over: its footer's
+    // red "Leave Lobby" where the browse view had "Host Lobby".
+    EXPECT_GT(leave_lobby_pixels(after), 3000);
+    EXPECT_LT(leave_lobby_pixels(before), 100);
 }
 
 } // namespace

@@ -163,9 +163,8 @@ void draw_footer(LauncherModel* m, const LauncherTheme& th) {
     const float row_y = p0.y + 1.5f + 22.25f;
 
     draw_left(m, th, x0, row_y);
-    // CALL SITE: the lobby footer (view 7) replaces the rest once the lobby room lands.
     if (m->view == 3) return draw_netplay_footer(m, th, x0, row_y, w);
-    if (m->view == 7) return;
+    if (m->view == 7) return draw_lobby_footer(m, th, x0, row_y, w);
 
     const ImGuiIO& io = ImGui::GetIO();
     if (!io.WantTextInput && !ImGui::IsAnyItemActive() &&

@@ -1,11 +1,10 @@
-// The lobby browser's decisions: the network settings file, the list request, joining the
-// selected row and the texts of a lobby row.
+// The lobby browser's decisions: the network settings file, the list request and the texts of a
+// lobby row.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "launcher/model/model.h"
-#include "launcher/ui/netplay/launcher_udp_port.h"
 #include "launcher/ui/netplay/netplay_rules.h"
 #include "launcher/ui/netplay/netplay_state.h"
 #include "platform/fs.h"
@@ -124,38 +123,6 @@ bool np_online_panel_laid_out(const LauncherModel* m, float available_width) {
     const VortiqLauncherCNetplayCallbacks* np = np_table(m);
     return np && np_state().browse_mode == kBrowseOnline && np->online_player_count &&
            np->online_player_get && available_width >= 880;
-}
-
-void np_join_selected(LauncherModel* m) {
-    const VortiqLauncherCNetplayCallbacks* np = np_table(m);
-    if (!np) return;
-    NetplayState& s = np_state();
-    if (m->lobby_selected < 0) return np_set_status("Select a lobby from the server list.");
-    VortiqLauncherCNetplayLobby lobby{};
-    if (!np->lobby_get || !np->lobby_get(np->user_data, m->lobby_selected, &lobby))
-        return np_set_status("Selected lobby is no longer available.");
-    lobby.id[sizeof lobby.id - 1] = '\0';
-    lobby.name[sizeof lobby.name - 1] = '\0';
-    if (lobby.locked) {
-        s.join_password[0] = '\0';
-        s.password_prompt_open = 1;
-        return;
-    }
-    if (!np->join_room) return;
-    char guest[64];
-    if (launcher_udp_prepare_guest_bind(guest, sizeof guest) != 0)
-        return np_set_status("No free UDP port near 7778. Try again.");
-    const int32_t r = np->join_room(np->user_data, lobby.id, "", guest);
-    if (r == -3)
-        return np_set_status(
-            "No LAN/Direct IP lobby at that address. If the host is online, "
-            "join from the server list.");
-    if (r != 0) return np_set_status("Could not join lobby.");
-    s.room_is_lan = starts_with(lobby.id, "lan:");
-    plat_text_copy(s.room_lan_address, s.room_is_lan ? lobby.id + 4 : "");
-    s.room_size_cache = lobby.max_players > 1
-                            ? lobby.max_players
-                            : launcher_model_netplay_room_max_players(m, s.room_is_lan != 0);
 }
 
 std::string np_lobby_title(const VortiqLauncherCNetplayLobby& lobby) {

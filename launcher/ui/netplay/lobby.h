@@ -28,6 +28,7 @@ struct LobbySnapshot {
     int32_t spectator_count; // 0..4
     int32_t spectator_base;
     int32_t seated;
+    int32_t member_count; // players and spectators, as member_count answered
     int32_t needs_mods;
     char needs_mods_names[160];
     int32_t needs_files;
@@ -120,6 +121,35 @@ void lobby_files_open_decision(const std::string& signature, std::string* seen, 
 void np_automatch_queue(LauncherModel* m, const char* queue_id);
 // The footer's "Leave Lobby" and the script's "leave": forget the room and go back to browse.
 void np_leave_lobby(LauncherModel* m);
+
+// The netplay footers.
+// The lobby footer's PLAY for the host: enabled, or the tooltip that says why not.
+struct NpLobbyPlay {
+    bool enabled;
+    const char* why; // null when enabled
+};
+NpLobbyPlay np_lobby_play_gate(const LobbySnapshot& s);
+// The browse footer's automatch button for this frame.
+struct NpAutomatchButton {
+    bool supported, offered, enabled;
+    int32_t state; // 0 idle, 1 queued, 2 and 3 an offer waits; -2 without the state member
+    int32_t waiting, seconds;
+    std::string label;   // "⚡ Automatch" or "⚡ Queued m:ss", before the emoji display form
+    const char* tooltip; // also while disabled
+};
+NpAutomatchButton np_automatch_button(const LauncherModel* m);
+// Pressing it: leave the queue, pick one of several, or queue for the default one.
+void np_automatch_press(LauncherModel* m);
+
+// What the shell asks of the lobby each frame.
+// In a room (in_room, or without it the LAN-room flag): the lobby view; out of one while it is
+// shown: back to the browse view with the room's modals closed.
+void np_track_lobby(LauncherModel* m);
+// The header's "Mods: ..." line over the enabled, listed features; empty without a provider.
+std::string np_lobby_mods_summary(const VortiqLauncherCModProvider* p);
+// A file dropped on the window: true when it went to the cartridge library as the lobby's
+// battery save (the lobby view, in a room, the library not busy, a ".sav" or ".srm" name).
+bool np_lobby_drop_save(LauncherModel* m, const char* path);
 // The script's netplay verbs: 1 done, 0 not yet, -1 failed.
 int np_debug_lan_command(LauncherModel* m, const char* command);
 // A whole decimal number within lo..hi covering all of text; false otherwise.

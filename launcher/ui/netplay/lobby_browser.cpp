@@ -166,6 +166,7 @@ void draw_netplay(LauncherModel* m, const LauncherTheme& theme) {
     if (s.browse_mode == kBrowseOnline &&
         (!np->signin_state || np->signin_state(np->user_data) != kSigninDone))
         return launcher_model_set_view(m, 9);
+    np_display_combo(m);
     np_load_network_settings(m, s.services.settings_folder);
     if (!*np_effective_name(m) && !s.name_open && !s.name_asked) {
         s.name_asked = 1;

@@ -353,20 +353,7 @@ void draw_lobby(LauncherModel* m, const LauncherTheme& th) {
     if (!np) return;
     void* u = np->user_data;
     NetplayState& st = np_state();
-    if (m->host.display_layout_labels && m->host.display_layout_count > 1) {
-        ImGui::SetNextItemWidth(200);
-        int index = m->settings.display_layout;
-        if (index < 0 || index >= m->host.display_layout_count) index = 0;
-        if (ImGui::BeginCombo(launcher_i18n_text("Your display##netplay_view"),
-                              np_text(m->host.display_layout_labels[index]))) {
-            for (int i = 0; i < m->host.display_layout_count; ++i)
-                if (ImGui::Selectable(np_text(m->host.display_layout_labels[i]), i == index))
-                    m->settings.display_layout = i;
-            ImGui::EndCombo();
-        }
-        np_tooltip("Only changes your view. Other players can use a different size.");
-        ImGui::Spacing();
-    }
+    np_display_combo(m);
     np_pump(m);
     np_ingest_last_error(m, np);
     if (is_psx(m) && np->set_guest_memory_card)

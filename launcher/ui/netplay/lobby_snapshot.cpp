@@ -47,6 +47,7 @@ void np_lobby_snapshot(LauncherModel* m, const VortiqLauncherCNetplayCallbacks* 
     NetplayState& st = np_state();
     s.local_is_host = np->local_is_host && np->local_is_host(u) != 0;
     const int32_t members = np->member_count ? np->member_count(u) : 0;
+    s.member_count = members;
 
     const int32_t told = np->room_size ? np->room_size(u) : 0;
     if (told >= 2) {

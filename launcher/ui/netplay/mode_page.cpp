@@ -18,6 +18,7 @@ void draw_netplay_mode_page(LauncherModel* m, const LauncherTheme& theme) {
     if (!m) return;
     NetplayState& s = np_state();
     const VortiqLauncherCNetplayCallbacks* np = np_table(m);
+    np_display_combo(m);
     if (np) np_pump(m);
     np_label(theme.accent2, "NETPLAY");
     ImGui::Spacing();

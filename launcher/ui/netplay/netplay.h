@@ -1,6 +1,7 @@
 // draw_netplay* / np_*: the netplay lobby screens, one file per screen: the mode page (view 8),
 // the sign-in page (view 9), the lobby browser (view 3) with its lobby list, players online and
-// server chat, the Player Name, Host Lobby and Report Message modals, the ROOM and MATCH
+// server chat, the Player Name, Network Settings, Host Lobby, Join Lobby, Join Direct, moderation
+// list and Report Message modals, the footers of the browse and lobby views, the ROOM and MATCH
 // SETTINGS panels of the lobby's settings modal, the chat panel and the player menu. They reach
 // the host only through its netplay table (launcher/api/netplay.h) and draw its unavailable
 // state when the table or a member is missing; the DS host has none, so the mode page says
@@ -26,6 +27,10 @@ void draw_netplay(LauncherModel* m, const LauncherTheme& theme);
 void draw_netplay_player_modal(LauncherModel* m, const LauncherTheme& theme);
 void draw_netplay_host_modal(LauncherModel* m, const LauncherTheme& theme);
 void draw_netplay_report_modal(LauncherModel* m, const LauncherTheme& theme);
+void draw_netplay_network_settings_modal(LauncherModel* m, const LauncherTheme& theme);
+void draw_netplay_join_lobby_modal(LauncherModel* m, const LauncherTheme& theme);
+void draw_netplay_join_direct_modal(LauncherModel* m, const LauncherTheme& theme);
+void draw_netplay_moderation_modal(LauncherModel* m, const LauncherTheme& theme);
 // The lobby's settings modal content (opened and framed by the lobby room).
 void draw_lobby_room_panel(LauncherModel* m, const LauncherTheme& theme,
                            const VortiqLauncherCNetplayCallbacks* np);
@@ -53,9 +58,13 @@ void draw_lobby_chat(LauncherModel* m, const LauncherTheme& theme,
 // The right-click menu of the last drawn item for a player (message id may be null).
 void np_player_menu(LauncherModel* m, const LauncherTheme& theme, const char* player_id,
                     const char* name, const char* message_id);
-// The browse view's footer band: Host Lobby and Refresh, at row_y from x0 over width w.
+// The footer bands at row_y from x0 over width w: the browse view's (Host Lobby, Network
+// Settings, Refresh, Join Direct or Automatch) and the lobby view's (Leave Lobby, the room's
+// settings and mods, PLAY).
 void draw_netplay_footer(LauncherModel* m, const LauncherTheme& theme, float x0, float row_y,
                          float w);
+void draw_lobby_footer(LauncherModel* m, const LauncherTheme& theme, float x0, float row_y,
+                       float w);
 // Small widgets of every netplay list.
 bool np_mode_card(const LauncherTheme& theme, const char* id, const char* title,
                   const char* description, float width, bool online);

@@ -94,6 +94,22 @@ void np_open_host_modal(LauncherModel* m);
 // The footer's Refresh action: a new lobby list (LAN rescan, or the lobby server).
 void np_refresh_list(LauncherModel* m);
 
+// Network Settings, Join Lobby (the password prompt) and Join Direct.
+// The footer's Network Settings action: the form starts from the table's server address.
+void np_open_network_settings(LauncherModel* m);
+void np_cancel_network_settings(LauncherModel* m);
+// Save (or Enter): tells the table, writes the settings file and connects; true when it closed.
+bool np_confirm_network_settings(LauncherModel* m, const char* settings_folder);
+// Join with the prompt's password; true when joined and the prompt closed.
+bool np_join_with_password(LauncherModel* m);
+void np_close_password_prompt();
+// The Join Direct address: outer blanks trimmed; false when nothing is left or a blank or
+// control character remains inside.
+bool np_direct_host(const char* text, std::string* host);
+bool np_join_direct_enabled(const LauncherModel* m);
+bool np_join_direct(LauncherModel* m);
+void np_close_join_direct();
+
 // Match settings and match start.
 int np_auto_input_delay(int rtt_ms, bool rollback);
 int np_auto_prediction(int delay);

@@ -67,10 +67,10 @@ struct NetplayState {
     char public_ip[64];
     uint8_t public_ip_fetched;
     // Prompts and modals the shell draws or opens
-    uint8_t password_prompt_open;
-    char join_password[64];
-    char join_message[160];
+    uint8_t password_prompt_open, join_direct_open;
+    char join_password[64]; // wiped once the join is done or put off; never logged
     uint8_t network_settings_open, lobby_settings_open, lobby_mods_open;
+    char server_before[256]; // the lobby server address as Network Settings found it
     uint8_t automatch_open, match_found_opened;
     uint8_t lobby_settings_synced; // false: the host's match settings are read again
     // Report Message modal and the moderation list

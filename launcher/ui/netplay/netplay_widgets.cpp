@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/netplay/netplay.h"
@@ -118,4 +119,36 @@ void np_copyable_readonly_input(const char* id, const char* text, size_t capacit
     plat_text_copy(buffer, capacity < sizeof buffer ? capacity : sizeof buffer, text);
     ImGui::InputText(id, buffer, capacity < sizeof buffer ? capacity : sizeof buffer,
                      ImGuiInputTextFlags_ReadOnly);
+}
+
+bool np_begin_modal(const char* title, float first_width) {
+    if (!ImGui::IsPopupOpen(title)) ImGui::OpenPopup(title);
+    ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing,
+                            ImVec2(0.5f, 0.5f));
+    if (first_width > 0) ImGui::SetNextWindowSize(ImVec2(first_width, 0), ImGuiCond_Appearing);
+    return ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+}
+
+void np_end_modal(bool open) {
+    if (!open) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+}
+
+void np_display_combo(LauncherModel* m) {
+    if (!m || !m->host.display_layout_labels || m->host.display_layout_count <= 1) return;
+    ImGui::SetNextItemWidth(200);
+    int index = m->settings.display_layout;
+    if (index < 0 || index >= m->host.display_layout_count) index = 0;
+    if (ImGui::BeginCombo(launcher_i18n_text("Your display##netplay_view"),
+                          np_text(m->host.display_layout_labels[index]))) {
+        for (int i = 0; i < m->host.display_layout_count; ++i) {
+            ImGui::PushID(i);
+            if (ImGui::Selectable(np_text(m->host.display_layout_labels[i]), i == index))
+                m->settings.display_layout = i;
+            ImGui::PopID();
+        }
+        ImGui::EndCombo();
+    }
+    np_tooltip("Only changes your view. Other players can use a different size.");
+    ImGui::Spacing();
 }
