@@ -17,7 +17,8 @@
 // a named BIOS file checked as --setup checks it, one host memory card
 // that any file serves, and the battery save file named by VTR_TEST_HOST_SAVE. With --netplay
 // the host supplies the tests' fake netplay table: a LAN room it lists once created, in which a
-// match waits a few frames later; the calls it took are printed at the end.
+// match waits a few frames later, and with VTR_TEST_HOST_LOCKED a locked LAN room that takes
+// that password; the calls it took are printed at the end.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -218,6 +219,12 @@ int main(int argc, char** argv) {
         np.match_delay_pumps = 90;
         np.match.local_slot = 1;
         np.match.input_delay = 4;
+        // A locked LAN room to join through the password prompt.
+        if (const char* password = std::getenv("VTR_TEST_HOST_LOCKED"); password && *password) {
+            np.add_lobby("lan:127.0.0.1:7790", "Locked room", 1, 2, 9);
+            np.lobbies.back().locked = 1;
+            np.room_password = password;
+        }
     }
 
     char chosen[1024] = {};
@@ -235,6 +242,9 @@ int main(int argc, char** argv) {
     if (netplay) {
         for (const char* member : {"create_room", "join_room", "match_take", "match_consume"})
             std::printf("netplay %s=%d\n", member, np.count(member));
+        std::printf("netplay joined=%s with_password=%d\n", np.joined_id.c_str(),
+                    np.joined_with_password ? 1 : 0);
+        std::printf("netplay server_url_set=%s\n", np.server_url_set.c_str());
         std::printf("netplay created=%s endpoint=%s lan=%d players=%d\n", np.created_name.c_str(),
                     np.created_endpoint.c_str(), np.created_lan, np.created_players);
         VortiqLauncherCNetplayMatch m{};

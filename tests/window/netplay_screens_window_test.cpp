@@ -48,7 +48,8 @@ public:
         std::string out;
     };
 
-    Run run(const std::string& script, std::vector<std::string> args) {
+    Run run(const std::string& script, std::vector<std::string> args,
+            const std::vector<std::pair<const char*, const char*>>& env = {}) {
         std::vector<PlatEnvSaved> saved;
         for (const char* v : kLauncherVariables) {
             saved.push_back(plat_env_save(v));
@@ -56,6 +57,10 @@ public:
         }
         saved.push_back(plat_env_save("VEZ_SCRIPT"));
         plat_env_set("VEZ_SCRIPT", script.c_str());
+        for (const auto& [name, value] : env) {
+            saved.push_back(plat_env_save(name));
+            plat_env_set(name, value);
+        }
         PlatProcessStart start;
         start.program = VTR_TEST_HOST;
         start.args = {start.program};
@@ -89,6 +94,21 @@ bool has(const std::string& out, const std::string& line) {
 int title_bar_pixels(const Picture& p) { return p.count(300, 228, 800, 254, {41, 74, 122}, 40); }
 // The lobby footer's "Leave Lobby" button (red 0.72, green 0.20, blue 0.24).
 int leave_lobby_pixels(const Picture& p) { return p.count(26, 786, 172, 827, {184, 51, 61}, 30); }
+// A modal's title bar between the rows y0 and y1 of the 1100-wide window.
+int modal_title_pixels(const Picture& p, int y0, int y1) {
+    return p.count(340, y0, 760, y1, {41, 74, 122}, 40);
+}
+// The warn colour of a refusal inside the Join Lobby prompt.
+int prompt_warn_pixels(const Picture& p) {
+    return p.count(356, 450, 600, 472, rgb(ds_theme().warn), 40);
+}
+
+// From the mode page's LAN card to the LAN lobby browser.
+const char* const kToBrowse =
+    "size:1100x868;wait:20;view:netplay_mode;wait:5;click:200,280;wait:10;";
+const std::vector<std::string> netplay_args(const fs::path& launcher) {
+    return {"--netplay", launcher.string(), "-", VTR_SAMPLE_ROM};
+}
 
 TEST_F(NetplayScreensWindow, WithoutATableOnlinePlayIsNotAvailable) {
     const std::string mode = shot("netplay_ds_mode.png");
@@ -151,6 +171,72 @@ TEST_F(NetplayScreensWindow, HostALobbyEnterItsRoomAndLaunchTheMatch) {
     // red "Leave Lobby" where the browse view had "Host Lobby".
     EXPECT_GT(leave_lobby_pixels(after), 3000);
     EXPECT_LT(leave_lobby_pixels(before), 100);
+}
+
+TEST_F(NetplayScreensWindow, NetworkSettingsSaveWritesTheSettingsFile) {
+    const std::string modal = shot("netplay_network_settings.png"),
+                      saved = shot("netplay_network_saved.png");
+    // The form starts from the table's address; the typed tail goes to the table and the file.
+    const Run r =
+        run(std::string(kToBrowse) + "click:309,806;wait:10;shot:" + modal +
+                ";click:760,439;key:End;text:/v2;wait:2;key:Return;wait:10;shot:" + saved + ";quit",
+            netplay_args(launcher));
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(has(r.out, "netplay server_url_set=lobby.example:9000/v2")) << r.out;
+    EXPECT_EQ(read_text_lf(dir.path() / "saves" / "netplay" / "network settings")
+                  .find("lobby_url=lobby.example:9000/v2\n"),
+              0u);
+    Picture open, closed;
+    ASSERT_TRUE(open.load(modal));
+    ASSERT_TRUE(closed.load(saved));
+    EXPECT_GT(modal_title_pixels(open, 342, 368), 5000);
+    EXPECT_LT(modal_title_pixels(closed, 342, 368), 500);
+}
+
+TEST_F(NetplayScreensWindow, JoinDirectByAddressEntersTheRoom) {
+    const std::string modal = shot("netplay_join_direct.png"),
+                      room = shot("netplay_direct_room.png");
+    // The address field holds "127.0.0.1": its last digit becomes 9.
+    const Run r = run(std::string(kToBrowse) + "click:980,806;wait:10;shot:" + modal +
+                          ";click:560,437;key:End;key:Backspace;text:9;wait:2;click:503,571;"
+                          "wait:10;shot:" +
+                          room + ";quit",
+                      netplay_args(launcher));
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(has(r.out, "netplay joined=lan:127.0.0.9:7777 with_password=0")) << r.out;
+    Picture open, after;
+    ASSERT_TRUE(open.load(modal));
+    ASSERT_TRUE(after.load(room));
+    EXPECT_GT(modal_title_pixels(open, 259, 287), 5000);
+    EXPECT_LT(leave_lobby_pixels(open), 100);
+    EXPECT_GT(leave_lobby_pixels(after), 3000) << "the room's lobby view";
+}
+
+TEST_F(NetplayScreensWindow, LockedLobbyJoinsThroughThePasswordPrompt) {
+    const std::string wrong = shot("netplay_password_wrong.png"),
+                      room = shot("netplay_password_room.png");
+    // The listed room's Join opens the prompt; a wrong password is refused in it, the right
+    // one takes the player into the room.
+    const Run r =
+        run(std::string(kToBrowse) +
+                "click:1035,199;wait:10;click:515,426;text:wrong;wait:2;click:551,476;wait:10;"
+                "shot:" +
+                wrong +
+                ";click:660,426;key:End;key:Backspace;key:Backspace;key:Backspace;key:Backspace;"
+                "key:Backspace;text:sesame;wait:2;click:551,502;wait:10;shot:" +
+                room + ";quit",
+            netplay_args(launcher), {{"VTR_TEST_HOST_LOCKED", "sesame"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(has(r.out, "netplay join_room=2")) << r.out;
+    EXPECT_TRUE(has(r.out, "netplay joined=lan:127.0.0.1:7790 with_password=1")) << r.out;
+    EXPECT_FALSE(has(r.out, "sesame")) << "the password is never printed";
+    Picture refused, after;
+    ASSERT_TRUE(refused.load(wrong));
+    ASSERT_TRUE(after.load(room));
+    EXPECT_GT(modal_title_pixels(refused, 354, 382), 5000);
+    EXPECT_GT(prompt_warn_pixels(refused), 100) << "Incorrect password.";
+    EXPECT_LT(leave_lobby_pixels(refused), 100);
+    EXPECT_GT(leave_lobby_pixels(after), 3000);
 }
 
 } // namespace
