@@ -329,23 +329,25 @@ bool runtime_slice_yield(void) {
     return take(trt().slice_budget);
 }
 
+// The flag calls note themselves last (they call nothing else), so that a quiet run keeps no
+// argument past the flag test.
 void arm_set_nzcv_sub(uint32_t a, uint32_t b, uint32_t result) {
-    note("arm_set_nzcv_sub", a, b, result);
     uint32_t f = g_cpu.cpsr & 0x0FFFFFFFu;
     if (result & 0x80000000u) f |= LIVE_CPSR_N;
     if (result == 0) f |= LIVE_CPSR_Z;
     if (a >= b) f |= LIVE_CPSR_C;
     if (((a ^ b) & (a ^ result)) & 0x80000000u) f |= LIVE_CPSR_V;
     g_cpu.cpsr = f;
+    note("arm_set_nzcv_sub", a, b, result);
 }
 
 void arm_set_nzc_logic(uint32_t result, uint32_t carry) {
-    note("arm_set_nzc_logic", result, carry);
     uint32_t f = g_cpu.cpsr & ~(uint32_t)(LIVE_CPSR_N | LIVE_CPSR_Z | LIVE_CPSR_C);
     if (result & 0x80000000u) f |= LIVE_CPSR_N;
     if (result == 0) f |= LIVE_CPSR_Z;
     if (carry) f |= LIVE_CPSR_C;
     g_cpu.cpsr = f;
+    note("arm_set_nzc_logic", result, carry);
 }
 
 uint8_t bus_read_u8_slow(uint32_t a) {
