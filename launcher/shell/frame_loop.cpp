@@ -297,6 +297,8 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     st.pad_nav_armed = false;
     launcher_boot_timing_mark("vui:imgui_gl_ready");
     launcher_pictures_load(&st.pictures, model);
+    const LauncherPictures& pics = st.pictures;
+    input_set_pictures({pics.pad, pics.pad_digital, pics.pad_analog, pics.fixed_controller});
     // A cover downloaded earlier is shown for disc games of that profile only.
     if (model->profile && lps_streq_ci(model->profile->id, "psx")) cover_show(model);
     vortiq_emoji_flags_load(asset("assets/img/flags.png").c_str());
@@ -415,6 +417,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     launcher_settings_services_teardown();
     launcher_mods_services_teardown();
     launcher_pickers_teardown();
+    input_set_pictures({});
     launcher_pictures_free(&st.pictures);
     cover_free();
     launcher_imgui_close();

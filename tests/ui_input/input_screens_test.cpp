@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "launcher/api/mod_provider.h"
+#include "launcher/api/peripheral.h"
 #include "launcher/input/bindings.h"
 #include "launcher/input/capture.h"
 #include "launcher/input/kb_adapters.h"
@@ -495,6 +497,307 @@ TEST(ControllerPanel, StripStepAndPanelWidth) {
     EXPECT_FALSE(controller_panel_halved(1000, 16, false));
 }
 
+TEST(ControllerPanel, StatusUnderConfigure) {
+    using S = PlayerStatus;
+    struct Case {
+        const char* name;
+        PlayerStatusInput in;
+        S want;
+    };
+    const Case cases[] = {
+        {"keyboard player", {0, false, false, 1, false, "nds"}, S::connected},
+        {"no source", {1, false, false, 0, false, "nds"}, S::not_assigned},
+        {"host's live pad", {0, true, true, 0, false, "nds"}, S::connected},
+        {"host's pad gone", {0, true, false, 2, true, "nds"}, S::not_assigned},
+        {"host owns only player 1", {1, true, false, 2, false, "nds"}, S::connected},
+        {"saturn pad without instance", {1, false, false, 2, false, "saturn"}, S::disconnected},
+        {"case ignored", {0, false, false, 2, false, "GameCube"}, S::disconnected},
+        {"wii pad with instance", {2, false, false, 2, true, "nintendowii"}, S::connected},
+        {"keyboard on a device console", {0, false, false, 1, false, "gcn"}, S::connected},
+        {"other consoles keep pads without instance",
+         {0, false, false, 2, false, "psx"},
+         S::connected},
+        {"no profile", {0, false, false, 2, false, nullptr}, S::connected},
+    };
+    for (const Case& c : cases) EXPECT_EQ(player_status(c.in), c.want) << c.name;
+}
+
+TEST(ControllerPanel, PadPictureByModeAndSource) {
+    struct Case {
+        bool analog_art, mode_list;
+        int source, mode, want;
+    };
+    const Case cases[] = {
+        {false, false, 2, 1, 0}, // one picture for every player
+        {true, false, 1, 1, 1},  // keyboard without pad modes plays the D-pad
+        {true, true, 1, 1, 2},   // with pad modes the keyboard follows its mode
+        {true, false, 2, 2, 1},  {true, false, 2, 1, 2}, {true, true, 0, 3, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(player_pad_picture(c.analog_art, c.mode_list, c.source, c.mode), c.want)
+            << c.analog_art << c.mode_list << c.source << c.mode;
+}
+
+TEST(FixedController, ChoiceClampedIntoTheList) {
+    const int32_t cases[][3] = {{7, 3, 2}, {-1, 3, 0}, {1, 3, 1}, {5, 0, 0}, {0, 1, 0}};
+    for (const auto& c : cases) EXPECT_EQ(fixed_choice_clamped(c[0], c[1]), c[2]) << c[0] << c[1];
+}
+
+TEST(ConfigPage, SectionsForEachHost) {
+    constexpr uint32_t src = kCfgSource, binds = kCfgBinds;
+    struct Case {
+        const char* name;
+        ConfigPageInput in;
+        uint32_t sections;
+        bool psx_tables, ps2_note, pad_profiles;
+    };
+    // host, pak, mouse, gyro, camera, hidden, zapper, shortcuts, player, source, profile, pads
+    const Case cases[] = {
+        {"DS keyboard player with camera mod and shortcuts",
+         {false, false, false, false, true, false, false, true, 0, 1, "nds", false},
+         src | kCfgCamera | binds | kCfgShortcuts,
+         false,
+         false,
+         false},
+        {"host's controller table replaces everything",
+         {true, true, true, true, true, false, true, true, 0, 1, "psx", true},
+         kCfgHostController,
+         false,
+         false,
+         false},
+        {"camera and motion only for player 1",
+         {false, false, false, true, true, false, false, false, 1, 2, "nds", false},
+         src | binds,
+         false,
+         false,
+         false},
+        {"mouse only for a keyboard player",
+         {false, false, true, true, false, false, false, false, 0, 2, "snes", false},
+         src | kCfgMotion | binds,
+         false,
+         false,
+         true},
+        {"mouse for keyboard",
+         {false, true, true, false, false, false, false, false, 0, 1, "n64", false},
+         src | kCfgPak | kCfgMouse | binds,
+         false,
+         false,
+         true},
+        {"hidden editors end the page before light gun and shortcuts",
+         {false, false, false, false, false, true, true, true, 0, 1, "nes", false},
+         src,
+         false,
+         false,
+         false},
+        {"ps2 gamepad without pad binds sees no bindings",
+         {false, false, false, false, false, false, true, true, 0, 2, "ps2", false},
+         src,
+         false,
+         false,
+         false},
+        {"ps2 keyboard without pad binds: binding table and note",
+         {false, false, false, false, false, false, false, false, 0, 1, "ps2", false},
+         src | binds,
+         false,
+         true,
+         false},
+        {"ps2 with pad binds: PlayStation tables",
+         {false, false, false, false, false, false, false, false, 0, 2, "ps2", true},
+         src | binds,
+         true,
+         true,
+         false},
+        {"psx: tables, light gun, shortcuts",
+         {false, false, false, false, false, false, true, true, 0, 2, "psx", false},
+         src | binds | kCfgZapper | kCfgShortcuts,
+         true,
+         false,
+         true},
+        {"no profile",
+         {false, false, false, false, false, false, false, false, 0, 0, nullptr, false},
+         src | binds,
+         false,
+         false,
+         false},
+    };
+    for (const Case& c : cases) {
+        const ConfigPagePlan plan = config_page_plan(c.in);
+        EXPECT_EQ(plan.sections, c.sections) << c.name;
+        EXPECT_EQ(plan.psx_tables, c.psx_tables) << c.name;
+        EXPECT_EQ(plan.ps2_note, c.ps2_note) << c.name;
+        EXPECT_EQ(plan.pad_profiles, c.pad_profiles) << c.name;
+    }
+}
+
+TEST(ConfigPage, DeadzoneSliderWidensAbove50) {
+    const int cases[][2] = {{0, 50}, {50, 50}, {51, 100}, {100, 100}, {-3, 50}};
+    for (const auto& c : cases) EXPECT_EQ(deadzone_slider_max(c[0]), c[1]) << c[0];
+}
+
+// A provider's feature list, recording each call.
+struct FakeFeatures {
+    struct Row {
+        int ok, enabled, camera;
+    };
+    std::vector<Row> rows;
+    std::vector<std::string> calls;
+    static FakeFeatures* of(void* ud) { return static_cast<FakeFeatures*>(ud); }
+    VortiqLauncherCModProvider table() {
+        VortiqLauncherCModProvider t{};
+        t.user_data = this;
+        t.feature_count = [](void* ud) {
+            of(ud)->calls.push_back("count");
+            return static_cast<int>(of(ud)->rows.size());
+        };
+        t.feature_get = [](void* ud, int i, VortiqLauncherCModFeature* out) {
+            FakeFeatures* f = of(ud);
+            f->calls.push_back("get " + std::to_string(i));
+            if (i < 0 || i >= static_cast<int>(f->rows.size()) || !f->rows[i].ok) return 0;
+            out->enabled = f->rows[i].enabled;
+            out->has_camera_bindings = f->rows[i].camera;
+            return 1;
+        };
+        return t;
+    }
+};
+
+TEST(ConfigPage, CameraFollowsTheFirstEnabledFeatureWithBindings) {
+    struct Case {
+        const char* name;
+        std::vector<FakeFeatures::Row> rows;
+        bool want;
+        size_t gets; // features looked at
+    };
+    const Case cases[] = {
+        {"none", {}, false, 0},
+        {"enabled without bindings", {{1, 1, 0}}, false, 1},
+        {"disabled with bindings", {{1, 0, 1}, {1, 1, 0}}, false, 2},
+        {"second feature", {{1, 1, 0}, {1, 1, 1}, {1, 1, 1}}, true, 2},
+        {"unreadable feature skipped", {{0, 1, 1}, {1, 1, 1}}, true, 2},
+    };
+    for (const Case& c : cases) {
+        FakeFeatures f;
+        f.rows = c.rows;
+        VortiqLauncherCModProvider t = f.table();
+        EXPECT_EQ(camera_feature_enabled(&t), c.want) << c.name;
+        EXPECT_EQ(f.calls.size(), c.gets + 1) << c.name;
+    }
+    FakeFeatures f;
+    f.rows = {{1, 1, 1}};
+    VortiqLauncherCModProvider t = f.table();
+    t.feature_get = nullptr;
+    EXPECT_FALSE(camera_feature_enabled(&t));
+    EXPECT_TRUE(f.calls.empty()) << "a provider without its get slot is never asked";
+    EXPECT_FALSE(camera_feature_enabled(nullptr));
+}
+
+TEST(ConfigPage, MotionMeterFindsPlayerOnesPad) {
+    const LauncherGamepad pads[3] = {pad(6, "A", "aa"), pad(7, "B", "bb"), pad(8, "C", "")};
+    struct Case {
+        const char* name;
+        int32_t remembered; // instance + 1
+        const char* guid;
+        int want;
+    };
+    const Case cases[] = {
+        {"by GUID without instance", 0, "bb", 1},
+        {"no instance, no GUID", 0, "", -1},
+        {"instance first", 9, "bb", 1},
+        {"instance without GUID", 9, "", 2},
+        {"instance beats a later GUID", 8, "bb", 1},
+        {"nothing matches", 21, "zz", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gyro_pad_index(pads, 3, c.remembered, c.guid), c.want) << c.name;
+    EXPECT_EQ(gyro_pad_index(nullptr, 0, 7, "aa"), -1);
+    const float outputs[][3] = {
+        {0, 1, 0}, {1, 1, -128}, {-2, 2, 512}, {20, 4, -1536}, {-20, 4, 1536}};
+    for (const auto& o : outputs) EXPECT_FLOAT_EQ(gyro_output(o[0], o[1]), o[2]) << o[0];
+}
+
+// 24 key labels of a PlayStation player, primary and alternate.
+struct PsxKeys {
+    char keys[kPsxBindButtons][32] = {};
+    char alternates[kPsxBindButtons][32] = {};
+    PsxKeys() {
+        for (int i = 0; i < kPsxBindButtons; ++i) {
+            std::snprintf(keys[i], 32, "K%d", i);
+            std::snprintf(alternates[i], 32, "(unbound)");
+        }
+    }
+};
+
+TEST(PsxTables, GridReadsTheOrderColumnByColumn) {
+    const int want[8][3] = {{0, 6, 8},    {1, 5, 9},    {2, 7, 10},   {3, 4, 11},
+                            {16, 20, 14}, {17, 21, 15}, {18, 22, 12}, {19, 23, 13}};
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(psx_bind_cell(r, c), want[r][c]) << r << "," << c;
+    EXPECT_EQ(psx_bind_cell(8, 0), -1);
+    EXPECT_EQ(psx_bind_cell(0, 3), -1);
+}
+
+TEST(PsxTables, DuplicateKeysNameTheOtherActions) {
+    PsxKeys k;
+    const char* const names[kPsxBindButtons] = {
+        "Up",  "Down", "Left", "Right", "Triangle", "Circle", "Cross", "Square",
+        "L1",  "L2",   "R1",   "R2",    "L3",       "R3",     "Start", "Select",
+        "LSU", "LSD",  "LSL",  "LSR",   "RSU",      "RSD",    "RSL",   "RSR"};
+    std::snprintf(k.alternates[2], 32, "K2"); // Left holds K2 in both slots
+    std::snprintf(k.alternates[9], 32, "K2"); // and L2's alternate too
+    EXPECT_EQ(psx_key_uses(k.keys, k.alternates, "K2"), 3);
+    EXPECT_EQ(psx_key_uses(k.keys, k.alternates, "K3"), 1);
+    EXPECT_EQ(psx_key_uses(k.keys, k.alternates, "(unbound)"), 0) << "unbound never counts";
+    EXPECT_EQ(psx_key_uses(k.keys, k.alternates, ""), 0);
+    EXPECT_EQ(psx_also_bound(k.keys, k.alternates, names, 2, 0), "Left, L2");
+    EXPECT_EQ(psx_also_bound(k.keys, k.alternates, names, 2, 1), "Left, L2");
+    EXPECT_EQ(psx_also_bound(k.keys, k.alternates, names, 9, 1), "Left");
+    EXPECT_EQ(psx_also_bound(k.keys, k.alternates, names, 3, 0), "");
+    EXPECT_EQ(psx_also_bound(k.keys, k.alternates, names, 5, 1), "") << "an unbound slot";
+    EXPECT_EQ(psx_also_bound(k.keys, k.alternates, names, 24, 0), "");
+    // One key everywhere: the list stops before a name that would pass 159 characters.
+    for (int i = 0; i < kPsxBindButtons; ++i) std::snprintf(k.keys[i], 32, "Q");
+    const char* const long_names[kPsxBindButtons] = {"Action number zero",
+                                                     "Action number one",
+                                                     "Action number two",
+                                                     "Action number three",
+                                                     "Action number four",
+                                                     "Action number five",
+                                                     "Action number six",
+                                                     "Action number seven",
+                                                     "Action number eight",
+                                                     "Action number nine",
+                                                     "Action number ten",
+                                                     "A11",
+                                                     "A12",
+                                                     "A13",
+                                                     "A14",
+                                                     "A15",
+                                                     "A16",
+                                                     "A17",
+                                                     "A18",
+                                                     "A19",
+                                                     "A20",
+                                                     "A21",
+                                                     "A22",
+                                                     "A23"};
+    const std::string list = psx_also_bound(k.keys, k.alternates, long_names, 0, 0);
+    EXPECT_LE(list.size(), 159u);
+    EXPECT_EQ(list.rfind("Action number eight"), list.size() - 19) << list;
+}
+
+TEST(PsxTables, ClickWaitsForTheHeldButton) {
+    struct Case {
+        bool capturing, known, at_rest, want;
+    };
+    const Case cases[] = {{true, true, false, true},
+                          {true, true, true, false},
+                          {true, false, false, false},
+                          {false, true, false, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(psx_release_wait(c.capturing, c.known, c.at_rest), c.want)
+            << c.capturing << c.known << c.at_rest;
+}
+
 using Screen = std::function<void(LauncherModel*, const LauncherTheme&)>;
 const std::pair<const char*, Screen> kScreens[] = {
     {"hotkeys", [](LauncherModel* m, const LauncherTheme& t) { panel_hotkeys_draw(m, &t); }},
@@ -512,6 +815,26 @@ const std::pair<const char*, Screen> kScreens[] = {
          }
          draw_player_card(m, t, 8, 300);
          draw_player_panel(m, t, -1, 300);
+     }},
+    {"PlayStation tables",
+     [](LauncherModel* m, const LauncherTheme& t) { draw_psx_binding_tables(m, t); }},
+    {"motion section",
+     [](LauncherModel* m, const LauncherTheme& t) {
+         if (m) draw_motion_section(m, t);
+     }},
+    {"camera section",
+     [](LauncherModel* m, const LauncherTheme& t) {
+         if (m) draw_camera_section(m, t);
+     }},
+    {"pad profile buttons",
+     [](LauncherModel* m, const LauncherTheme&) {
+         if (m)
+             for (bool on : {false, true}) draw_pad_profile_buttons(m, 0, on);
+     }},
+    {"fixed controller",
+     [](LauncherModel* m, const LauncherTheme& t) {
+         if (const VortiqLauncherCFixedController* fc = m ? m->host.fixed_controller : nullptr)
+             draw_fixed_controller(*fc, t, 320);
      }},
     {"source list",
      [](LauncherModel* m, const LauncherTheme&) {
@@ -598,6 +921,19 @@ const CapturePads kRecordingPads{
     },
 };
 
+// The host's fixed controller, recording each call of its microphone test.
+std::vector<std::string>& mic_calls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+void mic_test(void*, int32_t op, int32_t choice, VortiqLauncherCMicTestStatus* out) {
+    mic_calls().push_back(std::to_string(op) + ":" + std::to_string(choice));
+    out->running = 1;
+    out->level = 2.0f; // past the top: the bar clamps
+    std::snprintf(out->message, sizeof out->message, "%s", "Speak now %s");
+}
+const char* const kMicLabels[3] = {"Built-in", "Headset", nullptr};
+
 // What a host may hand the input screens, all of it, and each piece that may be missing.
 struct Tables {
     CapturePads pads = kRecordingPads;
@@ -607,7 +943,20 @@ struct Tables {
     const int32_t* shortcut_pads = kShortcutPads;
     const char* const* extra_labels = kExtraLabels;
     bool defaults_given = true;
+    FakeFeatures features;
+    VortiqLauncherCModProvider provider = features.table();
+    int32_t mic_choice = 7, mic_boost = 44;
+    VortiqLauncherCFixedController fixed{0,           "Microphone", "Plugged in", "Speak to test",
+                                         nullptr,     "Device",     kMicLabels,   3,
+                                         &mic_choice, nullptr,      mic_test,     &mic_boost};
     void attach(VortiqLauncherCConfig& c) {
+        features.rows = {{1, 0, 1}, {1, 1, 1}};
+        c.mod_provider = &provider;
+        c.fixed_controller = &fixed;
+        c.mouse_offered = 1;
+        c.gyro_offered = 1;
+        c.zapper_offered = 1;
+        c.pak_port_count = 1;
         c.host_owns_bindings = 1;
         c.host_shortcut_labels = shortcut_labels;
         c.host_shortcut_count = 2;
@@ -645,11 +994,20 @@ const std::pair<const char*, void (*)(Tables&)> kRemovals[] = {
     {"pad button mask", [](Tables& t) { t.pads.button_mask = nullptr; }},
     {"pad rest", [](Tables& t) { t.pads.at_rest = nullptr; }},
     {"polled pads", [](Tables& t) { t.pads.polled = nullptr; }},
+    {"feature count", [](Tables& t) { t.provider.feature_count = nullptr; }},
+    {"feature get", [](Tables& t) { t.provider.feature_get = nullptr; }},
+    {"mod provider", [](Tables& t) { t.provider = VortiqLauncherCModProvider{}; }},
+    {"microphone test", [](Tables& t) { t.fixed.test = nullptr; }},
+    {"device choices", [](Tables& t) { t.fixed.choice_labels = nullptr; }},
+    {"current device", [](Tables& t) { t.fixed.current_choice = nullptr; }},
+    {"microphone boost", [](Tables& t) { t.fixed.mic_boost_db = nullptr; }},
+    {"fixed controller title", [](Tables& t) { t.fixed.title = nullptr; }},
 };
 
-const char* const kProfiles[] = {
-    "NINTENDO DS",   "", "PLAYSTATION", "GAME BOY", "GAME BOY ADVANCE", "NINTENDO 64",
-    "SUPER NINTENDO"};
+const char* const kProfiles[] = {"NINTENDO DS",      "",
+                                 "PLAYSTATION",      "GAME BOY",
+                                 "GAME BOY ADVANCE", "NINTENDO 64",
+                                 "SUPER NINTENDO",   "PLAYSTATION 2"};
 
 // A working folder and a profiles folder of the test's own.
 class InputScreens : public testing::Test {
@@ -707,6 +1065,8 @@ TEST_F(InputScreens, DrawHeadlessOverHostConfigurations) {
     draw_all(nullptr, "no model");
     // The fake pad queries were reached: the table asked whether the player's pad rests.
     EXPECT_NE(std::find(pad_calls().begin(), pad_calls().end(), "at_rest"), pad_calls().end());
+    // The fixed controller's test was polled with its clamped choice.
+    EXPECT_NE(std::find(mic_calls().begin(), mic_calls().end(), "0:2"), mic_calls().end());
 }
 
 bool window_named(const char* part) {

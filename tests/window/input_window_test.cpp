@@ -14,12 +14,16 @@ using namespace play_road;
 
 namespace {
 
-// Where the page puts its controls, in logical units of the 1024 x 700 window: the binding
-// buttons of rows Up and A, and Auto Map All.
+// Where the page puts its controls, in logical units of the 1024 x 700 window, with the camera
+// controls mod off so the bindings sit right under the device section: the binding buttons of
+// rows Up and A, and Auto Map All; the deadzone slider's two ends.
 struct Point {
     int x, y;
 };
-constexpr Point kUpBinding{197, 199}, kABinding{451, 237}, kAutoMap{107, 365};
+constexpr Point kUpBinding{197, 365}, kABinding{451, 403}, kAutoMap{107, 531};
+constexpr Point kDeadzoneLow{140, 239}, kDeadzoneHigh{362, 239};
+// With the camera controls on (the DS host's default): the keyboard key of "Look up".
+constexpr Point kLookUpKey{531, 421};
 
 std::string click(Point p) {
     return "click:" + std::to_string(p.x) + "," + std::to_string(p.y) + ";wait:2;";
@@ -40,9 +44,13 @@ const std::vector<int> kDsPads = {12, 13, 14, 15, 1, 2, 3, 4, 10, 11, 7, 5};
 
 class ControllerPage : public PlayRoad {
 public:
+    void SetUp() override {
+        PlayRoad::SetUp();
+        write_text(ini(), "zenko_controls=false\n");
+    }
     fs::path ini() const { return appdata / "VantarisVortiq" / "mods.ini"; }
     // Player 1 starts on the keyboard (the host's default source is a gamepad).
-    void keyboard_player() { write_text(ini(), "player_src=1\n"); }
+    void keyboard_player() { write_text(ini(), "player_src=1\nzenko_controls=false\n"); }
     std::string page(const std::string& steps) {
         return std::string(kSize) + "wait:3;view:controller;wait:3;" + steps + "quit";
     }
@@ -110,7 +118,45 @@ TEST_F(ControllerPage, EscapeStopsAutoMap) {
     // No binding button waits in the accent colour any more.
     Picture p;
     ASSERT_TRUE(load_png(png, &p)) << out;
-    EXPECT_EQ(p.count(40, 180, 800, 330, rgb(ds().accent), 30), 0);
+    EXPECT_EQ(p.count(40, 346, 800, 496, rgb(ds().accent), 30), 0);
+}
+
+// The device section's deadzone slider follows a click along it, from its empty left end.
+TEST_F(ControllerPage, DeadzoneSliderFollowsAClick) {
+    keyboard_player();
+    const std::string before = shot("controller_deadzone_0.png"),
+                      after = shot("controller_deadzone_high.png");
+    ASSERT_EQ(
+        run(page("shot:" + before + ";" + click(kDeadzoneHigh) + "wait:3;shot:" + after + ";")), 0)
+        << out;
+    // The slider's grab (Dear ImGui's own blue) moves from the left end to the right.
+    auto grab = [](const std::string& png, Point at) {
+        Picture p;
+        EXPECT_TRUE(load_png(png, &p));
+        return p.count(at.x - 10, at.y - 12, at.x + 10, at.y + 12, Rgb{61, 133, 224}, 40);
+    };
+    EXPECT_GT(grab(before, kDeadzoneLow), 40);
+    EXPECT_EQ(grab(before, kDeadzoneHigh), 0);
+    EXPECT_EQ(grab(after, kDeadzoneLow), 0);
+    EXPECT_GT(grab(after, kDeadzoneHigh), 40);
+}
+
+// With the DS host's camera controls mod on, the page holds its 3D camera rows: clicking a
+// row's key waits for a key in the accent colour.
+TEST_F(ControllerPage, CameraRowWaitsForAKey) {
+    write_text(ini(), "player_src=1\n");
+    const std::string idle = shot("controller_camera.png"),
+                      waiting = shot("controller_camera_wait.png");
+    ASSERT_EQ(run(page("shot:" + idle + ";" + click(kLookUpKey) + "shot:" + waiting + ";")), 0)
+        << out;
+    auto accent = [](const std::string& png) {
+        Picture p;
+        EXPECT_TRUE(load_png(png, &p));
+        return p.count(kLookUpKey.x - 120, kLookUpKey.y - 12, kLookUpKey.x + 120, kLookUpKey.y + 12,
+                       rgb(ds().accent), 30);
+    };
+    EXPECT_EQ(accent(idle), 0);
+    EXPECT_GT(accent(waiting), 1000);
 }
 
 // The settings page's INPUT card holds the DS host's one input option.

@@ -109,8 +109,9 @@ void draw_binding_table(LauncherModel* m, const LauncherTheme& th) {
     BindingTableInput in{};
     in.host_owned = host_owned;
     in.key_slots = m->profile ? m->profile->key_slots : 1;
-    // CALL SITE: the profile's pad-binding flag and button layout, once profiles carry them.
-    in.pad_flag = false;
+    // The profile's map-all flag is the one that says it binds pads beside the keys.
+    in.pad_flag = m->profile && m->profile->map_all;
+    // CALL SITE: a profile's button layout, once the profile records carry one.
     in.gamepad_source = m->settings.source[p] == 2;
     in.gba = m->profile && m->profile->id && std::strcmp(m->profile->id, "gba") == 0;
     in.buttons = buttons;

@@ -48,6 +48,24 @@ bool controller_panel_halved(float available, float medium, bool beside_other) {
     return beside_other && available >= 600 + medium;
 }
 
+PlayerStatus player_status(const PlayerStatusInput& in) {
+    if (in.player == 0 && in.host_source)
+        return in.host_live ? PlayerStatus::connected : PlayerStatus::not_assigned;
+    static const char* const kDeviceConsoles[] = {"saturn",      "sega saturn", "wii",
+                                                  "nintendowii", "gamecube",    "gcn"};
+    bool device_console = false;
+    for (const char* id : kDeviceConsoles) device_console |= lps_streq_ci(in.profile, id) != 0;
+    // These consoles keep a pad by its instance: without one the pad is gone.
+    if (device_console && in.source == 2 && !in.remembered) return PlayerStatus::disconnected;
+    return in.source != 0 ? PlayerStatus::connected : PlayerStatus::not_assigned;
+}
+
+int player_pad_picture(bool analog_art, bool mode_list, int source, int pad_mode) {
+    if (!analog_art) return 0;
+    if (source == 1 && !mode_list) return 1;
+    return pad_mode == 2 ? 1 : 2;
+}
+
 void draw_dot(bool on, const VezColor& on_colour, const VezColor& off_colour) {
     const ImVec2 p = ImGui::GetCursorScreenPos();
     const float h = ImGui::GetTextLineHeight();
@@ -108,12 +126,35 @@ void source_combo(LauncherModel* m, int p, float width) {
     }
 }
 
-bool connected(const LauncherModel* m, int p) { return m->settings.source[p] != 0; }
+PlayerStatus status_of(const LauncherModel* m, int p, bool device_rule) {
+    PlayerStatusInput in{};
+    in.player = p;
+    // CALL SITE: the host's ownership of player 1's source and its pad's liveness, once the
+    // host input-controls table lands.
+    in.source = m->settings.source[p];
+    in.remembered = m->settings.device_slot[p] > 0;
+    in.profile = device_rule && m->profile ? m->profile->id : nullptr;
+    return player_status(in);
+}
 
-void status(const LauncherTheme& theme, bool on) {
+const char* status_text(PlayerStatus s) {
+    return launcher_i18n_text(s == PlayerStatus::connected      ? "connected"
+                              : s == PlayerStatus::disconnected ? "disconnected"
+                                                                : "not assigned");
+}
+
+void status(const LauncherTheme& theme, PlayerStatus s) {
+    const bool on = s == PlayerStatus::connected;
     draw_dot(on, theme.good, theme.text_muted);
-    ImGui::TextColored(v4(on ? theme.good : theme.text_muted), "%s",
-                       launcher_i18n_text(on ? "connected" : "not assigned"));
+    ImGui::TextColored(v4(on ? theme.good : theme.text_muted), "%s", status_text(s));
+}
+
+const LauncherTexture& player_picture(const LauncherModel* m, int p) {
+    const InputPictures& pics = input_pictures();
+    const char* analog = m->profile ? m->profile->pad_art_analog : nullptr;
+    const int which = player_pad_picture(analog && analog[0], has_mode_list(m),
+                                         m->settings.source[p], m->settings.pad_mode[p]);
+    return which == 0 ? pics.pad : which == 1 ? pics.pad_digital : pics.pad_analog;
 }
 
 // A keyboard player on a profile without its own pad modes plays the D-pad.
@@ -134,11 +175,13 @@ void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int p, float
         const bool wide = a >= 480;
         const float rw = wide ? a - 150 : a;
         const bool typed = m->host.pad_modes_offered;
+        const float top = ImGui::GetCursorPosY();
         if (wide) {
-            ImGui::Dummy(ImVec2(132, 86));
+            image_fit_centered(player_picture(m, p), 132, 86, 132);
             ImGui::SameLine(132 + 18);
             ImGui::BeginGroup();
         } else {
+            image_fit_centered(player_picture(m, p), 120, 78, a);
             ImGui::Dummy(ImVec2(0, 6));
         }
         if (typed) {
@@ -180,12 +223,16 @@ void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int p, float
             launcher_model_open_config(m, p);
         ImGui::SameLine(0, wide ? 16 : s);
         ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (32 - ImGui::GetTextLineHeight()) / 2);
-        status(theme, connected(m, p));
+        status(theme, status_of(m, p, false));
         if (p < launcher_model_pak_ports(m)) {
             ImGui::Dummy(ImVec2(0, 6));
             pak_kind_picker(m, p, rw);
         }
-        if (wide) ImGui::EndGroup();
+        if (wide) {
+            ImGui::EndGroup();
+            const float below = top + 86 - ImGui::GetCursorPosY();
+            if (below > 0) ImGui::Dummy(ImVec2(0, below));
+        }
         ImGui::PopID();
     }
     ImGui::EndChild();
@@ -200,6 +247,10 @@ void draw_player_panel(LauncherModel* m, const LauncherTheme& theme, int p, floa
         title(m, p);
         ImGui::PushID(p);
         const float a = ImGui::GetContentRegionAvail().x, s = theme.spacing_sm;
+        if (!m->host.disc_prepare_fn || player_picture(m, p).id) {
+            image_fit_centered(player_picture(m, p), 120, 78, a);
+            ImGui::Dummy(ImVec2(0, 6));
+        }
         if (m->host.pad_modes_offered && m->host.pad_mode_choice &&
             !launcher_model_source_is_pointer(m->settings.source[p])) {
             PadModeOpt opts[kPadModeOptionsMax];
@@ -251,13 +302,12 @@ void draw_player_panel(LauncherModel* m, const LauncherTheme& theme, int p, floa
         if (ImGui::Button(launcher_i18n_text("Configure"), ImVec2((a - s) / 2, 32)))
             launcher_model_open_config(m, p);
         ImGui::SameLine(0, s);
-        const bool on = connected(m, p);
-        const char* text = launcher_i18n_text(on ? "connected" : "not assigned");
-        const float tw = ImGui::CalcTextSize(text).x;
+        const PlayerStatus st = status_of(m, p, true);
+        const float tw = ImGui::CalcTextSize(status_text(st)).x;
         ImGui::SetCursorPosX(ImGui::GetCursorPosX() +
                              std::max(0.0f, ((a - s) / 2 - (tw + 18)) / 2));
         ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (32 - ImGui::GetTextLineHeight()) / 2);
-        status(theme, on);
+        status(theme, st);
         if (p < launcher_model_pak_ports(m)) {
             ImGui::Dummy(ImVec2(0, 6));
             pak_kind_picker(m, p, a);
@@ -270,11 +320,18 @@ void draw_player_panel(LauncherModel* m, const LauncherTheme& theme, int p, floa
 void panel_controller_draw(LauncherModel* m, const LauncherTheme* theme_ptr) {
     if (!m || !theme_ptr) return;
     const LauncherTheme& theme = *theme_ptr;
+    if (m->host.peripherals_panel) {
+        draw_peripherals(m, theme);
+        return;
+    }
     const int port = draw_player_strip(m, theme);
     const float a = ImGui::GetContentRegionAvail().x, md = theme.spacing_md;
-    // CALL SITE: the host's fixed-controller card replaces the player here once its record is
-    // in the host interface.
-    if (launcher_model_dashboard_tabbed(m)) {
+    if (const VortiqLauncherCFixedController* fc = launcher_model_fixed_controller(m, port)) {
+        ImGui::Dummy(ImVec2(0, theme.spacing_sm));
+        const bool halved = !launcher_model_dashboard_tabbed(m) &&
+                            controller_panel_halved(a, md, port < launcher_model_pak_ports(m));
+        draw_fixed_controller(*fc, theme, halved ? (a - md) / 2 : a);
+    } else if (launcher_model_dashboard_tabbed(m)) {
         // As tall as the card, so the panels composed below it stay in view.
         if (ImGui::BeginChild("pc_tab", ImVec2(a, 0), ImGuiChildFlags_AutoResizeY))
             draw_player_card(m, theme, port, a);

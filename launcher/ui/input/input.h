@@ -13,6 +13,7 @@
 #include <string>
 
 #include "launcher/api/gamepad.h"
+#include "launcher/shell/textures.h"
 #include "launcher/theme/theme.h"
 #include "launcher/ui/home/home.h"
 
@@ -55,6 +56,30 @@ int pad_mode_options(const LauncherModel* m, PadModeOpt* out);
 int player_strip_step(bool blocked, bool next, bool previous);
 // Whether the player's panel shares the row with the card beside it.
 bool controller_panel_halved(float available, float medium, bool beside_other);
+// The status under a player's Configure button.
+struct PlayerStatusInput {
+    int player;
+    bool host_source; // player 1's source is the host's
+    bool host_live;   // the host's selected pad is connected
+    int source;       // the player's source kind
+    bool remembered;  // the player has a remembered gamepad instance
+    const char* profile;
+};
+enum class PlayerStatus { connected, not_assigned, disconnected };
+PlayerStatus player_status(const PlayerStatusInput& in);
+// The picture a card or panel shows: 0 the pad, 1 the digital pad, 2 the analog pad.
+int player_pad_picture(bool analog_art, bool mode_list, int source, int pad_mode);
+// The host's controller that occupies a port, in place of the player's panel.
+void draw_fixed_controller(const struct VortiqLauncherCFixedController& fc,
+                           const LauncherTheme& theme, float width);
+// The stored device choice within the list, 0 for an empty one.
+int32_t fixed_choice_clamped(int32_t value, int32_t count);
+// The pictures the frame loop loaded for the player screens (zero textures when none).
+struct InputPictures {
+    LauncherTexture pad, pad_digital, pad_analog, fixed_controller;
+};
+void input_set_pictures(const InputPictures& pictures);
+const InputPictures& input_pictures();
 
 // --- Input source lists ------------------------------------------------------------------
 // The connected gamepads the lists offer; the shell's frame loop sets them each frame.
@@ -106,6 +131,75 @@ void draw_input_controls(LauncherModel* m, const LauncherTheme& theme);
 // --- Controller configuration page -------------------------------------------------------
 void panel_controller_config_draw(LauncherModel* m, const LauncherTheme* theme);
 void draw_controller_config_view(LauncherModel* m, const LauncherTheme& theme);
+
+// What decides which sections the page draws for its player.
+struct ConfigPageInput {
+    bool host_controller; // the host's input-controls table has its get and set callbacks
+    bool pak;             // the player's port has a controller pak
+    bool mouse_offered;   // the host supports a mouse
+    bool gyro_offered;    // the host supports gyro aiming
+    bool camera_feature;  // an enabled mod feature carries camera bindings
+    bool bindings_hidden; // the host hides the binding editors
+    bool zapper;          // the light gun is on
+    bool shortcuts;       // the host gives at least one shortcut and their labels
+    int player;           // 0-based
+    int source;           // the player's source kind
+    const char* profile;  // the profile id, may be null
+    bool pad_binds;       // the profile binds pads as well as keys
+};
+enum ConfigSection : uint32_t {
+    kCfgHostController = 1u << 0,
+    kCfgSource = 1u << 1,
+    kCfgPak = 1u << 2,
+    kCfgMouse = 1u << 3,
+    kCfgMotion = 1u << 4,
+    kCfgCamera = 1u << 5,
+    kCfgBinds = 1u << 6,
+    kCfgZapper = 1u << 7,
+    kCfgShortcuts = 1u << 8,
+};
+struct ConfigPagePlan {
+    uint32_t sections; // ConfigSection bits, drawn in the order of their values
+    bool psx_tables;   // the bindings section holds the PlayStation tables
+    bool ps2_note;     // the PlayStation 2's Escape note opens the bindings section
+    bool pad_profiles; // the device row offers the console's pad profile buttons
+};
+ConfigPagePlan config_page_plan(const ConfigPageInput& in);
+// The deadzone slider's top: 50, or 100 once the stored value is above 50.
+int deadzone_slider_max(int value);
+// The first feature the provider returns that is enabled and carries camera bindings; false
+// without the provider's feature slots.
+bool camera_feature_enabled(const struct VortiqLauncherCModProvider* provider);
+
+// The motion meter's pad for player 1: by remembered instance (instance + 1, 0 none) or GUID;
+// -1 when none of the polled pads is it.
+int gyro_pad_index(const LauncherGamepad* pads, int count, int32_t remembered, const char* guid);
+constexpr float kGyroOutputMax = 1536;
+// A reading in rad/s as the aim output the game sees, clamped to +-1536.
+float gyro_output(float reading, float sensitivity);
+// Player 1's motion section: sensitivity slider and the live meter.
+void draw_motion_section(LauncherModel* m, const LauncherTheme& theme);
+// The 3D camera bindings of the mod that carries them.
+void draw_camera_section(LauncherModel* m, const LauncherTheme& theme);
+// The SNES, N64 and PlayStation pad profile buttons of the device row and their dialogs.
+void draw_pad_profile_buttons(LauncherModel* m, int player, bool enabled);
+
+// --- PlayStation binding tables ----------------------------------------------------------
+// The bindings section on the PlayStation: the gamepad table for a gamepad with a GUID, else
+// the two-slot keyboard table.
+void draw_psx_binding_tables(LauncherModel* m, const LauncherTheme& theme);
+constexpr int kPsxBindButtons = 24;
+// The button of row r, column c of both 8 x 3 tables.
+int psx_bind_cell(int row, int column);
+// How often a bound key label occurs over the 48 key labels (none for "" and "(unbound)").
+int psx_key_uses(const char (*keys)[32], const char (*alternates)[32], const char* label);
+// The actions other than the cell (button, slot) that hold its label in any slot, by index,
+// once each, joined by ", " in a text of at most 159 characters (a name that would not fit
+// ends it).
+std::string psx_also_bound(const char (*keys)[32], const char (*alternates)[32],
+                           const char* const* names, int button, int slot);
+// A pad capture begun by a click waits for the release of what the click still holds.
+bool psx_release_wait(bool capturing, bool pad_known, bool at_rest);
 
 // --- Binding table and Auto Map ----------------------------------------------------------
 // The bindings section of the page for the selected player.
