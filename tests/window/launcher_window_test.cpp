@@ -371,9 +371,9 @@ TEST_F(LauncherWindow, SaveAndSystemPanelsChooseThroughTheInWindowBrowser) {
     const LauncherTheme theme = launcher_theme_for_game("gamecube");
     Picture d, i, c, b, g;
     ASSERT_TRUE(d.load(dash) && i.load(imported) && c.load(cleared) && b.load(bad) && g.load(good));
-    // The save panel's host card in the right column, under the controller panel: its "Card 1"
-    // and "No card" lines.
-    EXPECT_GT(d.count(455, 345, 560, 395, rgb(theme.text), 60), 20) << "no save panel";
+    // The save panel's host card in the right column, under the controller panel and the room
+    // of its pad picture: its "Card 1" and "No card" lines.
+    EXPECT_GT(d.count(455, 430, 560, 480, rgb(theme.text), 60), 20) << "no save panel";
     // The status line under the save row: the import's, then the clear's.
     EXPECT_GT(i.count(48, 580, 260, 600, rgb(theme.text), 60), 20);
     EXPECT_GT(c.count(48, 580, 260, 600, rgb(theme.text), 60), 20);
