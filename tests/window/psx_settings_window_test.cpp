@@ -1,11 +1,14 @@
 // The PlayStation settings tabs of a real launcher window, built from the test host's mod
 // catalog and driven by the automation script: the General page's cards and headed group,
 // the Display page's cards, "Best" storing its values in the catalog and the settings, and a
-// mod option's binding row capturing a key, by script and (natively) by real X input.
+// mod option's binding row capturing a key, by script and (natively) by real X input; the
+// controller page's keyboard table marks a key bound twice and (natively) clears one on a right
+// click.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -126,7 +129,59 @@ TEST(PsxSettingsWindow, BindingRowCapturesTheNextKeyAndEscapeCancels) {
         << "the button does not say it captures";
 }
 
+// The controller page's keyboard table in the 1100 x 720 window: the primary and alternate
+// keys of Cross and the primary key of L1.
+const char* const kCrossAlternate = "697,365";
+constexpr int kL1X = 943, kL1Y = 365;
+
+std::string keybinds_line(const PsxRun& psx, const char* input) {
+    std::istringstream in(read_text_lf(psx.dir.path() / "keybinds.ini"));
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(input, 0) == 0) return line; // player 1's section comes first
+    return "";
+}
+
+TEST(PsxSettingsWindow, KeyboardTableMarksAKeyBoundTwice) {
+    PsxRun psx;
+    const std::string before = psx.shot("psx_keys.png"), after = psx.shot("psx_keys_twice.png");
+    const std::string out =
+        psx.run(std::string("size:1100x720;wait:3;view:controller;wait:4;") + "shot:" + before +
+                ";click:" + kCrossAlternate + ";wait:3;key:Q;wait:4;shot:" + after + ";quit");
+    // Cross keeps X and takes L1's Q as its alternate.
+    EXPECT_EQ(keybinds_line(psx, "cross "), "cross     = X, Q") << out;
+    Picture a, b;
+    ASSERT_TRUE(a.load(before) && b.load(after)) << out;
+    const Rgb warn = rgb(launcher_theme_for_game("psx").warn);
+    auto l1 = [&](const Picture& p) {
+        return p.count(kL1X - 40, kL1Y - 12, kL1X + 40, kL1Y + 12, warn, 40);
+    };
+    EXPECT_EQ(l1(a), 0);
+    EXPECT_GT(l1(b), 15) << "L1's Q is not marked as bound twice";
+}
+
 #ifndef _WIN32
+// Real X input: a right click on L1's key clears it.
+TEST(PsxSettingsWindow, KeyboardTableRightClickClearsAKey) {
+    if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs xdotool and a display";
+    PsxRun psx;
+    std::string out;
+    std::thread host([&] { out = psx.run("size:1100x720;wait:3;view:controller;wait:250;quit"); });
+    const std::string id = x_find_window("--name 'Vantaris PS - Launcher'");
+    bool driven = false;
+    if (!id.empty()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const std::string cmd = "xdotool windowfocus --sync " + id + " mousemove --window " + id +
+                                " " + std::to_string(kL1X) + " " + std::to_string(kL1Y) +
+                                " sleep 0.3 click 3 sleep 0.3";
+        driven = std::system(cmd.c_str()) == 0;
+    }
+    host.join();
+    ASSERT_FALSE(id.empty()) << "no launcher window";
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(keybinds_line(psx, "l1 "), "l1        = None") << out;
+}
+
 // Real X input: xdotool moves the pointer to the first entry, clicks and presses G.
 TEST(PsxSettingsWindow, BindingRowTakesARealKeyPress) {
     if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
