@@ -232,3 +232,16 @@ TEST(NetworkSettingsForm, CancelPutsBackTheAddressTheFormStartedFrom) {
 }
 
 } // namespace
+
+namespace {
+TEST(HostLobbyPassword, OpeningTheModalWipesAnEarlierPasswordWhole) {
+    NetplayHost h;
+    NetplayState& s = np_state();
+    // An earlier, longer password behind a shorter one: the tail must go too.
+    plat_text_copy(s.host_password, "a much longer secret");
+    s.host_password[1] = '\0';
+    np_open_host_modal(h.m());
+    ASSERT_EQ(s.host_open, 1);
+    EXPECT_TRUE(wiped(s.host_password, sizeof s.host_password));
+}
+} // namespace

@@ -175,12 +175,13 @@ void draw_netplay_host_modal(LauncherModel* m, const LauncherTheme& theme) {
     ImGui::Spacing();
     np_label(theme.text_muted, "Password (optional)");
     ImGui::SetNextItemWidth(430);
-    ImGui::InputText("##host_password", s.host_password, sizeof s.host_password,
-                     ImGuiInputTextFlags_Password);
+    ImGui::InputText("##host_password", s.host_password, sizeof s.host_password, kNpSecretField);
+    const ImGuiID password_field = ImGui::GetItemID();
     ImGui::Spacing();
     if (ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) {
         s.host_open = 0;
         s.host_create_status[0] = '\0';
+        np_wipe_secret(s.host_password, sizeof s.host_password);
     }
     ImGui::SameLine();
     const bool disc_ok = launcher_model_netplay_disc_ok(m) != 0;
@@ -197,6 +198,7 @@ void draw_netplay_host_modal(LauncherModel* m, const LauncherTheme& theme) {
                                                          "netplay."));
     }
     if (s.host_create_status[0]) np_wrapped(theme.warn, s.host_create_status, 0);
+    if (!s.host_open) np_forget_secret_field(password_field);
     if (!s.host_open) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
 }

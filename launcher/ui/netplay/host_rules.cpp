@@ -112,7 +112,7 @@ void np_open_host_modal(LauncherModel* m) {
     np_refresh_host_ip(m);
     if (!m->lobby_title[0])
         plat_text_copy(m->lobby_title, (std::string(np_effective_name(m)) + "'s Lobby").c_str());
-    s.host_password[0] = '\0';
+    np_wipe_secret(s.host_password, sizeof s.host_password);
     s.host_error[0] = '\0';
     s.host_open = 1;
 }
@@ -195,7 +195,7 @@ bool np_create_lobby(LauncherModel* m, const char* settings_folder) {
     s.room_size_cache = players;
     s.host_create_status[0] = '\0';
     // The password went to the host; the launcher keeps no copy.
-    std::memset(s.host_password, 0, sizeof s.host_password);
+    np_wipe_secret(s.host_password, sizeof s.host_password);
     s.room_is_lan = lan || !(np->connected && np->connected(u) != 0);
     s.host_open = 0;
     return true;

@@ -26,7 +26,8 @@ void draw_netplay_join_direct_modal(LauncherModel* m, const LauncherTheme& theme
                      ImGuiInputTextFlags_CharsDecimal);
     ImGui::SetNextItemWidth(280);
     ImGui::InputText(launcher_i18n_text("Password (optional)"), s.join_password,
-                     sizeof s.join_password, ImGuiInputTextFlags_Password);
+                     sizeof s.join_password, kNpSecretField);
+    const ImGuiID password_field = ImGui::GetItemID();
     ImGui::Spacing();
     if (s.status[0]) np_wrapped(theme.warn, s.status, 520);
     if (ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) np_close_join_direct();
@@ -34,5 +35,6 @@ void draw_netplay_join_direct_modal(LauncherModel* m, const LauncherTheme& theme
     ImGui::BeginDisabled(!np_join_direct_enabled(m));
     if (ImGui::Button(launcher_i18n_text("Join Direct"), ImVec2(140, 0))) np_join_direct(m);
     ImGui::EndDisabled();
+    if (!s.join_direct_open) np_forget_secret_field(password_field);
     np_end_modal(s.join_direct_open != 0);
 }

@@ -19,11 +19,7 @@ struct JoinTexts {
     const char* failed;
 };
 
-void wipe_password() {
-    // volatile, so the clearing of a buffer that is not read again is not dropped.
-    volatile char* p = np_state().join_password;
-    for (size_t i = 0; i < sizeof np_state().join_password; ++i) p[i] = 0;
-}
+void wipe_password() { np_wipe_secret(np_state().join_password, sizeof np_state().join_password); }
 
 // A guest endpoint, then join_room; on success the room's kind, address and size. size_hint
 // is the lobby's maximum players (1 or less: the game's largest room of that kind).

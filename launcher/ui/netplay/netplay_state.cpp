@@ -33,3 +33,8 @@ void np_set_status_text(const char* format, const char* arg) {
     std::snprintf(line, sizeof line, format, arg ? arg : "");
     np_set_status(line);
 }
+
+void np_wipe_secret(char* buffer, size_t size) {
+    volatile char* p = buffer;
+    for (size_t i = 0; p && i < size; ++i) p[i] = 0;
+}

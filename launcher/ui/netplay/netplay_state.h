@@ -103,5 +103,7 @@ void np_reset_state();
 // launch hold compares.
 void np_frame_begin();
 void np_set_status(const char* text);
+// Zeroes a password buffer whole, in a way the compiler keeps.
+void np_wipe_secret(char* buffer, size_t size);
 // "format" with one text argument into the status line; the argument is never a format.
 void np_set_status_text(const char* format, const char* arg);

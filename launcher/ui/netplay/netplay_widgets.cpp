@@ -1,6 +1,7 @@
 // The small widgets every netplay screen draws with: coloured and wrapped texts, the mode
 // choice card, the country flag and the copyable read-only field.
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cstdio>
 #include <cstring>
@@ -151,4 +152,14 @@ void np_display_combo(LauncherModel* m) {
     }
     np_tooltip("Only changes your view. Other players can use a different size.");
     ImGui::Spacing();
+}
+
+void np_forget_secret_field(ImGuiID field) {
+    ImGuiInputTextState& st = ImGui::GetCurrentContext()->InputTextState;
+    if (field == 0 || st.ID != field) return;
+    if (ImGui::GetActiveID() == field) ImGui::ClearActiveID();
+    for (ImVector<char>* text : {&st.TextA, &st.TextToRevertTo, &st.CallbackTextBackup})
+        if (text->Data) np_wipe_secret(text->Data, static_cast<size_t>(text->Size));
+    st.TextLen = 0;
+    st.ClearFreeMemory();
 }

@@ -1,5 +1,7 @@
 // Text helpers the netplay screens share; not part of the area's interface.
 #pragma once
+#include <imgui.h>
+
 #include "launcher/theme/theme.h"
 
 // Text as it is (never a format) in a colour; np_label translates its key first.
@@ -17,3 +19,8 @@ void np_end_modal(bool open);
 // "Your display##netplay_view" over the host's display layouts, when it has more than one.
 struct LauncherModel;
 void np_display_combo(LauncherModel* m);
+// Password fields: masked, and no undo history of what was typed.
+constexpr ImGuiInputTextFlags kNpSecretField =
+    ImGuiInputTextFlags_Password | ImGuiInputTextFlags_NoUndoRedo;
+// Once its modal closes, the edit copies Dear ImGui keeps of a password field are zeroed.
+void np_forget_secret_field(ImGuiID field);
