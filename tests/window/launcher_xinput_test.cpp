@@ -45,6 +45,7 @@ public:
     std::vector<std::pair<std::string, std::string>> env; // further variables for the host
     std::string script_start;                             // commands before the first shot
     int input_frames = 120;                               // frames between the two shots
+    bool netplay = false; // the host offers the tests' fake netplay table
 
     void SetUp() override {
         if (!fs::exists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed";
@@ -77,6 +78,7 @@ public:
         // A title of its own, so other window tests on the display are never the target.
         title = "Launcher input test " + std::to_string(plat_process_id());
         s.args = {s.program, dir.path().string(), "-", "", title};
+        if (netplay) s.args.insert(s.args.begin() + 1, "--netplay");
         s.output_path = (dir.path() / "host.txt").string();
         s.working_dir = dir.path().string(); // no game file remembered from another test
         std::string why;
@@ -181,6 +183,36 @@ TEST_F(LauncherXInput, TheSystemPanelTakesABiosChosenByPointerAndKeyboard) {
     const std::string out = finish();
     EXPECT_NE(out.find("bios=" + (fixtures / "good.bin").string() + "\n"), std::string::npos)
         << out;
+}
+
+TEST_F(LauncherXInput, JoinDirectTakesAnAddressTypedOnTheKeyboard) {
+    netplay = true;
+    // From the mode page's LAN card to the browser's Join Direct modal.
+    script_start =
+        "size:1100x868;wait:20;view:netplay_mode;wait:5;click:200,280;wait:10;"
+        "click:980,806;";
+    input_frames = 300;
+    start();
+    auto click = [&](int x, int y) {
+        run_tool(dir, {"mousemove", "--window", window, std::to_string(x), std::to_string(y),
+                       "click", "1"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    };
+    // The fixture has no fonts folder, so Dear ImGui's own font sets the modal's layout.
+    click(437, 464); // the Host IP field, "127.0.0.1"
+    run_tool(dir, {"windowfocus", "--sync", window});
+    run_tool(dir, {"key", "End", "key", "--repeat", "12", "--delay", "30", "BackSpace"});
+    run_tool(dir, {"type", "--delay", "40", "10.1.2.3"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    click(503, 598); // "Join Direct"
+    const std::string out = finish();
+    EXPECT_NE(out.find("netplay joined=lan:10.1.2.3:7777 with_password=0"), std::string::npos)
+        << out;
+    Picture after;
+    ASSERT_TRUE(after.load(dir.path() / "after.png"));
+    // The room's lobby view: the red "Leave Lobby" (0.72, 0.20, 0.24) of its footer, under the
+    // dimming of the "Game ROM needed" modal (this host has no game chosen).
+    EXPECT_GT(after.count(26, 786, 172, 827, {191, 105, 111}, 30), 3000);
 }
 
 // The desktop's own dialog where one can run (zenity): the picker self-test and the game

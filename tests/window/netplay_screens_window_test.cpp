@@ -48,8 +48,9 @@ public:
         std::string out;
     };
 
-    Run run(const std::string& script, std::vector<std::string> args,
-            const std::vector<std::pair<const char*, const char*>>& env = {}) {
+    // Starts the test host with the script; 0 when it did not start.
+    uint32_t start(const std::string& script, std::vector<std::string> args,
+                   const std::vector<std::pair<const char*, const char*>>& env = {}) {
         std::vector<PlatEnvSaved> saved;
         for (const char* v : kLauncherVariables) {
             saved.push_back(plat_env_save(v));
@@ -72,12 +73,21 @@ public:
         std::string why;
         const bool started = plat_process_start(start, &pid, &why);
         for (auto it = saved.rbegin(); it != saved.rend(); ++it) plat_env_restore(*it);
-        Run r;
         EXPECT_TRUE(started) << why;
-        if (!started) return r;
+        return started ? pid : 0;
+    }
+
+    Run finish(uint32_t pid) {
+        Run r;
+        if (!pid) return r;
         r.code = plat_process_wait(pid);
         r.out = read_text_lf(dir.path() / "out.txt");
         return r;
+    }
+
+    Run run(const std::string& script, std::vector<std::string> args,
+            const std::vector<std::pair<const char*, const char*>>& env = {}) {
+        return finish(start(script, std::move(args), env));
     }
 
     std::string shot(const char* name) const {
