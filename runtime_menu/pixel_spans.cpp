@@ -125,20 +125,25 @@ VTR_AVX2_TARGET size_t average8(uint8_t* p, uint32_t* stored, size_t n, bool sto
     return i;
 }
 
-// Pixels 0 and 4 of the eight are sampled in registers: a byte shuffle moves blue and green of
-// the first pixel of each half to the bottoms of its two 64-bit lanes (red, in a second
-// register, to the first), and the byte-sum instruction adds them there.
+VTR_AVX2_TARGET __attribute__((always_inline)) inline void empty_sample_lanes(__m256i lanes,
+                                                                              Samples* samples) {
+    uint16_t w[16];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(w), lanes);
+    samples->b += uint64_t{w[0]} + w[8];
+    samples->g += uint64_t{w[1]} + w[9];
+    samples->r += uint64_t{w[2]} + w[10];
+}
+
+// Pixels 0 and 4 of the eight are sampled in registers: their blue, green and red are 16-bit
+// lanes 0 to 2 and 8 to 10 of the low unpacked half, added there as they are; 256 steps of
+// at most 255 fit a lane, so the lanes are emptied into the sums every 256 steps.
 VTR_AVX2_TARGET size_t pull8(uint8_t* p, uint32_t* stored, size_t n, int32_t f, Samples* samples) {
     const __m256i f128 = _mm256_set1_epi16(lane(static_cast<uint32_t>(f) * 128));
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i blue_green =
-        _mm256_setr_epi8(0, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, 0, -1, -1,
-                         -1, -1, -1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1);
-    const __m256i red =
-        _mm256_setr_epi8(2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, -1, -1,
-                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-    __m256i sum_bg = zero, sum_r = zero;
+    const __m256i sampled = _mm256_setr_epi16(-1, -1, -1, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0);
+    __m256i sums = zero;
+    size_t steps = 0;
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         auto* at = reinterpret_cast<__m256i*>(p + 4 * i);
@@ -149,24 +154,19 @@ VTR_AVX2_TARGET size_t pull8(uint8_t* p, uint32_t* stored, size_t n, int32_t f, 
         __m256i dhi = _mm256_sub_epi16(_mm256_unpackhi_epi8(c, zero), shi);
         dlo = _mm256_add_epi16(slo, _mm256_mulhi_epi16(_mm256_add_epi16(dlo, dlo), f128));
         dhi = _mm256_add_epi16(shi, _mm256_mulhi_epi16(_mm256_add_epi16(dhi, dhi), f128));
-        const __m256i out = _mm256_or_si256(
-            _mm256_andnot_si256(alpha, _mm256_packus_epi16(dlo, dhi)), _mm256_and_si256(alpha, c));
+        const __m256i out = _mm256_blendv_epi8(_mm256_packus_epi16(dlo, dhi), c, alpha);
         _mm256_storeu_si256(at, out);
         _mm256_storeu_si256(kept, out);
         if (samples) {
-            sum_bg = _mm256_add_epi64(sum_bg,
-                                      _mm256_sad_epu8(_mm256_shuffle_epi8(out, blue_green), zero));
-            sum_r = _mm256_add_epi64(sum_r, _mm256_sad_epu8(_mm256_shuffle_epi8(out, red), zero));
+            sums = _mm256_add_epi16(sums, _mm256_and_si256(dlo, sampled));
+            if (++steps == 256) {
+                empty_sample_lanes(sums, samples);
+                sums = zero;
+                steps = 0;
+            }
         }
     }
-    if (samples) {
-        alignas(32) uint64_t bg[4], r[4];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(bg), sum_bg);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(r), sum_r);
-        samples->b += bg[0] + bg[2];
-        samples->g += bg[1] + bg[3];
-        samples->r += r[0] + r[2];
-    }
+    if (samples) empty_sample_lanes(sums, samples);
     return i;
 }
 #endif
@@ -464,8 +464,15 @@ void span_pull(uint8_t* p, uint32_t* stored, size_t n, int32_t f, uint64_t* sums
     // ((c - s) x f) >> 8 is the high half of (2(c - s)) x (128f), both within 16 bits.
     const __m128i f128 = _mm_set1_epi16(lane(static_cast<uint32_t>(f) * 128));
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm_setzero_si128();
+    if (sixteen_wide()) {
+        uint64_t wide[3] = {0, 0, 0};
+        i = wide16_pull(p, stored, n, f, sums ? wide : nullptr);
+        samples.b += wide[0];
+        samples.g += wide[1];
+        samples.r += wide[2];
+    }
 #ifdef VTR_SPANS_AVX2
-    if (eight_wide()) i = pull8(p, stored, n, f, sampling);
+    if (eight_wide()) i += pull8(p + 4 * i, stored + i, n - i, f, sampling);
 #endif
     for (; i + 4 <= n; i += 4) {
         const __m128i c = load4(p + 4 * i), s = load4(stored + i);

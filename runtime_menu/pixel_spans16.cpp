@@ -1,11 +1,9 @@
 // A blend changes each blue, green and red byte by a function of that byte alone, so the
-// menu's backdrop and panel are byte tables, built once a frame by running the exact blends
-// over a ramp of every byte. Sixteen pixels are then 64 table lookups: two 128-byte permutes
-// per channel, picked by each byte's top bit, and the channel picked by its place in the pixel.
-// The tables stay in registers over the whole frame: 16 of the 32.
+// menu's backdrop and panel are byte tables, worked out once a frame for all 256 bytes with
+// the blends' own exact 16-bit steps, in registers. Sixteen pixels are then 64 table lookups: two
+// 128-byte permutes per channel, picked by each byte's top bit, and the channel picked by its place
+// in the pixel. The tables stay in registers over the whole frame: 16 of the 32.
 #include "runtime_menu/pixel_spans16.h"
-
-#include "runtime_menu/pixel_spans.h"
 
 #include <algorithm>
 
@@ -19,35 +17,47 @@
 #ifdef VTR_SPANS16
 namespace {
 
-// What each byte value becomes in blue, green and red.
-struct ByteTables {
-    alignas(64) uint8_t b[256];
-    alignas(64) uint8_t g[256];
-    alignas(64) uint8_t r[256];
-};
-
-// Pixel j of the ramp holds j in every byte; the blends' own output is read back per channel.
-template <typename Blend>
-void ramp_tables(ByteTables* t, Blend blend) {
-    alignas(64) uint8_t ramp[256 * 4];
-    for (uint32_t j = 0; j < 256; ++j) {
-        ramp[4 * j] = ramp[4 * j + 1] = ramp[4 * j + 2] = ramp[4 * j + 3] = static_cast<uint8_t>(j);
-    }
-    blend(ramp);
-    for (uint32_t j = 0; j < 256; ++j) {
-        t->b[j] = ramp[4 * j];
-        t->g[j] = ramp[4 * j + 1];
-        t->r[j] = ramp[4 * j + 2];
-    }
-}
-
 struct Table {
     __m512i q0, q1, q2, q3; // entries 0..63, 64..127, 128..191, 192..255
 };
 
-VTR_AVX512_INLINE Table load_table(const uint8_t* t) {
-    return {_mm512_load_si512(t), _mm512_load_si512(t + 64), _mm512_load_si512(t + 128),
-            _mm512_load_si512(t + 192)};
+// A blend toward one channel value c at alpha: x becomes (c x alpha + x x (255 - alpha)) / 255,
+// the division exact as (y x 0x8081) >> 23 for every 16-bit y.
+struct Step {
+    uint32_t keep, colour;
+};
+
+Step step_of(uint32_t c, uint32_t alpha) { return {255 - alpha, c * alpha}; }
+
+VTR_AVX512_INLINE __m512i blend_lanes(__m512i x, Step s) {
+    const __m512i keep = _mm512_set1_epi16(static_cast<short>(s.keep)),
+                  colour = _mm512_set1_epi16(static_cast<short>(static_cast<uint16_t>(s.colour))),
+                  div = _mm512_set1_epi16(static_cast<short>(0x8081));
+    return _mm512_srli_epi16(
+        _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(x, keep), colour), div), 7);
+}
+
+// The table of x -> second(first(x)), or first(x) alone: 32 bytes to a register of 16-bit
+// lanes, two registers packed and their 8-byte pieces put back in order.
+VTR_AVX512_INLINE Table table_of(Step first, bool twice, Step second) {
+    alignas(64) static constexpr uint16_t kCount[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+                                                        11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                                                        22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+    const __m512i count = _mm512_load_si512(kCount);
+    const __m512i order = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
+    __m512i quarter[4];
+    for (int q = 0; q < 4; ++q) {
+        __m512i half[2];
+        for (int h = 0; h < 2; ++h) {
+            half[h] =
+                _mm512_add_epi16(count, _mm512_set1_epi16(static_cast<short>(64 * q + 32 * h)));
+            half[h] = blend_lanes(half[h], first);
+            if (twice) half[h] = blend_lanes(half[h], second);
+        }
+        quarter[q] =
+            _mm512_maskz_permutexvar_epi64(0xFF, order, _mm512_packus_epi16(half[0], half[1]));
+    }
+    return {quarter[0], quarter[1], quarter[2], quarter[3]};
 }
 
 // Every byte of x looked up in t: the permute reads the low seven bits, the top bit picks
@@ -106,10 +116,13 @@ VTR_AVX512_INLINE void whole16(uint8_t* at, const Tables16& t) {
 // the one or two holding an edge, and a row's last part group, are masked per pixel, so
 // nothing past the row is read or written.
 VTR_AVX512_TARGET void backdrop_panel16(uint8_t* base, int64_t pitch, size_t width, size_t height,
-                                        size_t x0, size_t x1, size_t y0, size_t y1,
-                                        const ByteTables& dim, const ByteTables& panel) {
-    const Tables16 t{load_table(dim.b), load_table(panel.b), load_table(panel.g),
-                     load_table(panel.r)};
+                                        uint32_t dim, size_t x0, size_t x1, size_t y0, size_t y1,
+                                        uint32_t rgb, uint32_t alpha) {
+    const Step backdrop = step_of(0, dim);
+    const Tables16 t{table_of(backdrop, false, backdrop),
+                     table_of(backdrop, true, step_of(rgb & 0xFF, alpha)),
+                     table_of(backdrop, true, step_of(rgb >> 8 & 0xFF, alpha)),
+                     table_of(backdrop, true, step_of(rgb >> 16 & 0xFF, alpha))};
     const size_t whole = width / 16;
     // Groups [0, a) and [d, whole) lie outside the panel, [b, c) inside.
     const size_t a = std::min(x0 / 16, whole), d = std::min((x1 + 15) / 16, whole);
@@ -160,6 +173,50 @@ VTR_AVX512_TARGET void glyphs16(uint8_t* p, int64_t pitch, const uint64_t* glyph
     }
 }
 
+VTR_AVX512_INLINE void empty_sample_lanes(__m512i lanes, uint64_t* sums) {
+    uint16_t w[32];
+    _mm512_storeu_si512(w, lanes);
+    for (int k = 0; k < 32; k += 8) {
+        sums[0] += w[k];
+        sums[1] += w[k + 1];
+        sums[2] += w[k + 2];
+    }
+}
+
+// The eight-pixel form's lanes, twice as many to a register; the pixel's alpha is put back by
+// a byte mask. The sampled pixels' channels are 16-bit lanes 0 to 2 of each eight in the low
+// unpacked half, added there and emptied every 256 steps, before a lane could overflow.
+VTR_AVX512_TARGET size_t pull16(uint8_t* p, uint32_t* stored, size_t n, int32_t f, uint64_t* sums) {
+    const __m512i f128 = _mm512_set1_epi16(static_cast<short>(static_cast<uint16_t>(f * 128)));
+    const __m512i zero = _mm512_setzero_si512();
+    const __mmask32 sampled = 0x07070707u;
+    __m512i lanes = zero;
+    size_t steps = 0, i = 0;
+    for (; i + 16 <= n; i += 16) {
+        uint8_t* at = p + 4 * i;
+        uint32_t* kept = stored + i;
+        const __m512i c = _mm512_loadu_si512(at), s = _mm512_loadu_si512(kept);
+        const __m512i slo = _mm512_unpacklo_epi8(s, zero), shi = _mm512_unpackhi_epi8(s, zero);
+        __m512i dlo = _mm512_sub_epi16(_mm512_unpacklo_epi8(c, zero), slo);
+        __m512i dhi = _mm512_sub_epi16(_mm512_unpackhi_epi8(c, zero), shi);
+        dlo = _mm512_add_epi16(slo, _mm512_mulhi_epi16(_mm512_add_epi16(dlo, dlo), f128));
+        dhi = _mm512_add_epi16(shi, _mm512_mulhi_epi16(_mm512_add_epi16(dhi, dhi), f128));
+        const __m512i out = _mm512_mask_blend_epi8(kAlpha, _mm512_packus_epi16(dlo, dhi), c);
+        _mm512_storeu_si512(at, out);
+        _mm512_storeu_si512(kept, out);
+        if (sums) {
+            lanes = _mm512_mask_add_epi16(lanes, sampled, lanes, dlo);
+            if (++steps == 256) {
+                empty_sample_lanes(lanes, sums);
+                lanes = zero;
+                steps = 0;
+            }
+        }
+    }
+    if (sums) empty_sample_lanes(lanes, sums);
+    return i;
+}
+
 } // namespace
 
 bool wide16_supported() {
@@ -173,10 +230,7 @@ bool wide16_backdrop_panel(uint8_t* base, int64_t pitch, size_t width, size_t he
                            size_t x0, size_t x1, size_t y0, size_t y1, uint32_t rgb,
                            uint32_t alpha) {
     if (!wide16_supported()) return false;
-    ByteTables dimmed, paneled;
-    ramp_tables(&dimmed, [&](uint8_t* ramp) { span_blend(ramp, 256, 0, dim); });
-    ramp_tables(&paneled, [&](uint8_t* ramp) { span_blend_twice(ramp, 256, 0, dim, rgb, alpha); });
-    backdrop_panel16(base, pitch, width, height, x0, x1, y0, y1, dimmed, paneled);
+    backdrop_panel16(base, pitch, width, height, dim, x0, x1, y0, y1, rgb, alpha);
     return true;
 }
 
@@ -193,9 +247,15 @@ bool wide16_glyphs(uint8_t* p, int64_t pitch, const uint64_t* glyphs, size_t cou
     return true;
 }
 
+size_t wide16_pull(uint8_t* p, uint32_t* stored, size_t n, int32_t f, uint64_t* sums) {
+    return wide16_supported() ? pull16(p, stored, n, f, sums) : 0;
+}
+
 #else
 
 bool wide16_supported() { return false; }
+
+size_t wide16_pull(uint8_t*, uint32_t*, size_t, int32_t, uint64_t*) { return 0; }
 
 bool wide16_fill_rows(uint8_t*, int64_t, size_t, size_t, uint32_t) { return false; }
 

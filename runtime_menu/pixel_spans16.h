@@ -15,3 +15,6 @@ bool wide16_backdrop_panel(uint8_t* base, int64_t pitch, size_t width, size_t he
 bool wide16_fill_rows(uint8_t* p, int64_t pitch, size_t n, size_t rows, uint32_t opaque);
 bool wide16_glyphs(uint8_t* p, int64_t pitch, const uint64_t* glyphs, size_t count,
                    uint32_t opaque);
+// span_pull's whole groups of sixteen; returns the pixels done. With sums, pixels 0, 4, 8 and
+// 12 of each group are added to sums[0..2] as blue, green and red.
+size_t wide16_pull(uint8_t* p, uint32_t* stored, size_t n, int32_t f, uint64_t* sums);

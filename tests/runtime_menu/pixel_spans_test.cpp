@@ -150,12 +150,17 @@ TEST_P(PixelSpans, PullMatchesTheShiftForEveryBytePairAndFactor) {
         }
         std::vector<uint32_t> before = stored;
         std::vector<uint8_t> input = row;
-        span_pull(row.data(), stored.data(), 65536, f, nullptr);
+        // A span this long also fills the wide forms' sample lanes many times over.
+        uint64_t sums[3] = {0, 0, 0}, expected_sums[3] = {0, 0, 0};
+        span_pull(row.data(), stored.data(), 65536, f, f % 2 ? sums : nullptr);
         for (uint32_t k = 0; k < 65536; ++k) {
             const uint32_t expected = ref_pull(before[k], get(input, 4 * k), f);
             ASSERT_EQ(get(row, 4 * k), expected) << "f " << f << " pair " << k;
             ASSERT_EQ(stored[k], expected);
+            if (k % 4 == 0)
+                for (int ch = 0; ch < 3; ++ch) expected_sums[ch] += expected >> (8 * ch) & 0xFF;
         }
+        for (int ch = 0; ch < 3 && f % 2; ++ch) ASSERT_EQ(sums[ch], expected_sums[ch]) << f;
     }
 }
 
