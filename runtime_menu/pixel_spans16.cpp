@@ -6,6 +6,7 @@
 #include "runtime_menu/pixel_spans16.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -99,10 +100,13 @@ struct Tables16 {
 // The group of sixteen at `at`: pixels of `in` take the panel, the others the backdrop alone;
 // only those of `keep` are read and written.
 VTR_AVX512_INLINE void group16(uint8_t* at, __mmask16 keep, __mmask16 in, const Tables16& t) {
-    const __m512i x = _mm512_maskz_loadu_epi32(keep, at);
+    const __m512i x = keep == 0xFFFF ? _mm512_loadu_si512(at) : _mm512_maskz_loadu_epi32(keep, at);
     __m512i out = convert16<false>(x, t.dim, t.dim, t.dim);
     if (in) out = _mm512_mask_blend_epi32(in, out, convert16<true>(x, t.b, t.g, t.r));
-    _mm512_mask_storeu_epi32(at, keep, out);
+    if (keep == 0xFFFF)
+        _mm512_storeu_si512(at, out);
+    else
+        _mm512_mask_storeu_epi32(at, keep, out);
 }
 
 template <bool Panel>
@@ -152,24 +156,33 @@ VTR_AVX512_TARGET void backdrop_panel16(uint8_t* base, int64_t pitch, size_t wid
 constexpr uint8_t kRowMasks[32] = {0, 16, 8, 24, 4, 20, 12, 28, 2, 18, 10, 26, 6, 22, 14, 30,
                                    1, 17, 9, 25, 5, 21, 13, 29, 3, 19, 11, 27, 7, 23, 15, 31};
 
+// A row of sixteen or more ends with a whole store overlapping the one before (the same
+// colour twice); narrower rows, the outlines' sides among them, are single pixel stores.
 VTR_AVX512_TARGET void fill_rows16(uint8_t* p, int64_t pitch, size_t n, size_t rows,
                                    uint32_t opaque) {
     const __m512i colour = _mm512_set1_epi32(static_cast<int>(opaque));
-    const size_t whole = n / 16 * 16;
-    const auto last = static_cast<__mmask16>(columns_in(whole, 0, n));
     for (size_t y = 0; y < rows; ++y, p += pitch) {
-        for (size_t i = 0; i < whole; i += 16) _mm512_storeu_si512(p + 4 * i, colour);
-        if (last) _mm512_mask_storeu_epi32(p + 4 * whole, last, colour);
+        if (n < 16) {
+            for (size_t i = 0; i < n; ++i) std::memcpy(p + 4 * i, &opaque, 4);
+            continue;
+        }
+        for (size_t i = 0; i + 16 <= n; i += 16) _mm512_storeu_si512(p + 4 * i, colour);
+        _mm512_storeu_si512(p + 4 * (n - 16), colour);
     }
 }
 
+// Two glyphs, six pixels apart, share one masked store a row.
 VTR_AVX512_TARGET void glyphs16(uint8_t* p, int64_t pitch, const uint64_t* glyphs, size_t count,
                                 uint32_t opaque) {
-    const __m256i colour = _mm256_set1_epi32(static_cast<int>(opaque));
-    for (size_t k = 0; k < count; ++k) {
+    const __m512i colour = _mm512_set1_epi32(static_cast<int>(opaque));
+    for (size_t k = 0; k < count; k += 2) {
+        const uint64_t first = glyphs[k], second = k + 1 < count ? glyphs[k + 1] : 0;
         uint8_t* q = p + 24 * k;
-        for (int r = 0; r < 7; ++r, q += pitch)
-            _mm256_mask_storeu_epi32(q, kRowMasks[glyphs[k] >> (5 * r) & 31], colour);
+        for (int r = 0; r < 7; ++r, q += pitch) {
+            const uint32_t bits =
+                kRowMasks[first >> (5 * r) & 31] | uint32_t{kRowMasks[second >> (5 * r) & 31]} << 6;
+            _mm512_mask_storeu_epi32(q, static_cast<__mmask16>(bits), colour);
+        }
     }
 }
 

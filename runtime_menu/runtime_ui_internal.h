@@ -57,6 +57,9 @@ constexpr uint64_t kCountEntries = ~uint64_t{0};
 bool section_valid(const VortiqRuntimeUi* ui);
 // The entry at index, or with kCountEntries the number of entries (returned as the result).
 uint64_t page_walk(const VortiqRuntimeUi* ui, uint64_t index, PageEntry* entry);
+// Entries first to first + count - 1 (fewer at the page's end) in one walk; returns how many
+// were written to out.
+uint64_t page_entries(const VortiqRuntimeUi* ui, uint64_t first, uint64_t count, PageEntry* out);
 void select_first_row(VortiqRuntimeUi* ui);
 void enter_section_at(VortiqRuntimeUi* ui, uint64_t index);
 void reset_to_list(VortiqRuntimeUi* ui);

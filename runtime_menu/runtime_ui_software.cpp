@@ -223,6 +223,9 @@ void draw_rows(const VortiqRuntimeUi* ui, const Target& t, const Colours& c,
                const RuntimeLayout& l) {
     const int64_t s = l.scale, L = l.panel.x + 8 * s, R = l.panel.x + l.panel.w - 8 * s;
     uint64_t selected = ui->in_section ? ui->selected_row : ui->current_section;
+    // A section page's visible entries come from one walk of the items per batch, not one each.
+    PageEntry batch[16];
+    uint64_t batch_first = 0, batch_count = 0;
     for (uint64_t r = l.first_visible, k = 0;
          k < static_cast<uint64_t>(l.visible_rows) && r < l.total_rows; ++r, ++k) {
         int64_t top = l.list_top - 3 * s + static_cast<int64_t>(k) * l.row_height;
@@ -235,12 +238,19 @@ void draw_rows(const VortiqRuntimeUi* ui, const Target& t, const Colours& c,
         if (!ui->in_section) {
             name = ui->section_names[r];
         } else {
-            const VortiqRuntimeUiItem* item =
-                vortiq_runtime_ui_page_entry(ui, r, folder, sizeof folder);
-            if (item) {
-                draw_item_row(ui, t, c, l, item, is_selected, top, ty);
+            if (r >= batch_first + batch_count) {
+                batch_first = r;
+                batch_count = page_entries(ui, r, sizeof batch / sizeof batch[0], batch);
+                if (batch_count == 0) break;
+            }
+            const PageEntry& e = batch[r - batch_first];
+            if (e.item) {
+                draw_item_row(ui, t, c, l, e.item, is_selected, top, ty);
                 continue;
             }
+            const size_t n = e.folder_len < kFolderPathMax ? e.folder_len : kFolderPathMax;
+            std::memcpy(folder, e.folder, n);
+            folder[n] = 0;
             name = folder;
         }
         draw_text(t, L, ty, s, is_selected ? c.text : c.muted, name, R - 12 * s);

@@ -124,7 +124,12 @@ bool section_valid(const VortiqRuntimeUi* ui) { return ui->current_section < ui-
 
 bool in_folder(const VortiqRuntimeUi* ui) { return ui->in_section && ui->folder_path[0]; }
 
-uint64_t page_walk(const VortiqRuntimeUi* ui, uint64_t index, PageEntry* entry) {
+namespace {
+
+// Calls visit(index, entry) for the page's entries in order until it returns false; returns
+// the number of entries visited.
+template <typename Visit>
+uint64_t walk_page(const VortiqRuntimeUi* ui, Visit visit) {
     if (!section_valid(ui)) return 0;
     const VortiqRuntimeUiItem* items = ui->config.items;
     uint64_t counter = 0;
@@ -149,13 +154,34 @@ uint64_t page_walk(const VortiqRuntimeUi* ui, uint64_t index, PageEntry* entry) 
             }
             if (seen) continue;
         }
-        if (counter == index) {
-            if (entry) *entry = e;
-            return 1;
-        }
-        counter++;
+        if (!visit(counter++, e)) return counter;
     }
-    return index == kCountEntries ? counter : 0;
+    return counter;
+}
+
+} // namespace
+
+uint64_t page_walk(const VortiqRuntimeUi* ui, uint64_t index, PageEntry* entry) {
+    bool found = false;
+    const uint64_t counted = walk_page(ui, [&](uint64_t at, const PageEntry& e) {
+        if (at != index) return true;
+        if (entry) *entry = e;
+        found = true;
+        return false;
+    });
+    if (index == kCountEntries) return counted;
+    return found ? 1 : 0;
+}
+
+uint64_t page_entries(const VortiqRuntimeUi* ui, uint64_t first, uint64_t count, PageEntry* out) {
+    uint64_t written = 0;
+    if (count == 0) return 0;
+    walk_page(ui, [&](uint64_t at, const PageEntry& e) {
+        if (at < first) return true;
+        out[written++] = e;
+        return written < count;
+    });
+    return written;
 }
 
 void select_first_row(VortiqRuntimeUi* ui) {

@@ -1,6 +1,7 @@
 // The menu model: sections and folders from paths, navigation, values and confirmations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,31 @@ TEST(RuntimeMenuModel, FoldersAreListedOnceWhereTheirFirstItemStands) {
     ASSERT_EQ(vortiq_runtime_ui_enter_folder(m.ui, 0), 1);
     EXPECT_EQ(m.page(), (Names{"item:a", "folder:X"}));
     EXPECT_EQ(vortiq_runtime_ui_enter_folder(m.ui, 0), 0) << "an item is not a folder";
+}
+
+// The renderer takes a page's rows a batch per walk: every start and length gives the entries
+// one at a time would, cut at the page's end.
+TEST(RuntimeMenuModel, PageEntriesInOneWalkMatchThoseOneByOne) {
+    Menu m({make_item("a", "S/F", 0), make_item("b", "S", 0), make_item("c", "S/G/H", 0),
+            make_item("d", "S/F/X", 0), make_item("e", "S", 0), make_item("f", "T", 0)});
+    vortiq_runtime_ui_enter_section(m.ui, 0);
+    const uint64_t count = page_walk(m.ui, kCountEntries, nullptr);
+    ASSERT_EQ(count, 4u);
+    for (uint64_t first = 0; first <= count + 1; ++first) {
+        for (uint64_t want = 0; want <= count + 1; ++want) {
+            PageEntry batch[8];
+            const uint64_t got = page_entries(m.ui, first, want, batch);
+            ASSERT_EQ(got, first >= count ? 0 : std::min(want, count - first))
+                << first << " " << want;
+            for (uint64_t k = 0; k < got; ++k) {
+                PageEntry one{};
+                ASSERT_EQ(page_walk(m.ui, first + k, &one), 1u);
+                EXPECT_EQ(batch[k].item, one.item);
+                EXPECT_EQ(batch[k].folder, one.folder);
+                EXPECT_EQ(batch[k].folder_len, one.folder_len);
+            }
+        }
+    }
 }
 
 TEST(RuntimeMenuModel, RefusesNinthFolderLevelAndRestoresRowsOnLeave) {

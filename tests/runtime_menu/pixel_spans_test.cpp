@@ -387,7 +387,7 @@ TEST_P(PixelSpans, BackdropPanelMatchesTheBlendsForEveryByteDimAndAlpha) {
 // between rows as they were.
 TEST_P(PixelSpans, BackdropPanelEdgesAnywhereOnRandomFrames) {
     for (int round = 0; round < 400; ++round) {
-        const auto w = int32_t(1 + rng() % 70), h = int32_t(1 + rng() % 6);
+        const auto w = int32_t(1 + rng() % 200), h = int32_t(1 + rng() % 6);
         RandomFrame frame(w, h, int32_t(rng() % 8));
         const RandomFrame in = frame;
         const size_t x0 = rng() % (w + 1), x1 = x0 + rng() % (w - x0 + 1);
