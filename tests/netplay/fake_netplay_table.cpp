@@ -240,6 +240,7 @@ FakeNetplay::FakeNetplay() {
         f->local_is_host = 1;
         f->room_size = players;
         f->add_member(f->default_name.c_str(), 0, 0, true);
+        f->members.back().host = 1;
         if (f->match_delay_pumps > 0) f->pumps_to_match = f->match_delay_pumps;
         return 0;
     };

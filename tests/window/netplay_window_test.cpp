@@ -1,8 +1,8 @@
 // Two launcher processes on this machine play netplay through the test host's loopback
 // service: the automation script's netplay verbs host a LAN room in one, join it from the
-// other, wait for both players and start the match, and both windows close into the launch
-// with the negotiated match. Each process has its own settings folder, working folder and
-// launcher folder with its assets copy.
+// other (by the join verb, or through the Join Direct modal), wait for both players and start
+// the match, and both windows close into the launch with the negotiated match. Each process
+// has its own settings folder, working folder and launcher folder with its assets copy.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -84,6 +84,37 @@ TEST(NetplayWindow, ScriptHostsJoinsAndStartsAMatchBetweenTwoLaunchers) {
     EXPECT_NE(guest_out.find("[dbg] netplay-launch delay="), std::string::npos) << guest_out;
     EXPECT_NE(guest_out.find("launch enabled=1 slot=1"), std::string::npos) << guest_out;
     EXPECT_TRUE(fs::exists(shot)) << host_out;
+}
+
+TEST(NetplayWindow, GuestJoinsThroughTheJoinDirectModal) {
+    TempDir dir("npdirect");
+    const Player host(dir.path(), "host"), guest(dir.path(), "guest");
+    const std::string port = std::to_string(free_port());
+    const char* keep = std::getenv("VTR_SHOT_DIR");
+    const fs::path shot = ((keep && *keep) ? fs::path(keep) : dir.path()) / "netplay_direct.png";
+    const uint32_t h = host.start("wait:10;netplay:host=127.0.0.1:" + port +
+                                      ";netplay:wait-players=2;netplay:wait-rtt=0;wait:20;"
+                                      "netplay:play;netplay:wait-start",
+                                  "Hosty");
+    ASSERT_NE(h, 0u);
+    // The guest's own window: the LAN browser's Join Direct, the room's port typed over the
+    // field's "7777", then the lobby view the room brings.
+    const uint32_t g = guest.start(
+        "size:1100x868;wait:40;view:netplay_mode;wait:5;click:200,280;wait:10;"
+        "click:980,806;wait:10;click:450,479;key:End;key:Backspace;key:Backspace;"
+        "key:Backspace;key:Backspace;text:" +
+            port + ";wait:8;shot:" + shot.string() +
+            ";click:503,571;netplay:wait-players=2;netplay:wait-start",
+        "Guesty");
+    ASSERT_NE(g, 0u);
+    const int host_code = plat_process_wait(h);
+    const int guest_code = plat_process_wait(g);
+    const std::string host_out = read_text_lf(host.out), guest_out = read_text_lf(guest.out);
+    EXPECT_EQ(host_code, 0) << host_out;
+    EXPECT_EQ(guest_code, 0) << guest_out;
+    EXPECT_NE(host_out.find("launch enabled=1 slot=0"), std::string::npos) << host_out;
+    EXPECT_NE(guest_out.find("launch enabled=1 slot=1"), std::string::npos) << guest_out;
+    EXPECT_TRUE(fs::exists(shot)) << guest_out;
 }
 
 } // namespace
