@@ -30,6 +30,11 @@ inline bool frame_buffer_fit(uint32_t** buffer, uint64_t* capacity, int32_t widt
 
 inline void frame_store(uint32_t* buffer, uint32_t* pixels, int32_t width, int32_t height,
                         int32_t pitch) {
+    // Packed rows are one copy: a small frame then pays the copy's setup once, not per row.
+    if (int64_t{pitch} == 4 * int64_t{width}) {
+        std::memcpy(buffer, pixels, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        return;
+    }
     for (int32_t y = 0; y < height; ++y)
         std::memcpy(buffer + static_cast<size_t>(y) * static_cast<size_t>(width),
                     frame_row(pixels, pitch, y), static_cast<size_t>(width) * 4);

@@ -431,8 +431,9 @@ void span_average(uint8_t* p, uint32_t* stored, size_t n, bool store) {
     size_t i = 0;
 #ifdef VTR_SPANS_SSE2
     const __m128i low7 = _mm_set1_epi8(0x7F);
+    if (sixteen_wide()) i = wide16_average(p, stored, n, store);
 #ifdef VTR_SPANS_AVX2
-    if (eight_wide()) i = average8(p, stored, n, store);
+    if (eight_wide()) i += average8(p + 4 * i, stored + i, n - i, store);
 #endif
     for (; i + 4 <= n; i += 4) {
         const __m128i a = load4(p + 4 * i), b = load4(stored + i);

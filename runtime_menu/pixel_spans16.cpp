@@ -230,6 +230,20 @@ VTR_AVX512_TARGET size_t pull16(uint8_t* p, uint32_t* stored, size_t n, int32_t 
     return i;
 }
 
+// The rounded-up byte average less the bit it rounded: (a + b) / 2 rounded down, four steps.
+VTR_AVX512_TARGET size_t average16(uint8_t* p, uint32_t* stored, size_t n, bool store) {
+    const __m512i one = _mm512_set1_epi8(1);
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        uint8_t* at = p + 4 * i;
+        const __m512i a = _mm512_loadu_si512(at), b = _mm512_loadu_si512(stored + i);
+        const __m512i odd = _mm512_and_si512(_mm512_xor_si512(a, b), one);
+        _mm512_storeu_si512(at, _mm512_sub_epi8(_mm512_avg_epu8(a, b), odd));
+        if (store) _mm512_storeu_si512(stored + i, a);
+    }
+    return i;
+}
+
 } // namespace
 
 bool wide16_supported() {
@@ -264,9 +278,15 @@ size_t wide16_pull(uint8_t* p, uint32_t* stored, size_t n, int32_t f, uint64_t* 
     return wide16_supported() ? pull16(p, stored, n, f, sums) : 0;
 }
 
+size_t wide16_average(uint8_t* p, uint32_t* stored, size_t n, bool store) {
+    return wide16_supported() ? average16(p, stored, n, store) : 0;
+}
+
 #else
 
 bool wide16_supported() { return false; }
+
+size_t wide16_average(uint8_t*, uint32_t*, size_t, bool) { return 0; }
 
 size_t wide16_pull(uint8_t*, uint32_t*, size_t, int32_t, uint64_t*) { return 0; }
 

@@ -18,3 +18,5 @@ bool wide16_glyphs(uint8_t* p, int64_t pitch, const uint64_t* glyphs, size_t cou
 // span_pull's whole groups of sixteen; returns the pixels done. With sums, pixels 0, 4, 8 and
 // 12 of each group are added to sums[0..2] as blue, green and red.
 size_t wide16_pull(uint8_t* p, uint32_t* stored, size_t n, int32_t f, uint64_t* sums);
+// span_average's whole groups of sixteen; returns the pixels done.
+size_t wide16_average(uint8_t* p, uint32_t* stored, size_t n, bool store);
