@@ -17,8 +17,9 @@
 // a named BIOS file checked as --setup checks it, one host memory card
 // that any file serves, and the battery save file named by VTR_TEST_HOST_SAVE. With --netplay
 // the host supplies the tests' fake netplay table: a LAN room it lists once created, in which a
-// match waits a few frames later, and with VTR_TEST_HOST_LOCKED a locked LAN room that takes
-// that password; the calls it took are printed at the end.
+// match waits a few frames later, with VTR_TEST_HOST_LOCKED a locked LAN room that takes that
+// password and with VTR_TEST_HOST_SIGNED_IN=1 a signed-in account; the calls it took are
+// printed at the end.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -219,6 +220,8 @@ int main(int argc, char** argv) {
         np.match_delay_pumps = 90;
         np.match.local_slot = 1;
         np.match.input_delay = 4;
+        if (const char* in = std::getenv("VTR_TEST_HOST_SIGNED_IN"); in && *in == '1')
+            np.signin_state = 2; // the account is signed in: online play is open
         // A locked LAN room to join through the password prompt.
         if (const char* password = std::getenv("VTR_TEST_HOST_LOCKED"); password && *password) {
             np.add_lobby("lan:127.0.0.1:7790", "Locked room", 1, 2, 9);
@@ -240,7 +243,8 @@ int main(int argc, char** argv) {
         for (const auto& c : cards.calls)
             std::printf("card op=%d slot=%d path=%s\n", c.op, c.slot, c.path.c_str());
     if (netplay) {
-        for (const char* member : {"create_room", "join_room", "match_take", "match_consume"})
+        for (const char* member :
+             {"create_room", "join_room", "match_take", "match_consume", "automatch_join"})
             std::printf("netplay %s=%d\n", member, np.count(member));
         std::printf("netplay joined=%s with_password=%d\n", np.joined_id.c_str(),
                     np.joined_with_password ? 1 : 0);

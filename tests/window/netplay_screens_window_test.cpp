@@ -249,4 +249,24 @@ TEST_F(NetplayScreensWindow, LockedLobbyJoinsThroughThePasswordPrompt) {
     EXPECT_GT(leave_lobby_pixels(after), 3000);
 }
 
+TEST_F(NetplayScreensWindow, SignedInOnlineBrowserQueuesForAutomatchFromItsFooter) {
+    const std::string online = shot("netplay_online_browse.png");
+    // The online card with a signed-in account, then the footer's Automatch: with at most one
+    // queue on the server the press queues for the default one.
+    const Run r =
+        run("size:1100x868;wait:20;view:netplay_mode;wait:5;click:670,280;wait:20;shot:" + online +
+                ";click:980,806;wait:10;quit",
+            netplay_args(launcher), {{"VTR_TEST_HOST_SIGNED_IN", "1"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(has(r.out, "[dbg] netplay mode: online enabled")) << r.out;
+    EXPECT_TRUE(has(r.out, "netplay automatch_join=1")) << r.out;
+    Picture p;
+    ASSERT_TRUE(p.load(online));
+    // Automatch is a call to action like Host Lobby: the same lit colour at both ends of the
+    // footer, where the LAN browser has its plain Join Direct button.
+    const Rgb lit = p.at(40, 800);
+    EXPECT_GT(p.count(890, 790, 1070, 825, lit, 24), 2000);
+    EXPECT_LT(p.count(890, 790, 1070, 825, rgb(ds_theme().control), 6), 500);
+}
+
 } // namespace
