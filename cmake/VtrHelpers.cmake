@@ -109,10 +109,13 @@ function(vtr_add_bench name)
   target_link_libraries(${name} PRIVATE vtr_warnings ${A_LIBS})
 endfunction()
 
-# vtr_copy_sdl(target): on Windows, SDL3.dll beside a program that imports it, so wine finds it.
-function(vtr_copy_sdl target)
-  if(WIN32)
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:SDL3::SDL3> $<TARGET_FILE_DIR:${target}>)
+# vtr_copy_sdl(target...): on Windows, SDL3.dll beside each program that imports it, so wine
+# finds it.
+function(vtr_copy_sdl)
+  if(WIN32 AND TARGET SDL3::SDL3)
+    foreach(target ${ARGN})
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:SDL3::SDL3> $<TARGET_FILE_DIR:${target}>)
+    endforeach()
   endif()
 endfunction()
