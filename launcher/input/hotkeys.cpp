@@ -2,7 +2,6 @@
 // settings file: read once at start-up, written one line at a time when the player captures.
 #include <SDL3/SDL_keyboard.h>
 
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "launcher/input/bindings_internal.h"
 #include "launcher/input/ini_kv_write.h"
+#include "launcher/input/text_ci.h"
 #include "launcher/model/model.h"
 #include "platform/fs.h"
 #include "platform/text_copy.h"
@@ -37,15 +37,6 @@ constexpr ShortcutKey kPsxKeys[4] = {
 
 constexpr uint32_t kCtrlMask = 0x00C0, kAltMask = 0x0300, kShiftMask = 0x0003;
 
-bool same_ci(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 bool psx_like(const LauncherModel* m) {
     return binds_profile_is(m, "psx") || binds_profile_is(m, "ps2");
 }
@@ -64,13 +55,14 @@ std::string_view strip(std::string_view s, const char* lead, const char* tail) {
 
 void apply_keymap_line(LauncherModel* m, std::string_view key, std::string_view value) {
     for (int h = 0; h < kHotkeys; ++h) {
-        if (!same_ci(key, kHotkeyKey[h])) continue;
-        const bool none = value.empty() || same_ci(value, "None") || same_ci(value, "(unbound)");
+        if (!text_same_ci(key, kHotkeyKey[h])) continue;
+        const bool none =
+            value.empty() || text_same_ci(value, "None") || text_same_ci(value, "(unbound)");
         plat_text_copy(m->hotkey_text[h], none ? std::string_view("(unbound)") : value);
     }
     if (!psx_like(m)) return;
     for (int i = 0; i < shortcut_rows(m); ++i) {
-        if (!same_ci(key, kPsxKeys[i].key)) continue;
+        if (!text_same_ci(key, kPsxKeys[i].key)) continue;
         int32_t code = 0;
         if (value.find_first_of("+,") == std::string_view::npos) {
             std::string name(value);
@@ -103,7 +95,7 @@ void binds_read_hotkeys(LauncherModel* m) {
         line = strip(line, " \t", "\t\r ");
         if (line.empty() || line[0] == '#') continue;
         if (line[0] == '[') {
-            in_keymap = same_ci(line.substr(1, line.find(']') - 1), "KeyMap");
+            in_keymap = text_same_ci(line.substr(1, line.find(']') - 1), "KeyMap");
             continue;
         }
         size_t eq = line.find('=');

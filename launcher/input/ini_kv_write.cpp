@@ -2,12 +2,12 @@
 // Lines are cut at line feeds (a CR before one goes with it) and written back with line feeds.
 #include "launcher/input/ini_kv_write.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "launcher/input/text_ci.h"
 #include "platform/fs.h"
 #include "platform/text_copy.h"
 #include "platform/utf.h"
@@ -41,15 +41,6 @@ std::string_view skip_blanks(std::string_view s) {
     return s.substr(i);
 }
 
-bool same_text(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 bool is_header(std::string_view line) {
     std::string_view s = skip_blanks(line);
     return !s.empty() && s[0] == '[';
@@ -60,12 +51,12 @@ bool header_is(std::string_view line, std::string_view section) {
     if (s.empty() || s[0] != '[') return false;
     s.remove_prefix(1);
     size_t close = s.find(']');
-    return same_text(s.substr(0, close), section);
+    return text_same_ci(s.substr(0, close), section);
 }
 
 // "key" then optional blanks then "=", the key compared without regard to case.
 bool is_key_line(std::string_view s, std::string_view key) {
-    if (s.size() < key.size() || !same_text(s.substr(0, key.size()), key)) return false;
+    if (s.size() < key.size() || !text_same_ci(s.substr(0, key.size()), key)) return false;
     return skip_blanks(s.substr(key.size())).starts_with('=');
 }
 

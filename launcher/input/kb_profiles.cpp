@@ -16,6 +16,7 @@
 
 #include "launcher/input/key_names.h"
 #include "launcher/input/store_files.h"
+#include "launcher/input/text_ci.h"
 #include "platform/env.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
@@ -67,19 +68,10 @@ bool env_value(const char* name, std::string* out) {
     return name && plat_env_get(name, out) && !out->empty();
 }
 
-char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_ci(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower_ascii(a[i]) != lower_ascii(b[i])) return false;
-    return true;
-}
-
 bool kbp_order(const std::string& a, const std::string& b) {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        const char x = lower_ascii(a[i]), y = lower_ascii(b[i]);
+        const char x = text_ascii_lower(a[i]), y = text_ascii_lower(b[i]);
         if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
     }
     if (a.size() != b.size()) return a.size() < b.size();
@@ -101,7 +93,8 @@ std::vector<std::string> kbp_files(const char* folder) {
     for (; !ec && it != end && names.size() < kKbpListMax; it.increment(ec)) {
         if (it->is_directory(ec)) continue;
         const std::string file = plat_path_utf8(it->path().filename());
-        if (file.size() <= 4 || !same_ci(std::string_view(file).substr(file.size() - 4), ".ini"))
+        if (file.size() <= 4 ||
+            !text_same_ci(std::string_view(file).substr(file.size() - 4), ".ini"))
             continue;
         const std::string stem = file.substr(0, file.size() - 4);
         if (stem.size() <= kKbpNameMax && vui_kbp_check_name(stem.c_str()) == 0)
@@ -114,7 +107,7 @@ std::vector<std::string> kbp_files(const char* folder) {
 // The listed spelling of a name, compared without regard to case, or null.
 const std::string* listed(const std::vector<std::string>& names, const char* name) {
     for (const std::string& n : names)
-        if (same_ci(n, name)) return &n;
+        if (text_same_ci(n, name)) return &n;
     return nullptr;
 }
 
@@ -203,7 +196,7 @@ bool kbp_generic_read(const VuiKbpAdapter* a, int player, const char* file,
         const std::string_view value = store_trim(line.substr(eq + 1));
         const size_t comma = value.find(',');
         for (int i = 0; i < a->inputs; ++i) {
-            if (!same_ci(key, a->ids[i])) continue;
+            if (!text_same_ci(key, a->ids[i])) continue;
             const size_t at = static_cast<size_t>(i * a->slots);
             rows[row][at] = kbp_scancode_of(a, store_trim(value.substr(0, comma)));
             if (a->slots == 2)
@@ -279,7 +272,7 @@ int vui_kbp_check_name(const char* name) {
     if (stem.size() == 4 && (stem.starts_with("com") || stem.starts_with("lpt")) &&
         stem[3] >= '0' && stem[3] <= '9')
         return kKbpBadName;
-    if (same_ci(n, "Default")) return kKbpReserved;
+    if (text_same_ci(n, "Default")) return kKbpReserved;
     return kKbpDone;
 }
 
@@ -329,7 +322,7 @@ int vui_kbp_save_as(const VuiKbpAdapter* a, const char* folder, const char* name
 int vui_kbp_load(const VuiKbpAdapter* a, const char* folder, const char* name,
                  const char* binds_file, int player) {
     if (!usable(a) || !player_ok(a, player)) return kKbpFailed;
-    if (name && same_ci(name, "Default")) {
+    if (name && text_same_ci(name, "Default")) {
         if (a->reset) {
             a->reset(a, binds_file, player);
         } else {
@@ -359,7 +352,7 @@ int vui_kbp_load_file(const VuiKbpAdapter* a, const char* binds_file, int player
 }
 
 int vui_kbp_rename(const char* folder, const char* old_name, const char* new_name) {
-    if (old_name && same_ci(old_name, "Default")) return kKbpReserved;
+    if (old_name && text_same_ci(old_name, "Default")) return kKbpReserved;
     if (const int check = vui_kbp_check_name(new_name)) return check;
     if (vui_kbp_check_name(old_name) != 0) return kKbpBadName;
     const std::vector<std::string> names = kbp_files(folder);
@@ -367,14 +360,14 @@ int vui_kbp_rename(const char* folder, const char* old_name, const char* new_nam
     if (!have) return kKbpNotFound;
     const std::string from = profile_path(folder, *have);
     if (from.size() > kMaxPath) return kKbpNotFound;
-    if (!same_ci(new_name, old_name) && listed(names, new_name)) return kKbpExists;
+    if (!text_same_ci(new_name, old_name) && listed(names, new_name)) return kKbpExists;
     const std::string to = profile_path(folder, new_name);
     if (to.size() > kMaxPath) return kKbpFailed;
     if (to == from) return kKbpDone;
     std::filesystem::path f, t;
     std::error_code ec;
     if (!plat_path_checked(from, &f) || !plat_path_checked(to, &t)) return kKbpFailed;
-    if (same_ci(from, to)) {
+    if (text_same_ci(from, to)) {
         // Some file systems take a rename that changes only the case as a no-op: go through a
         // name of its own.
         std::filesystem::path mid = f;
@@ -391,7 +384,7 @@ int vui_kbp_rename(const char* folder, const char* old_name, const char* new_nam
 }
 
 int vui_kbp_delete(const char* folder, const char* name) {
-    if (name && same_ci(name, "Default")) return kKbpReserved;
+    if (name && text_same_ci(name, "Default")) return kKbpReserved;
     if (vui_kbp_check_name(name) != 0) return kKbpBadName;
     const std::vector<std::string> names = kbp_files(folder);
     const std::string* have = listed(names, name);

@@ -13,6 +13,7 @@
 #include "launcher/input/bindings_internal.h"
 #include "launcher/input/ini_kv_write.h"
 #include "launcher/input/store_files.h"
+#include "launcher/input/text_ci.h"
 #include "launcher/model/model.h"
 #include "platform/text_copy.h"
 
@@ -107,7 +108,7 @@ void snes_gamepad_label(const char* name, char* out, size_t capacity) {
                                        {"R3", "R3"}};
     const char* label = n.empty() ? "(unbound)" : nullptr;
     for (const Pair& p : kLabels)
-        if (!label && store_same_ci(n, p.name)) label = p.label;
+        if (!label && text_same_ci(n, p.name)) label = p.label;
     char text[32];
     plat_text_copy(text, label ? std::string_view(label) : n);
     plat_text_copy(out, capacity, text);
@@ -122,12 +123,12 @@ void snes_gamepad_read_config_order(int player_index, SnesOrderText* out) {
     for (std::string_view line : config_lines(text)) {
         if (line[0] == '#') continue;
         if (line[0] == '[') {
-            in = store_same_ci(header_name(line), "GamepadMap");
+            in = text_same_ci(header_name(line), "GamepadMap");
             continue;
         }
         const size_t eq = line.find('=');
         if (!in || eq == std::string_view::npos) continue;
-        if (!store_same_ci(store_trim_right(line.substr(0, eq)), key)) continue;
+        if (!text_same_ci(store_trim_right(line.substr(0, eq)), key)) continue;
         std::string_view value = line.substr(eq + 1);
         value = value.substr(0, value.find('#'));
         for (int k = 0; k < kSnesOrderButtons; ++k) {
@@ -178,12 +179,12 @@ int snes_profile_get(const char* guid, const char* key, char* out, size_t capaci
     for (std::string_view line : config_lines(text)) {
         if (line[0] == '#' || line[0] == ';') continue;
         if (line[0] == '[') {
-            in = store_same_ci(header_name(line), section);
+            in = text_same_ci(header_name(line), section);
             continue;
         }
         const size_t eq = line.find('=');
         if (!in || eq == std::string_view::npos) continue;
-        if (!store_same_ci(strip(line.substr(0, eq)), key)) continue;
+        if (!text_same_ci(strip(line.substr(0, eq)), key)) continue;
         const std::string_view value = strip(line.substr(eq + 1));
         if (out && capacity > 0) {
             const size_t n = std::min(value.size(), capacity - 1);

@@ -71,15 +71,6 @@ std::string store_lower(std::string_view s) {
     return out;
 }
 
-bool store_same_ci(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 int store_atoi(std::string_view s) {
     s = store_trim_left(s);
     bool negative = false;

@@ -21,7 +21,6 @@ std::string_view store_trim(std::string_view s);
 std::string_view store_trim_left(std::string_view s);
 std::string_view store_trim_right(std::string_view s);
 std::string store_lower(std::string_view s);
-bool store_same_ci(std::string_view a, std::string_view b);
 // A decimal number as atoi reads one: optional blanks and sign, digits; 0 for none; clamped to
 // the 32-bit range.
 int store_atoi(std::string_view s);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "launcher/input/ini_kv_write.h"
+#include "launcher/input/text_ci.h"
 #include "platform/fs.h"
 #include "platform/text_copy.h"
 #include "platform/utf.h"
@@ -148,17 +149,8 @@ const std::vector<LauncherSettingRow>& rows() {
     return table;
 }
 
-bool equal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 bool is_wii(const C* config) {
-    return config && config->platform_label && equal(config->platform_label, "NINTENDO WII");
+    return config && config->platform_label && text_same_ci(config->platform_label, "NINTENDO WII");
 }
 
 int32_t capability(const C* config, int64_t offset) {
@@ -230,23 +222,26 @@ bool in_range(const LauncherSettingRow& r, const C* config, int32_t v) {
 bool convert(const LauncherSettingRow& r, const C* config, std::string_view v, int32_t* out) {
     switch (r.type) {
     case kSettingBool:
-        if (equal(v, "true")) return *out = 1, true;
-        if (equal(v, "false")) return *out = 0, true;
+        if (text_same_ci(v, "true")) return *out = 1, true;
+        if (text_same_ci(v, "false")) return *out = 0, true;
         break;
     case kSettingOutputMethod:
-        if (equal(v, "SDL")) return *out = 0, true;
-        if (equal(v, "SDL-Software")) return *out = 1, true;
-        if (equal(v, "OpenGL")) return *out = 2, true;
+        if (text_same_ci(v, "SDL")) return *out = 0, true;
+        if (text_same_ci(v, "SDL-Software")) return *out = 1, true;
+        if (text_same_ci(v, "OpenGL")) return *out = 2, true;
         return false;
     case kSettingVsync:
-        if (equal(v, "1") || equal(v, "true")) return *out = 1, true;
-        if (equal(v, "0") || equal(v, "false")) return *out = 2, true;
-        if (equal(v, "adaptive")) return *out = 3, true;
+        if (text_same_ci(v, "1") || text_same_ci(v, "true")) return *out = 1, true;
+        if (text_same_ci(v, "0") || text_same_ci(v, "false")) return *out = 2, true;
+        if (text_same_ci(v, "adaptive")) return *out = 3, true;
         return false;
     case kSettingDisplayAspect:
-        if (equal(v, "4:3") || equal(v, "CRT") || equal(v, "0")) return *out = 0, true;
-        if (equal(v, "8:7") || equal(v, "SquarePixels") || equal(v, "1")) return *out = 1, true;
-        if (equal(v, "1:1") || equal(v, "SquareFrame") || equal(v, "2")) return *out = 2, true;
+        if (text_same_ci(v, "4:3") || text_same_ci(v, "CRT") || text_same_ci(v, "0"))
+            return *out = 0, true;
+        if (text_same_ci(v, "8:7") || text_same_ci(v, "SquarePixels") || text_same_ci(v, "1"))
+            return *out = 1, true;
+        if (text_same_ci(v, "1:1") || text_same_ci(v, "SquareFrame") || text_same_ci(v, "2"))
+            return *out = 2, true;
         return false;
     default: break;
     }
@@ -259,7 +254,7 @@ bool convert(const LauncherSettingRow& r, const C* config, std::string_view v, i
 void apply_line(S* settings, const C* config, std::string_view section, std::string_view key,
                 std::string_view value) {
     for (const LauncherSettingRow& r : rows()) {
-        if (!equal(r.section, section) || !equal(r.key, key) ||
+        if (!text_same_ci(r.section, section) || !text_same_ci(r.key, key) ||
             !launcher_settings_row_applies(r, config))
             continue;
         if (r.type == kSettingText) {
@@ -298,7 +293,7 @@ bool launcher_settings_row_applies(const LauncherSettingRow& r, const C* config)
     if (!config) return false;
     const bool wii = is_wii(config);
     if (r.guard == kWiiOnly && !wii) return false;
-    if (equal(r.section, "HostShortcuts") || r.type == kSettingViewMode) {
+    if (text_same_ci(r.section, "HostShortcuts") || r.type == kSettingViewMode) {
         if (!wii) return false;
         if (r.type == kSettingViewMode &&
             (config->aspect_mode != 0 || view_mode_count(config) <= 0))
@@ -312,7 +307,7 @@ bool launcher_settings_row_applies(const LauncherSettingRow& r, const C* config)
 
 int launcher_settings_supported(const C* config) {
     if (!config || !config->platform_label) return 0;
-    return equal(config->platform_label, "SUPER NINTENDO") || is_wii(config) ? 1 : 0;
+    return text_same_ci(config->platform_label, "SUPER NINTENDO") || is_wii(config) ? 1 : 0;
 }
 
 const char* launcher_settings_path(const C* config) {
