@@ -83,41 +83,6 @@ struct Host {
     LauncherModel* m() { return model.get(); }
 };
 
-struct Stacks {
-    int windows, ids, colors, vars, disabled, groups, fonts, item_widths;
-};
-Stacks stacks() {
-    ImGuiContext& g = *ImGui::GetCurrentContext();
-    return {g.CurrentWindowStack.Size, g.CurrentWindow->IDStack.Size,
-            g.ColorStack.Size,         g.StyleVarStack.Size,
-            g.DisabledStackSize,       g.GroupStack.Size,
-            g.FontStack.Size,          g.CurrentWindow->DC.ItemWidthStack.Size};
-}
-void expect_same(const Stacks& a, const Stacks& b, const std::string& what) {
-    EXPECT_EQ(a.windows, b.windows) << what << ": Begin/End";
-    EXPECT_EQ(a.ids, b.ids) << what << ": PushID/PopID";
-    EXPECT_EQ(a.colors, b.colors) << what << ": colours";
-    EXPECT_EQ(a.vars, b.vars) << what << ": style vars";
-    EXPECT_EQ(a.disabled, b.disabled) << what << ": BeginDisabled";
-    EXPECT_EQ(a.groups, b.groups) << what << ": groups";
-    EXPECT_EQ(a.fonts, b.fonts) << what << ": fonts";
-    EXPECT_EQ(a.item_widths, b.item_widths) << what << ": item widths";
-}
-
-// Draws one screen in a window of its own and checks that it closes what it opens.
-template <typename Draw>
-void frame(HeadlessImgui& ui, const std::string& what, Draw draw) {
-    ui.begin_frame();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImVec2(1200, 780));
-    ImGui::Begin("##mods_test", nullptr, ImGuiWindowFlags_NoTitleBar);
-    Stacks before = stacks();
-    draw();
-    expect_same(before, stacks(), what);
-    ImGui::End();
-    ui.end_frame();
-}
-
 LauncherTheme theme() { return launcher_theme_for_game("nds"); }
 
 void draw_every_screen(HeadlessImgui& ui, LauncherModel* m, const std::string& name) {
@@ -129,20 +94,20 @@ void draw_every_screen(HeadlessImgui& ui, LauncherModel* m, const std::string& n
                 v.pane = pane;
                 v.selected_feature = v.selected_package = selected;
                 plat_text_copy(v.search, search);
-                frame(ui, name + " view", [&] { draw_mods_view_body(m, th); });
+                headless_screen_frame(ui, name + " view", [&] { draw_mods_view_body(m, th); });
             }
         }
     }
-    frame(ui, name + " features", [&] { draw_mod_features(m, th); });
-    frame(ui, name + " packages", [&] { draw_mod_packages(m, th); });
-    frame(ui, name + " quick", [&] { draw_quick_mods(m, th); });
-    frame(ui, name + " presets", [&] {
+    headless_screen_frame(ui, name + " features", [&] { draw_mod_features(m, th); });
+    headless_screen_frame(ui, name + " packages", [&] { draw_mod_packages(m, th); });
+    headless_screen_frame(ui, name + " quick", [&] { draw_quick_mods(m, th); });
+    headless_screen_frame(ui, name + " presets", [&] {
         draw_mod_presets(m, th);
         draw_mod_catalog_diagnostics(m, th);
     });
     for (int page = 0; page < 3; ++page)
-        frame(ui, name + " settings page " + std::to_string(page),
-              [&] { draw_psx_settings_page(m, th, page); });
+        headless_screen_frame(ui, name + " settings page " + std::to_string(page),
+                              [&] { draw_psx_settings_page(m, th, page); });
 }
 
 TEST(ModsViewSmoke, EveryScreenOverTheHostMatrix) {
@@ -191,7 +156,7 @@ TEST(ModsViewSmoke, ListReadsCountThenEveryIndex) {
     fake.fill_catalog();
     install_services(true);
     Host host(&fake.table);
-    frame(ui, "features", [&] { draw_mod_features(host.m(), theme()); });
+    headless_screen_frame(ui, "features", [&] { draw_mod_features(host.m(), theme()); });
     ASSERT_FALSE(fake.calls.empty());
     EXPECT_EQ(fake.calls.front(), "feature_count");
     for (size_t i = 0; i < fake.features.size(); ++i)
@@ -312,13 +277,13 @@ TEST(ModInstall, PickerThenInstallOrNotAvailable) {
     install_services(true);
     Host host(&fake.table);
     // Drive the button through the picker service the way a click does.
-    frame(ui, "features", [&] { draw_mod_features(host.m(), theme()); });
+    headless_screen_frame(ui, "features", [&] { draw_mod_features(host.m(), theme()); });
     EXPECT_TRUE(picks().pending.empty());
     ImGuiIO& io = ImGui::GetIO();
     for (int i = 0; i < 3 && picks().pending.empty(); ++i) {
         io.AddMousePosEvent(20, 15);
         io.AddMouseButtonEvent(0, i == 1);
-        frame(ui, "features", [&] { draw_mod_features(host.m(), theme()); });
+        headless_screen_frame(ui, "features", [&] { draw_mod_features(host.m(), theme()); });
     }
     if (picks().pending.empty()) GTEST_SKIP() << "the install button was not under the pointer";
     EXPECT_EQ(picks().titles[0], "Install Mod Package");
@@ -388,7 +353,7 @@ struct BindingRow {
     }
     const char* value() { return fake.features[0].options[0].value; }
     void draw(bool with_row = true) {
-        frame(ui, "binding", [&] {
+        headless_screen_frame(ui, "binding", [&] {
             if (with_row)
                 draw_mod_feature_option(host->m(), fake.features[0].feature,
                                         fake.features[0].options[0]);

@@ -295,15 +295,6 @@ TEST(PsxSettings, PresetsNeedTheProvidersMembersAndTheModelsDisplayChoices) {
     EXPECT_FALSE(psx_has_pgxp_page(none.m()));
 }
 
-struct Stacks {
-    int windows, ids, disabled, groups, tables;
-};
-Stacks stacks() {
-    ImGuiContext& g = *ImGui::GetCurrentContext();
-    return {g.CurrentWindowStack.Size, g.CurrentWindow->IDStack.Size, g.DisabledStackSize,
-            g.GroupStack.Size, g.TablesTempDataStacked};
-}
-
 // Every page over the PlayStation catalog with the whole table, without a table, and with each
 // member removed in turn: nothing left open, and no call of the missing member.
 TEST(PsxSettings, EveryPageDrawsOverTheTableMatrixAndClosesWhatItOpens) {
@@ -328,15 +319,10 @@ TEST(PsxSettings, EveryPageDrawsOverTheTableMatrixAndClosesWhatItOpens) {
                 ImGui::SetNextWindowPos(ImVec2(0, 0));
                 ImGui::SetNextWindowSize(ImVec2(width, 880));
                 ImGui::Begin("##psx_test", nullptr, ImGuiWindowFlags_NoTitleBar);
-                const Stacks before = stacks();
+                const ImguiStacks before = imgui_stacks();
                 draw_psx_settings_page(host.m(), th, page);
-                const Stacks after = stacks();
-                const std::string what = c.removed + " page " + std::to_string(page);
-                EXPECT_EQ(before.windows, after.windows) << what;
-                EXPECT_EQ(before.ids, after.ids) << what;
-                EXPECT_EQ(before.disabled, after.disabled) << what;
-                EXPECT_EQ(before.groups, after.groups) << what;
-                EXPECT_EQ(before.tables, after.tables) << what;
+                expect_stacks_kept(before, imgui_stacks(),
+                                   c.removed + " page " + std::to_string(page));
                 EXPECT_FALSE(g_psx_compact_settings);
                 ImGui::End();
                 ui.end_frame();

@@ -21,42 +21,6 @@ namespace {
 using netplay_test::FakeNetplay;
 using netplay_test::NetplayHost;
 
-struct Stacks {
-    int windows, ids, colors, vars, disabled, groups, item_widths;
-};
-Stacks stacks() {
-    ImGuiContext& g = *ImGui::GetCurrentContext();
-    return {g.CurrentWindowStack.Size,
-            g.CurrentWindow->IDStack.Size,
-            g.ColorStack.Size,
-            g.StyleVarStack.Size,
-            g.DisabledStackSize,
-            g.GroupStack.Size,
-            g.CurrentWindow->DC.ItemWidthStack.Size};
-}
-void expect_same(const Stacks& a, const Stacks& b, const std::string& what) {
-    EXPECT_EQ(a.windows, b.windows) << what << ": Begin/End";
-    EXPECT_EQ(a.ids, b.ids) << what << ": PushID/PopID";
-    EXPECT_EQ(a.colors, b.colors) << what << ": colours";
-    EXPECT_EQ(a.vars, b.vars) << what << ": style vars";
-    EXPECT_EQ(a.disabled, b.disabled) << what << ": BeginDisabled";
-    EXPECT_EQ(a.groups, b.groups) << what << ": groups";
-    EXPECT_EQ(a.item_widths, b.item_widths) << what << ": item widths";
-}
-
-template <typename Draw>
-void frame(HeadlessImgui& ui, const std::string& what, Draw draw) {
-    ui.begin_frame();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImVec2(1200, 780));
-    ImGui::Begin("##netplay_test", nullptr, ImGuiWindowFlags_NoTitleBar);
-    const Stacks before = stacks();
-    draw();
-    expect_same(before, stacks(), what);
-    ImGui::End();
-    ui.end_frame();
-}
-
 void fill(FakeNetplay& f) {
     f.add_lobby("lan:192.168.1.30:7777", "Den %s%n", 1, 2, 12);
     f.add_lobby("srv-2", "Locked room", 2, 4, -1);
@@ -94,9 +58,10 @@ void draw_everything(HeadlessImgui& ui, LauncherModel* m, const std::string& nam
     for (int mode : {kBrowseLan, kBrowseOnline}) {
         s.browse_mode = mode;
         const std::string what = name + (mode == kBrowseLan ? " lan" : " online");
-        frame(ui, what + " mode page", [&] { draw_netplay_mode_page(m, th); });
-        frame(ui, what + " sign-in", [&] { draw_netplay_signin_page(m, th); });
-        for (int i = 0; i < 2; ++i) frame(ui, what + " browse", [&] { draw_netplay(m, th); });
+        headless_screen_frame(ui, what + " mode page", [&] { draw_netplay_mode_page(m, th); });
+        headless_screen_frame(ui, what + " sign-in", [&] { draw_netplay_signin_page(m, th); });
+        for (int i = 0; i < 2; ++i)
+            headless_screen_frame(ui, what + " browse", [&] { draw_netplay(m, th); });
         auto modals = [&] {
             draw_netplay_player_modal(m, th);
             draw_netplay_network_settings_modal(m, th);
@@ -115,11 +80,11 @@ void draw_everything(HeadlessImgui& ui, LauncherModel* m, const std::string& nam
         plat_text_copy(s.report_message_id, "m1");
         s.report_reason = 9;
         np_set_status("Incorrect password.");
-        for (int i = 0; i < 3; ++i) frame(ui, what + " modals", modals);
+        for (int i = 0; i < 3; ++i) headless_screen_frame(ui, what + " modals", modals);
         open_all(0);
-        frame(ui, what + " modals closing", modals);
+        headless_screen_frame(ui, what + " modals closing", modals);
         for (float w : {1100.0f, 600.0f})
-            frame(ui, what + " footer", [&] {
+            headless_screen_frame(ui, what + " footer", [&] {
                 if (w < 708) ImGui::OpenPopup("##netplay_footer_menu");
                 draw_netplay_footer(m, th, 0, 700, w);
             });
@@ -127,7 +92,7 @@ void draw_everything(HeadlessImgui& ui, LauncherModel* m, const std::string& nam
             s.room_is_lan = static_cast<uint8_t>(lan);
             plat_text_copy(s.room_lan_address, "192.168.1.30:7790");
             for (bool editable : {true, false})
-                frame(ui, what + " room panels", [&] {
+                headless_screen_frame(ui, what + " room panels", [&] {
                     draw_lobby_room_panel(m, th, np);
                     draw_lobby_match_settings(m, th, np, editable);
                     draw_lobby_chat(m, th, np, lan == 1);
@@ -190,13 +155,13 @@ TEST(NetplayScreensSmoke, ModerationListRemovesOnePlayerPerClickAndDrawsEmpty) {
     const LauncherTheme th = launcher_theme_for_game("nds");
     np_state().moderation_open = 1;
     for (int i = 0; i < 2; ++i)
-        frame(ui, "empty list", [&] { draw_netplay_moderation_modal(h.m(), th); });
+        headless_screen_frame(ui, "empty list", [&] { draw_netplay_moderation_modal(h.m(), th); });
     vortiq_moderation_set("acc-1", "", kModerationIgnored);
     vortiq_moderation_set("acc-2", "rude %s", kModerationBlocked);
     for (int i = 0; i < 2; ++i)
-        frame(ui, "two players", [&] { draw_netplay_moderation_modal(h.m(), th); });
+        headless_screen_frame(ui, "two players", [&] { draw_netplay_moderation_modal(h.m(), th); });
     np_state().moderation_open = 0;
-    frame(ui, "closing", [&] { draw_netplay_moderation_modal(h.m(), th); });
+    headless_screen_frame(ui, "closing", [&] { draw_netplay_moderation_modal(h.m(), th); });
     EXPECT_EQ(vortiq_moderation_count(), 2) << "nothing removed without a click";
 }
 
@@ -204,7 +169,7 @@ TEST(NetplayScreensSmoke, DsHostViewsSayOnlinePlayIsNotAvailableAndCallNothing) 
     HeadlessImgui ui;
     NetplayHost ds(false);
     const LauncherTheme th = launcher_theme_for_game("nds");
-    frame(ui, "views", [&] {
+    headless_screen_frame(ui, "views", [&] {
         draw_netplay_mode_page(ds.m(), th);
         draw_netplay(ds.m(), th);
         draw_netplay_signin_page(ds.m(), th);

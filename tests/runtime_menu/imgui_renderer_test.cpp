@@ -10,25 +10,16 @@
 #include "runtime_menu/runtime_ui_internal.h"
 #include "runtime_menu/vortiq_runtime_ui.h"
 #include "tests/runtime_menu/menu_fixture.h"
+#include "tests/support/headless_imgui.h"
 
 namespace {
 
-struct Headless {
-    ImGuiContext* context = ImGui::CreateContext();
-    Headless(float w, float h) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(w, h);
-        io.DeltaTime = 1.0f / 60.0f;
-        io.IniFilename = nullptr;
-        // No back end: the atlas bakes its glyphs on demand and its texture requests stay unserved.
-        io.BackendFlags |= ImGuiBackendFlags_RendererHasTextures;
-        io.Fonts->AddFontDefault();
-    }
-    ~Headless() { ImGui::DestroyContext(context); }
+struct Headless : HeadlessImgui {
+    using HeadlessImgui::HeadlessImgui;
     void frame(VortiqRuntimeUi* ui) {
-        ImGui::NewFrame();
+        begin_frame();
         vortiq_runtime_ui_render_imgui(ui);
-        ImGui::Render();
+        end_frame();
     }
     static ImGuiWindow* find_child(const char* id) {
         for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)

@@ -286,16 +286,9 @@ protected:
         ui_.begin_frame();
         {
             ActiveTheme active(&theme_);
-            ImGuiContext& g = *ImGui::GetCurrentContext();
-            const int colors = g.ColorStack.Size, vars = g.StyleVarStack.Size,
-                      windows = g.CurrentWindowStack.Size, fonts = g.FontStack.Size,
-                      disabled = g.DisabledStackSize;
+            const ImguiStacks before = imgui_stacks();
             draw_ui(m, theme_, static_cast<int>(w));
-            EXPECT_EQ(g.ColorStack.Size, colors);
-            EXPECT_EQ(g.StyleVarStack.Size, vars);
-            EXPECT_EQ(g.CurrentWindowStack.Size, windows);
-            EXPECT_EQ(g.FontStack.Size, fonts);
-            EXPECT_EQ(g.DisabledStackSize, disabled);
+            expect_stacks_kept(before, imgui_stacks(), "frame " + std::to_string(w));
         }
         ui_.end_frame();
     }

@@ -420,19 +420,6 @@ void fake_psx_page(LauncherModel*, const LauncherTheme&, int page) {
     g_calls.push_back("psx:" + std::to_string(page));
 }
 
-// Every scope a screen opens is closed: window, ID, style, colour, disabled and item stacks.
-struct Stacks {
-    int windows, ids, colors, vars, disabled, item_flags, fonts, groups;
-    static Stacks now() {
-        ImGuiContext& g = *ImGui::GetCurrentContext();
-        return {g.CurrentWindowStack.Size, g.CurrentWindow->IDStack.Size,
-                g.ColorStack.Size,         g.StyleVarStack.Size,
-                g.DisabledStackSize,       g.ItemFlagsStack.Size,
-                g.FontStack.Size,          g.GroupStack.Size};
-    }
-    bool operator==(const Stacks& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
-};
-
 void draw_frames(LauncherModel* m, float width, int frames,
                  void (*draw)(LauncherModel*, const LauncherTheme&)) {
     HeadlessImgui ui(width, 800);
@@ -444,9 +431,9 @@ void draw_frames(LauncherModel* m, float width, int frames,
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImVec2(width, 800));
         ImGui::Begin("body");
-        const Stacks before = Stacks::now();
+        const ImguiStacks before = imgui_stacks();
         draw(m, theme);
-        EXPECT_TRUE(Stacks::now() == before) << "scopes left open at width " << width;
+        expect_stacks_kept(before, imgui_stacks(), "width " + std::to_string(width));
         ImGui::End();
         ui.end_frame();
     }
