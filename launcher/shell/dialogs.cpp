@@ -9,6 +9,7 @@
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/home/home.h"
 #include "launcher/ui/media/media.h"
+#include "launcher/ui/mods/mod_preparation.h"
 #include "launcher/ui/netplay/netplay.h"
 
 namespace {
@@ -179,10 +180,8 @@ const char* launcher_bios_generate_blocker(const LauncherModel* m) {
 }
 
 void launcher_draw_dialogs(LauncherModel* m, const LauncherTheme& th) {
-    if (!m) return;
-    // CALL SITE: while the launch-time mod commit runs no dialog is drawn; the commit's running
-    // flag is consulted here once it lands. The custom content import dialog and the setup
-    // wizard's modal come first once their screens land.
+    // A modal over the running mod commit could change what it is committing.
+    if (!m || (s_launch_commit && s_launch_commit->job.running)) return;
     draw_setup_wizard_modal(m, th);
     static const BiosDialog kSwitch = {
         "Switch BIOS?",

@@ -12,6 +12,7 @@
 #include "launcher/theme/theme.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/media/media.h"
+#include "launcher/ui/mods/mod_preparation.h"
 #include "tests/support/headless_imgui.h"
 
 namespace {
@@ -129,5 +130,28 @@ TEST_F(GamePanel, DrawsHeadlessWithTheBrowserAndDialogs) {
     EXPECT_TRUE(g_picker.open);
     EXPECT_STREQ(g_picker.title, "Select ROM");
     launcher_files_listing_reset();
+}
+
+// A dialog waiting to open stays closed while the launch-time mod commit runs, and opens on
+// the first frame after it.
+TEST_F(GamePanel, DialogsWaitWhileTheModCommitRuns) {
+    HeadlessImgui ui;
+    LauncherTheme theme{};
+    launcher_theme_for_game(&theme, "nds");
+    ActiveTheme active(&theme);
+    LauncherModPreparation prep;
+    prep.job.running = true;
+    s_launch_commit = &prep;
+    model_.skip_confirm_pending = 1;
+    for (bool running : {true, true, false}) {
+        prep.job.running = running;
+        ui.begin_frame();
+        ImGui::Begin("##launcher");
+        launcher_draw_dialogs(&model_, theme);
+        EXPECT_EQ(GImGui->OpenPopupStack.Size, running ? 0 : 1) << running;
+        ImGui::End();
+        ui.end_frame();
+    }
+    s_launch_commit = nullptr;
 }
 } // namespace
