@@ -217,7 +217,7 @@ typedef struct VortiqLauncherCConfig {
     const char* rom_patch_expected_sha1;
     const struct VortiqLauncherCDisc* disc_list;
     int32_t disc_count;
-    const void* icon;
+    const char* icon; /* window icon: path of a picture, null for none */
     VortiqLauncherCPersistSetupDiscsFn persist_setup_discs;
     int32_t virtual_stylus_offered;
     VortiqLauncherCSbiFn sbi_offered;

@@ -258,7 +258,7 @@ extern "C" int32_t vortiq_launcher_run_window(const char* title, VortiqLauncherC
 
     // The model is a large plain record: on the heap, living exactly as long as this call.
     auto model = std::make_unique<LauncherModel>();
-    // CALL SITE: the window icon is set here once the host record names one.
+    launcher_platform_set_icon(&platform, config ? config->icon : nullptr);
     // The settings store loads into a copy: a run that ends with result 4 leaves the caller's
     // record exactly as it was.
     VortiqLauncherCSettings loaded = *settings;

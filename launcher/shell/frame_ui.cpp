@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "launcher/api/launch_options.h"
 #include "launcher/model/model.h"
 #include "launcher/shell/backgrounds.h"
 #include "launcher/shell/dialogs.h"
@@ -16,7 +17,6 @@
 #include "launcher/ui/common/widgets.h"
 #include "launcher/ui/home/home.h"
 #include "launcher/ui/media/media.h"
-#include "launcher/ui/mods/mod_preparation.h"
 #include "launcher/ui/netplay/lobby.h"
 #include "launcher/ui/netplay/netplay.h"
 
@@ -81,7 +81,12 @@ void draw_title_block(const LauncherModel* m, const LauncherTheme& th) {
         scope.text(th.text_muted);
         ImGui::TextUnformatted(platform);
     }
-    // CALL SITE: "Version %s" in text_muted once the game version setter lands.
+    const char* version = vortiq_launcher_get_game_version();
+    if (version[0]) {
+        ThemeScope scope;
+        scope.text(th.text_muted);
+        ImGui::TextWrapped("Version %s", version);
+    }
     ImGui::EndGroup();
 }
 
@@ -220,7 +225,8 @@ void draw_ui(LauncherModel* m, const LauncherTheme& th, int logical_width) {
     const float top = ImGui::GetCursorScreenPos().y;
     const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
     const float block_h =
-        header_title_height(ImGui::GetTextLineHeight(), ImGui::GetStyle().ItemSpacing.y, false);
+        header_title_height(ImGui::GetTextLineHeight(), ImGui::GetStyle().ItemSpacing.y,
+                            vortiq_launcher_get_game_version()[0] != '\0');
     draw_brand(m, block_h);
     draw_title_block(m, th);
     const ImVec2 after_title = ImGui::GetCursorScreenPos();
@@ -229,6 +235,6 @@ void draw_ui(LauncherModel* m, const LauncherTheme& th, int logical_width) {
     draw_separator(th);
     draw_body(m, th, logical_width);
     draw_footer(m, th);
-    if (!(s_launch_commit && s_launch_commit->job.running)) launcher_draw_dialogs(m, th);
+    launcher_draw_dialogs(m, th);
     ImGui::End();
 }

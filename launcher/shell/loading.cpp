@@ -67,6 +67,7 @@ extern "C" int32_t vortiq_launcher_run_loading(const char* title,
     if (!fn) return -1;
     LauncherPlatform platform{};
     if (!launcher_platform_open(&platform, title, 760, 540)) return poll_without_window(fn, user);
+    launcher_platform_set_icon(&platform, config ? config->icon : nullptr);
     launcher_backend_set_assets_directory(launcher_dir);
     LauncherTheme theme = launcher_theme_for_game(config ? config->console_id : nullptr);
     ActiveTheme active(&theme);

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "digest/digest.h"
+#include "launcher/api/host_controls.h"
+#include "launcher/api/launch_options.h"
 #include "launcher/api/mod_provider.h"
 #include "launcher/model/model.h"
 #include "launcher/shell/frame_ui.h"
@@ -88,7 +90,7 @@ TEST(PanelRegistry, LooksUpExactIdsAndHonoursAvailability) {
     EXPECT_EQ(find_composed(ds, "video", m), nullptr); // not in the dashboard list
     EXPECT_EQ(find_composed(nullptr, "identity", m), nullptr);
     EXPECT_EQ(find_composed(ds, "game", m), launcher_panel_find("game"));
-    EXPECT_EQ(find_composed(ds, "controller", m), nullptr); // its screen is not in this build
+    EXPECT_EQ(find_composed(ds, "controller", m), launcher_panel_find("controller"));
     m->host.identity_offered = 0;
     EXPECT_EQ(find_composed(ds, "identity", m), nullptr); // listed, but the host offers none
 }
@@ -225,6 +227,32 @@ TEST(PlayGate, AWrongDumpExplainsItselfWithItsReport) {
     EXPECT_NE(std::string(text).find(h.sha1), std::string::npos) << text;
 }
 
+TEST(Footer, SkipToggleOnTheDashboardUnlessTheHostOwnsIt) {
+    VortiqLauncherCHostControls keeps{}, owns{};
+    owns.skip_option_owned = 1;
+    struct Case {
+        const char* name;
+        int view;
+        const char* platform;
+        const VortiqLauncherCHostControls* controls;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"dashboard without a table", 0, "NINTENDO DS", nullptr, true},
+        {"a table that leaves the option", 0, "NINTENDO DS", &keeps, true},
+        {"a table that owns the option", 0, "NINTENDO DS", &owns, false},
+        {"settings page", 1, "NINTENDO DS", nullptr, false},
+        {"PlayStation 2 dashboard", 0, "PLAYSTATION 2", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        Host h;
+        h.config.platform_label = c.platform;
+        LauncherModel* m = h.init();
+        m->view = c.view;
+        EXPECT_EQ(footer_shows_skip_toggle(m, c.controls), c.shown) << c.name;
+    }
+}
+
 TEST(HeaderRow, ButtonsPerView) {
     Host h;
     LauncherModel* m = h.init();
@@ -320,6 +348,19 @@ TEST_F(Frame, EveryViewOfEveryHostDrawsBalanced) {
         m->view = view;
         draw(m, 1100, 768);
     }
+    // A host with its own controls table and a game version text.
+    VortiqLauncherCHostControls owns{};
+    owns.skip_option_owned = 1;
+    vortiq_launcher_set_host_controls(&owns);
+    vortiq_launcher_set_game_version("1.0.3 (build 7)");
+    Host other;
+    LauncherModel* o = other.init();
+    for (int view : {0, 1, 4}) {
+        o->view = view;
+        for (float w : {640.0f, 1100.0f}) draw(o, w, 768);
+    }
+    vortiq_launcher_set_game_version(nullptr);
+    vortiq_launcher_set_host_controls(nullptr);
 }
 
 TEST_F(Frame, ClickingPlayRequestsTheLaunchOnce) {

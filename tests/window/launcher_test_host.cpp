@@ -20,6 +20,9 @@
 // match waits a few frames later, with VTR_TEST_HOST_LOCKED a locked LAN room that takes that
 // password and with VTR_TEST_HOST_SIGNED_IN=1 a signed-in account; the calls it took are
 // printed at the end.
+// VTR_TEST_HOST_VERSION gives the game version text, VTR_TEST_HOST_ICON the window icon's
+// picture, and VTR_TEST_HOST_OWNS_SKIP=1 installs an input-controls table that owns the
+// skip-launcher option.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +33,8 @@
 
 #include "launcher/api/bios.h"
 #include "launcher/api/config.h"
+#include "launcher/api/host_controls.h"
+#include "launcher/api/launch_options.h"
 #include "launcher/api/launcher.h"
 #include "launcher/api/netplay.h"
 #include "launcher/api/settings.h"
@@ -229,6 +234,13 @@ int main(int argc, char** argv) {
             np.room_password = password;
         }
     }
+
+    config.icon = std::getenv("VTR_TEST_HOST_ICON");
+    vortiq_launcher_set_game_version(std::getenv("VTR_TEST_HOST_VERSION"));
+    VortiqLauncherCHostControls controls{};
+    controls.skip_option_owned = 1;
+    const char* owns_skip = std::getenv("VTR_TEST_HOST_OWNS_SKIP");
+    if (owns_skip && std::strcmp(owns_skip, "1") == 0) vortiq_launcher_set_host_controls(&controls);
 
     char chosen[1024] = {};
     int32_t r = vortiq_launcher_run_window(title, &settings, &config, launcher_dir, game, chosen,

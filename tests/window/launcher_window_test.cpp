@@ -17,6 +17,9 @@
 #include "platform/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/window/pixel_probe.h"
+#ifndef _WIN32
+#include "tests/window/x_window.h"
+#endif
 
 #ifndef VTR_TEST_HOST
 #error "VTR_TEST_HOST names the launcher test host"
@@ -122,6 +125,61 @@ void expect_ds_frame(const Picture& p, float scale, Rgb accent2) {
         for (auto [x0, x1] : p.runs(y, accent2, 40, int(30 * scale)))
             found = found || std::abs(x0 - int(ds_theme().spacing_lg * scale)) <= int(8 * scale);
     EXPECT_TRUE(found) << "no header separator";
+}
+
+// The first row of the header's separator: accent2 from the window padding, in the top 240
+// logical rows; -1 when there is none.
+int separator_row(const Picture& p) {
+    const Rgb accent2 = rgb(ds_theme().accent2);
+    for (int y = 0; y < 240 && y < p.h; ++y)
+        for (auto [x0, x1] : p.runs(y, accent2, 40, 30))
+            if (std::abs(x0 - int(ds_theme().spacing_lg)) <= 8) return y;
+    return -1;
+}
+
+// Text-coloured pixels where the dashboard's footer puts "Skip launcher on boot".
+int skip_toggle_pixels(const Picture& p) {
+    const int pad = int(ds_theme().spacing_lg);
+    return p.count(pad, p.h - 92, pad + 240, p.h, rgb(ds_theme().text), 40);
+}
+
+// What the host adds to the window: its game version text under the platform label (the
+// header grows by a line), and an input-controls table that owns the skip option, which takes
+// the footer's "Skip launcher on boot" toggle away. Natively the window also carries the
+// host's icon.
+TEST_F(LauncherWindow, HostVersionIconAndSkipOptionShowInTheWindow) {
+    const std::string plain = shot("host_plain.png"), extras = shot("host_extras.png");
+    Run r = run({{"VEZ_SCRIPT", "wait:20;shot:" + plain + ";quit"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string title = "Launcher host extras " + std::to_string(plat_process_id());
+    uint32_t pid = 0;
+    run({{"VEZ_SCRIPT", "wait:20;shot:" + extras + ";wait:60;quit"},
+         {"VTR_TEST_HOST_VERSION", "1.0.3 (build 7)"},
+         {"VTR_TEST_HOST_ICON", VTR_TEST_ICON},
+         {"VTR_TEST_HOST_OWNS_SKIP", "1"}},
+        {launcher.string(), config.string(), "", title}, &pid);
+#ifndef _WIN32
+    const std::string id = x_find_window("--name '" + title + "'");
+    EXPECT_FALSE(id.empty());
+    std::string icon;
+    if (FILE* f = popen(("xprop -id " + id + " _NET_WM_ICON 2>&1").c_str(), "r")) {
+        char line[256];
+        if (std::fgets(line, sizeof line, f)) icon = line;
+        while (std::fgets(line, sizeof line, f)) {}
+        pclose(f);
+    }
+    EXPECT_NE(icon.find("Icon (4 x 3)"), std::string::npos) << icon;
+#endif
+    r = finish(pid);
+    ASSERT_EQ(r.code, 0) << r.out;
+    Picture a, b;
+    ASSERT_TRUE(a.load(plain)) << r.out;
+    ASSERT_TRUE(b.load(extras)) << r.out;
+    const int line = separator_row(b) - separator_row(a);
+    EXPECT_GE(line, 20) << "the version line moves the separator down";
+    EXPECT_LE(line, 32);
+    EXPECT_GT(skip_toggle_pixels(a), 100);
+    EXPECT_LT(skip_toggle_pixels(b), 20) << skip_toggle_pixels(a);
 }
 
 TEST_F(LauncherWindow, ScriptWaitsShootsAndQuits) {

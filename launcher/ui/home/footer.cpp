@@ -2,6 +2,7 @@
 // and the Play button, with the gate that decides whether it can be pressed and why not.
 #include <cstdio>
 
+#include "launcher/input/host_controls.h"
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
@@ -33,14 +34,16 @@ void format(char* out, size_t size, const char* key, const char* arg) {
 
 void draw_left(LauncherModel* m, const LauncherTheme& th, float x0, float row_y) {
     if (m->view == 0 && !is_ps2_host(m)) {
-        // CALL SITE: a host-controls record that owns the skip option hides this toggle.
         ImGui::SetCursorScreenPos(
             ImVec2(x0, row_y + (kFooterButtonH - ImGui::GetFrameHeight()) / 2));
-        bool skip = m->settings.skip_launcher != 0;
-        if (ImGui::Checkbox(launcher_i18n_text("Skip launcher on boot"), &skip))
-            launcher_model_request_skip_toggle(m);
+        const bool skip_shown = footer_shows_skip_toggle(m, launcher_host_controls());
+        if (skip_shown) {
+            bool skip = m->settings.skip_launcher != 0;
+            if (ImGui::Checkbox(launcher_i18n_text("Skip launcher on boot"), &skip))
+                launcher_model_request_skip_toggle(m);
+        }
         if (launcher_model_record_replay_available(m)) {
-            ImGui::SameLine(0, 18);
+            if (skip_shown) ImGui::SameLine(0, 18);
             bool record = m->settings.record_replay != 0;
             if (ImGui::Checkbox(launcher_i18n_text("Record replay"), &record))
                 launcher_model_toggle_record_replay(m);
@@ -76,6 +79,10 @@ void draw_play_tooltip(const LauncherModel* m) {
     ImGui::EndTooltip();
 }
 } // namespace
+
+bool footer_shows_skip_toggle(const LauncherModel* m, const VortiqLauncherCHostControls* controls) {
+    return m->view == 0 && !is_ps2_host(m) && !(controls && controls->skip_option_owned);
+}
 
 void home_set_services(const HomeServices* services) {
     s_services = services ? *services : HomeServices{};

@@ -76,6 +76,10 @@ struct PlayGate {
     const char* label; // untranslated
 };
 PlayGate play_gate(const LauncherModel* m);
+// The "Skip launcher on boot" toggle: on the dashboard, not for the PlayStation 2 profile, and
+// not when the host's input-controls table (null: none) owns the option.
+struct VortiqLauncherCHostControls;
+bool footer_shows_skip_toggle(const LauncherModel* m, const VortiqLauncherCHostControls* controls);
 // The tooltip of a disabled Play, the first reason that holds, into out (translated). When the
 // reason is the game file's report, *report_headline is set and out holds the headline, a
 // newline and the report.
