@@ -152,13 +152,11 @@ bool np_join_direct_enabled(const LauncherModel* m) {
 bool np_join_direct(LauncherModel* m) {
     const VortiqLauncherCNetplayCallbacks* np = np_table(m);
     std::string host;
-    if (!np || !np->join_room || !np_join_direct_enabled(m) ||
-        !np_direct_host(m->join_address, &host))
+    if (!np || !np->join_room || !np_direct_host(m->join_address, &host) ||
+        !np_port_text_ok(m->join_port))
         return false;
-    char id[96];
-    if (std::snprintf(id, sizeof id, "lan:%s:%s", host.c_str(), m->join_port) >=
-        static_cast<int>(sizeof id))
-        return false; // a 64-byte host and a 5-digit port always fit
+    char id[96]; // a 63-byte address and a 5-digit port always fit
+    std::snprintf(id, sizeof id, "lan:%s:%s", host.c_str(), m->join_port);
     if (!join(m, np, id, np_state().join_password, 0,
               {"Incorrect password.",
                "No response from that IP:port. Check the host is in the LAN waiting room, UDP is "
