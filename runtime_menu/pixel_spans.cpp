@@ -500,41 +500,79 @@ void span_pull(uint8_t* p, uint32_t* stored, size_t n, int32_t f, uint64_t* sums
     if (sums) samples.add_to(sums);
 }
 
-void span_sample(const uint8_t* p, size_t width, uint64_t sums[3]) {
-    size_t x = 0;
+void span_pull_rows(uint8_t* base, int64_t pitch, uint32_t* stored, size_t width, size_t height,
+                    int32_t f, uint64_t* sums) {
+    const size_t done =
+        sixteen_wide() ? wide16_pull_rows(base, pitch, stored, width, height, f, sums) : 0;
+    if (done == width) return;
+    for (size_t y = 0; y < height; ++y)
+        span_pull(base + static_cast<int64_t>(y) * pitch + 4 * done, stored + y * width + done,
+                  width - done, f, sums && y % 2 == 0 ? sums : nullptr);
+}
+
+namespace {
+
+// 64 pixels a step: the first pixel of each four is gathered, four to a register, and each
+// channel masked out and summed by the byte-sum instruction into 64-bit halves. Named
+// accumulators, not an array, so they stay in registers, over as many rows as the caller
+// samples, and reduced once.
+struct SampleLanes {
 #ifdef VTR_SPANS_SSE2
-    // 64 pixels a step: the first pixel of each four is gathered, four to a register, and each
-    // channel masked out and summed by the byte-sum instruction into 64-bit halves. Named
-    // accumulators, not an array, so they stay in registers.
-    const __m128i zero = _mm_setzero_si128(), mb = _mm_set1_epi32(0xFF),
-                  mg = _mm_set1_epi32(0xFF00), mr = _mm_set1_epi32(0xFF0000);
-    __m128i ab = zero, ag = zero, ar = zero;
-    auto add16 = [&](const uint8_t* q) {
+    __m128i b = _mm_setzero_si128(), g = _mm_setzero_si128(), r = _mm_setzero_si128();
+
+    void add16(const uint8_t* q) {
+        const __m128i zero = _mm_setzero_si128();
         const __m128i s = _mm_unpacklo_epi64(_mm_unpacklo_epi32(load4(q), load4(q + 16)),
                                              _mm_unpacklo_epi32(load4(q + 32), load4(q + 48)));
-        ab = _mm_add_epi64(ab, _mm_sad_epu8(_mm_and_si128(s, mb), zero));
-        ag = _mm_add_epi64(ag, _mm_sad_epu8(_mm_and_si128(s, mg), zero));
-        ar = _mm_add_epi64(ar, _mm_sad_epu8(_mm_and_si128(s, mr), zero));
-    };
+        b = _mm_add_epi64(b, _mm_sad_epu8(_mm_and_si128(s, _mm_set1_epi32(0xFF)), zero));
+        g = _mm_add_epi64(g, _mm_sad_epu8(_mm_and_si128(s, _mm_set1_epi32(0xFF00)), zero));
+        r = _mm_add_epi64(r, _mm_sad_epu8(_mm_and_si128(s, _mm_set1_epi32(0xFF0000)), zero));
+    }
+
+    void add_to(uint64_t sums[3]) const {
+        uint64_t halves[6];
+        store4(halves, b);
+        store4(halves + 2, g);
+        store4(halves + 4, r);
+        sums[0] += halves[0] + halves[1];
+        sums[1] += halves[2] + halves[3];
+        sums[2] += halves[4] + halves[5];
+    }
+#else
+    void add_to(uint64_t*) const {}
+#endif
+};
+
+void sample_row(const uint8_t* p, size_t width, SampleLanes& lanes, Samples& rest) {
+    size_t x = 0;
+#ifdef VTR_SPANS_SSE2
     for (; x + 64 <= width; x += 64) {
         const uint8_t* q = p + 4 * x;
-        add16(q);
-        add16(q + 64);
-        add16(q + 128);
-        add16(q + 192);
+        lanes.add16(q);
+        lanes.add16(q + 64);
+        lanes.add16(q + 128);
+        lanes.add16(q + 192);
     }
-    uint64_t halves[6];
-    store4(halves, ab);
-    store4(halves + 2, ag);
-    store4(halves + 4, ar);
-    sums[0] += halves[0] + halves[1];
-    sums[1] += halves[2] + halves[3];
-    sums[2] += halves[4] + halves[5];
 #endif
-    for (; x < width; x += 4) {
-        const uint8_t* q = p + 4 * x;
-        sums[0] += q[0];
-        sums[1] += q[1];
-        sums[2] += q[2];
-    }
+    for (; x < width; x += 4) rest.add(load_pixel(p + 4 * x));
+}
+
+} // namespace
+
+void span_sample(const uint8_t* p, size_t width, uint64_t sums[3]) {
+    SampleLanes lanes;
+    Samples rest;
+    sample_row(p, width, lanes, rest);
+    lanes.add_to(sums);
+    rest.add_to(sums);
+}
+
+void span_sample_rows(const uint8_t* base, int64_t pitch, size_t width, size_t height,
+                      uint64_t sums[3]) {
+    SampleLanes lanes;
+    Samples rest;
+    for (size_t y = 0; y < height; y += 2)
+        sample_row(base + static_cast<int64_t>(y) * pitch, width, lanes, rest);
+    lanes.add_to(sums);
+    rest.add_to(sums);
 }

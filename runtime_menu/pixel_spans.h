@@ -40,9 +40,16 @@ void span_average(uint8_t* p, uint32_t* stored, size_t n, bool store);
 // c the pixel's byte (arithmetic shift), alpha stays the pixel's; the result goes to both.
 // f is 1..255. With `sums`, the written pixels are also sampled as span_sample does.
 void span_pull(uint8_t* p, uint32_t* stored, size_t n, int32_t f, uint64_t* sums);
+// span_pull on each row of a frame, rows pitch bytes apart, `stored` rows packed (width
+// pixels each); with sums, rows 0, 2, 4, ... are sampled.
+void span_pull_rows(uint8_t* base, int64_t pitch, uint32_t* stored, size_t width, size_t height,
+                    int32_t f, uint64_t* sums);
 // Adds the blue, green and red bytes of the pixels at columns 0, 4, 8, ... below width to
 // sums[0], sums[1] and sums[2].
 void span_sample(const uint8_t* p, size_t width, uint64_t sums[3]);
+// span_sample on rows 0, 2, 4, ... below height, pitch bytes apart.
+void span_sample_rows(const uint8_t* base, int64_t pitch, size_t width, size_t height,
+                      uint64_t sums[3]);
 // Tests and the benchmark cap the widest form used (16, 8 or 4 pixels) to check and time the
 // narrower ones on the same processor.
 void span_set_widest(size_t pixels);

@@ -244,6 +244,16 @@ VTR_AVX512_TARGET size_t average16(uint8_t* p, uint32_t* stored, size_t n, bool 
     return i;
 }
 
+// Rows pitch bytes apart, stored rows packed; rows 0, 2, 4, ... sampled.
+VTR_AVX512_TARGET size_t pull_rows16(uint8_t* base, int64_t pitch, uint32_t* stored, size_t width,
+                                     size_t height, int32_t f, uint64_t* sums) {
+    size_t done = 0;
+    for (size_t y = 0; y < height; ++y)
+        done = pull16(base + static_cast<int64_t>(y) * pitch, stored + y * width, width, f,
+                      y % 2 == 0 ? sums : nullptr);
+    return done;
+}
+
 } // namespace
 
 bool wide16_supported() {
@@ -278,6 +288,11 @@ size_t wide16_pull(uint8_t* p, uint32_t* stored, size_t n, int32_t f, uint64_t* 
     return wide16_supported() ? pull16(p, stored, n, f, sums) : 0;
 }
 
+size_t wide16_pull_rows(uint8_t* base, int64_t pitch, uint32_t* stored, size_t width, size_t height,
+                        int32_t f, uint64_t* sums) {
+    return wide16_supported() ? pull_rows16(base, pitch, stored, width, height, f, sums) : 0;
+}
+
 size_t wide16_average(uint8_t* p, uint32_t* stored, size_t n, bool store) {
     return wide16_supported() ? average16(p, stored, n, store) : 0;
 }
@@ -289,6 +304,10 @@ bool wide16_supported() { return false; }
 size_t wide16_average(uint8_t*, uint32_t*, size_t, bool) { return 0; }
 
 size_t wide16_pull(uint8_t*, uint32_t*, size_t, int32_t, uint64_t*) { return 0; }
+
+size_t wide16_pull_rows(uint8_t*, int64_t, uint32_t*, size_t, size_t, int32_t, uint64_t*) {
+    return 0;
+}
 
 bool wide16_fill_rows(uint8_t*, int64_t, size_t, size_t, uint32_t) { return false; }
 

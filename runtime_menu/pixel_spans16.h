@@ -18,5 +18,8 @@ bool wide16_glyphs(uint8_t* p, int64_t pitch, const uint64_t* glyphs, size_t cou
 // span_pull's whole groups of sixteen; returns the pixels done. With sums, pixels 0, 4, 8 and
 // 12 of each group are added to sums[0..2] as blue, green and red.
 size_t wide16_pull(uint8_t* p, uint32_t* stored, size_t n, int32_t f, uint64_t* sums);
+// span_pull_rows' whole groups of sixteen of every row; returns the pixels done in each row.
+size_t wide16_pull_rows(uint8_t* base, int64_t pitch, uint32_t* stored, size_t width, size_t height,
+                        int32_t f, uint64_t* sums);
 // span_average's whole groups of sixteen; returns the pixels done.
 size_t wide16_average(uint8_t* p, uint32_t* stored, size_t n, bool store);

@@ -27,8 +27,8 @@ Averages averages_of(const uint64_t sums[3], int32_t width, int32_t height) {
 // Every fourth column of every second row.
 Averages sample(uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) {
     uint64_t sums[3] = {0, 0, 0};
-    for (int32_t y = 0; y < height; y += 2)
-        span_sample(frame_row(pixels, pitch, y), static_cast<size_t>(width), sums);
+    span_sample_rows(frame_row(pixels, pitch, 0), pitch, static_cast<size_t>(width),
+                     static_cast<size_t>(height), sums);
     return averages_of(sums, width, height);
 }
 
@@ -70,10 +70,8 @@ void track_flashes(VortiqFlashGuard* g, Averages in) {
 Averages limit_frame(VortiqFlashGuard* g, uint32_t* pixels, int32_t width, int32_t height,
                      int32_t pitch, int32_t f) {
     uint64_t sums[3] = {0, 0, 0};
-    for (int32_t y = 0; y < height; ++y)
-        span_pull(frame_row(pixels, pitch, y),
-                  g->previous + static_cast<size_t>(y) * static_cast<size_t>(width),
-                  static_cast<size_t>(width), f, y % 2 == 0 ? sums : nullptr);
+    span_pull_rows(frame_row(pixels, pitch, 0), pitch, g->previous, static_cast<size_t>(width),
+                   static_cast<size_t>(height), f, sums);
     return averages_of(sums, width, height);
 }
 
