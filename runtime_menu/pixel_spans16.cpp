@@ -93,40 +93,58 @@ inline uint32_t columns_in(size_t i, size_t x0, size_t x1) {
     return bits_below(x1) & ~bits_below(x0);
 }
 
+// With Narrow (a backdrop of 128 or more) a dimmed byte is below 128, so b, g and r map the
+// dimmed byte and each channel's panel step is one 128-entry permute; otherwise they map the
+// frame's byte through both blends.
 struct Tables16 {
     Table dim, b, g, r;
 };
 
+template <bool Narrow>
+VTR_AVX512_INLINE __m512i panel16(__m512i x, __m512i dimmed, const Tables16& t) {
+    if constexpr (!Narrow) {
+        return convert16<true>(x, t.b, t.g, t.r);
+    } else {
+        // Alpha bytes of `dimmed` are 255, read as entry 127 and then replaced.
+        __m512i out = _mm512_permutex2var_epi8(t.b.q0, dimmed, t.b.q1);
+        out = _mm512_mask_blend_epi8(kGreen, out, _mm512_permutex2var_epi8(t.g.q0, dimmed, t.g.q1));
+        out = _mm512_mask_blend_epi8(kRed, out, _mm512_permutex2var_epi8(t.r.q0, dimmed, t.r.q1));
+        return _mm512_mask_blend_epi8(kAlpha, out,
+                                      _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
+    }
+}
+
 // The group of sixteen at `at`: pixels of `in` take the panel, the others the backdrop alone;
 // only those of `keep` are read and written.
+template <bool Narrow>
 VTR_AVX512_INLINE void group16(uint8_t* at, __mmask16 keep, __mmask16 in, const Tables16& t) {
     const __m512i x = keep == 0xFFFF ? _mm512_loadu_si512(at) : _mm512_maskz_loadu_epi32(keep, at);
     __m512i out = convert16<false>(x, t.dim, t.dim, t.dim);
-    if (in) out = _mm512_mask_blend_epi32(in, out, convert16<true>(x, t.b, t.g, t.r));
+    if (in) out = _mm512_mask_blend_epi32(in, out, panel16<Narrow>(x, out, t));
     if (keep == 0xFFFF)
         _mm512_storeu_si512(at, out);
     else
         _mm512_mask_storeu_epi32(at, keep, out);
 }
 
-template <bool Panel>
+template <bool Narrow, bool Panel>
 VTR_AVX512_INLINE void whole16(uint8_t* at, const Tables16& t) {
     const __m512i x = _mm512_loadu_si512(at);
-    _mm512_storeu_si512(
-        at, Panel ? convert16<true>(x, t.b, t.g, t.r) : convert16<false>(x, t.dim, t.dim, t.dim));
+    if constexpr (Panel && !Narrow) {
+        _mm512_storeu_si512(at, panel16<false>(x, x, t));
+    } else {
+        const __m512i dimmed = convert16<false>(x, t.dim, t.dim, t.dim);
+        _mm512_storeu_si512(at, Panel ? panel16<Narrow>(x, dimmed, t) : dimmed);
+    }
 }
 
 // Rows in groups of sixteen pixels. Groups wholly in or out of the panel take one lookup;
 // the one or two holding an edge, and a row's last part group, are masked per pixel, so
 // nothing past the row is read or written.
-VTR_AVX512_TARGET void backdrop_panel16(uint8_t* base, int64_t pitch, size_t width, size_t height,
-                                        uint32_t dim, size_t x0, size_t x1, size_t y0, size_t y1,
-                                        uint32_t rgb, uint32_t alpha) {
-    const Step backdrop = step_of(0, dim);
-    const Tables16 t{table_of(backdrop, false, backdrop),
-                     table_of(backdrop, true, step_of(rgb & 0xFF, alpha)),
-                     table_of(backdrop, true, step_of(rgb >> 8 & 0xFF, alpha)),
-                     table_of(backdrop, true, step_of(rgb >> 16 & 0xFF, alpha))};
+template <bool Narrow>
+VTR_AVX512_INLINE void backdrop_panel_rows(uint8_t* base, int64_t pitch, size_t width,
+                                           size_t height, size_t x0, size_t x1, size_t y0,
+                                           size_t y1, const Tables16& t) {
     const size_t whole = width / 16;
     // Groups [0, a) and [d, whole) lie outside the panel, [b, c) inside.
     const size_t a = std::min(x0 / 16, whole), d = std::min((x1 + 15) / 16, whole);
@@ -136,20 +154,38 @@ VTR_AVX512_TARGET void backdrop_panel16(uint8_t* base, int64_t pitch, size_t wid
         const bool panel_row = y >= y0 && y < y1 && x0 < x1;
         size_t g = 0;
         if (panel_row) {
-            for (; g < a; ++g) whole16<false>(row + 64 * g, t);
+            for (; g < a; ++g) whole16<Narrow, false>(row + 64 * g, t);
             for (; g < d; ++g) {
                 if (g >= b && g < c)
-                    whole16<true>(row + 64 * g, t);
+                    whole16<Narrow, true>(row + 64 * g, t);
                 else
-                    group16(row + 64 * g, 0xFFFF,
-                            static_cast<__mmask16>(columns_in(16 * g, x0, x1)), t);
+                    group16<Narrow>(row + 64 * g, 0xFFFF,
+                                    static_cast<__mmask16>(columns_in(16 * g, x0, x1)), t);
             }
         }
-        for (; g < whole; ++g) whole16<false>(row + 64 * g, t);
+        for (; g < whole; ++g) whole16<Narrow, false>(row + 64 * g, t);
         if (width % 16)
-            group16(row + 64 * whole, static_cast<__mmask16>(columns_in(16 * whole, 0, width)),
-                    static_cast<__mmask16>(panel_row ? columns_in(16 * whole, x0, x1) : 0), t);
+            group16<Narrow>(
+                row + 64 * whole, static_cast<__mmask16>(columns_in(16 * whole, 0, width)),
+                static_cast<__mmask16>(panel_row ? columns_in(16 * whole, x0, x1) : 0), t);
     }
+}
+
+VTR_AVX512_TARGET void backdrop_panel16(uint8_t* base, int64_t pitch, size_t width, size_t height,
+                                        uint32_t dim, size_t x0, size_t x1, size_t y0, size_t y1,
+                                        uint32_t rgb, uint32_t alpha) {
+    const Step backdrop = step_of(0, dim);
+    const Step b = step_of(rgb & 0xFF, alpha), g = step_of(rgb >> 8 & 0xFF, alpha),
+               r = step_of(rgb >> 16 & 0xFF, alpha);
+    if (dim >= 128) {
+        const Tables16 t{table_of(backdrop, false, backdrop), table_of(b, false, b),
+                         table_of(g, false, g), table_of(r, false, r)};
+        backdrop_panel_rows<true>(base, pitch, width, height, x0, x1, y0, y1, t);
+        return;
+    }
+    const Tables16 t{table_of(backdrop, false, backdrop), table_of(backdrop, true, b),
+                     table_of(backdrop, true, g), table_of(backdrop, true, r)};
+    backdrop_panel_rows<false>(base, pitch, width, height, x0, x1, y0, y1, t);
 }
 
 // A glyph row's five bits, the leftmost pixel's of value 16, as a mask with column c in bit c.
