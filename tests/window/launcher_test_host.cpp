@@ -216,9 +216,13 @@ int main(int argc, char** argv) {
     }
 
     netplay_test::FakeNetplay np;
+    static const char* const kLayouts[] = {"Stacked", "Side by side"};
     if (netplay) {
         config.netplay_enabled = 1;
         config.netplay_callbacks = &np.table;
+        // Two screen layouts, so the netplay views offer "Your display".
+        config.display_layout_labels = kLayouts;
+        config.display_layout_count = 2;
         np.room_max = 2;
         np.local_ip = "127.0.0.1";
         np.default_name = "Tester";
@@ -261,6 +265,7 @@ int main(int argc, char** argv) {
         std::printf("netplay joined=%s with_password=%d\n", np.joined_id.c_str(),
                     np.joined_with_password ? 1 : 0);
         std::printf("netplay server_url_set=%s\n", np.server_url_set.c_str());
+        std::printf("netplay display_layout=%d\n", static_cast<int>(settings.display_layout));
         std::printf("netplay created=%s endpoint=%s lan=%d players=%d\n", np.created_name.c_str(),
                     np.created_endpoint.c_str(), np.created_lan, np.created_players);
         VortiqLauncherCNetplayMatch m{};

@@ -101,7 +101,7 @@ bool has(const std::string& out, const std::string& line) {
 }
 
 // The modal's title bar: Dear ImGui's active title colour, well away from the dark page.
-int title_bar_pixels(const Picture& p) { return p.count(300, 228, 800, 254, {41, 74, 122}, 40); }
+int title_bar_pixels(const Picture& p) { return p.count(300, 233, 800, 254, {41, 74, 122}, 40); }
 // The lobby footer's "Leave Lobby" button (red 0.72, green 0.20, blue 0.24).
 int leave_lobby_pixels(const Picture& p) { return p.count(26, 786, 172, 827, {184, 51, 61}, 30); }
 // A modal's title bar between the rows y0 and y1 of the 1100-wide window.
@@ -225,11 +225,11 @@ TEST_F(NetplayScreensWindow, JoinDirectByAddressEntersTheRoom) {
 TEST_F(NetplayScreensWindow, LockedLobbyJoinsThroughThePasswordPrompt) {
     const std::string wrong = shot("netplay_password_wrong.png"),
                       room = shot("netplay_password_room.png");
-    // The listed room's Join opens the prompt; a wrong password is refused in it, the right
-    // one takes the player into the room.
+    // The listed room's Join (its row under "Your display") opens the prompt; a wrong password is
+    // refused in it, the right one takes the player into the room.
     const Run r =
         run(std::string(kToBrowse) +
-                "click:1035,199;wait:10;click:515,426;text:wrong;wait:2;click:551,476;wait:10;"
+                "click:1035,249;wait:10;click:515,426;text:wrong;wait:2;click:551,476;wait:10;"
                 "shot:" +
                 wrong +
                 ";click:660,426;key:End;key:Backspace;key:Backspace;key:Backspace;key:Backspace;"
@@ -267,6 +267,20 @@ TEST_F(NetplayScreensWindow, SignedInOnlineBrowserQueuesForAutomatchFromItsFoote
     const Rgb lit = p.at(40, 800);
     EXPECT_GT(p.count(890, 790, 1070, 825, lit, 24), 2000);
     EXPECT_LT(p.count(890, 790, 1070, 825, rgb(ds_theme().control), 6), 500);
+}
+
+TEST_F(NetplayScreensWindow, YourDisplayPicksTheScreenLayoutFromTheBrowser) {
+    const std::string chosen = shot("netplay_your_display.png");
+    const Run r = run(std::string(kToBrowse) +
+                          "click:124,139;wait:5;click:80,215;wait:5;shot:" + chosen + ";quit",
+                      netplay_args(launcher));
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(has(r.out, "netplay display_layout=1")) << r.out;
+    Picture p;
+    ASSERT_TRUE(p.load(chosen));
+    // The combo's frame stands above the lobby list, and its list has closed again.
+    EXPECT_GT(p.count(26, 125, 190, 153, rgb(ds_theme().control), 12), 2000);
+    EXPECT_LT(p.count(26, 160, 220, 240, rgb(ds_theme().panel), 6), 2000);
 }
 
 } // namespace
