@@ -569,10 +569,12 @@ void span_sample(const uint8_t* p, size_t width, uint64_t sums[3]) {
 
 void span_sample_rows(const uint8_t* base, int64_t pitch, size_t width, size_t height,
                       uint64_t sums[3]) {
+    const size_t done = sixteen_wide() ? wide16_sample_rows(base, pitch, width, height, sums) : 0;
+    if (done == width) return;
     SampleLanes lanes;
     Samples rest;
     for (size_t y = 0; y < height; y += 2)
-        sample_row(base + static_cast<int64_t>(y) * pitch, width, lanes, rest);
+        sample_row(base + static_cast<int64_t>(y) * pitch + 4 * done, width - done, lanes, rest);
     lanes.add_to(sums);
     rest.add_to(sums);
 }

@@ -290,6 +290,42 @@ VTR_AVX512_TARGET size_t pull_rows16(uint8_t* base, int64_t pitch, uint32_t* sto
     return done;
 }
 
+// Sixty-four pixels a step: the first of each four (dword 0 of every 16-byte lane) from four
+// registers gathered into one by two permutes, and each channel summed there by the byte-sum
+// instruction; the sums stay in registers over all the rows.
+VTR_AVX512_TARGET size_t sample_rows16(const uint8_t* base, int64_t pitch, size_t width,
+                                       size_t height, uint64_t* sums) {
+    const size_t whole = width / 64 * 64;
+    if (whole == 0) return 0;
+    const __m512i low_half = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m512i high_half =
+        _mm512_setr_epi32(0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 8, 12, 16, 20, 24, 28);
+    const __m512i zero = _mm512_setzero_si512(), mb = _mm512_set1_epi32(0xFF),
+                  mg = _mm512_set1_epi32(0xFF00), mr = _mm512_set1_epi32(0xFF0000);
+    __m512i b = zero, g = zero, r = zero;
+    for (size_t y = 0; y < height; y += 2) {
+        const uint8_t* row = base + static_cast<int64_t>(y) * pitch;
+        for (size_t x = 0; x < whole; x += 64) {
+            const uint8_t* q = row + 4 * x;
+            const __m512i first = _mm512_permutex2var_epi32(_mm512_loadu_si512(q), low_half,
+                                                            _mm512_loadu_si512(q + 64));
+            const __m512i second = _mm512_permutex2var_epi32(_mm512_loadu_si512(q + 128), high_half,
+                                                             _mm512_loadu_si512(q + 192));
+            const __m512i s = _mm512_mask_blend_epi32(0xFF00, first, second);
+            b = _mm512_add_epi64(b, _mm512_sad_epu8(_mm512_and_si512(s, mb), zero));
+            g = _mm512_add_epi64(g, _mm512_sad_epu8(_mm512_and_si512(s, mg), zero));
+            r = _mm512_add_epi64(r, _mm512_sad_epu8(_mm512_and_si512(s, mr), zero));
+        }
+    }
+    uint64_t lanes[3][8];
+    _mm512_storeu_si512(lanes[0], b);
+    _mm512_storeu_si512(lanes[1], g);
+    _mm512_storeu_si512(lanes[2], r);
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 8; ++k) sums[c] += lanes[c][k];
+    return whole;
+}
+
 } // namespace
 
 bool wide16_supported() {
@@ -333,9 +369,16 @@ size_t wide16_average(uint8_t* p, uint32_t* stored, size_t n, bool store) {
     return wide16_supported() ? average16(p, stored, n, store) : 0;
 }
 
+size_t wide16_sample_rows(const uint8_t* base, int64_t pitch, size_t width, size_t height,
+                          uint64_t* sums) {
+    return wide16_supported() ? sample_rows16(base, pitch, width, height, sums) : 0;
+}
+
 #else
 
 bool wide16_supported() { return false; }
+
+size_t wide16_sample_rows(const uint8_t*, int64_t, size_t, size_t, uint64_t*) { return 0; }
 
 size_t wide16_average(uint8_t*, uint32_t*, size_t, bool) { return 0; }
 

@@ -23,3 +23,7 @@ size_t wide16_pull_rows(uint8_t* base, int64_t pitch, uint32_t* stored, size_t w
                         int32_t f, uint64_t* sums);
 // span_average's whole groups of sixteen; returns the pixels done.
 size_t wide16_average(uint8_t* p, uint32_t* stored, size_t n, bool store);
+// span_sample_rows' whole groups of sixty-four of every sampled row, added to sums; returns
+// the pixels done in each row.
+size_t wide16_sample_rows(const uint8_t* base, int64_t pitch, size_t width, size_t height,
+                          uint64_t* sums);

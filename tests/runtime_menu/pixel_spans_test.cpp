@@ -412,6 +412,22 @@ TEST_P(PixelSpans, BackdropPanelEdgesAnywhereOnRandomFrames) {
     }
 }
 
+// Every fourth pixel of every second row, over frames of many widths whose rows start at any
+// byte: the sums the plain loop gives.
+TEST_P(PixelSpans, SampleRowsSumsWhatThePlainLoopDoes) {
+    for (int round = 0; round < 200; ++round) {
+        const auto w = int32_t(1 + rng() % 300), h = int32_t(1 + rng() % 7);
+        RandomFrame frame(w, h, int32_t(rng() % 8));
+        uint64_t got[3] = {5, 6, 7}, want[3] = {5, 6, 7};
+        span_sample_rows(frame.bytes(), frame.pitch, size_t(w), size_t(h), got);
+        for (int32_t y = 0; y < h; y += 2)
+            for (int32_t x = 0; x < w; x += 4)
+                for (int ch = 0; ch < 3; ++ch) want[ch] += frame.at(x, y) >> (8 * ch) & 0xFF;
+        for (int ch = 0; ch < 3; ++ch)
+            ASSERT_EQ(got[ch], want[ch]) << w << "x" << h << " pitch " << frame.pitch;
+    }
+}
+
 // A dark frame, then two bright ones: both are limited, the second against the first's output
 // averages, so the sampling of the written frame counts too.
 TEST_P(PixelSpans, FlashGuardEqualsThePlainFilterOnRandomFrames) {
