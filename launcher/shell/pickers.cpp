@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "launcher/shell/assets.h"
+#include "launcher/shell/cover.h"
 #include "launcher/shell/file_services.h"
 #include "launcher/shell/shell.h"
 #include "launcher/ui/media/media.h"
@@ -195,7 +196,16 @@ int desktop_begin(int mode, const char* title, const std::vector<std::string>& p
     return launcher_desktop_pick_begin(mode, title, patterns, label, start);
 }
 bool env_get(const char* name, std::string* value) { return plat_env_get(name, value); }
-LauncherTexture boxart() { return shell_state().pictures.boxart; }
+// A downloaded cover stands in for the host's box art.
+LauncherTexture boxart() {
+    const LauncherTexture& cover = cover_texture();
+    return cover.id ? cover : shell_state().pictures.boxart;
+}
+int cover_start(const char* url_template, const char* const* serials, int count,
+                const char* destination) {
+    return launcher_cover_job_start(url_template, serials, count, destination, nullptr, nullptr);
+}
+int cover_poll() { return launcher_cover_job_poll(nullptr); }
 void clipboard(const char* text) { SDL_SetClipboardText(text ? text : ""); }
 
 // The answer once it has come, taken out of the shared slot.
@@ -273,6 +283,11 @@ void launcher_pickers_install(SDL_Window* window) {
     sv.texture_free = launcher_texture_free;
     sv.boxart = boxart;
     sv.set_clipboard = clipboard;
+    sv.cover_tool_available = launcher_cover_tool_available;
+    sv.cover_job_start = cover_start;
+    sv.cover_job_poll = cover_poll;
+    sv.cover_job_take_finished = launcher_cover_job_take_finished;
+    sv.cover_show = cover_show;
     media_set_services(&sv);
 }
 

@@ -2,9 +2,13 @@
 // dialogs drawn headless over a DS model.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "launcher/api/config.h"
+#include "launcher/api/media.h"
 #include "launcher/api/settings.h"
 #include "launcher/model/model.h"
 #include "launcher/shell/dialogs.h"
@@ -130,6 +134,81 @@ TEST_F(GamePanel, DrawsHeadlessWithTheBrowserAndDialogs) {
     EXPECT_TRUE(g_picker.open);
     EXPECT_STREQ(g_picker.title, "Select ROM");
     launcher_files_listing_reset();
+}
+
+TEST_F(GamePanel, CoverButtonOffersADownloadOnlyWithoutArt) {
+    const char* const kGood = "https://covers.example/{serial}.jpg";
+    const char* const kNoTool = "This system has no curl to fetch the cover with.";
+    const char* const kNoFolder = "The game folder is not known, so a cover cannot be saved.";
+    const char* const kReady =
+        "Downloads this game's cover and saves it in the\ngame folder (launcher-cover.jpg).";
+    struct Case {
+        const char* name;
+        const char* url_template;
+        bool have_art;
+        const char* user_dir;
+        int tool, job;
+        bool shown, enabled;
+        const char* tooltip;
+    };
+    const Case cases[] = {
+        {"ready", kGood, false, "/games/", 1, 0, true, true, kReady},
+        {"a finished job does not block", kGood, false, "/games/", 1, 2, true, true, kReady},
+        {"a running job", kGood, false, "/games/", 1, 1, true, false, kReady},
+        {"no curl", kGood, false, "/games/", 0, 0, true, false, kNoTool},
+        {"no game folder", kGood, false, "", 1, 0, true, false, kNoFolder},
+        {"art exists", kGood, true, "/games/", 1, 0, false, false, kReady},
+        {"no template", nullptr, false, "/games/", 1, 0, false, false, kReady},
+        {"a query in the template", "https://c.example/{serial}?x=1", false, "/games/", 1, 0, false,
+         false, kReady},
+    };
+    for (const Case& c : cases) {
+        LauncherModel m = model_;
+        m.host.cover_id = c.url_template;
+        std::snprintf(m.user_dir, sizeof m.user_dir, "%s", c.user_dir);
+        const CoverButton b = cover_button(&m, c.have_art, c.tool, c.job);
+        EXPECT_EQ(b.shown, c.shown) << c.name;
+        EXPECT_EQ(b.enabled, c.enabled) << c.name;
+        EXPECT_STREQ(b.tooltip, c.tooltip) << c.name;
+    }
+}
+
+int first_disc_serial(const char* path, VortiqLauncherCDiscVerify* out) {
+    if (std::strcmp(path, "/discs/one.cue") != 0) return 0;
+    std::snprintf(out->serial, sizeof out->serial, "%s", "QRST-12345");
+    return 1;
+}
+
+TEST_F(GamePanel, CoverRequestCarriesTheLoadedAndTheFirstDiscsSerial) {
+    struct Case {
+        const char* name;
+        const char* loaded;
+        int discs, selected;
+        bool reader;
+        std::vector<std::string> serials;
+    };
+    const Case cases[] = {
+        {"the loaded disc", "QRST-12346", 1, 0, true, {"QRST-12346"}},
+        {"no serial at all", "", 1, 0, true, {}},
+        {"second disc of two", "QRST-12346", 2, 1, true, {"QRST-12346", "QRST-12345"}},
+        {"first disc selected", "QRST-12345", 2, 0, true, {"QRST-12345"}},
+        {"a host that cannot read discs", "QRST-12346", 2, 1, false, {"QRST-12346"}},
+    };
+    for (const Case& c : cases) {
+        LauncherModel m = model_;
+        std::snprintf(m.disc_verification.serial, sizeof m.disc_verification.serial, "%s",
+                      c.loaded);
+        m.disc_count = c.discs;
+        m.disc_selected = c.selected;
+        static const VortiqLauncherCDisc kSet[2] = {{1, nullptr, "/discs/one.cue"},
+                                                    {2, nullptr, "/discs/two.cue"}};
+        m.disc_list = kSet;
+        m.host.disc_verify_fn = c.reader ? first_disc_serial : nullptr;
+        char out[2][16] = {};
+        const int n = cover_serials(&m, out);
+        ASSERT_EQ(n, static_cast<int>(c.serials.size())) << c.name;
+        for (int i = 0; i < n; ++i) EXPECT_EQ(out[i], c.serials[i]) << c.name;
+    }
 }
 
 // A dialog waiting to open stays closed while the launch-time mod commit runs, and opens on

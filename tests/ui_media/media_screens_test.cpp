@@ -564,6 +564,7 @@ struct Tables {
         c.password_text_path = "/nonexistent/password.txt";
         c.password_label = "Code %s";
         c.rom_patch_offered = 1;
+        c.cover_id = "https://covers.example/{serial}.jpg";
         c.rom_patch_note = "Patches %s %n apply at Play.";
         c.solar_offered = 1;
         c.uses_bios = 1;
@@ -630,6 +631,11 @@ const std::pair<const char*, Screen> kScreens[] = {
      }},
     {"peripherals", [](LauncherModel* m, const LauncherTheme& t) { draw_peripherals(m, t); }},
     {"save row", [](LauncherModel* m, const LauncherTheme& t) { draw_save_row(m, t); }},
+    {"game panel",
+     [](LauncherModel* m, const LauncherTheme& t) {
+         g_game_visible_h = 700;
+         panel_game_draw(m, &t);
+     }},
     {"disc selector",
      [](LauncherModel* m, const LauncherTheme& t) {
          draw_disc_selector(m, t, 380, true);

@@ -22,7 +22,7 @@
 // printed at the end.
 // VTR_TEST_HOST_VERSION gives the game version text, VTR_TEST_HOST_ICON the window icon's
 // picture, and VTR_TEST_HOST_OWNS_SKIP=1 installs an input-controls table that owns the
-// skip-launcher option.
+// skip-launcher option. VTR_TEST_HOST_COVER names the cover download's URL template.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -240,6 +240,7 @@ int main(int argc, char** argv) {
     }
 
     config.icon = std::getenv("VTR_TEST_HOST_ICON");
+    config.cover_id = std::getenv("VTR_TEST_HOST_COVER");
     vortiq_launcher_set_game_version(std::getenv("VTR_TEST_HOST_VERSION"));
     VortiqLauncherCHostControls controls{};
     controls.skip_option_owned = 1;

@@ -182,6 +182,37 @@ TEST_F(LauncherWindow, HostVersionIconAndSkipOptionShowInTheWindow) {
     EXPECT_LT(skip_toggle_pixels(b), 20) << skip_toggle_pixels(a);
 }
 
+// A PlayStation host that names a cover source: without a picture the game panel offers the
+// download button at the picture area's top-right corner. Natively curl is there, so a click
+// asks for the disc's serial and, with no disc chosen, the strip over the gallery says so;
+// under wine the system has no curl.exe and the button stays disabled.
+TEST_F(LauncherWindow, PlayStationCoverButtonSaysWhyNoCoverCanBeFetched) {
+    const fs::path cards = dir.path() / "cards";
+    fs::create_directories(cards);
+    for (const char* card : {"card1.mcd", "card2.mcd"}) std::ofstream(cards / card).put('\n');
+    const std::string before = shot("cover_before.png"), after = shot("cover_after.png");
+    Run r = run({{"VEZ_SCRIPT",
+                  "wait:20;shot:" + before + ";click:385,161;wait:30;shot:" + after + ";quit"},
+                 {"VTR_TEST_HOST_COVER", "https://127.0.0.1/{serial}.jpg"}},
+                {"--cards", cards.string(), launcher.string(), config.string()});
+    ASSERT_EQ(r.code, 0) << r.out;
+    Picture a, b;
+    ASSERT_TRUE(a.load(before)) << r.out;
+    ASSERT_TRUE(b.load(after)) << r.out;
+    // The button's face in the control colour, clear of the gallery's placeholder.
+    const LauncherTheme psx = launcher_theme_for_game("psx");
+    EXPECT_GT(a.count(340, 136, 420, 186, rgb(psx.control), 6), 300);
+    // Text-coloured pixels on the line under the gallery's picture, where the strip comes.
+    const Rgb ink = rgb(psx.text);
+    const int quiet = a.count(30, 300, 420, 400, ink, 40),
+              told = b.count(30, 300, 420, 400, ink, 40);
+#ifdef _WIN32
+    EXPECT_LT(told, quiet + 50) << "a disabled button starts nothing";
+#else
+    EXPECT_GT(told, quiet + 100) << "the strip says the disc has no serial";
+#endif
+}
+
 TEST_F(LauncherWindow, ScriptWaitsShootsAndQuits) {
     const std::string png = shot("a.png");
     Run r = run({{"VEZ_SCRIPT", "wait:2;shot:" + png + ";quit"}});

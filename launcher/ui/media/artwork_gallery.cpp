@@ -60,6 +60,8 @@ ImVec2 fit(const LauncherTexture& t, float w, float h) {
 ImTextureRef ref(const LauncherTexture& t) { return ImTextureRef(static_cast<ImTextureID>(t.id)); }
 } // namespace
 
+int artwork_gallery_image_count() { return static_cast<int>(G().textures.size()); }
+
 void draw_artwork_gallery(LauncherModel* m, float h, float w) {
     Gallery& g = G();
     std::string serial = m ? m->disc_verification.serial : "";

@@ -21,9 +21,11 @@ namespace {
 const char* tr(const char* s) { return launcher_i18n_text(s); }
 
 bool disc_profile(const LauncherModel* m) { return m && m->profile && m->profile->media_kind == 1; }
-bool ps2_profile(const LauncherModel* m) {
-    return m && m->profile && m->profile->id && std::strcmp(m->profile->id, "ps2") == 0;
+bool profile_is(const LauncherModel* m, const char* id) {
+    return m && m->profile && m->profile->id && std::strcmp(m->profile->id, id) == 0;
 }
+bool ps2_profile(const LauncherModel* m) { return profile_is(m, "ps2"); }
+bool psx_profile(const LauncherModel* m) { return profile_is(m, "psx"); }
 const char* noun(const LauncherModel* m) {
     return m->host.media_noun && *m->host.media_noun ? m->host.media_noun : "ROM";
 }
@@ -395,9 +397,12 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& th, bool fill) {
             draw_ps2_disc(w, picture, th);
         else if (!disc)
             hero_boxart_centered(boxart, picture, w);
-        else
+        else {
+            const ImVec2 at = ImGui::GetCursorScreenPos();
             draw_artwork_gallery(m, picture, w);
-        // CALL SITE: the PlayStation cover button and its status strip once cover download lands.
+            if (psx_profile(m))
+                draw_cover_button(m, th, at, w, boxart.id || artwork_gallery_image_count() > 0);
+        }
         ImGui::Dummy(ImVec2(0, 10));
     }
     if (ps2) {

@@ -9,6 +9,8 @@
 // make no SDL, file or platform call: what they need of the system comes through MediaServices,
 // which the shell fills at window start and tests replace. Interface thread only.
 #pragma once
+#include <imgui.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -68,6 +70,15 @@ struct MediaServices {
     // interface clock in seconds.
     LauncherTexture (*boxart)();
     void (*set_clipboard)(const char* text);
+    // The cover download: whether its tool exists; starting a job (1 started); the job's state
+    // (0 idle, 1 running, else the finished job's outcome); its end, answered once; and the
+    // saved cover shown as the box art.
+    int (*cover_tool_available)();
+    int (*cover_job_start)(const char* url_template, const char* const* serials, int count,
+                           const char* destination);
+    int (*cover_job_poll)();
+    int (*cover_job_take_finished)();
+    void (*cover_show)(const LauncherModel* model);
 };
 // Installs the services (copied); null installs the inert set: no desktop dialog, nothing
 // exists, empty listings, no pictures.
@@ -168,6 +179,22 @@ std::string game_panel_browse_label(const LauncherModel* model);
 
 // The artwork gallery of disc profiles; release frees its textures while the GL context lives.
 void draw_artwork_gallery(LauncherModel* model, float max_h, float avail_w);
+// The pictures the gallery holds for the loaded disc's serial.
+int artwork_gallery_image_count();
+
+// The PlayStation cover button at the picture area's top-right corner (picture: its top-left,
+// w its width) and the status strip above the gallery's last item. have_art: a box art or
+// gallery picture exists, so no download is offered.
+struct CoverButton {
+    bool shown, enabled;
+    const char* tooltip; // untranslated
+};
+CoverButton cover_button(const LauncherModel* model, bool have_art, int tool, int job_state);
+// The serials a download asks for: the loaded disc's, then the first disc's when another disc
+// of the set is selected and the host can read it. Their count.
+int cover_serials(const LauncherModel* model, char out[2][16]);
+void draw_cover_button(LauncherModel* model, const LauncherTheme& theme, ImVec2 picture, float w,
+                       bool have_art);
 void artwork_gallery_release();
 
 // --- Saves, paks, peripherals, discs, patch, system, solar, custom content, cartridges -----

@@ -28,10 +28,14 @@ void no_free(LauncherTexture* t) {
 }
 LauncherTexture no_boxart() { return LauncherTexture{}; }
 void no_clipboard(const char*) {}
+int no_cover() { return 0; }
+int no_cover_start(const char*, const char* const*, int, const char*) { return 0; }
+void no_cover_show(const LauncherModel*) {}
 
-const MediaServices kInert = {no_desktop, no_begin,      nothing_there, no_env,
-                              no_dir,     empty_listing, no_root,       no_art,
-                              no_texture, no_free,       no_boxart,     no_clipboard};
+const MediaServices kInert = {no_desktop,    no_begin,     nothing_there, no_env,         no_dir,
+                              empty_listing, no_root,      no_art,        no_texture,     no_free,
+                              no_boxart,     no_clipboard, no_cover,      no_cover_start, no_cover,
+                              no_cover,      no_cover_show};
 
 struct PickState {
     MediaServices services = kInert;
@@ -59,6 +63,11 @@ void media_set_services(const MediaServices* services) {
     if (!s.texture_free) s.texture_free = no_free;
     if (!s.boxart) s.boxart = no_boxart;
     if (!s.set_clipboard) s.set_clipboard = no_clipboard;
+    if (!s.cover_tool_available) s.cover_tool_available = no_cover;
+    if (!s.cover_job_start) s.cover_job_start = no_cover_start;
+    if (!s.cover_job_poll) s.cover_job_poll = no_cover;
+    if (!s.cover_job_take_finished) s.cover_job_take_finished = no_cover;
+    if (!s.cover_show) s.cover_show = no_cover_show;
 }
 
 const MediaServices& media_services() { return P().services; }
