@@ -17,24 +17,6 @@ namespace {
 constexpr size_t kLineBytes = 768;  // the key line, terminator included
 constexpr size_t kHeaderBytes = 96; // the "[section]" header, terminator included
 
-std::vector<std::string_view> split_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    lines.reserve(64);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t lf = text.find('\n', start);
-        if (lf == std::string_view::npos) {
-            lines.push_back(text.substr(start)); // a last line without its line feed
-            break;
-        }
-        size_t end = lf;
-        if (end > start && text[end - 1] == '\r') --end;
-        lines.push_back(text.substr(start, end - start));
-        start = lf + 1;
-    }
-    return lines;
-}
-
 std::string_view skip_blanks(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
@@ -64,6 +46,24 @@ bool blank(std::string_view line) { return skip_blanks(line).empty(); }
 
 } // namespace
 
+std::vector<std::string_view> launcher_ini_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    lines.reserve(64);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t lf = text.find('\n', start);
+        if (lf == std::string_view::npos) {
+            lines.push_back(text.substr(start)); // a last line without its line feed
+            break;
+        }
+        size_t end = lf;
+        if (end > start && text[end - 1] == '\r') --end;
+        lines.push_back(text.substr(start, end - start));
+        start = lf + 1;
+    }
+    return lines;
+}
+
 bool launcher_ini_line_safe(const char* text) {
     return !text || std::strpbrk(text, "\r\n") == nullptr;
 }
@@ -78,7 +78,7 @@ std::string launcher_ini_kv_edit(std::string_view text, const char* section, con
     char header[kHeaderBytes];
     plat_text_copy(header, sizeof header, "[" + std::string(sec) + "]");
 
-    std::vector<std::string_view> lines = split_lines(text);
+    std::vector<std::string_view> lines = launcher_ini_lines(text);
     size_t at = lines.size();
     for (size_t i = 0; i < lines.size(); ++i)
         if (header_is(lines[i], sec)) {

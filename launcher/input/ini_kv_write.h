@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 void launcher_ini_kv_write(const char* path, const char* section, const char* key,
                            const char* value);
@@ -14,6 +15,10 @@ void launcher_ini_kv_write(const char* path, const char* section, const char* ke
 // ending in a line feed.
 std::string launcher_ini_kv_edit(std::string_view text, const char* section, const char* key,
                                  const char* value);
+
+// The text cut at line feeds, a carriage return before one going with it; a last piece
+// without a line feed is a line when it is not empty. The views point into text.
+std::vector<std::string_view> launcher_ini_lines(std::string_view text);
 
 // Whether a text can stand as one line of a line-based file (no CR, no LF).
 bool launcher_ini_line_safe(const char* text);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "launcher/input/ini_kv_write.h"
 #include "platform/fs.h"
 #include "platform/utf.h"
 
@@ -35,20 +36,7 @@ void store_report_unreadable(const char* path) {
 }
 
 std::vector<std::string_view> store_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t lf = text.find('\n', start);
-        if (lf == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        size_t end = lf;
-        if (end > start && text[end - 1] == '\r') --end;
-        lines.push_back(text.substr(start, end - start));
-        start = lf + 1;
-    }
-    return lines;
+    return launcher_ini_lines(text);
 }
 
 bool store_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }

@@ -12,8 +12,7 @@ bool store_write(const char* path, std::string_view text);
 // A refusal to rewrite a file that could not be read, as one line on standard error.
 void store_report_unreadable(const char* path);
 
-// The text cut at line feeds, a carriage return before one going with it; a last piece
-// without a line feed is a line when it is not empty.
+// The text's lines as launcher_ini_lines cuts them.
 std::vector<std::string_view> store_lines(std::string_view text);
 
 bool store_space(char c);
