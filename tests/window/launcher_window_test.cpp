@@ -161,14 +161,8 @@ TEST_F(LauncherWindow, HostVersionIconAndSkipOptionShowInTheWindow) {
 #ifndef _WIN32
     const std::string id = x_find_window("--name '" + title + "'");
     EXPECT_FALSE(id.empty());
-    std::string icon;
-    if (FILE* f = popen(("xprop -id " + id + " _NET_WM_ICON 2>&1").c_str(), "r")) {
-        char line[256];
-        if (std::fgets(line, sizeof line, f)) icon = line;
-        while (std::fgets(line, sizeof line, f)) {}
-        pclose(f);
-    }
-    EXPECT_NE(icon.find("Icon (4 x 3)"), std::string::npos) << icon;
+    const XToolRun icon = x_tool("xprop", {"-id", id, "_NET_WM_ICON"}, dir.path() / "xprop.txt");
+    EXPECT_NE(icon.out.find("Icon (4 x 3)"), std::string::npos) << icon.out << icon.why;
 #endif
     r = finish(pid);
     ASSERT_EQ(r.code, 0) << r.out;

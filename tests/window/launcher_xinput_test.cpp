@@ -24,16 +24,10 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string run_tool(const TempDir& dir, std::vector<std::string> args) {
-    PlatProcessStart s;
-    s.program = "/usr/bin/xdotool";
-    s.args = {s.program};
-    s.args.insert(s.args.end(), args.begin(), args.end());
-    s.output_path = (dir.path() / "tool.txt").string();
-    uint32_t pid = 0;
-    std::string why;
-    EXPECT_TRUE(plat_process_start(s, &pid, &why)) << why;
-    EXPECT_EQ(plat_process_wait(pid), 0) << args[0];
-    return read_file(dir.path() / "tool.txt");
+    const XToolRun r = x_tool("xdotool", args, dir.path() / "tool.txt");
+    EXPECT_TRUE(r.started) << r.why;
+    EXPECT_EQ(r.code, 0) << args[0];
+    return r.out;
 }
 
 class LauncherXInput : public ::testing::Test {

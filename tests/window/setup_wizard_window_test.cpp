@@ -181,15 +181,9 @@ TEST_F(SetupWizardWindow, ScriptedFirstRunEndsInALaunch) {
 #ifndef _WIN32
 // The same first run by real X input: xdotool clicks and types; the script only waits.
 void xdotool(const TempDir& dir, std::vector<std::string> args) {
-    PlatProcessStart s;
-    s.program = "/usr/bin/xdotool";
-    s.args = {s.program};
-    s.args.insert(s.args.end(), args.begin(), args.end());
-    s.output_path = (dir.path() / "tool.txt").string();
-    uint32_t pid = 0;
-    std::string why;
-    ASSERT_TRUE(plat_process_start(s, &pid, &why)) << why;
-    EXPECT_EQ(plat_process_wait(pid), 0) << args[0];
+    const XToolRun r = x_tool("xdotool", args, dir.path() / "tool.txt");
+    ASSERT_TRUE(r.started) << r.why;
+    EXPECT_EQ(r.code, 0) << args[0];
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
 }
 
