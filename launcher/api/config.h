@@ -320,6 +320,10 @@ typedef struct VortiqLauncherCConfig {
     int32_t players;
     const char* const* extra_action_labels;
     int32_t extra_action_count;
+    /* The host shortcut editor's hint line, and non-zero to have the controller page draw that
+       whole editor in place of its own shortcut table. */
+    const char* host_shortcut_hint;
+    int32_t host_shortcut_full_editor;
 } VortiqLauncherCConfig;
 
 #ifdef __cplusplus

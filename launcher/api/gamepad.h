@@ -13,4 +13,5 @@ struct LauncherGamepad {
     int32_t has_gyro;     /* 1 when this poll read a gyro sample */
     float gyro_z;         /* rotation rate about the sensor's z axis; 0 without a sample */
     char identity[65];    /* 64 lower-case hex digits naming the physical pad, or empty */
+    char path[1025];      /* SDL's device path of the open pad; empty when none or too long */
 };

@@ -169,6 +169,10 @@ int launcher_input_poll(LauncherGamepad* out, int max, int want_gyro) {
                 gyro_off(*slot);
             }
             std::memcpy(rec.identity, slot->identity, sizeof rec.identity);
+            // A path is an identity: one that does not fit is left out, never cut.
+            const char* path = SDL_GetGamepadPath(slot->pad);
+            if (path && std::strlen(path) < sizeof rec.path)
+                std::memcpy(rec.path, path, std::strlen(path) + 1);
         }
         SDL_free(ids);
     }

@@ -7,6 +7,7 @@
 
 #include "launcher/model/model.h"
 #include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/input/input.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/mods/mods.h"
 
@@ -55,6 +56,8 @@ void launcher_mods_services_install() {
     s.scancode_name = scancode_name;
     s.window_focused = window_focused;
     s.system_file_row = system_file_row;
+    s.host_system = draw_host_system;
+    s.input_controls = draw_input_controls;
     mods_set_services(&s);
     mods_view_reset();
 }

@@ -9,6 +9,7 @@
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/common/widgets.h"
 #include "launcher/ui/home/home.h"
+#include "launcher/ui/input/input.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/mods/mods.h"
 
@@ -65,8 +66,11 @@ void draw_assist_view(LauncherModel* m, const LauncherTheme& th, int) {
                              h.fast_forward_max, "%dx"))
             m->settings.fast_forward_speed = speed;
     }
-    // CALL SITE: the assist binding editor (draw_assist_binding_editor) when the host offers
-    // assist bindings, once the input screens land.
+    // In assist mode the host's shortcuts are the assist controls.
+    if (host_shortcuts_offered(m)) {
+        ImGui::Dummy(ImVec2(0, 8));
+        draw_assist_binding_editor(m, th, "assist_binds");
+    }
     ImGui::EndChild();
 }
 

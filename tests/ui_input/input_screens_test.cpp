@@ -5,6 +5,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/input/input.h"
 #include "platform/env.h"
+#include "tests/support/fake_host_controls.h"
 #include "tests/support/headless_imgui.h"
 #include "tests/support/temp_dir.h"
 
@@ -798,6 +800,205 @@ TEST(PsxTables, ClickWaitsForTheHeldButton) {
             << c.capturing << c.known << c.at_rest;
 }
 
+TEST(FastForward, SpeedsBecomeWholeStepsInsideTheHostsRange) {
+    struct Case {
+        const char* name;
+        float speed;
+        int32_t scale, min, max, current, target;
+    };
+    const Case cases[] = {
+        {"NearestStep", 2.46f, 10, 10, 50, 20, 25},
+        {"TypedAboveTheMaximumStoresTheMaximum", 9.0f, 10, 10, 50, 20, 50},
+        {"BelowTheMinimumStoresTheMinimum", 0.2f, 10, 10, 50, 20, 10},
+        {"NotANumberKeepsTheTarget", NAN, 10, 10, 50, 33, 33},
+        {"InfinityKeepsTheTarget", INFINITY, 10, 10, 50, 33, 33},
+        {"HalfStepRoundsAway", 2.5f, 1, 2, 5, 3, 3},
+        {"FineScale", 1.75f, 100, 100, 500, 200, 175},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fast_forward_target(c.speed, c.scale, c.min, c.max, c.current), c.target)
+            << c.name;
+    const FastForwardRange r = fast_forward_range(10, 10, 50);
+    EXPECT_FLOAT_EQ(r.low, 1.0f);
+    EXPECT_FLOAT_EQ(r.high, 5.0f);
+}
+
+TEST(AssistShortcuts, PadCellsShowSelectHeldOnlyForSingleInputsOnThePlayStation) {
+    struct Case {
+        const char* label;
+        int32_t code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"NINTENDO DS", 1, "a"},
+        {"NINTENDO DS", 109, "lefttrigger+"},
+        {"NINTENDO DS", 1017, "a + select"},
+        {"NINTENDO DS", 0, "(unbound)"},
+        {"NINTENDO DS", -1, "(unbound)"},
+        {"PLAYSTATION", 1, "select + a"},
+        {"PLAYSTATION", 109, "select + lefttrigger+"},
+        {"PLAYSTATION", 1017, "a + select"}, // a chord fires without Select
+        {"PLAYSTATION", 0, "(unbound)"},
+        {"PLAYSTATION", -1, "(unbound)"},
+    };
+    for (const Case& c : cases) {
+        Host h(c.label);
+        EXPECT_EQ(assist_pad_text(h.init(), c.code), c.text) << c.label << " " << c.code;
+    }
+    EXPECT_EQ(assist_pad_text(nullptr, 2), "b");
+}
+
+TEST(AssistShortcuts, ControllerColumnOnThePlayStationNeedsPlayerOnesPad) {
+    LauncherGamepad pads[2] = {pad(6, "Pad", "aa11"), pad(7, "Pad", "bb22")};
+    struct Case {
+        const char* name;
+        const char* label;
+        int source;
+        uint32_t live;
+        const char* guid;
+        int polled;
+        bool column;
+        const char* note;
+    };
+    const char* not_connected = "Controller shortcuts hidden: Player 1's gamepad is not connected.";
+    const char* keyboard = "Controller shortcuts hidden: set Player 1's input source to a gamepad.";
+    const Case cases[] = {
+        {"OtherConsolesAlways", "NINTENDO DS", 1, 0, "", 0, true, keyboard},
+        {"NoProfile", "", 1, 0, "", 0, true, keyboard},
+        {"KeyboardPlayer", "PLAYSTATION", 1, 6, "aa11", 2, false, keyboard},
+        {"LivePad", "PLAYSTATION", 2, 7, "", 2, true, not_connected},
+        {"RememberedGuid", "PLAYSTATION", 2, 0, "bb22", 2, true, not_connected},
+        {"PadUnplugged", "PLAYSTATION", 2, 0, "bb22", 1, false, not_connected},
+        {"NoPadsPolled", "PLAYSTATION", 2, 6, "aa11", 0, false, not_connected},
+    };
+    for (const Case& c : cases) {
+        Host h(c.label);
+        h.settings.source[0] = c.source;
+        std::snprintf(h.settings.gamepad_guid[0], sizeof h.settings.gamepad_guid[0], "%s", c.guid);
+        LauncherModel* m = h.init();
+        m->pad_instance[0] = c.live;
+        g_pads = pads;
+        g_pad_count = c.polled;
+        EXPECT_EQ(assist_pad_column_available(m), c.column) << c.name;
+        EXPECT_STREQ(assist_hidden_pad_note(m), c.note) << c.name;
+    }
+    g_pads = nullptr;
+    g_pad_count = 0;
+    EXPECT_TRUE(assist_pad_column_available(nullptr));
+}
+
+TEST(AssistShortcuts, CaptureStateNamesTheCell) {
+    Host h("NINTENDO DS");
+    const char* labels[2] = {"Virtual Stylus", "Virtual Stylus Tap"};
+    h.config.host_shortcut_labels = labels;
+    h.config.host_shortcut_count = 2;
+    h.config.shortcut_key_lock_mask = 1u << 1;
+    LauncherModel* m = h.init();
+    EXPECT_TRUE(host_shortcuts_offered(m));
+    launcher_model_begin_assist_capture(m, 0, false);
+    EXPECT_TRUE(assist_capturing(m, 0, false));
+    EXPECT_FALSE(assist_capturing(m, 0, true));
+    EXPECT_FALSE(assist_capturing(m, 1, false));
+    // A shortcut whose key is fixed still takes a pad.
+    launcher_model_cancel_capture(m);
+    launcher_model_begin_assist_capture(m, 1, false);
+    EXPECT_FALSE(assist_capturing(m, 1, false));
+    launcher_model_begin_assist_capture(m, 1, true);
+    EXPECT_TRUE(assist_capturing(m, 1, true));
+    Host bare("NINTENDO DS");
+    bare.config.host_shortcut_count = 2; // no labels
+    EXPECT_FALSE(host_shortcuts_offered(bare.init()));
+    EXPECT_FALSE(host_shortcuts_offered(nullptr));
+}
+
+LauncherGamepad host_pad(uint32_t instance, const char* guid, const char* path) {
+    LauncherGamepad p = pad(instance, "Arcade Stick", guid);
+    std::snprintf(p.path, sizeof p.path, "%s", path);
+    return p;
+}
+const char* const kGuid32 = "03000000de280000ff11000001000000";
+
+TEST(HostControls, TheHostsChoiceAndItsLabel) {
+    struct Case {
+        const char* name;
+        bool registered, get, set, accept;
+        int32_t kind;
+        const char* pad_name;
+        int32_t want_kind;
+        int set_calls;
+        const char* label;
+        bool live;
+    };
+    const Case cases[] = {
+        {"NoTable", false, true, true, true, 4, "", 0, 0, "Keyboard", true},
+        {"NoSetCallback", true, true, false, true, 4, "", 0, 0, "Keyboard", true},
+        {"NoGetCallback", true, false, true, true, 4, "", 0, 0, "Keyboard", true},
+        {"OlderKindOfferedAsKeyboard", true, true, true, true, 2, "", 1, 1, "Keyboard", true},
+        {"OlderKindRefusedStays", true, true, true, false, 0, "", 0, 1, "Keyboard", true},
+        {"Keyboard", true, true, true, true, 1, "", 1, 0, "Keyboard", true},
+        {"None", true, true, true, true, 3, "", 3, 0, "None", false},
+        {"NamedController", true, true, true, true, 4, "Arcade Stick", 4, 0, "Arcade Stick", false},
+        {"UnnamedController", true, true, true, true, 4, "", 4, 0, "Selected controller", false},
+    };
+    for (const Case& c : cases) {
+        FakeHostControls f;
+        f.choose(c.kind, kGuid32, "/dev/input/by-id/stick", c.pad_name);
+        f.accept = c.accept;
+        if (!c.get) f.table.get = nullptr;
+        if (!c.set) f.table.set = nullptr;
+        if (c.registered) f.register_table();
+        EXPECT_EQ(host_input().kind, c.want_kind) << c.name;
+        EXPECT_EQ(f.count("set"), c.set_calls) << c.name;
+        EXPECT_STREQ(host_source_label(), c.label) << c.name;
+        EXPECT_EQ(host_selected_pad_live(), c.live) << c.name; // no pad is polled
+    }
+}
+
+TEST(HostControls, ASelectedControllerIsLiveByPathAndGuid) {
+    struct Case {
+        const char* name;
+        const char* guid;
+        const char* path;
+        bool live;
+    };
+    const Case cases[] = {
+        {"SamePathAndGuid", kGuid32, "/dev/input/by-id/stick", true},
+        {"SamePathOtherGuid", "03000000de280000ff11000001000001", "/dev/input/by-id/stick", false},
+        {"SameGuidOtherPath", kGuid32, "/dev/input/by-id/other", false},
+    };
+    for (const Case& c : cases) {
+        FakeHostControls f;
+        f.choose(4, kGuid32, "/dev/input/by-id/stick", "Arcade Stick");
+        f.register_table();
+        LauncherGamepad polled[1] = {host_pad(3, c.guid, c.path)};
+        g_pads = polled;
+        g_pad_count = 1;
+        EXPECT_EQ(host_selected_pad_live(), c.live) << c.name;
+    }
+    g_pads = nullptr;
+    g_pad_count = 0;
+}
+
+TEST(HostControls, PadsOfferedNeedAPathAndAWholeGuid) {
+    const std::string longest(1024, 'p');
+    struct Case {
+        const char* name;
+        LauncherGamepad pad;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"Whole", host_pad(1, kGuid32, "/dev/input/event3"), true},
+        {"LongestPath", host_pad(1, kGuid32, longest.c_str()), true},
+        {"NoPath", host_pad(1, kGuid32, ""), false},
+        {"ShortGuid", host_pad(1, "03000000de280000ff1100000100000", "/dev/input/event3"), false},
+        {"LongGuid", host_pad(1, "03000000de280000ff110000010000001", "/dev/input/event3"), false},
+        {"NoGuid", host_pad(1, "", "/dev/input/event3"), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(host_pad_offered(c.pad), c.offered) << c.name;
+    VortiqLauncherCHostInput none{};
+    EXPECT_FALSE(host_pad_matches(none, host_pad(1, "", ""))); // an empty path names no pad
+}
+
 using Screen = std::function<void(LauncherModel*, const LauncherTheme&)>;
 const std::pair<const char*, Screen> kScreens[] = {
     {"hotkeys", [](LauncherModel* m, const LauncherTheme& t) { panel_hotkeys_draw(m, &t); }},
@@ -844,6 +1045,14 @@ const std::pair<const char*, Screen> kScreens[] = {
              ImGui::PopID();
          }
      }},
+    {"host shortcuts",
+     [](LauncherModel* m, const LauncherTheme& t) { draw_host_shortcuts_section(m, t); }},
+    {"assist editor",
+     [](LauncherModel* m, const LauncherTheme& t) {
+         draw_assist_binding_editor(m, t, "assist_binds");
+         draw_assist_binding_editor(m, t, nullptr);
+     }},
+    {"host sources", [](LauncherModel* m, const LauncherTheme&) { draw_host_sources(m); }},
     {"tab rows",
      [](LauncherModel*, const LauncherTheme& t) {
          const char* labels[9] = {"P1", "Player two", "P3", "P4", "P5", "P6", "P7", "P8", "P9"};
@@ -863,6 +1072,10 @@ const std::pair<const char*, void (*)(LauncherModel*)> kCaptures[] = {
     {"alternate key capture", [](LauncherModel* m) { launcher_model_begin_capture_slot(m, 2, 1); }},
     {"pad capture", [](LauncherModel* m) { launcher_model_begin_pad_capture(m, 0); }},
     {"hotkey capture", [](LauncherModel* m) { launcher_model_begin_hk_capture(m, 2); }},
+    {"shortcut key capture",
+     [](LauncherModel* m) { launcher_model_begin_assist_capture(m, 0, 0); }},
+    {"shortcut pad capture",
+     [](LauncherModel* m) { launcher_model_begin_assist_capture(m, 1, 1); }},
     {"gamepad source",
      [](LauncherModel* m) {
          if (m) m->settings.source[0] = 2;
@@ -949,6 +1162,9 @@ struct Tables {
     VortiqLauncherCFixedController fixed{0,           "Microphone", "Plugged in", "Speak to test",
                                          nullptr,     "Device",     kMicLabels,   3,
                                          &mic_choice, nullptr,      mic_test,     &mic_boost};
+    FakeHostControls host; // registered unless taken away
+    bool host_table = true;
+    int32_t ff_scale = 10; // steps per 1.0x: the fast-forward block shows
     void attach(VortiqLauncherCConfig& c) {
         features.rows = {{1, 0, 1}, {1, 1, 1}};
         c.mod_provider = &provider;
@@ -973,12 +1189,21 @@ struct Tables {
         c.screenshot_hotkey = 1;
         c.max_players = 4;
         c.players = 4;
+        c.fast_forward_scale = ff_scale;
+        c.fast_forward_min = 10;
+        c.fast_forward_max = 50;
+        c.shortcut_key_lock_mask = 1u << 1;
         capture_set_pads(&pads);
         g_pads = polled;
-        g_pad_count = 3;
+        g_pad_count = 4;
+        host.choose(VORTIQ_LAUNCHER_HOST_INPUT_CONTROLLER, kGuid32, "/dev/input/by-id/stick",
+                    "Arcade Stick");
+        if (host_table) host.register_table();
     }
-    // Two pads of one model and one without a GUID, as the source lists see them.
-    LauncherGamepad polled[3] = {pad(6, "Pad", "0300aa"), pad(7, "Pad", "0300aa"), pad(8, "", "")};
+    // Two pads of one model, one without a GUID and one the host can be offered, as the source
+    // lists see them.
+    LauncherGamepad polled[4] = {pad(6, "Pad", "0300aa"), pad(7, "Pad", "0300aa"), pad(8, "", ""),
+                                 host_pad(9, kGuid32, "/dev/input/by-id/stick")};
     ~Tables() {
         capture_set_pads(nullptr);
         g_pads = nullptr;
@@ -1002,6 +1227,21 @@ const std::pair<const char*, void (*)(Tables&)> kRemovals[] = {
     {"current device", [](Tables& t) { t.fixed.current_choice = nullptr; }},
     {"microphone boost", [](Tables& t) { t.fixed.mic_boost_db = nullptr; }},
     {"fixed controller title", [](Tables& t) { t.fixed.title = nullptr; }},
+    {"host controls", [](Tables& t) { t.host_table = false; }},
+    {"host get", [](Tables& t) { t.host.table.get = nullptr; }},
+    {"host set", [](Tables& t) { t.host.table.set = nullptr; }},
+    {"host rows", [](Tables& t) { t.host.table.rows = nullptr; }},
+    {"host folder change", [](Tables& t) { t.host.table.folder_changed = nullptr; }},
+    {"host texts",
+     [](Tables& t) { t.host.table.title = t.host.table.help = t.host.table.note = nullptr; }},
+    {"fast-forward scale", [](Tables& t) { t.ff_scale = 1; }},
+};
+// Shapes of the host's shortcuts, each drawn with every table.
+const std::pair<const char*, void (*)(VortiqLauncherCConfig&)> kShortcutShapes[] = {
+    {"assist mode", [](VortiqLauncherCConfig& c) { c.assist_tools_mode = 1; }},
+    {"full editor", [](VortiqLauncherCConfig& c) { c.host_shortcut_full_editor = 1; }},
+    {"locked keys", [](VortiqLauncherCConfig& c) { c.shortcut_keys_locked = 1; }},
+    {"hint", [](VortiqLauncherCConfig& c) { c.host_shortcut_hint = "Hold %s %n to aim."; }},
 };
 
 const char* const kProfiles[] = {"NINTENDO DS",      "",
@@ -1052,6 +1292,17 @@ TEST_F(InputScreens, DrawHeadlessOverHostConfigurations) {
             t.attach(h.config);
             pad_player(h);
             draw_all(h.init(), std::string(profile) + " with every table");
+            // The host's choice was read; nothing was offered without a click.
+            EXPECT_GT(t.host.count("get"), 0) << profile;
+            EXPECT_EQ(t.host.count("set"), 0) << profile;
+        }
+        for (const auto& [name, shape] : kShortcutShapes) {
+            Tables t;
+            Host h(profile);
+            t.attach(h.config);
+            shape(h.config);
+            pad_player(h);
+            draw_all(h.init(), std::string(profile) + " with " + name);
         }
         for (const auto& [name, remove] : kRemovals) {
             Tables t;

@@ -21,6 +21,7 @@
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/home/home.h"
 #include "launcher/ui/media/media.h"
+#include "tests/support/fake_host_controls.h"
 #include "tests/support/headless_imgui.h"
 
 namespace {
@@ -301,6 +302,27 @@ TEST(MediaRules, BiosValueByProfile) {
     }
 }
 
+TEST(MediaRules, HostFolderRowsNeedALabelAndABufferOfTheirSize) {
+    char buffer[8] = {};
+    struct Case {
+        const char* name;
+        VortiqLauncherCHostSystemRow row;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"Smallest", {"Games", nullptr, buffer, 2, 0}, true},
+        {"Largest", {"Games", nullptr, buffer, 65537, 1}, true},
+        {"TooSmall", {"Games", nullptr, buffer, 1, 0}, false},
+        {"TooLarge", {"Games", nullptr, buffer, 65538, 0}, false},
+        {"NoLabel", {nullptr, "help", buffer, 8, 0}, false},
+        {"NoBuffer", {"Games", nullptr, nullptr, 8, 0}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(host_system_row_drawn(c.row), c.drawn) << c.name;
+    EXPECT_TRUE(host_system_path_fits("/abcdef", 8));
+    EXPECT_FALSE(host_system_path_fits("/abcdefg", 8));
+    EXPECT_FALSE(host_system_path_fits(nullptr, 8));
+}
+
 // --- Fake host tables that record every call -----------------------------------------------
 
 std::vector<std::string>& calls() {
@@ -547,7 +569,9 @@ struct Tables {
         std::snprintf(rows[0].config.image_path, sizeof rows[0].config.image_path, "/sd/card.img");
         std::snprintf(rows[0].status, sizeof rows[0].status, "%%s connects at launch");
     }
+    FakeHostControls host; // registered with attach
     void attach(VortiqLauncherCConfig& c) {
+        host.register_table();
         c.pak_service = &library;
         c.host_card_service = &cards;
         c.custom_content_types = &content;
@@ -586,22 +610,41 @@ struct Removal {
 #table "." #member, [](Tables & t) { t.table.member = {}; } \
     }
 const Removal kRemovals[] = {
-    VTR_REMOVE(library, get),           VTR_REMOVE(library, set_cartridge),
-    VTR_REMOVE(library, selection),     VTR_REMOVE(library, select),
-    VTR_REMOVE(library, save_path),     VTR_REMOVE(library, set_save),
-    VTR_REMOVE(library, ready),         VTR_REMOVE(library, status),
-    VTR_REMOVE(library, busy),          VTR_REMOVE(library, note),
-    VTR_REMOVE(library, count),         VTR_REMOVE(cards, select),
-    VTR_REMOVE(cards, create),          VTR_REMOVE(cards, inspect),
-    VTR_REMOVE(cards, prepare_default), VTR_REMOVE(cards, import),
-    VTR_REMOVE(cards, present),         VTR_REMOVE(content, page_text),
-    VTR_REMOVE(content, type_count),    VTR_REMOVE(content, type_get),
-    VTR_REMOVE(content, entry_count),   VTR_REMOVE(content, entry_get),
-    VTR_REMOVE(content, import),        VTR_REMOVE(content, poll),
-    VTR_REMOVE(content, open_folder),   VTR_REMOVE(content, last_error),
-    VTR_REMOVE(content, review_count),  VTR_REMOVE(content, review_get),
-    VTR_REMOVE(content, option_get),    VTR_REMOVE(content, review_submit),
+    VTR_REMOVE(library, get),
+    VTR_REMOVE(library, set_cartridge),
+    VTR_REMOVE(library, selection),
+    VTR_REMOVE(library, select),
+    VTR_REMOVE(library, save_path),
+    VTR_REMOVE(library, set_save),
+    VTR_REMOVE(library, ready),
+    VTR_REMOVE(library, status),
+    VTR_REMOVE(library, busy),
+    VTR_REMOVE(library, note),
+    VTR_REMOVE(library, count),
+    VTR_REMOVE(cards, select),
+    VTR_REMOVE(cards, create),
+    VTR_REMOVE(cards, inspect),
+    VTR_REMOVE(cards, prepare_default),
+    VTR_REMOVE(cards, import),
+    VTR_REMOVE(cards, present),
+    VTR_REMOVE(content, page_text),
+    VTR_REMOVE(content, type_count),
+    VTR_REMOVE(content, type_get),
+    VTR_REMOVE(content, entry_count),
+    VTR_REMOVE(content, entry_get),
+    VTR_REMOVE(content, import),
+    VTR_REMOVE(content, poll),
+    VTR_REMOVE(content, open_folder),
+    VTR_REMOVE(content, last_error),
+    VTR_REMOVE(content, review_count),
+    VTR_REMOVE(content, review_get),
+    VTR_REMOVE(content, option_get),
+    VTR_REMOVE(content, review_submit),
     VTR_REMOVE(content, review_cancel),
+    VTR_REMOVE(host.table, rows),
+    VTR_REMOVE(host.table, folder_changed),
+    VTR_REMOVE(host.table, title),
+    VTR_REMOVE(host.table, help),
 };
 #undef VTR_REMOVE
 
@@ -647,6 +690,7 @@ const std::pair<const char*, Screen> kScreens[] = {
     {"system", [](LauncherModel* m, const LauncherTheme& t) { panel_system_draw(m, &t); }},
     {"named system file",
      [](LauncherModel* m, const LauncherTheme& t) { draw_named_system_file(m, t); }},
+    {"host folder rows", [](LauncherModel* m, const LauncherTheme&) { draw_host_system(m); }},
     {"solar", [](LauncherModel* m, const LauncherTheme& t) { panel_solar_draw(m, &t); }},
     {"custom content", [](LauncherModel* m, const LauncherTheme& t) { draw_custom_content(m, t); }},
     {"cartridge library",
@@ -750,6 +794,7 @@ TEST_F(MediaScreens, PanelsAreAvailableWhereTheHostSuppliesThem) {
     gba.config.solar_offered = 1;
     LauncherModel* g = gba.init();
     EXPECT_NE(find_composed(g->profile->settings_panels, "solar", g), nullptr);
+    vortiq_launcher_set_host_controls(nullptr); // its folder rows would offer the panel
     Host bare("PLAYSTATION");
     LauncherModel* b = bare.init();
     EXPECT_EQ(find_composed(b->profile->settings_panels, "system", b), nullptr); // no BIOS use
@@ -837,6 +882,35 @@ TEST_F(MediaScreens, PeripheralImagePickAppliesOrRefusesALongPath) {
     request_peripheral_image(m, 0, c);
     builtin_picker_finish("/sd/other.img");
     EXPECT_TRUE(called("peripheral.apply"));
+}
+
+TEST_F(MediaScreens, HostFolderChoiceFillsTheRowWhenItFitsAndTellsTheHost) {
+    Tables t;
+    t.host.game = "/games/one/game.nds";
+    Host h("NINTENDO DS");
+    t.attach(h.config);
+    LauncherModel* m = h.init();
+    EXPECT_TRUE(avail_system(m)); // the DS uses no BIOS row, but the host gives folder rows
+    ui_pick(m, host_system_folder_request(m, 2));
+    ASSERT_TRUE(g_picker.open);
+    EXPECT_STREQ(g_picker.title, "Mods folder");
+    builtin_picker_finish(nullptr); // cancel
+    EXPECT_STREQ(t.host.paths[2], "/games/three");
+    const std::string fits(63, 'f'), too_long(64, 'x');
+    ui_pick(m, host_system_folder_request(m, 2));
+    builtin_picker_finish(too_long.c_str());
+    EXPECT_STREQ(t.host.paths[2], "/games/three");
+    EXPECT_EQ(t.host.count("folder_changed"), 0);
+    ui_pick(m, host_system_folder_request(m, 2));
+    builtin_picker_finish(fits.c_str());
+    EXPECT_EQ(t.host.paths[2], fits);
+    EXPECT_EQ(t.host.changed_rows, std::vector<int>{2});
+    EXPECT_STREQ(launcher_model_rom_path(m), "/games/one/game.nds"); // the host's answer
+    // A table taken away before the answer gets nothing.
+    ui_pick(m, host_system_folder_request(m, 0));
+    vortiq_launcher_set_host_controls(nullptr);
+    builtin_picker_finish("/elsewhere");
+    EXPECT_STREQ(t.host.paths[0], "/games/one");
 }
 
 TEST_F(MediaScreens, ContentPickImportsWithTheLabelOfThePath) {

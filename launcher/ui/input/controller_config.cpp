@@ -187,9 +187,8 @@ void draw_controller_config_view(LauncherModel* m, const LauncherTheme& theme) {
     if (s & kCfgCamera) section("cfg_camera", [&] { draw_camera_section(m, theme); });
     if (s & kCfgBinds) section("cfg_binds", [&] { draw_bindings_section(m, theme, plan); });
     if (s & kCfgZapper) section("cfg_zapper", [&] { draw_zapper_section(m, theme); });
-    if (s & kCfgShortcuts) {
-        // CALL SITE: the host shortcuts section ("cfg_assist_binds") draws here.
-    }
+    if (s & kCfgShortcuts)
+        section("cfg_assist_binds", [&] { draw_host_shortcuts_section(m, theme); });
 }
 
 void panel_controller_config_draw(LauncherModel* m, const LauncherTheme* theme) {

@@ -1,18 +1,22 @@
 // The input area: the hotkeys panel ("hotkeys"), the input card ("input"), the controller
-// configuration page ("controller_config", view 2) with its binding table, Auto Map All and
-// the keyboard profile strip. Screens read the model and change it only through
-// launcher_model_* and the binding facade launcher_binds_*; labels of codes come from the
-// input names (key_names.h); a file choice goes through the media area's pick request.
+// configuration page ("controller_config", view 2) with its binding table, Auto Map All, the
+// keyboard profile strip and the host shortcuts, the assist controls editor, and player 1's
+// source while a host's input-controls table owns it. Screens read the model and change it
+// only through launcher_model_* and the binding facade launcher_binds_*; labels of codes come
+// from the input names (key_names.h); a file choice goes through the media area's pick
+// request; the host's own table is reached only through host_input and the set callback.
 //
 // panel_* / draw_* draw into the current Dear ImGui window; hotkeys_*, binding_*, automap_*
 // and kb_profile_* (but kb_profile_read) are the decisions they draw by, plain and side-effect
-// free, so unit tables call them. Interface thread only.
+// free, so unit tables call them; so are host_pad_*, assist_* (but the draw_ ones) and
+// fast_forward_*. Interface thread only.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "launcher/api/gamepad.h"
+#include "launcher/api/host_controls.h"
 #include "launcher/shell/textures.h"
 #include "launcher/theme/theme.h"
 #include "launcher/ui/home/home.h"
@@ -112,6 +116,64 @@ void source_devices_by_guid(const LauncherGamepad* pads, int count, SourceDevice
 std::string source_slot_label(const LauncherGamepad* pads, int count, int index);
 // The display name of a list entry: "Controller" for an empty or "Gamepad" name.
 const char* source_display_name(const char* name);
+
+// Player 1's source while the host's input-controls table owns it (get and set callbacks).
+// The host's current choice: kinds 0 and 2 are offered back as the keyboard and taken when the
+// host accepts; all zero without the table.
+VortiqLauncherCHostInput host_input();
+// "Selected controller" (or the record's name), "None" or "Keyboard"; a static buffer that the
+// next call overwrites.
+const char* host_source_label();
+// Kind 4: whether a polled pad has the record's device path and GUID; kind 3 false; else true.
+bool host_selected_pad_live();
+// A polled pad the host can be offered: a device path of 1..1,024 bytes, a 32-digit GUID.
+bool host_pad_offered(const LauncherGamepad& pad);
+// Whether the pad is the record's (same non-empty device path, same GUID).
+bool host_pad_matches(const VortiqLauncherCHostInput& in, const LauncherGamepad& pad);
+// The combo items of the host-owned choice: None, Keyboard and the pads it can be offered.
+void draw_host_sources(LauncherModel* m);
+
+// --- Host shortcuts and assist controls ---------------------------------------------------
+// The host's shortcut table, drawn under the table id; the controller page's section, which
+// holds the fast-forward speed of a host that counts it in steps.
+void draw_assist_binding_editor(LauncherModel* m, const LauncherTheme& theme, const char* id);
+void draw_host_shortcuts_section(LauncherModel* m, const LauncherTheme& theme);
+// On the PlayStation, with a single-button shortcut: that Select must be held.
+void draw_assist_pad_chord_hint(const LauncherModel* m, const LauncherTheme& theme);
+// The chord hint under a table with a Controller column, else the note why it is hidden.
+void draw_assist_after_table(const LauncherModel* m, const LauncherTheme& theme, bool pad_column);
+// The shortcut table's head: Action, then Keyboard and Controller as shown, at fixed widths or
+// stretched by weight; false when the table is not drawn (no EndTable then).
+bool begin_shortcut_table(const char* id, bool keys, bool pads, bool fixed);
+// Row i of that table: its id scope (the caller pops it) and the shortcut's label.
+void shortcut_row(const LauncherModel* m, int i);
+// A shortcut's key or pad button (id "key" or "pad", width as Dear ImGui reads it): a click
+// starts that capture.
+void shortcut_cell(LauncherModel* m, int i, bool pad, const std::string& text, float width);
+// The capture prompt while a shortcut capture runs.
+void draw_assist_listening(const LauncherModel* m, const LauncherTheme& theme);
+// The host gives at least one shortcut and their labels.
+bool host_shortcuts_offered(const LauncherModel* m);
+// The Controller column: on every console but the PlayStation; there only while player 1's
+// gamepad is among the polled pads (by live instance or remembered GUID).
+bool assist_pad_column_available(const LauncherModel* m);
+// The note that replaces the column: it names player 1's source kind.
+const char* assist_hidden_pad_note(const LauncherModel* m);
+// A shortcut capture of that kind runs for shortcut index.
+bool assist_capturing(const LauncherModel* m, int index, bool pad);
+// A single button or axis (1..999), which fires with Select held on the PlayStation.
+bool assist_single_button_code(int32_t code);
+// The pad cell: the code's label, as "select + %s" for a single button on the PlayStation.
+std::string assist_pad_text(const LauncherModel* m, int32_t code);
+
+// Fast-forward targets are kept in the host's steps: scale steps make 1.0x.
+struct FastForwardRange {
+    float low, high; // the slider's speeds: min / scale .. max / scale
+};
+FastForwardRange fast_forward_range(int32_t scale, int32_t min, int32_t max);
+// The target for an entered speed: clamped to the range, the nearest whole step; current when
+// the speed is not finite.
+int32_t fast_forward_target(float speed, int32_t scale, int32_t min, int32_t max, int32_t current);
 
 // --- Hotkeys panel -----------------------------------------------------------------------
 void panel_hotkeys_draw(LauncherModel* m, const LauncherTheme* theme);

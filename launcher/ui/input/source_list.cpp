@@ -10,6 +10,7 @@
 #include "launcher/input/pad_profiles.h"
 #include "launcher/input/snes_pads.h"
 #include "launcher/model/model.h"
+#include "launcher/ui/common/host_controls.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/input/input.h"
 
@@ -264,6 +265,10 @@ void device_list(LauncherModel* m, int p, const char* id) {
 
 void draw_source_selectables(LauncherModel* m, int p) {
     if (!m || p < 0 || p >= VORTIQ_LAUNCHER_MAX_PLAYERS) return;
+    if (p == 0 && launcher_host_controls_own_source()) {
+        draw_host_sources(m);
+        return;
+    }
     const char* id = profile_id(m);
     const bool psx = is(id, "psx");
     const int source = m->settings.source[p];

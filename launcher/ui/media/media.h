@@ -23,6 +23,7 @@
 
 struct LauncherModel;
 struct VortiqLauncherCCustomContentType;
+struct VortiqLauncherCHostSystemRow;
 
 enum : int { kPickOpen = 0, kPickSave = 1, kPickFolder = 2 };
 enum class PathKind { missing, file, folder, other };
@@ -309,6 +310,15 @@ BiosValue system_bios_value(const LauncherModel* m);
 void panel_system_draw(LauncherModel* m, const LauncherTheme* theme);
 void draw_system_controls(LauncherModel* m, const LauncherTheme& theme);
 void draw_named_system_file(LauncherModel* m, const LauncherTheme& theme);
+// The folder rows of the host's input-controls table (at most 16), in place of the BIOS rows.
+void draw_host_system(LauncherModel* m);
+// A row is drawn with a label and a buffer of 2..65,537 bytes; a chosen path is taken only when
+// it fits the buffer with its terminator.
+bool host_system_row_drawn(const VortiqLauncherCHostSystemRow& row);
+bool host_system_path_fits(const char* path, int32_t size);
+// The "Choose folder" request of a row: titled with its label, starting at its text; the chosen
+// folder goes into the row's buffer when it fits, and the host is told.
+PickRequest host_system_folder_request(LauncherModel* m, int row);
 
 // Solar sensor panel.
 bool avail_solar(const LauncherModel* m);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "launcher/model/model.h"
+#include "launcher/ui/common/host_controls.h"
 #include "launcher/ui/common/widgets.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/media/media_draw.h"
@@ -67,8 +68,7 @@ void psx_rows(LauncherModel* m, const LauncherTheme& th, float indent) {
 } // namespace
 
 bool avail_system(const LauncherModel* m) {
-    // The host input-controls table's folder rows are not part of this build.
-    return launcher_model_bios_applies(m) != 0;
+    return launcher_host_controls_row_count() > 0 || launcher_model_bios_applies(m) != 0;
 }
 
 BiosValue system_bios_value(const LauncherModel* m) {
@@ -82,13 +82,17 @@ void panel_system_draw(LauncherModel* m, const LauncherTheme* theme) {
     if (!m || !theme) return;
     if (ImGui::BeginChild("system", ImVec2(0, 0),
                           ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY)) {
-        eyebrow_tracked(tr("SYSTEM"));
-        if (m->host.bios_file_label) {
-            ThemeScope pad;
-            pad.var(ImGuiStyleVar_FramePadding, ImVec2(14, 8));
-            draw_named_system_file(m, *theme);
+        if (launcher_host_controls_row_count() > 0) {
+            draw_host_system(m);
         } else {
-            draw_system_controls(m, *theme);
+            eyebrow_tracked(tr("SYSTEM"));
+            if (m->host.bios_file_label) {
+                ThemeScope pad;
+                pad.var(ImGuiStyleVar_FramePadding, ImVec2(14, 8));
+                draw_named_system_file(m, *theme);
+            } else {
+                draw_system_controls(m, *theme);
+            }
         }
     }
     ImGui::EndChild();

@@ -49,6 +49,8 @@ void mods_set_services(const ModsServices* s) {
         if (s->scancode_name) base.scancode_name = s->scancode_name;
         if (s->window_focused) base.window_focused = s->window_focused;
         base.system_file_row = s->system_file_row;
+        base.host_system = s->host_system;
+        base.input_controls = s->input_controls;
     }
     services() = base;
 }

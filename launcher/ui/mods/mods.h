@@ -39,6 +39,10 @@ struct ModsServices {
     // The PlayStation System card's BIOS row (the media area's named-file or generic row);
     // null draws none.
     void (*system_file_row)(LauncherModel* m, const LauncherTheme& theme);
+    // The System card's folder rows of a host's input-controls table; null draws none.
+    void (*host_system)(LauncherModel* m);
+    // The Input card's launcher switches (multitap, virtual stylus); null draws none.
+    void (*input_controls)(LauncherModel* m, const LauncherTheme& theme);
 };
 // Installs the services (copied); null installs the inert set: no pickers, no opener.
 void mods_set_services(const ModsServices* services);

@@ -10,6 +10,7 @@
 #include "launcher/model/bios_setup.h"
 #include "launcher/model/display_settings.h"
 #include "launcher/model/model.h"
+#include "launcher/ui/common/host_controls.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/common/widgets.h"
@@ -154,10 +155,12 @@ void psx_settings_card(LauncherModel* m, const LauncherTheme& th, const char* na
             psx_runtime_rows(m, page_feature, cls, nullptr, true);
     };
     if (is(name, "System")) {
-        // CALL SITE: the host's folder rows instead, when its input-controls table has rows,
-        // once that table lands.
-        eyebrow_tracked(launcher_i18n_text("SYSTEM"));
-        if (mods_services().system_file_row) mods_services().system_file_row(m, th);
+        if (launcher_host_controls_row_count() > 0) {
+            if (mods_services().host_system) mods_services().host_system(m);
+        } else {
+            eyebrow_tracked(launcher_i18n_text("SYSTEM"));
+            if (mods_services().system_file_row) mods_services().system_file_row(m, th);
+        }
         psx_runtime_rows(m, "general", "System", nullptr, true);
         psx_package_group(m, "psx.feature.rewind");
     } else if (is(name, "Audio")) {
@@ -165,8 +168,7 @@ void psx_settings_card(LauncherModel* m, const LauncherTheme& th, const char* na
         psx_runtime_rows(m, "general", "Audio", nullptr, true);
         psx_package_group(m, "psx.enhancement.enhanced-audio");
     } else if (is(name, "Input")) {
-        // CALL SITE: the launcher's input controls (multitap, virtual stylus) once the input
-        // settings card lands.
+        if (mods_services().input_controls) mods_services().input_controls(m, th);
         psx_runtime_rows(m, "general", "Input", nullptr, true);
     } else if (is(name, "Display")) {
         // The compact display card's mod rows, which the display controls leave to us.
