@@ -6,6 +6,7 @@
 //   launcher_test_host --cards CARD_DIR LAUNCHER_DIR [CONFIG_FILE|-] [GAME_PATH [WINDOW_TITLE]]
 //   launcher_test_host --setup LAUNCHER_DIR CONFIG_FILE [GAME_PATH [WINDOW_TITLE]]
 //   launcher_test_host --netplay LAUNCHER_DIR [CONFIG_FILE|-] [GAME_PATH [WINDOW_TITLE]]
+//   launcher_test_host --pad LAUNCHER_DIR [CONFIG_FILE|-] [GAME_PATH [WINDOW_TITLE]]
 // CONFIG_FILE names the host's settings file; its folder receives launcher-window.ini. The
 // loading window's callback answers 7 once the player (or the script) cancels. With --cards
 // the host is a disc console whose two memory cards (card1.mcd, card2.mcd in CARD_DIR, one save
@@ -23,6 +24,12 @@
 // VTR_TEST_HOST_VERSION gives the game version text, VTR_TEST_HOST_ICON the window icon's
 // picture, and VTR_TEST_HOST_OWNS_SKIP=1 installs an input-controls table that owns the
 // skip-launcher option. VTR_TEST_HOST_COVER names the cover download's URL template.
+// With --pad the host owns its bindings and gives the DS host's two shortcuts, and attaches
+// an SDL virtual gamepad of its own: whenever a shortcut's pad capture starts, the pad holds
+// Back, then presses South a few frames later and lets both go, so the capture sees a chord
+// held on an open pad; the shortcut codes are printed at the end.
+#include <SDL3/SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +46,7 @@
 #include "launcher/api/netplay.h"
 #include "launcher/api/settings.h"
 #include "launcher/api/storage.h"
+#include "launcher/model/model.h"
 #include "tests/netplay/fake_netplay_table.h"
 #include "tests/support/fake_card_service.h"
 
@@ -109,6 +117,51 @@ int32_t prepare_game(const char* in, char* out, size_t out_size, char* message, 
     return 1;
 }
 
+// The virtual gamepad and where its chord has got to, in frames since a capture started.
+struct TestPad {
+    SDL_Joystick* joystick = nullptr;
+    int frame = -1; // -1: waiting for a shortcut's pad capture
+};
+
+bool attach_test_pad(TestPad* pad) {
+    if (!SDL_Init(SDL_INIT_GAMEPAD)) return false;
+    SDL_VirtualJoystickDesc desc;
+    SDL_INIT_INTERFACE(&desc);
+    desc.type = SDL_JOYSTICK_TYPE_GAMEPAD;
+    desc.naxes = SDL_GAMEPAD_AXIS_COUNT;
+    desc.nbuttons = SDL_GAMEPAD_BUTTON_COUNT;
+    desc.name = "Test Gamepad";
+    const SDL_JoystickID id = SDL_AttachVirtualJoystick(&desc);
+    pad->joystick = id ? SDL_OpenJoystick(id) : nullptr;
+    std::fprintf(stderr, "[dbg] test pad attached: id=%u\n", static_cast<unsigned>(id));
+    return pad->joystick != nullptr;
+}
+
+// Phase 0 of each frame: Back goes down when a shortcut's pad capture is seen, South four frames
+// later, and both come up ten frames after that.
+void test_pad_frame(void* context, void* model, void*, int32_t phase) {
+    TestPad* pad = static_cast<TestPad*>(context);
+    const LauncherModel* m = static_cast<const LauncherModel*>(model);
+    if (phase != 0 || !m || !pad->joystick) return;
+    if (pad->frame < 0) {
+        if (!(m->capture_armed && m->capture_pad && m->assist_capture)) return;
+        pad->frame = 0;
+    }
+    if (pad->frame == 0) {
+        SDL_SetJoystickVirtualButton(pad->joystick, SDL_GAMEPAD_BUTTON_BACK, true);
+        std::fprintf(stderr, "[dbg] test pad: Back held\n");
+    } else if (pad->frame == 4) {
+        SDL_SetJoystickVirtualButton(pad->joystick, SDL_GAMEPAD_BUTTON_SOUTH, true);
+        std::fprintf(stderr, "[dbg] test pad: South pressed\n");
+    } else if (pad->frame == 14) {
+        SDL_SetJoystickVirtualButton(pad->joystick, SDL_GAMEPAD_BUTTON_SOUTH, false);
+        SDL_SetJoystickVirtualButton(pad->joystick, SDL_GAMEPAD_BUTTON_BACK, false);
+        pad->frame = -1;
+        return;
+    }
+    ++pad->frame;
+}
+
 void offer_setup(VortiqLauncherCConfig* c) {
     c->first_run_setup = 1;
     c->toolchain_offered = 1;
@@ -147,6 +200,11 @@ int main(int argc, char** argv) {
     }
     const bool netplay = argc > 1 && std::strcmp(argv[1], "--netplay") == 0;
     if (netplay) {
+        argv += 1;
+        argc -= 1;
+    }
+    const bool test_pad = argc > 1 && std::strcmp(argv[1], "--pad") == 0;
+    if (test_pad) {
         argv += 1;
         argc -= 1;
     }
@@ -247,6 +305,20 @@ int main(int argc, char** argv) {
     const char* owns_skip = std::getenv("VTR_TEST_HOST_OWNS_SKIP");
     if (owns_skip && std::strcmp(owns_skip, "1") == 0) vortiq_launcher_set_host_controls(&controls);
 
+    const char* const shortcut_labels[2] = {"Virtual Stylus", "Virtual Stylus Tap"};
+    const int32_t shortcut_keys[2] = {43, 0}, shortcut_pads[2] = {109, 1};
+    TestPad pad;
+    if (test_pad) {
+        config.host_owns_bindings = 1;
+        config.virtual_stylus_offered = 1;
+        config.host_shortcut_labels = shortcut_labels;
+        config.host_shortcut_count = 2;
+        config.host_shortcut_key_defaults = shortcut_keys;
+        config.host_shortcut_pad_defaults = shortcut_pads;
+        if (!attach_test_pad(&pad)) std::fprintf(stderr, "[dbg] test pad: %s\n", SDL_GetError());
+        vortiq_launcher_set_host_frame_hook(test_pad_frame, &pad);
+    }
+
     char chosen[1024] = {};
     int32_t r = vortiq_launcher_run_window(title, &settings, &config, launcher_dir, game, chosen,
                                            sizeof chosen);
@@ -256,6 +328,12 @@ int main(int argc, char** argv) {
     std::printf("settings: window_scale=%d volume=%d audio_freq=%d player_name=%s\n",
                 static_cast<int>(settings.window_scale), static_cast<int>(settings.volume),
                 static_cast<int>(settings.audio_freq), settings.player_name);
+    if (test_pad)
+        std::printf("shortcuts: key0=%d pad0=%d key1=%d pad1=%d\n",
+                    static_cast<int>(settings.host_shortcut_keys[0]),
+                    static_cast<int>(settings.host_shortcut_pads[0]),
+                    static_cast<int>(settings.host_shortcut_keys[1]),
+                    static_cast<int>(settings.host_shortcut_pads[1]));
     if (!card_dir.empty())
         for (const auto& c : cards.calls)
             std::printf("card op=%d slot=%d path=%s\n", c.op, c.slot, c.path.c_str());

@@ -246,12 +246,14 @@ void draw_binding_table(LauncherModel* m, const LauncherTheme& th) {
                       plan.pads ? tr(" on the controller") : "");
     }
     const char* listening = tr("Listening... (Esc cancels, Backspace unbinds)");
+    // A shortcut capture has its prompt under the shortcuts.
+    const bool capturing = m->capture_armed && !m->assist_capture;
     if (plan.pads) {
         if (sequence && pad_known && !m->capture_armed && !at_rest)
             text_in(th.warn, tr("Auto Map - release the controller to continue"));
         else if (sequence)
             text_in(th.accent, status);
-        else if (m->capture_armed)
+        else if (capturing)
             text_in(th.warn, listening);
         return;
     }
@@ -262,7 +264,7 @@ void draw_binding_table(LauncherModel* m, const LauncherTheme& th) {
     }
     if (sequence)
         text_in(th.accent, status);
-    else if (m->capture_armed)
+    else if (capturing)
         text_in(th.warn, listening);
     if (profiles) draw_kb_profile_notes(th);
 }
