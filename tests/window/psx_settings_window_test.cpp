@@ -105,8 +105,9 @@ TEST(PsxSettingsWindow, PagesComeFromTheCatalogAndBestStoresItsValues) {
     EXPECT_FALSE(headed(d, 1, 185, 215)) << "the Display tab did not open";
 }
 
-// The Input card's binding row "Turbo" (key:4,none,mouse:1): its first entry's button.
-const char* const kTurboFirst = "1406,249";
+// The Input card's binding row "Turbo" (key:4,none,mouse:1), under the card's heading and the
+// launcher's own switches: its first entry's button.
+const char* const kTurboFirst = "1406,283";
 
 TEST(PsxSettingsWindow, BindingRowCapturesTheNextKeyAndEscapeCancels) {
     PsxRun psx;
@@ -125,7 +126,7 @@ TEST(PsxSettingsWindow, BindingRowCapturesTheNextKeyAndEscapeCancels) {
     ASSERT_TRUE(a.load(before) && p.load(pressing)) << out;
     // The first entry's button: "A", then "Press..." while it captures.
     const Rgb text = rgb(launcher_theme_for_game("psx").text);
-    EXPECT_GT(p.count(1350, 235, 1468, 263, text, 60), a.count(1350, 235, 1468, 263, text, 60) + 30)
+    EXPECT_GT(p.count(1350, 269, 1468, 297, text, 60), a.count(1350, 269, 1468, 297, text, 60) + 30)
         << "the button does not say it captures";
 }
 
@@ -195,7 +196,7 @@ TEST(PsxSettingsWindow, BindingRowTakesARealKeyPress) {
         // The script's size and view come after the window shows.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         const std::string cmd = "xdotool windowfocus --sync " + id + " mousemove --window " + id +
-                                " 1406 249 sleep 0.3 click 1 sleep 0.3 key g";
+                                " 1406 283 sleep 0.3 click 1 sleep 0.3 key g";
         driven = std::system(cmd.c_str()) == 0;
     }
     host.join();
