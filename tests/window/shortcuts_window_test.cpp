@@ -25,20 +25,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The 1100 x 720 window: Virtual Stylus's Keyboard and Controller cells, the line under the
-// shortcuts where their capture prompt stands, and the binding table's status line above.
+// The 1100 x 900 window, tall enough for the whole page: Virtual Stylus's Keyboard and
+// Controller cells, the line under the shortcuts where their capture prompt stands, and the
+// binding table's status line above.
 struct Point {
     int x, y;
 };
-constexpr Point kStylusKey{565, 467}, kStylusPad{892, 467};
+constexpr Point kStylusKey{565, 633}, kStylusPad{892, 633};
 struct Band {
     int top, bottom;
 };
-constexpr Band kShortcutPrompt{530, 555}, kBindingPrompt{345, 375};
+constexpr Band kShortcutPrompt{696, 722}, kBindingPrompt{512, 542};
 
 std::string at(Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 
-const std::string kOpenPage = "size:1100x720;wait:3;view:controller;wait:6;";
+const std::string kOpenPage = "size:1100x900;wait:3;view:controller;wait:6;";
 // The chord of Back (SDL button 4) and South (button 0), as the capture stores it.
 const std::string kChord = "pad0=1017";
 
