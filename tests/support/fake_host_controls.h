@@ -25,7 +25,7 @@ struct FakeHostControls {
     };
 
     FakeHostControls() {
-        table.user = this;
+        table.user_data = this;
         table.title = "GAME FILES";
         table.help = "The host keeps its files in these folders.";
         table.note = "The host reads this controller directly.";
@@ -48,7 +48,7 @@ struct FakeHostControls {
             if (f.accept) f.current = *in;
             return f.accept ? 1 : 0;
         };
-        current.kind = VORTIQ_LAUNCHER_HOST_INPUT_KEYBOARD;
+        current.kind = 1; // the keyboard
     }
     ~FakeHostControls() {
         if (registered) vortiq_launcher_set_host_controls(nullptr);
@@ -68,7 +68,7 @@ struct FakeHostControls {
         current.kind = kind;
         std::snprintf(current.guid, sizeof current.guid, "%s", guid);
         std::snprintf(current.device_path, sizeof current.device_path, "%s", path);
-        std::snprintf(current.name, sizeof current.name, "%s", name);
+        std::snprintf(current.display_name, sizeof current.display_name, "%s", name);
     }
 
 private:

@@ -1196,8 +1196,7 @@ struct Tables {
         capture_set_pads(&pads);
         g_pads = polled;
         g_pad_count = 4;
-        host.choose(VORTIQ_LAUNCHER_HOST_INPUT_CONTROLLER, kGuid32, "/dev/input/by-id/stick",
-                    "Arcade Stick");
+        host.choose(kHostInputController, kGuid32, "/dev/input/by-id/stick", "Arcade Stick");
         if (host_table) host.register_table();
     }
     // Two pads of one model, one without a GUID and one the host can be offered, as the source

@@ -7,21 +7,21 @@
 #include <cstring>
 
 #include "launcher/model/model.h"
-#include "launcher/ui/common/host_controls.h"
+#include "launcher/input/host_controls.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/input/input.h"
 
 namespace {
 bool offer(const VortiqLauncherCHostInput& in) {
     const VortiqLauncherCHostControls* t = launcher_host_controls();
-    return launcher_host_controls_own_source() && t->set(t->user, &in) != 0;
+    return launcher_host_controls_own_source() && t->set(t->user_data, &in) != 0;
 }
 
 // The host's texts may come unterminated; every read of them stays inside the record.
 void terminate(VortiqLauncherCHostInput& in) {
     in.guid[sizeof in.guid - 1] = '\0';
     in.device_path[sizeof in.device_path - 1] = '\0';
-    in.name[sizeof in.name - 1] = '\0';
+    in.display_name[sizeof in.display_name - 1] = '\0';
 }
 } // namespace
 
@@ -29,12 +29,12 @@ VortiqLauncherCHostInput host_input() {
     VortiqLauncherCHostInput in{};
     if (!launcher_host_controls_own_source()) return in;
     const VortiqLauncherCHostControls* t = launcher_host_controls();
-    t->get(t->user, &in);
+    t->get(t->user_data, &in);
     terminate(in);
     if (in.kind == 0 || in.kind == 2) {
         VortiqLauncherCHostInput keyboard = in;
-        keyboard.kind = VORTIQ_LAUNCHER_HOST_INPUT_KEYBOARD;
-        if (t->set(t->user, &keyboard)) return keyboard;
+        keyboard.kind = kHostInputKeyboard;
+        if (t->set(t->user_data, &keyboard)) return keyboard;
     }
     return in;
 }
@@ -43,9 +43,9 @@ const char* host_source_label() {
     static char label[256];
     const VortiqLauncherCHostInput in = host_input();
     const char* text = "Keyboard";
-    if (in.kind == VORTIQ_LAUNCHER_HOST_INPUT_CONTROLLER)
-        text = in.name[0] ? in.name : "Selected controller";
-    else if (in.kind == VORTIQ_LAUNCHER_HOST_INPUT_NONE)
+    if (in.kind == kHostInputController)
+        text = in.display_name[0] ? in.display_name : "Selected controller";
+    else if (in.kind == kHostInputNone)
         text = "None";
     std::snprintf(label, sizeof label, "%s", text);
     return label;
@@ -58,8 +58,8 @@ bool host_pad_matches(const VortiqLauncherCHostInput& in, const LauncherGamepad&
 
 bool host_selected_pad_live() {
     const VortiqLauncherCHostInput in = host_input();
-    if (in.kind == VORTIQ_LAUNCHER_HOST_INPUT_NONE) return false;
-    if (in.kind != VORTIQ_LAUNCHER_HOST_INPUT_CONTROLLER) return true;
+    if (in.kind == kHostInputNone) return false;
+    if (in.kind != kHostInputController) return true;
     for (int i = 0; g_pads && i < g_pad_count; ++i)
         if (host_pad_matches(in, g_pads[i])) return true;
     return false;
@@ -80,8 +80,8 @@ void draw_host_sources(LauncherModel* m) {
         in.kind = kind;
         if (offer(in)) launcher_model_set_source(m, 0, source, 0, nullptr, nullptr);
     };
-    simple("None", VORTIQ_LAUNCHER_HOST_INPUT_NONE, 0);
-    simple("Keyboard", VORTIQ_LAUNCHER_HOST_INPUT_KEYBOARD, 1);
+    simple("None", kHostInputNone, 0);
+    simple("Keyboard", kHostInputKeyboard, 1);
     int offered = 0;
     for (int i = 0; g_pads && i < g_pad_count; ++i) {
         const LauncherGamepad& pad = g_pads[i];
@@ -89,14 +89,14 @@ void draw_host_sources(LauncherModel* m) {
         ++offered;
         ImGui::PushID(pad.path);
         const bool selected =
-            current.kind == VORTIQ_LAUNCHER_HOST_INPUT_CONTROLLER && host_pad_matches(current, pad);
+            current.kind == kHostInputController && host_pad_matches(current, pad);
         if (ImGui::Selectable(pad.name, selected)) {
             VortiqLauncherCHostInput in = current;
-            in.kind = VORTIQ_LAUNCHER_HOST_INPUT_CONTROLLER;
+            in.kind = kHostInputController;
             std::memcpy(in.guid, pad.guid, 32); // an offered pad's GUID has 32 digits
             in.guid[32] = '\0';
             std::snprintf(in.device_path, sizeof in.device_path, "%s", pad.path);
-            std::snprintf(in.name, sizeof in.name, "%s", pad.name);
+            std::snprintf(in.display_name, sizeof in.display_name, "%s", pad.name);
             if (offer(in))
                 launcher_model_set_source(m, 0, 2, int(pad.instance_id), pad.name, pad.guid);
         }

@@ -118,6 +118,8 @@ std::string source_slot_label(const LauncherGamepad* pads, int count, int index)
 const char* source_display_name(const char* name);
 
 // Player 1's source while the host's input-controls table owns it (get and set callbacks).
+// The kinds of the host's record: 0 and 2 are older ones.
+constexpr int32_t kHostInputKeyboard = 1, kHostInputNone = 3, kHostInputController = 4;
 // The host's current choice: kinds 0 and 2 are offered back as the keyboard and taken when the
 // host accepts; all zero without the table.
 VortiqLauncherCHostInput host_input();

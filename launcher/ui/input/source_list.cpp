@@ -10,7 +10,7 @@
 #include "launcher/input/pad_profiles.h"
 #include "launcher/input/snes_pads.h"
 #include "launcher/model/model.h"
-#include "launcher/ui/common/host_controls.h"
+#include "launcher/input/host_controls.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/input/input.h"
 

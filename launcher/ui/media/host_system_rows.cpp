@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "launcher/model/model.h"
-#include "launcher/ui/common/host_controls.h"
+#include "launcher/input/host_controls.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/media/media_draw.h"
 
@@ -17,7 +17,7 @@ constexpr int kHostRowsMax = 16;
 void folder_changed(LauncherModel* m, int row) {
     const VortiqLauncherCHostControls* t = launcher_host_controls();
     if (!t || !t->folder_changed) return;
-    const char* game = t->folder_changed(t->user, row);
+    const char* game = t->folder_changed(t->user_data, row);
     if (game && game[0]) launcher_model_set_rom(m, game);
 }
 
@@ -32,8 +32,8 @@ bool host_system_row_drawn(const VortiqLauncherCHostSystemRow& row) {
     return row.label && row.path && row.path_size >= 2 && row.path_size <= 65537;
 }
 
-bool host_system_path_fits(const char* path, int32_t size) {
-    return path && size > 0 && std::strlen(path) < size_t(size);
+bool host_system_path_fits(const char* path, size_t size) {
+    return path && size > 0 && std::strlen(path) < size;
 }
 
 PickRequest host_system_folder_request(LauncherModel* m, int row) {
@@ -44,7 +44,7 @@ PickRequest host_system_folder_request(LauncherModel* m, int row) {
     const VortiqLauncherCHostSystemRow& source = t->rows[row];
     r.title = source.label ? source.label : "";
     if (host_system_row_drawn(source))
-        r.start_path.assign(source.path, strnlen(source.path, size_t(source.path_size)));
+        r.start_path.assign(source.path, strnlen(source.path, source.path_size));
     // The table is looked up again at the answer: it may have changed meanwhile.
     r.on_done = [m, row](const char* path) {
         const VortiqLauncherCHostControls* now = launcher_host_controls();
@@ -72,7 +72,7 @@ void draw_host_system(LauncherModel* m) {
         ImGui::BeginDisabled(row.disabled != 0);
         // The host's buffer may come unterminated; the edit keeps inside it.
         row.path[row.path_size - 1] = '\0';
-        if (ImGui::InputText(row.label, row.path, size_t(row.path_size),
+        if (ImGui::InputText(row.label, row.path, row.path_size,
                              ImGuiInputTextFlags_EnterReturnsTrue))
             folder_changed(m, i);
         if (ImGui::Button(media_draw::tr("Choose folder")))

@@ -315,7 +315,7 @@ void draw_host_system(LauncherModel* m);
 // A row is drawn with a label and a buffer of 2..65,537 bytes; a chosen path is taken only when
 // it fits the buffer with its terminator.
 bool host_system_row_drawn(const VortiqLauncherCHostSystemRow& row);
-bool host_system_path_fits(const char* path, int32_t size);
+bool host_system_path_fits(const char* path, size_t size);
 // The "Choose folder" request of a row: titled with its label, starting at its text; the chosen
 // folder goes into the row's buffer when it fits, and the host is told.
 PickRequest host_system_folder_request(LauncherModel* m, int row);

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "launcher/model/model.h"
-#include "launcher/ui/common/host_controls.h"
+#include "launcher/input/host_controls.h"
 #include "launcher/ui/common/widgets.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/media/media_draw.h"

@@ -10,7 +10,7 @@
 #include "launcher/model/bios_setup.h"
 #include "launcher/model/display_settings.h"
 #include "launcher/model/model.h"
-#include "launcher/ui/common/host_controls.h"
+#include "launcher/input/host_controls.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/common/widgets.h"
