@@ -185,8 +185,9 @@ TEST_F(LauncherWindow, PlayStationCoverButtonSaysWhyNoCoverCanBeFetched) {
     fs::create_directories(cards);
     for (const char* card : {"card1.mcd", "card2.mcd"}) std::ofstream(cards / card).put('\n');
     const std::string before = shot("cover_before.png"), after = shot("cover_after.png");
-    Run r = run({{"VEZ_SCRIPT",
-                  "wait:20;shot:" + before + ";click:385,161;wait:30;shot:" + after + ";quit"},
+    // A window tall enough for the picture: below 96 pixels of it the panel draws none.
+    Run r = run({{"VEZ_SCRIPT", "size:1100x840;wait:20;shot:" + before +
+                                    ";click:385,161;wait:30;shot:" + after + ";quit"},
                  {"VTR_TEST_HOST_COVER", "https://127.0.0.1/{serial}.jpg"}},
                 {"--cards", cards.string(), launcher.string(), config.string()});
     ASSERT_EQ(r.code, 0) << r.out;
@@ -196,10 +197,11 @@ TEST_F(LauncherWindow, PlayStationCoverButtonSaysWhyNoCoverCanBeFetched) {
     // The button's face in the control colour, clear of the gallery's placeholder.
     const LauncherTheme psx = launcher_theme_for_game("psx");
     EXPECT_GT(a.count(340, 136, 420, 186, rgb(psx.control), 6), 300);
-    // Text-coloured pixels on the line under the gallery's picture, where the strip comes.
+    // Text-coloured pixels between the button and the disc's facts, where the strip comes over
+    // the gallery's last line; the picture, and so the strip, moves with the window's height.
     const Rgb ink = rgb(psx.text);
-    const int quiet = a.count(30, 300, 420, 400, ink, 40),
-              told = b.count(30, 300, 420, 400, ink, 40);
+    const int quiet = a.count(30, 186, 420, a.h * 45 / 100, ink, 40),
+              told = b.count(30, 186, 420, b.h * 45 / 100, ink, 40);
 #ifdef _WIN32
     EXPECT_LT(told, quiet + 50) << "a disabled button starts nothing";
 #else
