@@ -15,6 +15,13 @@ constexpr size_t kToastBodyMax = 319;
 constexpr size_t kValueTextSize = 96;
 constexpr float kDefaultDim = 150.0f / 255.0f;
 
+// One entry of the current page: an item, or a folder named by a slice of an item's path.
+struct PageEntry {
+    const VortiqRuntimeUiItem* item;
+    const char* folder;
+    size_t folder_len;
+};
+
 struct VortiqRuntimeUi {
     VortiqRuntimeUiConfig config;
     char** section_names;
@@ -43,13 +50,13 @@ struct VortiqRuntimeUi {
     float opacity;
     char toast_title[kToastTitleMax + 1];
     char toast_body[kToastBodyMax + 1];
-};
-
-// One entry of the current page: an item, or a folder named by a slice of an item's path.
-struct PageEntry {
-    const VortiqRuntimeUiItem* item;
-    const char* folder;
-    size_t folder_len;
+    // The current page's entries, worked out again only when the section or folder moves:
+    // the items never change, so every query and every drawn frame reads this list.
+    mutable PageEntry* page;
+    mutable uint64_t page_count;
+    mutable uint64_t page_section;
+    mutable char page_folder[kFolderPathMax + 1];
+    mutable int page_known;
 };
 
 constexpr uint64_t kCountEntries = ~uint64_t{0};

@@ -1,4 +1,4 @@
-// The menu model: sections and folders worked out from item paths on every query, navigation
+// The menu model: sections and folders worked out from item paths once a page, navigation
 // state, values through the caller's callbacks, the status line, confirmations and the toast.
 #include "runtime_menu/vortiq_runtime_ui.h"
 
@@ -161,26 +161,44 @@ uint64_t walk_page(const VortiqRuntimeUi* ui, Visit visit) {
 
 } // namespace
 
+namespace {
+
+// The current page's entries, from the list kept in the handle when it is still for this
+// section and folder.
+const PageEntry* current_page(const VortiqRuntimeUi* ui, uint64_t* count) {
+    *count = 0;
+    if (!section_valid(ui)) return nullptr;
+    if (!ui->page_known || ui->page_section != ui->current_section ||
+        std::strcmp(ui->page_folder, ui->folder_path) != 0) {
+        ui->page_count = walk_page(ui, [&](uint64_t at, const PageEntry& e) {
+            ui->page[at] = e;
+            return true;
+        });
+        ui->page_section = ui->current_section;
+        std::memcpy(ui->page_folder, ui->folder_path, sizeof ui->page_folder);
+        ui->page_known = 1;
+    }
+    *count = ui->page_count;
+    return ui->page;
+}
+
+} // namespace
+
 uint64_t page_walk(const VortiqRuntimeUi* ui, uint64_t index, PageEntry* entry) {
-    bool found = false;
-    const uint64_t counted = walk_page(ui, [&](uint64_t at, const PageEntry& e) {
-        if (at != index) return true;
-        if (entry) *entry = e;
-        found = true;
-        return false;
-    });
-    if (index == kCountEntries) return counted;
-    return found ? 1 : 0;
+    uint64_t count = 0;
+    const PageEntry* page = current_page(ui, &count);
+    if (index == kCountEntries) return count;
+    if (index >= count) return 0;
+    if (entry) *entry = page[index];
+    return 1;
 }
 
 uint64_t page_entries(const VortiqRuntimeUi* ui, uint64_t first, uint64_t count, PageEntry* out) {
-    uint64_t written = 0;
-    if (count == 0) return 0;
-    walk_page(ui, [&](uint64_t at, const PageEntry& e) {
-        if (at < first) return true;
-        out[written++] = e;
-        return written < count;
-    });
+    uint64_t total = 0;
+    const PageEntry* page = current_page(ui, &total);
+    if (first >= total) return 0;
+    const uint64_t written = count < total - first ? count : total - first;
+    for (uint64_t i = 0; i < written; ++i) out[i] = page[first + i];
     return written;
 }
 
@@ -280,7 +298,10 @@ VortiqRuntimeUi* vortiq_runtime_ui_create(const VortiqRuntimeUiConfig* config) {
     ui->dim = kDefaultDim;
     ui->opacity = 1.0f;
     ui->section_names = static_cast<char**>(std::calloc(config->item_count, sizeof(char*)));
-    if (!ui->section_names) {
+    ui->page = static_cast<PageEntry*>(std::calloc(config->item_count, sizeof(PageEntry)));
+    if (!ui->section_names || !ui->page) {
+        std::free(ui->section_names);
+        std::free(ui->page);
         std::free(ui);
         return nullptr;
     }
@@ -307,6 +328,7 @@ void vortiq_runtime_ui_destroy(VortiqRuntimeUi* ui) {
     if (ui->open) notify_open(ui, 0);
     for (uint64_t s = 0; s < ui->section_count; ++s) std::free(ui->section_names[s]);
     std::free(ui->section_names);
+    std::free(ui->page);
     std::free(ui->owned_items);
     std::free(ui->owned_view_labels);
     std::free(ui->owned_view_values);

@@ -117,6 +117,69 @@ TEST(RuntimeMenuModel, PageEntriesInOneWalkMatchThoseOneByOne) {
     }
 }
 
+// The page the items' paths make for the handle's section and folder, worked out from
+// scratch: each item on the page, each folder below it once, where its first item stands.
+Names page_from_paths(const Menu& m) {
+    Names out;
+    if (m.ui->current_section >= m.ui->section_count) return out;
+    std::string prefix = m.ui->section_names[m.ui->current_section];
+    if (m.ui->folder_path[0]) prefix += std::string("/") + m.ui->folder_path;
+    for (const VortiqRuntimeUiItem& item : m.items) {
+        std::string path = item.path && *item.path ? item.path : "Settings";
+        if (path[0] == '/' || path.back() == '/' || path.find("//") != std::string::npos) continue;
+        if (path == prefix) {
+            out.push_back(std::string("item:") + item.key);
+        } else if (path.rfind(prefix + "/", 0) == 0) {
+            std::string rest = path.substr(prefix.size() + 1);
+            std::string name = "folder:" + rest.substr(0, rest.find('/'));
+            if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
+        }
+    }
+    return out;
+}
+
+// The model keeps the page it worked out until the section or folder moves: after every call
+// that moves them, its answers are still those the paths give.
+TEST(RuntimeMenuModel, PageFollowsEveryMoveBetweenSectionsAndFolders) {
+    Menu m({make_item("a", "S/F", 0), make_item("b", "S", 0), make_item("c", "S/G/H", 0),
+            make_item("d", "S/F/X", 0), make_item("e", "T", 0), make_item("f", "T/F", 0),
+            make_item("g", nullptr, 0), make_item("h", "S/F/X/Y", 0), make_item("i", "S//Z", 0)});
+    struct Step {
+        const char* what;
+        void (*run)(VortiqRuntimeUi*);
+    };
+    const Step steps[] = {
+        {"open", [](VortiqRuntimeUi* ui) { vortiq_runtime_ui_open(ui); }},
+        {"enter S", [](VortiqRuntimeUi* ui) { vortiq_runtime_ui_enter_section(ui, 0); }},
+        {"folder F", [](VortiqRuntimeUi* ui) { vortiq_runtime_ui_enter_folder(ui, 0); }},
+        {"folder X", [](VortiqRuntimeUi* ui) { vortiq_runtime_ui_enter_folder(ui, 1); }},
+        {"leave X", [](VortiqRuntimeUi* ui) { vortiq_runtime_ui_leave_folder(ui); }},
+        {"open section T", [](VortiqRuntimeUi* ui) { vortiq_runtime_ui_open_section(ui, "T"); }},
+        {"folder F of T", [](VortiqRuntimeUi* ui) { vortiq_runtime_ui_enter_folder(ui, 1); }},
+        {"back",
+         [](VortiqRuntimeUi* ui) {
+             vortiq_runtime_ui_handle_input(ui, VORTIQ_RUNTIME_UI_BACK, 1, 0);
+         }},
+        {"leave section", [](VortiqRuntimeUi* ui) { vortiq_runtime_ui_leave_section(ui); }},
+        {"down, accept",
+         [](VortiqRuntimeUi* ui) {
+             vortiq_runtime_ui_handle_input(ui, VORTIQ_RUNTIME_UI_DOWN, 1, 0);
+             vortiq_runtime_ui_handle_input(ui, VORTIQ_RUNTIME_UI_ACCEPT, 1, 0);
+         }},
+        {"enter S, folder F",
+         [](VortiqRuntimeUi* ui) {
+             vortiq_runtime_ui_enter_section(ui, 0);
+             vortiq_runtime_ui_enter_folder(ui, 0);
+         }},
+        {"close", [](VortiqRuntimeUi* ui) { vortiq_runtime_ui_close(ui); }},
+        {"enter Settings", [](VortiqRuntimeUi* ui) { vortiq_runtime_ui_enter_section(ui, 2); }},
+    };
+    for (const Step& step : steps) {
+        step.run(m.ui);
+        EXPECT_EQ(m.page(), page_from_paths(m)) << "after " << step.what;
+    }
+}
+
 TEST(RuntimeMenuModel, RefusesNinthFolderLevelAndRestoresRowsOnLeave) {
     std::string deep = "S/1/2/3/4/5/6/7/8/9";
     Menu m({make_item("x", "S", 0), make_item("a", deep.c_str(), 0)});
