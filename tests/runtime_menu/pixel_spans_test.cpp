@@ -333,7 +333,9 @@ void put_at(RandomFrame& frame, int32_t x, int32_t y, uint32_t v) {
 struct FrameSize {
     int32_t w, h, extra;
 };
-const FrameSize kSizes[] = {{1, 1, 0}, {3, 2, 1}, {67, 5, 3}, {130, 9, 6}, {256, 7, 0}};
+// The console's frame takes the sample lanes over many rows, past the point they are emptied.
+const FrameSize kSizes[] = {{1, 1, 0},   {3, 2, 1},   {67, 5, 3},
+                            {130, 9, 6}, {256, 7, 0}, {256, 192, 2}};
 
 TEST_P(PixelSpans, FrameBlendEqualsTheByteAverageOnRandomFrames) {
     for (const FrameSize& size : kSizes) {
@@ -428,6 +430,34 @@ TEST_P(PixelSpans, SampleRowsSumsWhatThePlainLoopDoes) {
     }
 }
 
+// Pulled rows of bright frames: bytes and stored rows as span_pull gives them, and sums of
+// every fourth pixel of every second row, over enough rows to fill the sample lanes often.
+TEST_P(PixelSpans, PullRowsMatchesThePlainPullAndSums) {
+    const FrameSize sizes[] = {{16, 2, 0}, {67, 9, 3}, {256, 192, 2}, {300, 120, 0}};
+    for (const FrameSize& size : sizes) {
+        RandomFrame frame(size.w, size.h, size.extra, 200, 56);
+        const RandomFrame in = frame;
+        std::vector<uint32_t> stored(size_t(size.w) * size.h);
+        for (auto& v : stored) v = 0xFF000000u | (0xE0E0E0u + (rng() & 0x1F1F1F));
+        const std::vector<uint32_t> old = stored;
+        const int32_t f = int32_t(1 + rng() % 255);
+        uint64_t sums[3] = {1, 2, 3}, want[3] = {1, 2, 3};
+        span_pull_rows(frame.bytes(), frame.pitch, stored.data(), size_t(size.w), size_t(size.h), f,
+                       sums);
+        for (int32_t y = 0; y < size.h; ++y) {
+            for (int32_t x = 0; x < size.w; ++x) {
+                const uint32_t out = ref_pull(old[size_t(y) * size.w + x], in.at(x, y), f);
+                ASSERT_EQ(frame.at(x, y), out)
+                    << size.w << "x" << size.h << " at " << x << "," << y;
+                ASSERT_EQ(stored[size_t(y) * size.w + x], out);
+                if (y % 2 == 0 && x % 4 == 0)
+                    for (int ch = 0; ch < 3; ++ch) want[ch] += out >> (8 * ch) & 0xFF;
+            }
+        }
+        for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(sums[ch], want[ch]) << size.w << "x" << size.h;
+    }
+}
+
 // A dark frame, then two bright ones: both are limited, the second against the first's output
 // averages, so the sampling of the written frame counts too.
 TEST_P(PixelSpans, FlashGuardEqualsThePlainFilterOnRandomFrames) {
@@ -453,8 +483,10 @@ TEST_P(PixelSpans, FlashGuardEqualsThePlainFilterOnRandomFrames) {
                 for (int32_t x = 0; x < size.w; ++x)
                     ASSERT_EQ(bright.at(x, y), ref_pull(last.at(x, y), in.at(x, y), f))
                         << size.w << "x" << size.h << " step " << step << " at " << x << "," << y;
-            EXPECT_EQ(guard->out_b, ref_sample(bright.bytes(), size.w, size.h, bright.pitch).b);
             out = ref_sample(bright.bytes(), size.w, size.h, bright.pitch);
+            EXPECT_EQ(guard->out_b, out.b);
+            EXPECT_EQ(guard->out_g, out.g);
+            EXPECT_EQ(guard->out_r, out.r);
             last = bright;
         }
         vortiq_flash_guard_destroy(guard);
