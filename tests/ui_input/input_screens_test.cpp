@@ -1325,6 +1325,41 @@ bool window_named(const char* part) {
     return false;
 }
 
+// A host table with its get and set callbacks takes the page over: its gameplay-controller
+// choice is all there is, whatever the profile; without set the page is the launcher's own.
+TEST_F(InputScreens, HostControllerTableReplacesThePage) {
+    struct Case {
+        const char* profile;
+        bool with_set;
+        bool host_only;
+    };
+    const Case cases[] = {{"NINTENDO DS", true, true},
+                          {"PSP", true, true},
+                          {"PLAYSTATION", true, true},
+                          {"NINTENDO DS", false, false}};
+    for (const Case& c : cases) {
+        FakeHostControls f;
+        f.choose(4, "0300aa", "/dev/none", "Arcade Stick"); // not among the polled pads
+        if (!c.with_set) f.table.set = nullptr;
+        f.register_table();
+        Host h(c.profile);
+        LauncherModel* m = h.init();
+        HeadlessImgui ui(1100, 800);
+        LauncherTheme theme{};
+        ui.begin_frame();
+        ImGui::Begin("##launcher");
+        const ImguiStacks before = imgui_stacks();
+        panel_controller_config_draw(m, &theme);
+        EXPECT_EQ(imgui_stacks(), before) << c.profile;
+        EXPECT_EQ(window_named("host_controller"), c.host_only) << c.profile;
+        EXPECT_EQ(window_named("cfg_src"), !c.host_only) << c.profile;
+        EXPECT_EQ(window_named("cfg_binds"), !c.host_only) << c.profile;
+        ImGui::End();
+        ui.end_frame();
+        EXPECT_EQ(f.count("get") > 0, c.host_only) << c.profile;
+    }
+}
+
 TEST_F(InputScreens, BindingEditorsHiddenByTheHost) {
     for (bool hidden : {false, true}) {
         Host h("NINTENDO DS");

@@ -9,6 +9,7 @@
 
 #include "launcher/api/mod_provider.h"
 #include "launcher/input/pad_profiles.h"
+#include "launcher/input/host_controls.h"
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
@@ -30,6 +31,38 @@ const char* tr(const char* text) { return launcher_i18n_text(text); }
 bool is(const char* id, const char* want) { return id && std::strcmp(id, want) == 0; }
 
 const char* const kMouseRows[3] = {"Left click", "Right click", "Middle click"};
+
+// The PSP's face buttons, drawn where the host names them in its note.
+void draw_face_legend() {
+    const ImVec2 o = ImGui::GetCursorScreenPos();
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const float x = o.x, y = o.y;
+    dl->AddTriangle(ImVec2(x + 10, y + 3), ImVec2(x + 1, y + 20), ImVec2(x + 19, y + 20),
+                    0xFFD2E66E, 2);
+    dl->AddCircle(ImVec2(x + 48, y + 12), 9, 0xFFAA96FF, 20, 2);
+    dl->AddLine(ImVec2(x + 77, y + 4), ImVec2(x + 93, y + 20), 0xFFFFBE8C, 2);
+    dl->AddLine(ImVec2(x + 93, y + 4), ImVec2(x + 77, y + 20), 0xFFFFBE8C, 2);
+    dl->AddRect(ImVec2(x + 113, y + 4), ImVec2(x + 129, y + 20), 0xFFEBA0DC, 0, 0, 2);
+    ImGui::Dummy(ImVec2(140, 28));
+}
+
+void draw_host_controller_section(LauncherModel* m, const char* profile) {
+    ImGui::TextUnformatted(tr("Gameplay controller"));
+    ImGui::SetNextItemWidth(320);
+    if (ImGui::BeginCombo("##host_controller_source", host_source_label())) {
+        draw_host_sources(m);
+        ImGui::EndCombo();
+    }
+    if (host_input().kind == 4 && !host_selected_pad_live()) // a named controller
+        ImGui::TextWrapped("%s", tr("Selected controller is disconnected. Another controller will "
+                                    "not replace it."));
+    ImGui::TextWrapped("%s",
+                       tr("Choose None, Keyboard, or a connected controller by name. Only the "
+                          "selected device controls gameplay."));
+    const VortiqLauncherCHostControls* table = launcher_host_controls();
+    if (table && table->note) ImGui::TextWrapped("%s", table->note);
+    if (is(profile, "psp")) draw_face_legend();
+}
 
 void draw_source_section(LauncherModel* m, const LauncherTheme& th, int p, bool pad_profiles) {
     char header[96];
@@ -161,7 +194,7 @@ void draw_controller_config_view(LauncherModel* m, const LauncherTheme& theme) {
     const int p = std::clamp(static_cast<int>(m->config_player), 0, 7);
     const char* profile = m->profile ? m->profile->id : nullptr;
     ConfigPageInput in{};
-    // CALL SITE: the host's gameplay-controller choice (host_controller) once its table lands.
+    in.host_controller = launcher_host_controls_own_source();
     in.pak = p < launcher_model_pak_ports(m);
     in.mouse_offered = m->host.mouse_offered != 0;
     in.gyro_offered = m->host.gyro_offered != 0;
@@ -179,6 +212,8 @@ void draw_controller_config_view(LauncherModel* m, const LauncherTheme& theme) {
         !m->pad_display_name[p][0])
         launcher_binds_hydrate_psx_pad_names(m);
     const uint32_t s = plan.sections;
+    if (s & kCfgHostController)
+        section("host_controller", [&] { draw_host_controller_section(m, profile); });
     if (s & kCfgSource)
         section("cfg_src", [&] { draw_source_section(m, theme, p, plan.pad_profiles); });
     if (s & kCfgPak) section("cfg_pak", [&] { draw_pak_section(m, theme, p); });

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "launcher/input/host_controls.h"
 #include "launcher/model/model.h"
 #include "launcher/model/saves.h"
 #include "launcher/ui/common/i18n.h"
@@ -120,7 +121,10 @@ void title(LauncherModel* m, int p) {
 
 void source_combo(LauncherModel* m, int p, float width) {
     ImGui::SetNextItemWidth(width);
-    if (ImGui::BeginCombo("##src", launcher_i18n_text(launcher_model_player_src_label(m, p)))) {
+    const char* preview = p == 0 && launcher_host_controls_own_source()
+                              ? host_source_label()
+                              : launcher_i18n_text(launcher_model_player_src_label(m, p));
+    if (ImGui::BeginCombo("##src", preview)) {
         draw_source_selectables(m, p);
         ImGui::EndCombo();
     }
@@ -129,8 +133,8 @@ void source_combo(LauncherModel* m, int p, float width) {
 PlayerStatus status_of(const LauncherModel* m, int p, bool device_rule) {
     PlayerStatusInput in{};
     in.player = p;
-    // CALL SITE: the host's ownership of player 1's source and its pad's liveness, once the
-    // host input-controls table lands.
+    in.host_source = p == 0 && launcher_host_controls_own_source();
+    in.host_live = in.host_source && host_selected_pad_live();
     in.source = m->settings.source[p];
     in.remembered = m->settings.device_slot[p] > 0;
     in.profile = device_rule && m->profile ? m->profile->id : nullptr;
