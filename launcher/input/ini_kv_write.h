@@ -16,7 +16,7 @@ void launcher_ini_kv_write(const char* path, const char* section, const char* ke
 std::string launcher_ini_kv_edit(std::string_view text, const char* section, const char* key,
                                  const char* value);
 
-// The text cut at line feeds, a carriage return before one going with it; a last piece
+// The text cut at line feeds, a carriage return before one going with it; a last stretch
 // without a line feed is a line when it is not empty. The views point into text.
 std::vector<std::string_view> launcher_ini_lines(std::string_view text);
 
