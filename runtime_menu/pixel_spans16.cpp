@@ -235,14 +235,12 @@ VTR_AVX512_INLINE void empty_sample_lanes(__m512i lanes, uint64_t* sums) {
 // The eight-pixel form's lanes, twice as many to a register; the pixel's alpha is put back by
 // a byte mask. The sampled pixels' channels are 16-bit lanes 0 to 2 of each eight in the low
 // unpacked half, added there and emptied every 256 steps, before a lane could overflow.
-// Sampled pixels' bytes gather in 16-bit lanes (up to 256 steps of 255 fit) and go to sums
-// when full.
-template <bool Sample>
-VTR_AVX512_INLINE size_t pull_steps(uint8_t* p, uint32_t* stored, size_t n, __m512i f128,
-                                    __m512i& lanes, size_t& steps, uint64_t* sums) {
+VTR_AVX512_TARGET size_t pull16(uint8_t* p, uint32_t* stored, size_t n, int32_t f, uint64_t* sums) {
+    const __m512i f128 = _mm512_set1_epi16(static_cast<short>(static_cast<uint16_t>(f * 128)));
     const __m512i zero = _mm512_setzero_si512();
     const __mmask32 sampled = 0x07070707u;
-    size_t i = 0;
+    __m512i lanes = zero;
+    size_t steps = 0, i = 0;
     for (; i + 16 <= n; i += 16) {
         uint8_t* at = p + 4 * i;
         uint32_t* kept = stored + i;
@@ -255,7 +253,7 @@ VTR_AVX512_INLINE size_t pull_steps(uint8_t* p, uint32_t* stored, size_t n, __m5
         const __m512i out = _mm512_mask_blend_epi8(kAlpha, _mm512_packus_epi16(dlo, dhi), c);
         _mm512_storeu_si512(at, out);
         _mm512_storeu_si512(kept, out);
-        if constexpr (Sample) {
+        if (sums) {
             lanes = _mm512_mask_add_epi16(lanes, sampled, lanes, dlo);
             if (++steps == 256) {
                 empty_sample_lanes(lanes, sums);
@@ -264,20 +262,8 @@ VTR_AVX512_INLINE size_t pull_steps(uint8_t* p, uint32_t* stored, size_t n, __m5
             }
         }
     }
+    if (sums) empty_sample_lanes(lanes, sums);
     return i;
-}
-
-VTR_AVX512_INLINE __m512i pull_factor(int32_t f) {
-    return _mm512_set1_epi16(static_cast<short>(static_cast<uint16_t>(f * 128)));
-}
-
-VTR_AVX512_TARGET size_t pull16(uint8_t* p, uint32_t* stored, size_t n, int32_t f, uint64_t* sums) {
-    __m512i lanes = _mm512_setzero_si512();
-    size_t steps = 0;
-    if (!sums) return pull_steps<false>(p, stored, n, pull_factor(f), lanes, steps, sums);
-    const size_t done = pull_steps<true>(p, stored, n, pull_factor(f), lanes, steps, sums);
-    empty_sample_lanes(lanes, sums);
-    return done;
 }
 
 // The rounded-up byte average less the bit it rounded: (a + b) / 2 rounded down, four steps.
@@ -294,20 +280,13 @@ VTR_AVX512_TARGET size_t average16(uint8_t* p, uint32_t* stored, size_t n, bool 
     return i;
 }
 
-// Rows pitch bytes apart, stored rows packed; rows 0, 2, 4, ... sampled into lanes kept in a
-// register over all the rows.
+// Rows pitch bytes apart, stored rows packed; rows 0, 2, 4, ... sampled.
 VTR_AVX512_TARGET size_t pull_rows16(uint8_t* base, int64_t pitch, uint32_t* stored, size_t width,
                                      size_t height, int32_t f, uint64_t* sums) {
-    const __m512i f128 = pull_factor(f);
-    __m512i lanes = _mm512_setzero_si512();
-    size_t done = 0, steps = 0;
-    for (size_t y = 0; y < height; ++y) {
-        uint8_t* row = base + static_cast<int64_t>(y) * pitch;
-        done = sums && y % 2 == 0
-                   ? pull_steps<true>(row, stored + y * width, width, f128, lanes, steps, sums)
-                   : pull_steps<false>(row, stored + y * width, width, f128, lanes, steps, sums);
-    }
-    if (sums) empty_sample_lanes(lanes, sums);
+    size_t done = 0;
+    for (size_t y = 0; y < height; ++y)
+        done = pull16(base + static_cast<int64_t>(y) * pitch, stored + y * width, width, f,
+                      y % 2 == 0 ? sums : nullptr);
     return done;
 }
 
