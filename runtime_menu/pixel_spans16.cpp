@@ -222,14 +222,32 @@ VTR_AVX512_TARGET void glyphs16(uint8_t* p, int64_t pitch, const uint64_t* glyph
     }
 }
 
+// The 256-bit halves of a register; the masked extract keeps gcc 12's headers quiet.
+VTR_AVX512_INLINE __m256i halves_added_epi32(__m512i v) {
+    return _mm256_add_epi32(_mm512_maskz_extracti64x4_epi64(0xF, v, 0),
+                            _mm512_maskz_extracti64x4_epi64(0xF, v, 1));
+}
+
+// Sums are taken in registers: a stack copy would be a 64-byte aligned store, and a frame the
+// sanitizer's use-after-return check moves off the stack need not be aligned that far.
+VTR_AVX512_INLINE uint64_t lanes_sum_epi64(__m512i v) {
+    const __m256i s = _mm256_add_epi64(_mm512_maskz_extracti64x4_epi64(0xF, v, 0),
+                                       _mm512_maskz_extracti64x4_epi64(0xF, v, 1));
+    const __m128i t = _mm_add_epi64(_mm256_castsi256_si128(s), _mm256_extracti128_si256(s, 1));
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(t)) +
+           static_cast<uint64_t>(_mm_extract_epi64(t, 1));
+}
+
+// Channel c sits in 16-bit lanes c, c + 8, c + 16 and c + 24; their sum fits 32 bits.
 VTR_AVX512_INLINE void empty_sample_lanes(__m512i lanes, uint64_t* sums) {
-    uint16_t w[32];
-    _mm512_storeu_si512(w, lanes);
-    for (int k = 0; k < 32; k += 8) {
-        sums[0] += w[k];
-        sums[1] += w[k + 1];
-        sums[2] += w[k + 2];
-    }
+    const __m512i lo =
+        _mm512_maskz_cvtepu16_epi32(0xFFFF, _mm512_maskz_extracti64x4_epi64(0xF, lanes, 0));
+    const __m512i hi =
+        _mm512_maskz_cvtepu16_epi32(0xFFFF, _mm512_maskz_extracti64x4_epi64(0xF, lanes, 1));
+    const __m128i t = _mm256_castsi256_si128(halves_added_epi32(_mm512_add_epi32(lo, hi)));
+    sums[0] += static_cast<uint32_t>(_mm_cvtsi128_si32(t));
+    sums[1] += static_cast<uint32_t>(_mm_extract_epi32(t, 1));
+    sums[2] += static_cast<uint32_t>(_mm_extract_epi32(t, 2));
 }
 
 // The eight-pixel form's lanes, twice as many to a register; the pixel's alpha is put back by
@@ -317,12 +335,9 @@ VTR_AVX512_TARGET size_t sample_rows16(const uint8_t* base, int64_t pitch, size_
             r = _mm512_add_epi64(r, _mm512_sad_epu8(_mm512_and_si512(s, mr), zero));
         }
     }
-    uint64_t lanes[3][8];
-    _mm512_storeu_si512(lanes[0], b);
-    _mm512_storeu_si512(lanes[1], g);
-    _mm512_storeu_si512(lanes[2], r);
-    for (int c = 0; c < 3; ++c)
-        for (int k = 0; k < 8; ++k) sums[c] += lanes[c][k];
+    sums[0] += lanes_sum_epi64(b);
+    sums[1] += lanes_sum_epi64(g);
+    sums[2] += lanes_sum_epi64(r);
     return whole;
 }
 
