@@ -153,7 +153,7 @@ TEST_F(LauncherWindow, HostVersionIconAndSkipOptionShowInTheWindow) {
     ASSERT_EQ(r.code, 0) << r.out;
     const std::string title = "Launcher host extras " + std::to_string(plat_process_id());
     uint32_t pid = 0;
-    run({{"VEZ_SCRIPT", "wait:20;shot:" + extras + ";wait:60;quit"},
+    run({{"VEZ_SCRIPT", "wait:20;shot:" + extras + ";wait:240;quit"},
          {"VTR_TEST_HOST_VERSION", "1.0.3 (build 7)"},
          {"VTR_TEST_HOST_ICON", VTR_TEST_ICON},
          {"VTR_TEST_HOST_OWNS_SKIP", "1"}},
@@ -161,7 +161,13 @@ TEST_F(LauncherWindow, HostVersionIconAndSkipOptionShowInTheWindow) {
 #ifndef _WIN32
     const std::string id = x_find_window("--name '" + title + "'");
     EXPECT_FALSE(id.empty());
-    const XToolRun icon = x_tool("xprop", {"-id", id, "_NET_WM_ICON"}, dir.path() / "xprop.txt");
+    // The icon is set after the window is mapped, so a loaded machine may show it a little later.
+    XToolRun icon;
+    for (int tries = 0; tries < 40; ++tries) {
+        icon = x_tool("xprop", {"-id", id, "_NET_WM_ICON"}, dir.path() / "xprop.txt");
+        if (icon.out.find("Icon (4 x 3)") != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     EXPECT_NE(icon.out.find("Icon (4 x 3)"), std::string::npos) << icon.out << icon.why;
 #endif
     r = finish(pid);
