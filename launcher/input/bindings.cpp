@@ -172,9 +172,9 @@ void reload_player_display(LauncherModel* m, int p) {
         set_label(m->key_text[p - 1][i], vortiqui_keybinds_get_button(p, table[i]));
     if (c == Console::gba && p == 1) {
         for (int i = 0; i < 10; ++i) {
-            vui_pad_binds_label(&kVuiGbaPadSpec, gba_pad_path(), guid_of(m, 1), i,
+            vui_pad_binds_label(&kVuiGbaPadLayout, gba_pad_path(), guid_of(m, 1), i,
                                 m->pad_text[0][i], sizeof m->pad_text[0][i]);
-            vui_pad_binds_label(&kVuiGbaPadSpec, gba_pad_path(), guid_of(m, 1), i + 10,
+            vui_pad_binds_label(&kVuiGbaPadLayout, gba_pad_path(), guid_of(m, 1), i + 10,
                                 m->pad_text_alt[0][i], sizeof m->pad_text_alt[0][i]);
         }
     } else if (c == Console::snes) {
@@ -412,9 +412,9 @@ void launcher_binds_set_pad_button_slot(LauncherModel* m, int player, int input,
     }
     const char* guid = guid_of(m, 1);
     if (player != 1 || input < 0 || input > 9 || !*guid) return;
-    vui_pad_binds_set(&kVuiGbaPadSpec, gba_pad_path(), guid, input + 10 * slot, kind, index,
+    vui_pad_binds_set(&kVuiGbaPadLayout, gba_pad_path(), guid, input + 10 * slot, kind, index,
                       direction);
-    vui_pad_binds_remember(&kVuiGbaPadSpec, gba_pad_path(), guid, m->pad_display_name[0], -1);
+    vui_pad_binds_remember(&kVuiGbaPadLayout, gba_pad_path(), guid, m->pad_display_name[0], -1);
     binds_rebuild_labels(m);
 }
 
@@ -428,7 +428,7 @@ void launcher_binds_reset_player(LauncherModel* m, int player) {
         return;
     }
     if (c == Console::gba && player == 1 && pad_player(m, 1)) {
-        vui_pad_binds_reset(&kVuiGbaPadSpec, gba_pad_path(), guid_of(m, 1));
+        vui_pad_binds_reset(&kVuiGbaPadLayout, gba_pad_path(), guid_of(m, 1));
         binds_rebuild_labels(m);
         return;
     }

@@ -21,7 +21,7 @@ constexpr size_t kSectionChars = 95;
 constexpr const char* kDefaultPath = "input.ini";
 
 struct Store {
-    const VuiPadBindsSpec* spec = nullptr;
+    const VuiPadBindsLayout* layout = nullptr;
     char bindings[kVuiPadMaxInputs][48] = {};
     VuiPadProfile pads[kVuiPadMaxPads] = {};
     bool loaded = false;
@@ -38,12 +38,12 @@ Engine& E() {
     return engine;
 }
 
-int key_count(const VuiPadBindsSpec* spec) {
-    return std::clamp(spec->key_count, 0, kVuiPadMaxInputs);
+int key_count(const VuiPadBindsLayout* layout) {
+    return std::clamp(layout->key_count, 0, kVuiPadMaxInputs);
 }
 
-const char* default_of(const VuiPadBindsSpec* spec, int i) {
-    const char* d = spec->defaults ? spec->defaults[i] : nullptr;
+const char* default_of(const VuiPadBindsLayout* layout, int i) {
+    const char* d = layout->defaults ? layout->defaults[i] : nullptr;
     return d ? d : "";
 }
 
@@ -71,7 +71,7 @@ VuiPadProfile* alloc_map(Store& s, const char* guid) {
         if (p.in_use) continue;
         p = VuiPadProfile{};
         p.in_use = 1;
-        p.deadzone = s.spec->default_deadzone;
+        p.deadzone = s.layout->default_deadzone;
         plat_text_copy(p.guid, guid_key(guid));
         std::memcpy(p.bindings, s.bindings, sizeof p.bindings);
         return &p;
@@ -79,11 +79,11 @@ VuiPadProfile* alloc_map(Store& s, const char* guid) {
     return nullptr;
 }
 
-void parse_mapping_line(const VuiPadBindsSpec* spec, std::string_view key, std::string_view value,
-                        char (*bindings)[48]) {
+void parse_mapping_line(const VuiPadBindsLayout* layout, std::string_view key,
+                        std::string_view value, char (*bindings)[48]) {
     const std::string k = store_lower(key.substr(0, 31));
-    for (int i = 0; i < key_count(spec); ++i) {
-        if (k != spec->keys[i]) continue;
+    for (int i = 0; i < key_count(layout); ++i) {
+        if (k != layout->keys[i]) continue;
         std::string_view v = value.substr(0, 47);
         v = store_trim(v.substr(0, v.find(',')));
         std::string source = store_lower(v);
@@ -131,7 +131,7 @@ void parse(Store& s, std::string_view text) {
         const std::string_view key = store_trim_right(line.substr(0, eq));
         const std::string_view value = store_trim_left(line.substr(eq + 1));
         if (in == In::mapping) {
-            parse_mapping_line(s.spec, key, value, s.bindings);
+            parse_mapping_line(s.layout, key, value, s.bindings);
         } else if (in == In::gamepads) {
             const std::string guid = guid_key(store_lower(key).c_str());
             if (VuiPadProfile* p = alloc_map(s, guid.c_str())) plat_text_copy(p->name, value);
@@ -146,20 +146,20 @@ void parse(Store& s, std::string_view text) {
             else if (k == "name") {
                 if (!p->name[0]) plat_text_copy(p->name, value);
             } else
-                parse_mapping_line(s.spec, key, value, p->bindings);
+                parse_mapping_line(s.layout, key, value, p->bindings);
         }
     }
 }
 
-bool heal_cardinals(const VuiPadBindsSpec* spec, char (*b)[48]) {
-    const int first = std::max(spec->first_cardinal, 0);
-    const int end = std::min(first + spec->cardinal_count, key_count(spec));
+bool heal_cardinals(const VuiPadBindsLayout* layout, char (*b)[48]) {
+    const int first = std::max(layout->first_cardinal, 0);
+    const int end = std::min(first + layout->cardinal_count, key_count(layout));
     bool changed = false;
     for (int i = first; i < end; ++i) {
-        const char* di = default_of(spec, i);
+        const char* di = default_of(layout, i);
         if (!b[i][0] || std::strcmp(b[i], di) == 0) continue;
         for (int j = first; j < end; ++j) {
-            const char* dj = default_of(spec, j);
+            const char* dj = default_of(layout, j);
             if (j != i && std::strcmp(b[i], dj) == 0 && std::strcmp(b[j], dj) == 0) {
                 plat_text_copy(b[i], 48, di);
                 changed = true;
@@ -170,11 +170,11 @@ bool heal_cardinals(const VuiPadBindsSpec* spec, char (*b)[48]) {
     return changed;
 }
 
-int key_width(const VuiPadBindsSpec* spec) {
-    if (spec->key_width >= 1) return spec->key_width;
+int key_width(const VuiPadBindsLayout* layout) {
+    if (layout->key_width >= 1) return layout->key_width;
     int width = 11;
-    for (int i = 0; i < key_count(spec); ++i)
-        width = std::max(width, static_cast<int>(std::strlen(spec->keys[i])));
+    for (int i = 0; i < key_count(layout); ++i)
+        width = std::max(width, static_cast<int>(std::strlen(layout->keys[i])));
     return width;
 }
 
@@ -207,9 +207,9 @@ std::string preserved_text(std::string_view old_text) {
 }
 
 std::string file_text(const Store& s, std::string_view old_text) {
-    const VuiPadBindsSpec* spec = s.spec;
+    const VuiPadBindsLayout* layout = s.layout;
     std::string out = preserved_text(old_text);
-    if (out.empty() && spec->seed_text) out = spec->seed_text;
+    if (out.empty() && layout->seed_text) out = layout->seed_text;
     bool named = false;
     for (const VuiPadProfile& p : s.pads) named = named || (p.in_use && p.name[0]);
     if (named) {
@@ -218,10 +218,10 @@ std::string file_text(const Store& s, std::string_view old_text) {
             if (p.in_use && p.name[0]) out += std::string(p.guid) + " = " + p.name + "\n";
         out += "\n";
     }
-    const int width = key_width(spec);
+    const int width = key_width(layout);
     auto inputs = [&](const char(*b)[48]) {
-        for (int i = 0; i < key_count(spec); ++i)
-            append_line(out, width, spec->keys[i], b[i][0] ? b[i] : "none");
+        for (int i = 0; i < key_count(layout); ++i)
+            append_line(out, width, layout->keys[i], b[i][0] ? b[i] : "none");
     };
     out += "[mapping]\n";
     inputs(s.bindings);
@@ -248,10 +248,10 @@ void write(Store& s) {
     store_write(s.path.c_str(), file_text(s, old_text));
 }
 
-bool probe_current(const VuiPadBindsSpec* spec, std::string_view text) {
+bool probe_current(const VuiPadBindsLayout* layout, std::string_view text) {
     for (std::string_view raw : store_lines(text)) {
         const std::string_view line = store_trim_left(raw.substr(0, kMaxLine));
-        for (const char* const* p = spec->legacy_probe; *p; ++p)
+        for (const char* const* p = layout->legacy_probe; *p; ++p)
             if (line.starts_with(*p)) return true;
     }
     return false;
@@ -260,40 +260,40 @@ bool probe_current(const VuiPadBindsSpec* spec, std::string_view text) {
 void load(Store& s, const char* path) {
     s.path = path && *path ? path : kDefaultPath;
     for (int i = 0; i < kVuiPadMaxInputs; ++i)
-        plat_text_copy(s.bindings[i], 48, i < key_count(s.spec) ? default_of(s.spec, i) : "");
+        plat_text_copy(s.bindings[i], 48, i < key_count(s.layout) ? default_of(s.layout, i) : "");
     for (VuiPadProfile& p : s.pads) p = VuiPadProfile{};
     std::string text;
     bool exists = false;
     s.readable = store_read(s.path.c_str(), &text, &exists);
     if (s.readable) parse(s, text);
-    bool healed = heal_cardinals(s.spec, s.bindings);
+    bool healed = heal_cardinals(s.layout, s.bindings);
     for (VuiPadProfile& p : s.pads)
-        if (p.in_use) healed = heal_cardinals(s.spec, p.bindings) || healed;
+        if (p.in_use) healed = heal_cardinals(s.layout, p.bindings) || healed;
     if (!s.readable)
         store_report_unreadable(s.path.c_str());
-    else if (!exists || healed || (s.spec->legacy_probe && !probe_current(s.spec, text)))
+    else if (!exists || healed || (s.layout->legacy_probe && !probe_current(s.layout, text)))
         write(s);
     s.loaded = true;
 }
 
-Store* claim(const VuiPadBindsSpec* spec) {
-    if (!spec) return nullptr;
+Store* claim(const VuiPadBindsLayout* layout) {
+    if (!layout) return nullptr;
     Engine& e = E();
     for (Store& s : e.stores)
-        if (s.spec == spec) return &s;
+        if (s.layout == layout) return &s;
     for (Store& s : e.stores) {
-        if (s.spec) continue;
+        if (s.layout) continue;
         s = Store{};
-        s.spec = spec;
+        s.layout = layout;
         return &s;
     }
-    std::fprintf(stderr, "[pad_binds] no free store for spec %p — raise VUI_PAD_MAX_STORES\n",
-                 static_cast<const void*>(spec));
+    std::fprintf(stderr, "[pad_binds] no free store for layout %p — raise VUI_PAD_MAX_STORES\n",
+                 static_cast<const void*>(layout));
     return nullptr;
 }
 
-Store* ensure_init(const VuiPadBindsSpec* spec, const char* path) {
-    Store* s = claim(spec);
+Store* ensure_init(const VuiPadBindsLayout* layout, const char* path) {
+    Store* s = claim(layout);
     if (!s) return nullptr;
     const char* want = path && *path ? path : kDefaultPath;
     if (!s->loaded || s->path != want) load(*s, want);
@@ -301,20 +301,20 @@ Store* ensure_init(const VuiPadBindsSpec* spec, const char* path) {
 }
 
 const char* source_of(Store& s, const char* guid, int input) {
-    if (input < 0 || input >= key_count(s.spec)) return "";
+    if (input < 0 || input >= key_count(s.layout)) return "";
     const VuiPadProfile* p = find_pad(s, guid);
     return p ? p->bindings[input] : s.bindings[input];
 }
 
 } // namespace
 
-void vui_pad_binds_init(const VuiPadBindsSpec* spec, const char* path) {
-    if (Store* s = claim(spec)) load(*s, path);
+void vui_pad_binds_init(const VuiPadBindsLayout* layout, const char* path) {
+    if (Store* s = claim(layout)) load(*s, path);
 }
 
-void vui_pad_binds_remember(const VuiPadBindsSpec* spec, const char* path, const char* guid,
+void vui_pad_binds_remember(const VuiPadBindsLayout* layout, const char* path, const char* guid,
                             const char* device_name, int deadzone) {
-    Store* s = ensure_init(spec, path);
+    Store* s = ensure_init(layout, path);
     if (!s || !guid || !*guid) return;
     VuiPadProfile* p = alloc_map(*s, guid);
     if (!p) return;
@@ -324,21 +324,21 @@ void vui_pad_binds_remember(const VuiPadBindsSpec* spec, const char* path, const
     write(*s);
 }
 
-void vui_pad_binds_save_profile(const VuiPadBindsSpec* spec, const char* path, const char* guid,
+void vui_pad_binds_save_profile(const VuiPadBindsLayout* layout, const char* path, const char* guid,
                                 const char* name, int custom, int deadzone) {
-    Store* s = ensure_init(spec, path);
+    Store* s = ensure_init(layout, path);
     if (!s || !guid || !*guid) return;
     VuiPadProfile* p = alloc_map(*s, guid);
     if (!p) return;
     if (name && *name && line_text(name)) plat_text_copy(p->name, name);
     p->name_custom = custom ? 1 : 0;
-    p->deadzone = std::clamp(deadzone < 0 ? spec->default_deadzone : deadzone, 0, 100);
+    p->deadzone = std::clamp(deadzone < 0 ? layout->default_deadzone : deadzone, 0, 100);
     write(*s);
 }
 
-void vui_pad_binds_rename(const VuiPadBindsSpec* spec, const char* path, const char* guid,
+void vui_pad_binds_rename(const VuiPadBindsLayout* layout, const char* path, const char* guid,
                           const char* name) {
-    Store* s = ensure_init(spec, path);
+    Store* s = ensure_init(layout, path);
     if (!s || !guid || !*guid || !name || !*name || !line_text(name)) return;
     VuiPadProfile* p = alloc_map(*s, guid);
     if (!p) return;
@@ -347,18 +347,18 @@ void vui_pad_binds_rename(const VuiPadBindsSpec* spec, const char* path, const c
     write(*s);
 }
 
-void vui_pad_binds_delete(const VuiPadBindsSpec* spec, const char* path, const char* guid) {
-    Store* s = ensure_init(spec, path);
+void vui_pad_binds_delete(const VuiPadBindsLayout* layout, const char* path, const char* guid) {
+    Store* s = ensure_init(layout, path);
     VuiPadProfile* p = s ? find_pad(*s, guid) : nullptr;
     if (!p) return;
     *p = VuiPadProfile{};
     write(*s);
 }
 
-void vui_pad_binds_set(const VuiPadBindsSpec* spec, const char* path, const char* guid, int input,
-                       int kind, int index, int direction) {
-    Store* s = ensure_init(spec, path);
-    if (!s || !guid || !*guid || input < 0 || input >= key_count(spec)) return;
+void vui_pad_binds_set(const VuiPadBindsLayout* layout, const char* path, const char* guid,
+                       int input, int kind, int index, int direction) {
+    Store* s = ensure_init(layout, path);
+    if (!s || !guid || !*guid || input < 0 || input >= key_count(layout)) return;
     VuiPadProfile* p = alloc_map(*s, guid);
     if (!p) return;
     char source[32] = "";
@@ -374,35 +374,35 @@ void vui_pad_binds_set(const VuiPadBindsSpec* spec, const char* path, const char
     write(*s);
 }
 
-void vui_pad_binds_reset(const VuiPadBindsSpec* spec, const char* path, const char* guid) {
-    Store* s = ensure_init(spec, path);
+void vui_pad_binds_reset(const VuiPadBindsLayout* layout, const char* path, const char* guid) {
+    Store* s = ensure_init(layout, path);
     if (!s || !guid || !*guid) return;
     VuiPadProfile* p = alloc_map(*s, guid);
     if (!p) return;
-    for (int i = 0; i < key_count(spec); ++i)
-        plat_text_copy(p->bindings[i], 48, default_of(spec, i));
+    for (int i = 0; i < key_count(layout); ++i)
+        plat_text_copy(p->bindings[i], 48, default_of(layout, i));
     write(*s);
 }
 
-void vui_pad_binds_label(const VuiPadBindsSpec* spec, const char* path, const char* guid, int input,
-                         char* out, size_t capacity) {
+void vui_pad_binds_label(const VuiPadBindsLayout* layout, const char* path, const char* guid,
+                         int input, char* out, size_t capacity) {
     if (!out || capacity < 1) return;
-    Store* s = ensure_init(spec, path);
+    Store* s = ensure_init(layout, path);
     const char* source = s ? source_of(*s, guid, input) : "";
     plat_text_copy(out, capacity, *source ? source : "(unbound)");
 }
 
-int vui_pad_binds_known_count(const VuiPadBindsSpec* spec, const char* path) {
-    Store* s = ensure_init(spec, path);
+int vui_pad_binds_known_count(const VuiPadBindsLayout* layout, const char* path) {
+    Store* s = ensure_init(layout, path);
     if (!s) return 0;
     int n = 0;
     for (const VuiPadProfile& p : s->pads) n += p.in_use ? 1 : 0;
     return n;
 }
 
-int vui_pad_binds_known_at(const VuiPadBindsSpec* spec, const char* path, int position, char* guid,
-                           size_t guid_capacity, char* name, size_t name_capacity) {
-    Store* s = ensure_init(spec, path);
+int vui_pad_binds_known_at(const VuiPadBindsLayout* layout, const char* path, int position,
+                           char* guid, size_t guid_capacity, char* name, size_t name_capacity) {
+    Store* s = ensure_init(layout, path);
     if (!s || position < 0) return 0;
     for (const VuiPadProfile& p : s->pads) {
         if (!p.in_use || position-- > 0) continue;
@@ -419,25 +419,26 @@ int vui_pad_binds_known_at(const VuiPadBindsSpec* spec, const char* path, int po
     return 0;
 }
 
-void vui_pad_binds_name(const VuiPadBindsSpec* spec, const char* path, const char* guid, char* out,
-                        size_t capacity) {
+void vui_pad_binds_name(const VuiPadBindsLayout* layout, const char* path, const char* guid,
+                        char* out, size_t capacity) {
     if (!out || capacity < 1) return;
-    Store* s = ensure_init(spec, path);
+    Store* s = ensure_init(layout, path);
     const VuiPadProfile* p = s ? find_pad(*s, guid) : nullptr;
     plat_text_copy(out, capacity, p ? p->name : "");
 }
 
-int vui_pad_binds_name_is_custom(const VuiPadBindsSpec* spec, const char* path, const char* guid) {
-    Store* s = ensure_init(spec, path);
+int vui_pad_binds_name_is_custom(const VuiPadBindsLayout* layout, const char* path,
+                                 const char* guid) {
+    Store* s = ensure_init(layout, path);
     const VuiPadProfile* p = s ? find_pad(*s, guid) : nullptr;
     return p && p->name_custom ? 1 : 0;
 }
 
-int vui_pad_binds_deadzone(const VuiPadBindsSpec* spec, const char* path, const char* guid) {
-    Store* s = ensure_init(spec, path);
+int vui_pad_binds_deadzone(const VuiPadBindsLayout* layout, const char* path, const char* guid) {
+    Store* s = ensure_init(layout, path);
     const VuiPadProfile* p = s ? find_pad(*s, guid) : nullptr;
     if (p) return std::clamp(p->deadzone, 0, 100);
-    return spec ? spec->default_deadzone : 0;
+    return layout ? layout->default_deadzone : 0;
 }
 
 void vui_pad_binds_sibling_path(const char* base, const char* file, char* out, size_t capacity) {

@@ -101,61 +101,63 @@ constexpr const char* kGbaPadDefaults[] = {"dpup",
 
 } // namespace
 
-const VuiPadBindsSpec kPsxPadSpec = {kPsxPadKeyName, kPsxPadDefaults, 24, 4, 10, 9,
-                                     kPsxSeed,       kPsxLegacyProbe, 0};
-const VuiPadBindsSpec kSnesPadSpec = {kSnesPadKeyName, kSnesPadDefaults, 12, 4, 10, 0,
-                                      kSnesSeed,       nullptr,          0};
-const VuiPadBindsSpec kN64PadSpec = {kN64PadKeyName, kN64PadDefaults, 18, 4, 15, 0,
-                                     kN64Seed,       nullptr,         4};
-const VuiPadBindsSpec kVuiGbaPadSpec = {kGbaPadKeyName, kGbaPadDefaults, 20, 4, 20, 0,
-                                        nullptr,        nullptr,         0};
+const VuiPadBindsLayout kPsxPadLayout = {kPsxPadKeyName, kPsxPadDefaults, 24, 4, 10, 9,
+                                         kPsxSeed,       kPsxLegacyProbe, 0};
+const VuiPadBindsLayout kSnesPadLayout = {kSnesPadKeyName, kSnesPadDefaults, 12, 4, 10, 0,
+                                          kSnesSeed,       nullptr,          0};
+const VuiPadBindsLayout kN64PadLayout = {kN64PadKeyName, kN64PadDefaults, 18, 4, 15, 0,
+                                         kN64Seed,       nullptr,         4};
+const VuiPadBindsLayout kVuiGbaPadLayout = {kGbaPadKeyName, kGbaPadDefaults, 20, 4, 20, 0,
+                                            nullptr,        nullptr,         0};
 
 // Each family member passes its layout to the generic operation of the same name.
-#define VUI_PAD_FAMILY(prefix, label, spec)                                                       \
-    void prefix##_init(const char* path) { vui_pad_binds_init(&spec, path); }                     \
-    void label(const char* path, const char* guid, int input, char* out, size_t capacity) {       \
-        vui_pad_binds_label(&spec, path, guid, input, out, capacity);                             \
-    }                                                                                             \
-    void prefix##_set(const char* path, const char* guid, int input, int kind, int index,         \
-                      int direction) {                                                            \
-        vui_pad_binds_set(&spec, path, guid, input, kind, index, direction);                      \
-    }                                                                                             \
-    void prefix##_reset(const char* path, const char* guid) {                                     \
-        vui_pad_binds_reset(&spec, path, guid);                                                   \
-    }                                                                                             \
-    void prefix##_remember(const char* path, const char* guid, const char* device_name,           \
-                           int deadzone) {                                                        \
-        vui_pad_binds_remember(&spec, path, guid, device_name, deadzone);                         \
-    }                                                                                             \
-    void prefix##_save_profile(const char* path, const char* guid, const char* name, int custom,  \
-                               int deadzone) {                                                    \
-        vui_pad_binds_save_profile(&spec, path, guid, name, custom, deadzone);                    \
-    }                                                                                             \
-    void prefix##_rename(const char* path, const char* guid, const char* name) {                  \
-        vui_pad_binds_rename(&spec, path, guid, name);                                            \
-    }                                                                                             \
-    void prefix##_delete(const char* path, const char* guid) {                                    \
-        vui_pad_binds_delete(&spec, path, guid);                                                  \
-    }                                                                                             \
-    int prefix##_known_count(const char* path) { return vui_pad_binds_known_count(&spec, path); } \
-    int prefix##_known_at(const char* path, int position, char* guid, size_t guid_capacity,       \
-                          char* name, size_t name_capacity) {                                     \
-        return vui_pad_binds_known_at(&spec, path, position, guid, guid_capacity, name,           \
-                                      name_capacity);                                             \
-    }                                                                                             \
-    void prefix##_name(const char* path, const char* guid, char* out, size_t capacity) {          \
-        vui_pad_binds_name(&spec, path, guid, out, capacity);                                     \
-    }                                                                                             \
-    int prefix##_name_is_custom(const char* path, const char* guid) {                             \
-        return vui_pad_binds_name_is_custom(&spec, path, guid);                                   \
-    }                                                                                             \
-    int prefix##_deadzone(const char* path, const char* guid) {                                   \
-        return vui_pad_binds_deadzone(&spec, path, guid);                                         \
+#define VUI_PAD_FAMILY(prefix, label, layout)                                                    \
+    void prefix##_init(const char* path) { vui_pad_binds_init(&layout, path); }                  \
+    void label(const char* path, const char* guid, int input, char* out, size_t capacity) {      \
+        vui_pad_binds_label(&layout, path, guid, input, out, capacity);                          \
+    }                                                                                            \
+    void prefix##_set(const char* path, const char* guid, int input, int kind, int index,        \
+                      int direction) {                                                           \
+        vui_pad_binds_set(&layout, path, guid, input, kind, index, direction);                   \
+    }                                                                                            \
+    void prefix##_reset(const char* path, const char* guid) {                                    \
+        vui_pad_binds_reset(&layout, path, guid);                                                \
+    }                                                                                            \
+    void prefix##_remember(const char* path, const char* guid, const char* device_name,          \
+                           int deadzone) {                                                       \
+        vui_pad_binds_remember(&layout, path, guid, device_name, deadzone);                      \
+    }                                                                                            \
+    void prefix##_save_profile(const char* path, const char* guid, const char* name, int custom, \
+                               int deadzone) {                                                   \
+        vui_pad_binds_save_profile(&layout, path, guid, name, custom, deadzone);                 \
+    }                                                                                            \
+    void prefix##_rename(const char* path, const char* guid, const char* name) {                 \
+        vui_pad_binds_rename(&layout, path, guid, name);                                         \
+    }                                                                                            \
+    void prefix##_delete(const char* path, const char* guid) {                                   \
+        vui_pad_binds_delete(&layout, path, guid);                                               \
+    }                                                                                            \
+    int prefix##_known_count(const char* path) {                                                 \
+        return vui_pad_binds_known_count(&layout, path);                                         \
+    }                                                                                            \
+    int prefix##_known_at(const char* path, int position, char* guid, size_t guid_capacity,      \
+                          char* name, size_t name_capacity) {                                    \
+        return vui_pad_binds_known_at(&layout, path, position, guid, guid_capacity, name,        \
+                                      name_capacity);                                            \
+    }                                                                                            \
+    void prefix##_name(const char* path, const char* guid, char* out, size_t capacity) {         \
+        vui_pad_binds_name(&layout, path, guid, out, capacity);                                  \
+    }                                                                                            \
+    int prefix##_name_is_custom(const char* path, const char* guid) {                            \
+        return vui_pad_binds_name_is_custom(&layout, path, guid);                                \
+    }                                                                                            \
+    int prefix##_deadzone(const char* path, const char* guid) {                                  \
+        return vui_pad_binds_deadzone(&layout, path, guid);                                      \
     }
 
-VUI_PAD_FAMILY(vui_psx_pad_binds, vui_psx_pad_binds_label, kPsxPadSpec)
-VUI_PAD_FAMILY(vui_snes_pad_binds, vui_snes_pad_binds_label, kSnesPadSpec)
-VUI_PAD_FAMILY(vui_n64_pad_binds, vui_n64_pad_binds_source, kN64PadSpec)
+VUI_PAD_FAMILY(vui_psx_pad_binds, vui_psx_pad_binds_label, kPsxPadLayout)
+VUI_PAD_FAMILY(vui_snes_pad_binds, vui_snes_pad_binds_label, kSnesPadLayout)
+VUI_PAD_FAMILY(vui_n64_pad_binds, vui_n64_pad_binds_source, kN64PadLayout)
 #undef VUI_PAD_FAMILY
 
 const char* vui_snes_pad_binds_legacy_token(const char* token) {

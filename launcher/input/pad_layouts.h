@@ -1,16 +1,16 @@
 // The four consoles whose pad mappings live in "input.ini" (PSX, SNES, N64, GBA) and the
 // wrapper families that pass their layout to vui_pad_binds_* (pad_binds.h, same rules and
 // arguments after the layout). The GBA layout has no family: callers use the generic operations
-// with kVuiGbaPadSpec.
+// with kVuiGbaPadLayout.
 #pragma once
 #include <cstddef>
 
 #include "launcher/input/pad_binds.h"
 
-extern const VuiPadBindsSpec kPsxPadSpec;
-extern const VuiPadBindsSpec kSnesPadSpec;
-extern const VuiPadBindsSpec kN64PadSpec;
-extern const VuiPadBindsSpec kVuiGbaPadSpec;
+extern const VuiPadBindsLayout kPsxPadLayout;
+extern const VuiPadBindsLayout kSnesPadLayout;
+extern const VuiPadBindsLayout kN64PadLayout;
+extern const VuiPadBindsLayout kVuiGbaPadLayout;
 
 // PSX
 void vui_psx_pad_binds_init(const char* path);

@@ -15,9 +15,9 @@ class PadBinds : public testing::Test {
 protected:
     TempDir dir{"pads"};
     std::string path = (dir / "input.ini").string();
-    std::string label(const VuiPadBindsSpec& spec, const char* guid, int input) {
+    std::string label(const VuiPadBindsLayout& layout, const char* guid, int input) {
         char out[48];
-        vui_pad_binds_label(&spec, path.c_str(), guid, input, out, sizeof out);
+        vui_pad_binds_label(&layout, path.c_str(), guid, input, out, sizeof out);
         return out;
     }
     std::string file() const { return read_file(path); }
@@ -27,21 +27,21 @@ constexpr const char* kGuid = "030000005e0400008e02000010010000";
 
 TEST_F(PadBinds, FreshFileHoldsTheHeaderAndTheDefaults) {
     struct Case {
-        const VuiPadBindsSpec* spec;
+        const VuiPadBindsLayout* layout;
         const char* starts;
         const char* holds;
     };
     const Case cases[] = {
-        {&kPsxPadSpec, "; PSXVortiq input mapping.",
+        {&kPsxPadLayout, "; PSXVortiq input mapping.",
          "[controller]\nenabled = true\ndevice = 0\ndeadzone = 3277\n\n[mapping]\nup        = "
          "dpup\n"},
-        {&kSnesPadSpec, "; snesvortiq input mapping.", "[mapping]\nup          = dpup\n"},
-        {&kN64PadSpec, "; n64tide input mapping.", "z           = lefttrigger+\n"},
-        {&kVuiGbaPadSpec, "[mapping]\nup          = dpup\n", "select_alt  = none\n\n"},
+        {&kSnesPadLayout, "; snesvortiq input mapping.", "[mapping]\nup          = dpup\n"},
+        {&kN64PadLayout, "; n64tide input mapping.", "z           = lefttrigger+\n"},
+        {&kVuiGbaPadLayout, "[mapping]\nup          = dpup\n", "select_alt  = none\n\n"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(path);
-        vui_pad_binds_init(c.spec, path.c_str());
+        vui_pad_binds_init(c.layout, path.c_str());
         const std::string text = file();
         EXPECT_TRUE(text.starts_with(c.starts)) << text;
         EXPECT_NE(text.find(c.holds), std::string::npos) << text;
@@ -58,10 +58,10 @@ TEST_F(PadBinds, ReadsMappingLinesAndKeepsForeignLinesWhole) {
                          "]\ndeadzone = 150\nname = Pad\nright = leftx+\n"
                          "[mapping.other]\ndeadzone = -5\n[tail]\nkeep = 1\n");
     vui_snes_pad_binds_init(path.c_str());
-    EXPECT_EQ(label(kSnesPadSpec, nullptr, 0), "a");
-    EXPECT_EQ(label(kSnesPadSpec, nullptr, 1), "(unbound)");
-    EXPECT_EQ(label(kSnesPadSpec, nullptr, 2), "(unbound)");
-    EXPECT_EQ(label(kSnesPadSpec, "abcdef", 3), "leftx+");
+    EXPECT_EQ(label(kSnesPadLayout, nullptr, 0), "a");
+    EXPECT_EQ(label(kSnesPadLayout, nullptr, 1), "(unbound)");
+    EXPECT_EQ(label(kSnesPadLayout, nullptr, 2), "(unbound)");
+    EXPECT_EQ(label(kSnesPadLayout, "abcdef", 3), "leftx+");
     EXPECT_EQ(vui_snes_pad_binds_deadzone(path.c_str(), "abcdef"), 100);
     EXPECT_EQ(vui_snes_pad_binds_deadzone(path.c_str(), "other"), 0);
     char name[64];
@@ -84,12 +84,12 @@ TEST_F(PadBinds, ReadsMappingLinesAndKeepsForeignLinesWhole) {
 TEST_F(PadBinds, HealsADirectionHoldingAnothersDefault) {
     write_file(path, "[mapping]\nup = dpdown\nls_up = lefty-\n");
     vui_psx_pad_binds_init(path.c_str());
-    EXPECT_EQ(label(kPsxPadSpec, nullptr, 0), "dpup");
+    EXPECT_EQ(label(kPsxPadLayout, nullptr, 0), "dpup");
     EXPECT_NE(file().find("up        = dpup\n"), std::string::npos);
 
     write_file(path, "[mapping]\nup = dpdown\ndown = a\nls_up = lefty-\n");
     vui_psx_pad_binds_init(path.c_str());
-    EXPECT_EQ(label(kPsxPadSpec, nullptr, 0), "dpdown");
+    EXPECT_EQ(label(kPsxPadLayout, nullptr, 0), "dpdown");
 }
 
 TEST_F(PadBinds, OlderPsxLayoutGainsTheStickInputs) {
@@ -103,12 +103,12 @@ TEST_F(PadBinds, OlderPsxLayoutGainsTheStickInputs) {
 TEST_F(PadBinds, SetResetAndProfiles) {
     vui_n64_pad_binds_init(path.c_str());
     vui_n64_pad_binds_set(path.c_str(), kGuid, 12, 2, 0, -1);
-    EXPECT_EQ(label(kN64PadSpec, kGuid, 12), "leftx-");
+    EXPECT_EQ(label(kN64PadLayout, kGuid, 12), "leftx-");
     vui_n64_pad_binds_set(path.c_str(), kGuid, 12, 2, 0, 0);
-    EXPECT_EQ(label(kN64PadSpec, kGuid, 12), "leftx+");
+    EXPECT_EQ(label(kN64PadLayout, kGuid, 12), "leftx+");
     vui_n64_pad_binds_set(path.c_str(), kGuid, 0, 1, 1, 0);
-    EXPECT_EQ(label(kN64PadSpec, kGuid, 0), "b");
-    EXPECT_EQ(label(kN64PadSpec, nullptr, 0), "a"); // the shared layout never changes
+    EXPECT_EQ(label(kN64PadLayout, kGuid, 0), "b");
+    EXPECT_EQ(label(kN64PadLayout, nullptr, 0), "a"); // the shared layout never changes
     vui_n64_pad_binds_set(path.c_str(), kGuid, 18, 1, 1, 0);
     vui_n64_pad_binds_set(path.c_str(), "", 0, 1, 2, 0);
     EXPECT_EQ(vui_n64_pad_binds_known_count(path.c_str()), 1);
@@ -133,7 +133,7 @@ TEST_F(PadBinds, SetResetAndProfiles) {
     EXPECT_STREQ(name, "Mine");
 
     vui_n64_pad_binds_reset(path.c_str(), kGuid);
-    EXPECT_EQ(label(kN64PadSpec, kGuid, 12), "rightx-");
+    EXPECT_EQ(label(kN64PadLayout, kGuid, 12), "rightx-");
     vui_n64_pad_binds_init(path.c_str()); // everything came back from the file
     EXPECT_EQ(vui_n64_pad_binds_name_is_custom(path.c_str(), kGuid), 1);
     EXPECT_EQ(vui_n64_pad_binds_deadzone(path.c_str(), kGuid), 40);
@@ -176,15 +176,15 @@ TEST_F(PadBinds, AnUnreadableFileIsNeverReplaced) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("cannot read"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(path));
-    EXPECT_EQ(label(kPsxPadSpec, kGuid, 0), "a"); // kept in memory
+    EXPECT_EQ(label(kPsxPadLayout, kGuid, 0), "a"); // kept in memory
 }
 
-TEST_F(PadBinds, AFifthSpecHasNoStore) {
-    const VuiPadBindsSpec extra = kSnesPadSpec;
-    vui_pad_binds_init(&kPsxPadSpec, path.c_str());
-    vui_pad_binds_init(&kSnesPadSpec, path.c_str());
-    vui_pad_binds_init(&kN64PadSpec, path.c_str());
-    vui_pad_binds_init(&kVuiGbaPadSpec, path.c_str());
+TEST_F(PadBinds, AFifthLayoutHasNoStore) {
+    const VuiPadBindsLayout extra = kSnesPadLayout;
+    vui_pad_binds_init(&kPsxPadLayout, path.c_str());
+    vui_pad_binds_init(&kSnesPadLayout, path.c_str());
+    vui_pad_binds_init(&kN64PadLayout, path.c_str());
+    vui_pad_binds_init(&kVuiGbaPadLayout, path.c_str());
     const std::string other = (dir / "other.ini").string();
     testing::internal::CaptureStderr();
     vui_pad_binds_init(&extra, other.c_str());

@@ -57,7 +57,8 @@ const VuiKbpAdapter kAdapter = {"snes",  nullptr, nullptr, nullptr, 2,     2,
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    for (const auto* layout : {&kPsxPadSpec, &kSnesPadSpec, &kN64PadSpec, &kVuiGbaPadSpec}) {
+    for (const auto* layout :
+         {&kPsxPadLayout, &kSnesPadLayout, &kN64PadLayout, &kVuiGbaPadLayout}) {
         const std::string path = place("input.ini", data, size);
         vui_pad_binds_init(layout, path.c_str());
         char text[48], guid[40], name[64];
