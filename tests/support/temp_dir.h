@@ -1,7 +1,8 @@
 // A fresh folder under the system temporary folder, removed with everything in it, and the
-// two file helpers tests use on it.
+// file helpers tests use on it.
 #pragma once
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -54,4 +55,11 @@ inline std::string read_text_lf(const std::filesystem::path& p) {
 inline std::string read_file(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Where a test writes its screenshots: VTR_SHOT_DIR keeps them for a person to look at,
+// otherwise the test's own scratch folder.
+inline std::filesystem::path shot_folder(const std::filesystem::path& scratch) {
+    const char* keep = std::getenv("VTR_SHOT_DIR");
+    return (keep && *keep) ? std::filesystem::path(keep) : scratch;
 }

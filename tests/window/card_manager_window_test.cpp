@@ -52,10 +52,7 @@ public:
     }
 
     // VTR_SHOT_DIR keeps the screenshots for a person to look at.
-    std::string shot(const char* name) const {
-        const char* keep = std::getenv("VTR_SHOT_DIR");
-        return (((keep && *keep) ? fs::path(keep) : dir.path()) / name).string();
-    }
+    std::string shot(const char* name) const { return (shot_folder(dir.path()) / name).string(); }
 
     uint32_t start(const std::string& script) {
         std::vector<PlatEnvSaved> saved;

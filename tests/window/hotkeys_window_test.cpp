@@ -49,8 +49,7 @@ struct HotkeysRun {
     HotkeysRun() {
         fs::create_directories(dir.path() / "appdata");
         fs::copy_file(VTR_SAMPLE_ROM, dir.path() / "game.bin");
-        const char* keep = std::getenv("VTR_SHOT_DIR");
-        shots = (keep && *keep) ? fs::path(keep) : dir.path();
+        shots = shot_folder(dir.path());
     }
     std::string shot(const char* name) const { return (shots / name).string(); }
     uint32_t start(const std::string& script) {

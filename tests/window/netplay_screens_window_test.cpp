@@ -90,10 +90,7 @@ public:
         return finish(start(script, std::move(args), env));
     }
 
-    std::string shot(const char* name) const {
-        const char* keep = std::getenv("VTR_SHOT_DIR");
-        return (((keep && *keep) ? fs::path(keep) : dir.path()) / name).string();
-    }
+    std::string shot(const char* name) const { return (shot_folder(dir.path()) / name).string(); }
 };
 
 bool has(const std::string& out, const std::string& line) {

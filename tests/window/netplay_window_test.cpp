@@ -59,9 +59,7 @@ TEST(NetplayWindow, ScriptHostsJoinsAndStartsAMatchBetweenTwoLaunchers) {
     const Player host(dir.path(), "host"), guest(dir.path(), "guest");
     const std::string room = "127.0.0.1:" + std::to_string(free_port());
     const std::string guest_end = "127.0.0.1:" + std::to_string(free_port());
-    // VTR_SHOT_DIR keeps the lobby's screenshot for a person to look at.
-    const char* keep = std::getenv("VTR_SHOT_DIR");
-    const fs::path shot = ((keep && *keep) ? fs::path(keep) : dir.path()) / "netplay_lobby.png";
+    const fs::path shot = shot_folder(dir.path()) / "netplay_lobby.png";
     const uint32_t h = host.start("wait:10;netplay:host=" + room +
                                       ";view:lobby;netplay:wait-players=2;netplay:wait-rtt=0;"
                                       "wait:20;shot:" +
@@ -90,8 +88,7 @@ TEST(NetplayWindow, GuestJoinsThroughTheJoinDirectModal) {
     TempDir dir("npdirect");
     const Player host(dir.path(), "host"), guest(dir.path(), "guest");
     const std::string port = std::to_string(free_port());
-    const char* keep = std::getenv("VTR_SHOT_DIR");
-    const fs::path shot = ((keep && *keep) ? fs::path(keep) : dir.path()) / "netplay_direct.png";
+    const fs::path shot = shot_folder(dir.path()) / "netplay_direct.png";
     const uint32_t h = host.start("wait:10;netplay:host=127.0.0.1:" + port +
                                       ";netplay:wait-players=2;netplay:wait-rtt=0;wait:20;"
                                       "netplay:play;netplay:wait-start",

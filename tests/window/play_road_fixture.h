@@ -123,10 +123,7 @@ public:
     }
     int run(const std::string& script) { return finish(start(script)); }
 
-    std::string shot(const char* name) const {
-        const char* keep = std::getenv("VTR_SHOT_DIR");
-        return (((keep && *keep) ? fs::path(keep) : root.path()) / name).string();
-    }
+    std::string shot(const char* name) const { return (shot_folder(root.path()) / name).string(); }
     bool said(const std::string& text) const { return out.find(text) != std::string::npos; }
 
     // The game runtime's log named by the start line. The runtime is the launcher's child, not

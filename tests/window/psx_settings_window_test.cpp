@@ -39,8 +39,7 @@ struct PsxRun {
     PsxRun() {
         fs::create_directories(dir.path() / "appdata");
         fs::copy_file(VTR_SAMPLE_ROM, dir.path() / "game.bin");
-        const char* keep = std::getenv("VTR_SHOT_DIR");
-        shots = (keep && *keep) ? fs::path(keep) : dir.path();
+        shots = shot_folder(dir.path());
     }
     std::string shot(const char* name) const { return (shots / name).string(); }
     std::string run(const std::string& script) {

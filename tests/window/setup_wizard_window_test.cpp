@@ -69,10 +69,7 @@ public:
         ASSERT_GE(height, 700) << "the main page needs a window at least this high";
     }
 
-    std::string path(const char* name) const {
-        const char* keep = std::getenv("VTR_SHOT_DIR"); // keeps the shots for a person
-        return (((keep && *keep) ? fs::path(keep) : dir.path()) / name).string();
-    }
+    std::string path(const char* name) const { return (shot_folder(dir.path()) / name).string(); }
     int y(Spot s) const { return s.y - kMeasuredMiddle + height / 2; }
     std::string click(Spot s) const {
         return "click:" + std::to_string(s.x) + "," + std::to_string(y(s)) + ";wait:5;";

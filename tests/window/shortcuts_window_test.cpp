@@ -53,8 +53,7 @@ struct ShortcutsRun {
         std::error_code ec; // without the build's faces the default one draws
         fs::copy(fs::path(VTR_BUILD_ASSETS) / "fonts", launcher / "assets" / "fonts",
                  fs::copy_options::recursive, ec);
-        const char* keep = std::getenv("VTR_SHOT_DIR");
-        shots = (keep && *keep) ? fs::path(keep) : dir.path();
+        shots = shot_folder(dir.path());
     }
     std::string shot(const char* name) const { return (shots / name).string(); }
     uint32_t start(const std::string& script) {

@@ -161,6 +161,21 @@ const LauncherTexture& player_picture(const LauncherModel* m, int p) {
     return which == 0 ? pics.pad : which == 1 ? pics.pad_digital : pics.pad_analog;
 }
 
+// A player's bordered frame, as tall as its content, under the player's title.
+template <typename Draw>
+void player_frame(LauncherModel* m, int p, float width, Draw draw) {
+    char id[16];
+    std::snprintf(id, sizeof id, "player%d", p);
+    if (ImGui::BeginChild(id, ImVec2(width, 0),
+                          ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY)) {
+        title(m, p);
+        ImGui::PushID(p);
+        draw();
+        ImGui::PopID();
+    }
+    ImGui::EndChild();
+}
+
 // A keyboard player on a profile without its own pad modes plays the D-pad.
 bool keyboard_dpad(const LauncherModel* m, int p) {
     return m->settings.source[p] == 1 && !has_mode_list(m);
@@ -169,12 +184,7 @@ bool keyboard_dpad(const LauncherModel* m, int p) {
 
 void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int p, float width) {
     if (!m || p < 0 || p >= VORTIQ_LAUNCHER_MAX_PLAYERS) return;
-    char id[16];
-    std::snprintf(id, sizeof id, "player%d", p);
-    if (ImGui::BeginChild(id, ImVec2(width, 0),
-                          ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY)) {
-        title(m, p);
-        ImGui::PushID(p);
+    player_frame(m, p, width, [&] {
         const float a = ImGui::GetContentRegionAvail().x, s = theme.spacing_sm;
         const bool wide = a >= 480;
         const float rw = wide ? a - 150 : a;
@@ -237,19 +247,12 @@ void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int p, float
             const float below = top + 86 - ImGui::GetCursorPosY();
             if (below > 0) ImGui::Dummy(ImVec2(0, below));
         }
-        ImGui::PopID();
-    }
-    ImGui::EndChild();
+    });
 }
 
 void draw_player_panel(LauncherModel* m, const LauncherTheme& theme, int p, float width) {
     if (!m || p < 0 || p >= VORTIQ_LAUNCHER_MAX_PLAYERS) return;
-    char id[16];
-    std::snprintf(id, sizeof id, "player%d", p);
-    if (ImGui::BeginChild(id, ImVec2(width, 0),
-                          ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY)) {
-        title(m, p);
-        ImGui::PushID(p);
+    player_frame(m, p, width, [&] {
         const float a = ImGui::GetContentRegionAvail().x, s = theme.spacing_sm;
         if (!m->host.disc_prepare_fn || player_picture(m, p).id) {
             image_fit_centered(player_picture(m, p), 120, 78, a);
@@ -316,9 +319,7 @@ void draw_player_panel(LauncherModel* m, const LauncherTheme& theme, int p, floa
             ImGui::Dummy(ImVec2(0, 6));
             pak_kind_picker(m, p, a);
         }
-        ImGui::PopID();
-    }
-    ImGui::EndChild();
+    });
 }
 
 void panel_controller_draw(LauncherModel* m, const LauncherTheme* theme_ptr) {
