@@ -424,7 +424,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     launcher_boot_timing_mark("vui:backend_closed");
 
     int action = model->exit_action;
-    if (platform->close_requested && action == 0) action = 2;
+    if (platform->close_requested && action == 0) action = mod_close_action(model);
     if (job_running(model)) action = 0;
     if (action == 1) launcher_debug_note_launch();
     // The PSX runtime reads each pad's name and dead zone from input.ini at its start.

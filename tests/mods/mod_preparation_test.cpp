@@ -185,6 +185,39 @@ TEST(DirectCommit, ThrowingProviderBecomesAMessage) {
     EXPECT_STREQ(m->mod_message, "The mod commit callback raised an exception.");
 }
 
+// A window closed with no action chosen: over a running game the mods are committed and the
+// game resumes even when the commit fails; otherwise the launcher was simply closed.
+TEST(DirectCommit, CloseOverARunningGameCommitsAndResumes) {
+    struct Case {
+        const char* name;
+        int game_running, commit_result;
+        int action;
+        size_t commits;
+        const char* line; // on standard error, "" for none
+    };
+    const Case cases[] = {
+        {"plain close", 0, 1, 2, 0, ""},
+        {"over a running game", 1, 1, 1, 1, ""},
+        {"over a running game, commit fails", 1, 0, 1, 1,
+         "[launcher] the mods could not be committed: the package is broken\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host h;
+        h.config.game_running = c.game_running;
+        h.f.commit_result = c.commit_result;
+        LauncherModel* m = h.init();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(mod_close_action(m), c.action);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(h.f.commits.size(), c.commits);
+        if (c.commits) {
+            EXPECT_EQ(h.f.commits[0], h.game);
+        }
+    }
+    EXPECT_EQ(mod_close_action(nullptr), 2);
+}
+
 TEST(Job, PreparationWithoutACheckQueuesThenCommitsAndLaunches) {
     Host h;
     h.provider.prepare_with_progress = f_job;

@@ -1,6 +1,7 @@
 #include "launcher/ui/mods/mod_preparation.h"
 
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <system_error>
 
@@ -217,6 +218,13 @@ bool mod_commit_launch(LauncherModel* m) {
         }
     }
     return true;
+}
+
+int mod_close_action(LauncherModel* m) {
+    if (!m || !locked(m)) return 2;
+    if (!mod_commit_launch(m))
+        std::fprintf(stderr, "[launcher] the mods could not be committed: %s\n", m->mod_message);
+    return 1;
 }
 
 bool mod_preparation_play(LauncherModPreparation* prep, LauncherModel* m) {

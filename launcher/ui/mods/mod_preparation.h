@@ -86,6 +86,9 @@ extern LauncherModPreparation* s_launch_commit;
 const char* mod_commit_game_path(const LauncherModel* m);
 // The direct commit, for a launch without a preparation record. True for a null model.
 bool mod_commit_launch(LauncherModel* m);
+// The action of a window closed with none chosen: over a running game the mods are committed
+// and the game resumes (1) even when the commit fails, which is one [launcher] line; else 2.
+int mod_close_action(LauncherModel* m);
 // The mod part of the Play step: true when the launch goes on (started, or waiting for the
 // queued job), false when it failed (mod_message says why, the view is Mods).
 bool mod_preparation_play(LauncherModPreparation* prep, LauncherModel* m);
