@@ -371,7 +371,14 @@ TEST_F(LauncherWindow, AZenityThatCannotRunEndsWithTheBuiltInBrowseRow) {
     Picture pa, pb;
     ASSERT_TRUE(pa.load(failing));
     ASSERT_TRUE(pb.load(none));
-    EXPECT_TRUE(pa.w == pb.w && pa.h == pb.h && pa.rgba == pb.rgba);
+    ASSERT_TRUE(pa.w == pb.w && pa.h == pb.h);
+    // The game panel (left column) is compared: the pointer left where the display put it may
+    // hover a control of the right column in one run and not yet in the other.
+    const int panel_right = 440;
+    int differ = 0;
+    for (int y = 0; y < pa.h; ++y)
+        for (int x = 0; x < panel_right; ++x) differ += !near(pa.at(x, y), pb.at(x, y), 0);
+    EXPECT_EQ(differ, 0);
 #endif
 }
 
