@@ -68,6 +68,7 @@ public:
     VortiqLauncherCNetplayCallbacks table{};
     VortiqLauncherCModProvider mods{};
     VortiqLauncherCConfig config{};
+    // With forward slashes on Windows too, so the status file's escaping leaves it as written.
     fs::path record = dir / "launch.rec";
 
     Handoff() {
@@ -104,10 +105,10 @@ std::string failure(const std::string& why) { return "{\"ok\":false,\"why\":\"" 
 
 TEST_F(Handoff, SettlesTheMatchAnswersOkAndOpensNoWindow) {
     write_file(record, "match 7");
-    const Answer r = run(record.string(), Host::full);
+    const Answer r = run(record.generic_string(), Host::full);
     EXPECT_EQ(r.result, VORTIQ_LAUNCHER_RESULT_LAUNCH);
     EXPECT_EQ(r.status, "{\"ok\":true}\n");
-    EXPECT_EQ(r.err, "netplay handoff: " + record.string() + " -> session 4242, slot 1\n");
+    EXPECT_EQ(r.err, "netplay handoff: " + record.generic_string() + " -> session 4242, slot 1\n");
     EXPECT_EQ(g.record_bytes, 7u);
     EXPECT_EQ(g.mods_game, "game.nds");
     EXPECT_EQ(g.consumed, 1);
@@ -124,9 +125,9 @@ TEST_F(Handoff, SettlesTheMatchAnswersOkAndOpensNoWindow) {
 // Every refusal: result 1, the reason on one line and in the status file, the settings record
 // and the host's buffer untouched.
 TEST_F(Handoff, RefusalsSayWhyInTheStatusFileAndTouchNothing) {
-    const std::string path = record.string();
+    const std::string path = record.generic_string();
     // Longer than the entry's 1,024-byte record path, naming the same file: never cut.
-    std::string long_path = (dir.path() / "").string();
+    std::string long_path = (dir.path() / "").generic_string();
     while (long_path.size() < 1100) long_path += "./";
     long_path += "launch.rec";
     struct Case {
@@ -195,7 +196,7 @@ TEST_F(Handoff, RefusalsSayWhyInTheStatusFileAndTouchNothing) {
 
 TEST_F(Handoff, ARecordOfExactlyFourMiBIsAccepted) {
     write_file(record, std::string(4194304, 'r'));
-    const Answer r = run(record.string(), Host::full);
+    const Answer r = run(record.generic_string(), Host::full);
     EXPECT_EQ(r.result, VORTIQ_LAUNCHER_RESULT_LAUNCH) << r.err;
     EXPECT_EQ(g.record_bytes, 4194304u);
 }
