@@ -44,6 +44,10 @@ void launcher_card_dialog_pump(LauncherModel* model) {
             return;
         }
 #endif
+        // The desktop runs one dialog at a time and drops a second request unanswered, which
+        // would leave this one waiting for good.
+        if (ui_pick_desktop_pending())
+            throw card_manager_ui::CardError("A file selection is already pending");
         PickRequest pick = cardpicker::pick_request(request, is_folder(request.path));
         const bool save = pick.mode == kPickSave;
         const std::string ext = cardpicker::setup(request, false).default_ext;

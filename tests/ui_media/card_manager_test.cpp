@@ -16,6 +16,8 @@
 #include "launcher/model/model.h"
 #include "launcher/shell/card_dialog.h"
 #include "launcher/ui/media/card_manager.h"
+#include "launcher/ui/media/media.h"
+#include "platform/env.h"
 #include "platform/utf.h"
 #include "tests/support/fake_card_service.h"
 #include "tests/support/headless_imgui.h"
@@ -364,6 +366,93 @@ TEST_F(CardManager, OneDialogAtATimeAndNoAnswerAfterShutdown) {
     cm::picker_answer(from, p.callback, Path("/cards/c.mcd"), "");
     EXPECT_EQ(fake_.calls.size(), calls);
     EXPECT_EQ(cm::state().guard.kind, cm::kGuardNone);
+}
+
+TEST_F(CardManager, SaveCardAsWritesTheChosenTargetOnlyOnceConfirmed) {
+    cm::open_manager(&model_);
+    cm::save_card_as(0);
+    ASSERT_TRUE(cm::state().picker.pending);
+    EXPECT_EQ(cm::state().picker.kind, cardpicker::Kind::SaveCardAs);
+    EXPECT_EQ(cm::state().picker.start, Path("/cards/a.mcd"));
+    answer("/cards/copy.mcd");
+    ASSERT_TRUE(cm::state().save_prompt.show);
+    EXPECT_EQ(cm::state().save_prompt.target, Path("/cards/copy.mcd"));
+    const size_t calls = fake_.calls.size();
+    cm::save_prompt_cancel();
+    EXPECT_FALSE(cm::state().save_prompt.show);
+    EXPECT_EQ(fake_.calls.size(), calls);
+
+    cm::save_card_as(0);
+    answer("/cards/copy.mcd");
+    const uint64_t revision = card(0).revision;
+    cm::save_prompt_save();
+    const FakeCards::Call& c = fake_.calls.back();
+    EXPECT_EQ(c.op, VORTIQ_CARD_SAVE_AS);
+    EXPECT_EQ(c.path, "/cards/copy.mcd");
+    EXPECT_EQ(c.confirmed, 1);
+    EXPECT_EQ(c.revision, revision);
+    EXPECT_EQ(cm::state().notice, "Memory Card 1 saved. Backups verified.");
+    EXPECT_EQ(fake_.files["/cards/copy.mcd"], (std::vector<std::string>{"ALPHA", "BRAVO"}));
+    EXPECT_EQ(card(0).path, Path("/cards/copy.mcd"));
+}
+
+// Windows names files in UTF-16 only, so a card path or a save name that is not UTF-8 names no
+// file there: the manager says so, or proposes the folder alone, and never throws out of its
+// window.
+TEST_F(CardManager, TextThatNamesNoFileNeverThrowsOutOfTheWindow) {
+    const std::string odd = "BA\x82\xA0"; // Shift-JIS bytes
+    fake_.files["/cards/a.mcd"] = {odd};
+    std::snprintf(model_.settings.memcard_path[1], sizeof model_.settings.memcard_path[1],
+                  "/cards/%s.mcd", odd.c_str());
+    EXPECT_NO_THROW(cm::open_manager(&model_));
+    ASSERT_TRUE(cm::state().open);
+    EXPECT_FALSE(card(1).loaded);
+    EXPECT_FALSE(card(1).unavailable.empty());
+    card(0).selected = 0;
+    EXPECT_NO_THROW(cm::request_export(0));
+    ASSERT_TRUE(cm::state().picker.pending);
+    const Path start = cm::state().picker.start;
+    EXPECT_TRUE(start == Path("/cards") || start.parent_path() == Path("/cards")) << start;
+    answer("/out/save.mcs");
+    EXPECT_EQ(fake_.calls.back().op, VORTIQ_CARD_EXPORT_SAVE);
+    EXPECT_EQ(cm::state().notice, "MCS exported. No card changed and no backup created.");
+}
+
+// The desktop shows one dialog at a time: a card request made while it shows another is
+// refused, and the queue takes the next request once that dialog has answered.
+TEST_F(CardManager, ARequestWhileTheDesktopDialogIsOpenIsRefusedNotLost) {
+    static int begun;
+    begun = 0;
+    MediaServices desktop{};
+    desktop.desktop_available = [] { return 1; };
+    desktop.desktop_begin = [](int, const char*, const std::vector<std::string>&, const char*,
+                               const char*) {
+        if (ui_pick_desktop_pending()) return 0; // one dialog at a time, as the desktop's
+        ++begun;
+        return 1;
+    };
+    media_set_services(&desktop);
+    const PlatEnvSaved saved = plat_env_save("VEZ_NO_DESKTOP_PICKER");
+    plat_env_set("VEZ_NO_DESKTOP_PICKER", "1"); // keeps the system's own card dialog out
+    cm::open_manager(&model_);
+    ui_pick_folder(&model_, "Memory card backup folder", [](const char*) {});
+    cm::open_card(1);
+    launcher_card_dialog_pump(&model_);
+    EXPECT_EQ(cm::state().notice, "A file selection is already pending");
+    EXPECT_EQ(begun, 1);
+    ui_pick_desktop_answer(&model_, 0, nullptr); // the folder dialog is cancelled
+
+    cm::state().notice.clear();
+    cm::open_card(1);
+    EXPECT_EQ(cm::state().notice, "");
+    launcher_card_dialog_pump(&model_);
+    EXPECT_EQ(begun, 2);
+    ui_pick_desktop_answer(&model_, 1, "/cards/c.mcd");
+    EXPECT_EQ(fake_.calls.back().op, VORTIQ_CARD_OPEN);
+    EXPECT_EQ(fake_.calls.back().path, "/cards/c.mcd");
+    plat_env_restore(saved);
+    ui_pick_teardown();
+    media_set_services(nullptr);
 }
 
 TEST(CardView, MirrorCopiesTheRecordAndKeepsAValidSelection) {

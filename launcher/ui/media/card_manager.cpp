@@ -56,6 +56,17 @@ void start_guard(int32_t kind, int slot, const Path& path, std::function<void()>
 
 std::string folder_of(const Path& file) { return cardview::utf8_bytes(file.parent_path()); }
 
+// Windows names files in UTF-16 only: a text that is not UTF-8 names no file there, and gives
+// no path rather than an exception out of the window.
+bool to_path(const std::string& utf8, Path* out) {
+    try {
+        *out = plat_path(utf8);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void run_copy(int slot, uint64_t index, uint64_t revision, int target) {
     noted([&] {
         command(VORTIQ_CARD_COPY_SAVE, slot, index, target, Path(), false, revision);
@@ -119,7 +130,11 @@ void open_manager(LauncherModel* model) {
         return;
     }
     for (int slot = 0; slot < 2; ++slot) {
-        const Path file = plat_path(model->settings.memcard_path[slot]);
+        Path file;
+        if (!to_path(model->settings.memcard_path[slot], &file)) {
+            note_open_failure(slot, Path(), "The memory card path is not valid text.");
+            continue;
+        }
         try {
             command(VORTIQ_CARD_OPEN, slot, 0, 0, file, false, kCurrent);
             card(slot).selected = -1;
@@ -238,7 +253,9 @@ void request_export(int slot) {
     const cardview::View& v = card(slot);
     if (!has_selection(v)) return;
     const uint64_t index = uint64_t(v.selected), revision = v.revision;
-    const Path proposal = v.path.parent_path() / plat_path(v.card.saves[index].file_name + ".mcs");
+    // A save name that names no file proposes the card's folder alone.
+    Path proposal = v.path.parent_path(), name;
+    if (to_path(v.card.saves[index].file_name + ".mcs", &name)) proposal /= name;
     noted([&] {
         pick(cardpicker::Kind::ExportSave, proposal, [slot, index, revision](const Path& file) {
             noted([&] {
