@@ -20,7 +20,9 @@
 #include "launcher/theme/theme.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/home/home.h"
+#include "launcher/ui/media/card_manager.h"
 #include "launcher/ui/media/media.h"
+#include "tests/support/fake_card_service.h"
 #include "tests/support/fake_host_controls.h"
 #include "tests/support/headless_imgui.h"
 
@@ -561,7 +563,10 @@ struct Tables {
     VortiqLauncherCHostCardService cards = full_cards();
     VortiqLauncherCCustomContent content = full_content();
     VortiqLauncherCPeripheral rows[1] = {};
+    FakeCards card_drafts; // the Memory Card Manager's service, recording every call
+    VortiqCardApi card_api = fake_api();
     Tables() {
+        card_drafts.files = {{"/cards/one.raw", {"ALPHA", "BRAVO"}}};
         rows[0].label = "Slot %d";
         rows[0].kinds = kKinds;
         rows[0].kind_count = 2;
@@ -572,6 +577,8 @@ struct Tables {
     FakeHostControls host; // registered with attach
     void attach(VortiqLauncherCConfig& c) {
         host.register_table();
+        FakeCards::current = &card_drafts;
+        c.memcard_manager_service = &card_api;
         c.pak_service = &library;
         c.host_card_service = &cards;
         c.custom_content_types = &content;
@@ -645,6 +652,12 @@ const Removal kRemovals[] = {
     VTR_REMOVE(host.table, folder_changed),
     VTR_REMOVE(host.table, title),
     VTR_REMOVE(host.table, help),
+    VTR_REMOVE(card_api, version),
+    VTR_REMOVE(card_api, create),
+    VTR_REMOVE(card_api, destroy),
+    VTR_REMOVE(card_api, view),
+    VTR_REMOVE(card_api, execute),
+    VTR_REMOVE(card_api, backup_folder),
 };
 #undef VTR_REMOVE
 
@@ -693,6 +706,12 @@ const std::pair<const char*, Screen> kScreens[] = {
     {"host folder rows", [](LauncherModel* m, const LauncherTheme&) { draw_host_system(m); }},
     {"solar", [](LauncherModel* m, const LauncherTheme& t) { panel_solar_draw(m, &t); }},
     {"custom content", [](LauncherModel* m, const LauncherTheme& t) { draw_custom_content(m, t); }},
+    {"card manager",
+     [](LauncherModel* m, const LauncherTheme&) {
+         card_manager_ui::open_manager(m);
+         card_manager_ui::state().details = true;
+         card_manager_ui::draw(m);
+     }},
     {"cartridge library",
      [](LauncherModel* m, const LauncherTheme&) {
          draw_cartridge_library(m, false);
@@ -718,6 +737,7 @@ void draw_all(LauncherModel* m, const std::string& config) {
         ImGui::End();
         ui.end_frame();
     }
+    card_manager_ui::shutdown();
 }
 
 class MediaScreens : public ::testing::Test {
@@ -752,6 +772,10 @@ TEST_F(MediaScreens, DrawHeadlessOverHostConfigurations) {
             m->rom_present = 1;
             m->host.game_running = 0;
             draw_all(m, std::string(profile) + " with every table");
+            // The manager opened on the card service and let it go when the run ended.
+            ASSERT_FALSE(t.card_drafts.log.empty());
+            EXPECT_EQ(t.card_drafts.log.front(), "create");
+            EXPECT_EQ(t.card_drafts.log.back(), "destroy");
         }
         for (const Removal& r : kRemovals) {
             Tables t;
