@@ -383,32 +383,39 @@ TEST_F(LauncherWindow, AZenityThatCannotRunEndsWithTheBuiltInBrowseRow) {
 }
 
 // No desktop dialog: at a fixed window size, the game panel's Browse opens the in-window browser in
-// the folder of the games, a name typed into its file field is taken in that folder, and the
-// verdict and the Play gate follow the chosen dump.
+// the launcher's folder, a click on its games folder opens that, the dump is taken by a click on
+// its row or by its bare name typed into the file field, and the verdict and the Play gate follow
+// the chosen dump.
 // Natively it runs alone on a display of its own (the launcher_window_browser test): another
 // window on the same display can take the pointer its clicks move.
 TEST_F(LauncherWindow, BrowseWithoutADesktopDialogUsesTheInWindowBrowser) {
 #ifndef _WIN32
     if (!std::getenv("VTR_OWN_DISPLAY")) GTEST_SKIP() << "runs as launcher_window_browser";
 #endif
-    fs::path games = dir.path() / "games";
+    const fs::path library = dir.path() / "library", games = library / "games";
     fs::create_directories(games);
     fs::copy_file(VTR_SAMPLE_ROM, games / "Vantaris.nds");
     std::ofstream(games / "Wrong.nds", std::ios::binary) << std::string(4096, 'w');
+    // The browser's rows start at (300,281), 26 apart: the launcher's folder lists only the
+    // games folder, which lists the two dumps. The file field is at (560,572).
     struct Case {
         const char* name;
         bool verified;
+        const char* take; // how the dump is chosen once the games folder is open
     };
-    for (const Case c : {Case{"Vantaris.nds", true}, Case{"Wrong.nds", false}}) {
+    for (const Case c : {Case{"Vantaris.nds", true, "click:300,281;wait:2"},
+                         Case{"Wrong.nds", false, "click:560,572;wait:2;text:Wrong.nds;wait:2"}}) {
         SCOPED_TRACE(c.name);
         std::string tag = c.verified ? "verified" : "wrong";
         std::string browser = shot(("browser-" + tag + ".png").c_str());
         std::string panel = shot(("panel-" + tag + ".png").c_str());
         Run r = run({{"VEZ_NO_DESKTOP_PICKER", "1"},
-                     {"VORTIQ_APPIMAGE_PATH", (games / "launcher.AppImage").string()},
-                     {"VEZ_SCRIPT", "size:1100x720;wait:5;click:223,457;wait:3;text:" +
-                                        std::string(c.name) + ";wait:2;shot:" + browser +
-                                        ";click:303,628;wait:5;shot:" + panel + ";play"}});
+                     {"VORTIQ_APPIMAGE_PATH", (library / "launcher.AppImage").string()},
+                     {"VEZ_SCRIPT",
+                      "size:1100x720;wait:5;click:223,457;wait:10;click:300,281;"
+                      "wait:10;" +
+                          std::string(c.take) + ";shot:" + browser +
+                          ";click:303,628;wait:5;shot:" + panel + ";play"}});
         // The sample starts the game (result 0); the other dump closes the window (1).
         EXPECT_NE(r.out.find(c.verified ? "result=0" : "result=1"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(c.verified ? "[dbg] Play requested through the normal button action"
