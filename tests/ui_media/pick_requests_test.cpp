@@ -258,6 +258,20 @@ TEST_F(Picks, ActionChecksEachMode) {
     EXPECT_STREQ(g_picker.message, "Open an existing folder first.");
 }
 
+// The window closing with the browser open: its request goes without its callback, and the
+// browser is closed for the next window.
+TEST_F(Picks, TeardownDropsTheBrowsersRequestUncalled) {
+    int calls = 0;
+    std::string got;
+    open_builtin_picker(nullptr, counting(kPickOpen, &calls, &got));
+    ASSERT_TRUE(g_picker.open);
+    ui_pick_teardown();
+    EXPECT_FALSE(g_picker.open);
+    EXPECT_FALSE(g_picker.on_done);
+    builtin_picker_finish("/late.nds");
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(Picks, PathsThatDoNotFitAreRefusedNotCut) {
     open_builtin_picker(nullptr, PickRequest{});
     std::string before = g_picker.folder;
