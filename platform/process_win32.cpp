@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <filesystem>
+
 static bool fail(std::string* why, const std::string& text) {
     if (why) *why = text;
     return false;
@@ -55,6 +57,9 @@ bool plat_process_run(const PlatProcessRun& run, int* exit_code, bool* timed_out
                       std::string* why) {
     if (timed_out) *timed_out = false;
     std::wstring program = plat_wide(run.program);
+    // A relative name would be taken in the current folder, where anything may have been put.
+    if (program.empty() || !std::filesystem::path(program).is_absolute())
+        return fail(why, "not an absolute program path: " + run.program);
     const std::string text =
         run.command_line.empty() ? plat_cmdline_join(run.args) : run.command_line;
     std::wstring cmd = plat_wide(text);

@@ -117,14 +117,17 @@ TEST(ProcessRun, ChildPastTheDeadlineIsKilledAndReaped) {
     EXPECT_LT(plat_ticks_ms() - start, 60000u);
 }
 
+// The child by a name relative to the current folder, which would start it if it were looked up.
+std::string relative_child() {
+    std::error_code ec;
+    std::filesystem::path r =
+        std::filesystem::relative(plat_path(child_path()), std::filesystem::current_path(), ec);
+    return ec || r.empty() ? std::string("plat_child") : plat_path_utf8(r);
+}
+
 TEST(ProcessRun, RefusesRelativeOrMissingProgram) {
     Utf8TempDir dir("run");
-    for (std::string program : {std::string(dir.path + "/no-such-program")
-#ifndef _WIN32
-                                    ,
-                                std::string("plat_child")
-#endif
-         }) {
+    for (std::string program : {std::string(dir.path + "/no-such-program"), relative_child()}) {
         PlatProcessRun run;
         run.program = program;
         run.args = {program};
