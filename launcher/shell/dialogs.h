@@ -1,8 +1,8 @@
 // The shell's modal dialogs, drawn by the interface frame as its last step, every frame, in
 // their fixed order. Each belongs to one model flag: it opens on every frame the flag is set
-// and closes itself once its buttons (model operations) have cleared it. Dialogs whose host
-// features this build does not carry (custom content import, netplay) are not drawn; their
-// flags do not exist in the model yet. Interface thread only.
+// and closes itself once its buttons (model operations) have cleared it. There is no custom
+// content import dialog: the Custom Content page imports under a name taken from the path.
+// Interface thread only.
 #pragma once
 #include "launcher/theme/theme.h"
 

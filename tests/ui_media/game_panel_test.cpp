@@ -136,6 +136,78 @@ TEST_F(GamePanel, DrawsHeadlessWithTheBrowserAndDialogs) {
     launcher_files_listing_reset();
 }
 
+// Each shell dialog opens on the frame its flag is set, one at a time, and closes on the frame
+// that finds the flag cleared.
+TEST_F(GamePanel, ShellDialogsOpenOnTheirFlagsAndCloseWhenCleared) {
+    HeadlessImgui ui;
+    LauncherTheme theme{};
+    launcher_theme_for_game(&theme, "nds");
+    ActiveTheme active(&theme);
+    const std::pair<const char*, uint8_t LauncherModel::*> cases[] = {
+        {"Switch BIOS?", &LauncherModel::bios_confirm_open},
+        {"BIOS not ready to Play", &LauncherModel::bios_play_prompt_open},
+        {"Optimize FMV Playback?", &LauncherModel::pgo_confirm_open},
+        {"Apply FMV Timing Opt?", &LauncherModel::fmv_timing_confirm_open},
+        {"Skip the launcher on boot?", &LauncherModel::skip_confirm_pending},
+        {"Restore default settings?", &LauncherModel::restore_defaults_pending},
+    };
+    auto frame = [&](const char* title) {
+        ui.begin_frame();
+        ImGui::Begin("##launcher");
+        const ImguiStacks before = imgui_stacks();
+        launcher_draw_dialogs(&model_, theme);
+        EXPECT_EQ(imgui_stacks(), before) << title;
+        ImGui::End();
+        ui.end_frame();
+    };
+    for (const auto& [title, flag] : cases) {
+        model_.*flag = 1;
+        frame(title);
+        ASSERT_EQ(GImGui->OpenPopupStack.Size, 1) << title;
+        EXPECT_EQ(std::strncmp(GImGui->OpenPopupStack[0].Window->Name, title, std::strlen(title)),
+                  0)
+            << title;
+        model_.*flag = 0;
+        frame(title);
+        EXPECT_EQ(GImGui->OpenPopupStack.Size, 0) << title;
+    }
+}
+
+int rebuild(const char*, char*, size_t, char*, size_t, VortiqLauncherCProgressFn, void*) {
+    return 1;
+}
+
+TEST_F(GamePanel, GenerateSaysWhyItCannotRun) {
+    const char* const kNoBuild =
+        "Generate is unavailable (project/SDK not found).\nLaunch from Quillmere, or run the game "
+        "from its source tree (src/current).";
+    struct Case {
+        const char* name;
+        bool can_build, loaded;
+        const char* path;
+        const char* blocker; // null: the button is enabled
+    };
+    const Case cases[] = {
+        {"nothing to build with", false, true, "/g/game.cue", kNoBuild},
+        {"nothing to build with and no game", false, false, "", kNoBuild},
+        {"no game", true, false, "", "Select a disc image first"},
+        {"a game without its path", true, true, "", "Select a disc image first"},
+        {"ready", true, true, "/g/game.cue", nullptr},
+    };
+    for (const Case& c : cases) {
+        LauncherModel m = model_;
+        m.host.rebuild_fn = c.can_build ? rebuild : nullptr;
+        m.rom_present = c.loaded;
+        std::snprintf(m.rom_path, sizeof m.rom_path, "%s", c.path);
+        const char* got = launcher_bios_generate_blocker(&m);
+        if (!c.blocker)
+            EXPECT_EQ(got, nullptr) << c.name;
+        else
+            EXPECT_STREQ(got, c.blocker) << c.name;
+    }
+    EXPECT_STREQ(launcher_bios_generate_blocker(nullptr), "Select a disc image first");
+}
+
 TEST_F(GamePanel, CoverButtonOffersADownloadOnlyWithoutArt) {
     const char* const kGood = "https://covers.example/{serial}.jpg";
     const char* const kNoTool = "This system has no curl to fetch the cover with.";
