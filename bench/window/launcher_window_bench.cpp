@@ -2,10 +2,12 @@
 // the same display and driver:
 //   1. process start to first presented frame (median of several starts each), for the test
 //      host without a game and for the launcher program with the sample cartridge beside it;
-//   2. CPU time over 10 idle seconds with the window open, both with the same 16 ms
+//   2. CPU time over 10 idle seconds with the window open (the test host, then the program on
+//      its verified dashboard), each beside the minimal program with the same 16 ms
 //      wait-and-draw pacing;
-//   3. the build of one idle launcher frame (everything before the GL draw) in a headless
-//      Dear ImGui context with the launcher's fonts, style and frame.
+//   3. the build of one idle frame of the DS program's dashboard with the sample game
+//      (everything before the GL draw) in a headless Dear ImGui context with the launcher's
+//      fonts, style and frame.
 // Goals: 1 and 2 at most 1.25 times the minimal program, 3 under 1 ms at 1100 x 768 and under
 // 2 ms at 1920 x 1080. The launcher does not
 // draw an idle frame again that would put the same pixels on screen; a running script turns
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "imgui.h"
+#include "host/host_start.h"
 #include "launcher/model/model.h"
 #include "launcher/shell/fonts.h"
 #include "launcher/shell/frame_ui.h"
@@ -108,21 +111,29 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-LauncherModel* ds_model(VortiqLauncherCConfig* config) {
+// The DS program's dashboard: its console fields, the verified sample game and the Online card.
+LauncherModel* ds_model(VortiqLauncherCConfig* config, const char* const* sha1,
+                        const std::string& game) {
     *config = VortiqLauncherCConfig{};
+    fill_console_fields(config, "nds");
     config->title = "Vantaris";
-    config->platform_label = "NINTENDO DS";
-    config->console_id = "nds";
+    config->region = "USA";
+    config->rom_sha1_list = sha1;
+    config->rom_sha1_count = 1;
+    config->identity_offered = 1;
+    config->console_mac_text = "Console MAC: from the firmware dump.";
     auto* m = new LauncherModel{};
     VortiqLauncherCSettings settings{};
-    launcher_model_init(m, &settings, config, "");
+    launcher_model_init(m, &settings, config, game.c_str());
     return m;
 }
 
-double frame_build_ms(const std::string& assets_parent, int w, int h, int* vertices) {
+double frame_build_ms(const std::string& assets_parent, const fs::path& game, int w, int h,
+                      int* vertices) {
     HeadlessImgui ui(static_cast<float>(w), static_cast<float>(h));
     VortiqLauncherCConfig config;
-    LauncherModel* m = ds_model(&config);
+    const char* const sha1[] = {VTR_ROM_SHA1};
+    LauncherModel* m = ds_model(&config, sha1, game.string());
     const LauncherTheme theme = launcher_theme_for_game("nds");
     ActiveTheme active(&theme);
     const std::string fonts = assets_parent + "/assets/fonts/";
@@ -193,9 +204,25 @@ int main() {
         "CPU over 10 idle seconds: launcher %.2f s, minimal %.2f s, ratio %.2f (goal <= 1.25)\n",
         l1 - l0, b1 - b0, (b1 - b0) > 0 ? (l1 - l0) / (b1 - b0) : 0.0);
 
+    // The same for the program on its verified dashboard.
+    Child g = start({program}, (dir.path() / "gi.txt").string(),
+                    {{"VEZ_SMOKE_FRAMES", "900"}, {"APPDATA", appdata.c_str()}}, app.string());
+    Child b2 = start({minimal, "15"}, (dir.path() / "mi2.txt").string(), {});
+    until_line(b2, "[bench] first frame");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double g0 = cpu_seconds(g.pid), c0 = cpu_seconds(b2.pid);
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    const double g1 = cpu_seconds(g.pid), c1 = cpu_seconds(b2.pid);
+    plat_process_wait(g.pid);
+    plat_process_wait(b2.pid);
+    std::printf(
+        "CPU over 10 idle seconds, the program with the sample game: %.2f s, minimal %.2f s, "
+        "ratio %.2f (goal <= 1.25)\n",
+        g1 - g0, c1 - c0, (c1 - c0) > 0 ? (g1 - g0) / (c1 - c0) : 0.0);
+
     for (auto [w, h, goal] : {std::tuple{1100, 768, 1}, std::tuple{1920, 1080, 2}}) {
         int vertices = 0;
-        const double build = frame_build_ms(assets, w, h, &vertices);
+        const double build = frame_build_ms(assets, app / "Vantaris.nds", w, h, &vertices);
         std::printf(
             "one idle frame built at %dx%d (before the GL draw): %.3f ms median, %d "
             "vertices (goal < %d ms)\n",
