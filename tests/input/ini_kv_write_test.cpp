@@ -4,11 +4,52 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "tests/support/temp_dir.h"
 
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 namespace {
+
+#ifdef _WIN32
+// The target held open by a reader that does not share deletion: the one-step replace is
+// refused.
+class ReplaceBlocked {
+public:
+    ReplaceBlocked(const std::filesystem::path& file, size_t) : reader_(file) {}
+
+private:
+    std::ifstream reader_;
+};
+#else
+// No file may grow past the old one's size, which stops the temporary copy for any user, root
+// included.
+class ReplaceBlocked {
+public:
+    ReplaceBlocked(const std::filesystem::path&, size_t limit) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = old_;
+        r.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~ReplaceBlocked() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, handler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*handler_)(int) = nullptr;
+};
+#endif
 
 struct EditCase {
     const char* name;
@@ -113,6 +154,24 @@ TEST(IniWrite, FailedWriteKeepsTheOldFile) {
     launcher_ini_kv_write(file.string().c_str(), "A", "k", "1");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(IniWrite, FailedReplaceLeavesTheOldFileWhole) {
+    TempDir dir("kv");
+    const auto file = dir / "config.ini";
+    const std::string old = "# " + std::string(4000, 'c') + "\n[Sound]\nVolume = 50\n";
+    write_file(file, old);
+    testing::internal::CaptureStderr();
+    {
+        const ReplaceBlocked blocked(file, old.size());
+        launcher_ini_kv_write(file.string().c_str(), "Sound", "Volume", "100000");
+    }
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
+    EXPECT_EQ(read_file(file), old);
+    // Nor is the temporary copy left beside it.
+    const auto entries = std::distance(std::filesystem::directory_iterator(dir.path()),
+                                       std::filesystem::directory_iterator());
+    EXPECT_EQ(entries, 1);
 }
 
 } // namespace
