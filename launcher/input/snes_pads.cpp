@@ -19,44 +19,16 @@
 
 namespace {
 
-constexpr const char* kSnesGamepadDefaultControls[kSnesOrderButtons] = {
-    "DpadUp", "DpadDown", "DpadLeft", "DpadRight", "Back", "Start", "B", "A", "Y", "X", "Lb", "Rb"};
 constexpr const char* kPadButtonName[] = {"A",     "B",      "X",        "Y",        "Back",
                                           "Guide", "Start",  "L3",       "R3",       "Lb",
                                           "Rb",    "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
 
 bool is_snes(const LauncherModel* m) { return m && binds_profile_is(m, "snes"); }
 
-std::string order_key(int p) {
-    return p >= 1 && p <= 7 ? "ControlsP" + std::to_string(p + 1) : "Controls";
-}
-
-std::string_view strip(std::string_view s) {
-    while (!s.empty() && (s[0] == ' ' || s[0] == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
-// The settings file's non-empty lines, stripped; empty when it is missing or unreadable.
-std::vector<std::string_view> config_lines(const std::string& text) {
-    std::vector<std::string_view> out;
-    for (std::string_view l : store_lines(text)) {
-        l = strip(l);
-        if (!l.empty()) out.push_back(l);
-    }
-    return out;
-}
-
 std::string read_config() {
     std::string text;
     if (!store_read(launcher_binds_config_path(), &text)) text.clear();
     return text;
-}
-
-std::string header_name(std::string_view line) {
-    std::string_view name = line.substr(1);
-    return std::string(name.substr(0, name.find(']')));
 }
 
 std::string join(const SnesOrderText* order) {
@@ -70,11 +42,6 @@ std::string join(const SnesOrderText* order) {
 
 void write_key(const char* section, const char* key, const char* value) {
     launcher_ini_kv_write(launcher_binds_config_path(), section, key, value);
-}
-
-std::string pad_section(const char* guid) {
-    std::string s = "Controller." + std::string(guid);
-    return s.substr(0, 95);
 }
 
 int player_index(int player) { return player >= 1 && player <= 8 ? player - 1 : -1; }
@@ -115,40 +82,16 @@ void snes_gamepad_label(const char* name, char* out, size_t capacity) {
 }
 
 void snes_gamepad_read_config_order(int player_index, SnesOrderText* out) {
-    for (int i = 0; i < kSnesOrderButtons; ++i)
-        plat_text_copy(out[i], kSnesGamepadDefaultControls[i]);
-    const std::string text = read_config();
-    const std::string key = order_key(player_index);
-    bool in = false;
-    for (std::string_view line : config_lines(text)) {
-        if (line[0] == '#') continue;
-        if (line[0] == '[') {
-            in = text_same_ci(header_name(line), "GamepadMap");
-            continue;
-        }
-        const size_t eq = line.find('=');
-        if (!in || eq == std::string_view::npos) continue;
-        if (!text_same_ci(store_trim_right(line.substr(0, eq)), key)) continue;
-        std::string_view value = line.substr(eq + 1);
-        value = value.substr(0, value.find('#'));
-        for (int k = 0; k < kSnesOrderButtons; ++k) {
-            const size_t comma = value.find(',');
-            plat_text_copy(out[k], strip(value.substr(0, comma)).substr(0, 47));
-            if (comma == std::string_view::npos) break;
-            value.remove_prefix(comma + 1);
-        }
-        return;
-    }
+    snes_order_from_text(read_config(), player_index, out);
 }
 
 void snes_gamepad_write_config_order(int player_index, const SnesOrderText* order) {
-    write_key("GamepadMap", order_key(player_index).c_str(), join(order).c_str());
+    write_key("GamepadMap", snes_order_key(player_index).c_str(), join(order).c_str());
 }
 
 void snes_gamepad_reset_player(int player_index) {
     SnesOrderText order[kSnesOrderButtons];
-    for (int i = 0; i < kSnesOrderButtons; ++i)
-        plat_text_copy(order[i], kSnesGamepadDefaultControls[i]);
+    snes_order_defaults(order);
     snes_gamepad_write_config_order(player_index, order);
 }
 
@@ -171,29 +114,9 @@ void snes_gamepad_set_button(LauncherModel* m, int p, int input, int kind, int i
 }
 
 int snes_profile_get(const char* guid, const char* key, char* out, size_t capacity) {
-    if (out && capacity > 0) out[0] = '\0';
-    if (!guid || !*guid || !key) return 0;
-    const std::string section = pad_section(guid);
-    const std::string text = read_config();
-    bool in = false;
-    for (std::string_view line : config_lines(text)) {
-        if (line[0] == '#' || line[0] == ';') continue;
-        if (line[0] == '[') {
-            in = text_same_ci(header_name(line), section);
-            continue;
-        }
-        const size_t eq = line.find('=');
-        if (!in || eq == std::string_view::npos) continue;
-        if (!text_same_ci(strip(line.substr(0, eq)), key)) continue;
-        const std::string_view value = strip(line.substr(eq + 1));
-        if (out && capacity > 0) {
-            const size_t n = std::min(value.size(), capacity - 1);
-            std::memcpy(out, value.data(), n);
-            out[n] = '\0';
-        }
-        return value.empty() ? 0 : 1;
-    }
-    return 0;
+    // Every frame asks for each gamepad player: a player without a pad reads no file.
+    const std::string text = guid && *guid ? read_config() : std::string();
+    return snes_pad_value_from_text(text, guid, key, out, capacity);
 }
 
 int launcher_binds_snes_profile_exists(const LauncherModel* m, int player) {
@@ -209,7 +132,7 @@ int launcher_binds_snes_profile_exists(const LauncherModel* m, int player) {
 void launcher_binds_save_snes_gamepad(LauncherModel* m, int player) {
     const int q = player_index(player);
     if (!is_snes(m) || q < 0 || !*guid_of(m, q)) return;
-    const std::string section = pad_section(guid_of(m, q));
+    const std::string section = snes_pad_section(guid_of(m, q));
     SnesOrderText order[kSnesOrderButtons];
     snes_gamepad_read_config_order(q, order);
     write_key(section.c_str(), "Controls", join(order).c_str());
@@ -222,7 +145,7 @@ void launcher_binds_rename_snes_gamepad(LauncherModel* m, int player, const char
     const int q = player_index(player);
     if (!is_snes(m) || q < 0 || !*guid_of(m, q) || !name || !*name || !launcher_ini_line_safe(name))
         return;
-    const std::string section = pad_section(guid_of(m, q));
+    const std::string section = snes_pad_section(guid_of(m, q));
     write_key(section.c_str(), "Name", name);
     write_key(section.c_str(), "NameCustom", "1");
     plat_text_copy(m->pad_display_name[q], name);
@@ -231,7 +154,7 @@ void launcher_binds_rename_snes_gamepad(LauncherModel* m, int player, const char
 void launcher_binds_delete_snes_gamepad(LauncherModel* m, int player) {
     const int q = player_index(player);
     if (!is_snes(m) || q < 0 || !*guid_of(m, q)) return;
-    const std::string section = pad_section(guid_of(m, q));
+    const std::string section = snes_pad_section(guid_of(m, q));
     for (const char* key : {"Controls", "Name", "Deadzone"}) write_key(section.c_str(), key, "");
     write_key(section.c_str(), "NameCustom", "0");
 }
@@ -242,7 +165,7 @@ void launcher_binds_apply_snes_pad_profile(LauncherModel* m, int player) {
     const std::string guid = guid_of(m, q);
     char controls[768];
     if (snes_profile_get(guid.c_str(), "Controls", controls, sizeof controls))
-        write_key("GamepadMap", order_key(q).c_str(), controls);
+        write_key("GamepadMap", snes_order_key(q).c_str(), controls);
     char deadzone[16];
     m->settings.deadzone[q] = snes_profile_get(guid.c_str(), "Deadzone", deadzone, sizeof deadzone)
                                   ? std::clamp(store_atoi(deadzone), 0, 100)

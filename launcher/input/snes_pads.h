@@ -8,11 +8,10 @@
 #pragma once
 #include <cstddef>
 
+#include "launcher/input/snes_pad_text.h"
+
 struct LauncherModel;
 struct LauncherGamepad;
-
-constexpr int kSnesOrderButtons = 12;
-using SnesOrderText = char[48];
 
 int launcher_binds_snes_profile_exists(const LauncherModel* m, int player);
 void launcher_binds_save_snes_gamepad(LauncherModel* m, int player);

@@ -1,20 +1,23 @@
 // Every binding store's reader on arbitrary bytes, through the file it reads: the input.ini
-// engine with each console's layout, the PSX, N64, NES and Genesis files and a keyboard profile.
-// Each store then writes once, so the writers run over whatever the readers kept. Nothing may
-// crash, leak or read out of bounds.
+// engine with each console's layout, the PSX, N64, NES and Genesis files, a keyboard profile and
+// the SNES pads' lines of config.ini. Each store then writes once, so the writers run over
+// whatever the readers kept. Nothing may crash, leak or read out of bounds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "launcher/input/genesis_binds.h"
+#include "launcher/input/ini_kv_write.h"
 #include "launcher/input/kb_profiles.h"
 #include "launcher/input/n64_binds.h"
 #include "launcher/input/nes_binds.h"
 #include "launcher/input/pad_layouts.h"
 #include "launcher/input/psx_binds.h"
+#include "launcher/input/snes_pad_text.h"
 #include "platform/process.h"
 
 namespace {
@@ -89,5 +92,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     path = place("profile.ini", data, size);
     vui_kbp_load_file(&kAdapter, nullptr, 1, path.c_str());
+
+    // The SNES pads: every player's order and a pad's keys, then an order written back.
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    SnesOrderText order[kSnesOrderButtons];
+    for (int p = 0; p < 8; ++p) snes_order_from_text(text, p, order);
+    char value[768];
+    for (const char* key : {"Controls", "Deadzone", "Name", "NameCustom"})
+        snes_pad_value_from_text(text, "03000000fuzz", key, value, sizeof value);
+    snes_pad_value_from_text(text, "03000000fuzz", "Name", value, 4);
+    std::string joined;
+    for (const SnesOrderText& item : order) joined += std::string(item) + ", ";
+    launcher_ini_kv_edit(text, "GamepadMap", "ControlsP8", joined.c_str());
     return 0;
 }
