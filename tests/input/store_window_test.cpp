@@ -1,59 +1,21 @@
 // The stores through the real window: the library entry loads config.ini for a "SUPER NINTENDO"
 // host and writes back only what changed, and the DS start-up writes keybinds.ini into the
-// working folder. The host's frame hook plays the player; the script's end closes the window.
-#include <gtest/gtest.h>
-
+// working folder. The host's frame hook or the automation script plays the player; the script's
+// end closes the window.
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "launcher/api/config.h"
-#include "launcher/api/launcher.h"
-#include "launcher/api/settings.h"
 #include "launcher/model/model.h"
-#include "platform/env.h"
-#include "tests/support/temp_dir.h"
+#include "tests/input/store_window_fixture.h"
 
 namespace {
+
+using namespace store_window;
 
 void set_volume(void* context, void* model, void*, int32_t phase) {
     if (phase == 0 && model)
         static_cast<LauncherModel*>(model)->settings.volume = *static_cast<int*>(context);
 }
-
-class StoreWindow : public testing::Test {
-protected:
-    TempDir dir{"store-window"};
-    std::filesystem::path old_cwd = std::filesystem::current_path();
-    std::string file = (dir / "config.ini").string();
-    VortiqLauncherCSettings settings{};
-    VortiqLauncherCConfig config{};
-    std::vector<PlatEnvSaved> saved;
-
-    void SetUp() override {
-        std::filesystem::current_path(dir.path());
-        for (const char* v : {"VEZ_SCRIPT", "VEZ_TEST_HIDDEN", "VORTIQ_NETPLAY_LAUNCH"})
-            saved.push_back(plat_env_save(v));
-        plat_env_set("VEZ_SCRIPT", "wait:2");
-        plat_env_set("VEZ_TEST_HIDDEN", "1");
-        plat_env_set("VORTIQ_NETPLAY_LAUNCH", nullptr);
-        settings.window_scale = 2;
-        settings.volume = 50;
-        settings.audio_freq = 48000;
-        config.title = "Store test";
-        config.max_players = 1;
-    }
-    void TearDown() override {
-        vortiq_launcher_set_host_frame_hook(nullptr, nullptr);
-        for (PlatEnvSaved& s : saved) plat_env_restore(s);
-        std::filesystem::current_path(old_cwd);
-    }
-    int32_t run() {
-        char chosen[512] = {};
-        return vortiq_launcher_run_window("Store test", &settings, &config, nullptr, "", chosen,
-                                          sizeof chosen);
-    }
-};
 
 TEST_F(StoreWindow, SuperNintendoChangingOnlyTheVolumeWritesThatKey) {
     const std::string original =
@@ -81,6 +43,16 @@ TEST_F(StoreWindow, DsHostWritesKeybindsIntoTheWorkingFolderAndNoConfig) {
     EXPECT_EQ(settings.volume, 70);
     EXPECT_TRUE(read_file(dir / "keybinds.ini").starts_with("# Controller Keybinds\n"));
     EXPECT_FALSE(std::filesystem::exists(dir / "config.ini"));
+}
+
+TEST_F(SnesVolume, ScriptPressesOnTheSettingsPageWriteOnlyThatKey) {
+    const std::string png = (shot_folder(dir.path()) / "snes_volume_script.png").string();
+    const std::string script = "size:1024x700;wait:10;" + click(kSettingsButton) +
+                               click(kVolumeUp) + click(kVolumeUp) + "shot:" + png + ";quit";
+    plat_env_set("VEZ_SCRIPT", script.c_str());
+    EXPECT_EQ(run(), VORTIQ_LAUNCHER_RESULT_CLOSED);
+    expect_only_the_volume_written();
+    EXPECT_TRUE(std::filesystem::exists(png));
 }
 
 } // namespace
