@@ -62,7 +62,8 @@ FolderListing launcher_files_list(const std::string& folder, int mode,
     FolderListing out;
     out.ready = true;
     std::error_code ec;
-    fs::directory_iterator it(to_path(folder), fs::directory_options::skip_permission_denied, ec);
+    // Without the skip option a folder we may not read says so, and lists as empty.
+    fs::directory_iterator it(to_path(folder), ec);
     if (ec) {
         if (ec == std::errc::permission_denied)
             out.denied = true;

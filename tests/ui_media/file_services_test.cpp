@@ -85,10 +85,12 @@ TEST_F(FileServices, NamesThatAreNotUtf8ShowSafelyAndKeepTheirPath) {
 TEST_F(FileServices, UnreadableFolderListsAsEmpty) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
     fs::create_directories(root_ / "locked");
+    touch(root_ / "locked" / "inside.nds");
     fs::permissions(root_ / "locked", fs::perms::none);
     FolderListing l = launcher_files_list(u8(root_ / "locked"), 0, {});
     EXPECT_TRUE(l.denied);
     EXPECT_FALSE(l.failed);
+    EXPECT_TRUE(l.entries.empty());
 }
 #endif
 
