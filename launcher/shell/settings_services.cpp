@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "launcher/input/host_controls.h"
 #include "launcher/shell/assets.h"
 #include "launcher/shell/file_services.h"
 #include "launcher/ui/home/home.h"
@@ -80,6 +81,7 @@ void launcher_settings_services_install() {
     s.mod_option = mod_option;
     s.psx_page = draw_psx_settings_page;
     s.psx_has_pgxp_page = psx_has_pgxp_page;
+    s.host_controls = launcher_host_controls;
     settings_set_services(&s);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "launcher/api/config.h"
+#include "launcher/api/host_controls.h"
 #include "launcher/api/media.h"
 #include "launcher/api/mod_provider.h"
 #include "launcher/model/model.h"
@@ -238,12 +239,31 @@ TEST(AudioRows, WhatTheHostOffers) {
         VortiqLauncherCConfig cfg = ds_config();
         c.offer(&cfg);
         ModelBox m(cfg, c.tweak);
-        const AudioRows r = audio_rows(m.get());
+        const AudioRows r = audio_rows(m.get(), nullptr);
         EXPECT_EQ(std::memcmp(&r, &c.rows, sizeof r), 0) << c.name;
     }
     ModelBox snes(label_config("SUPER NINTENDO"));
     ASSERT_TRUE(snes->profile);
-    EXPECT_TRUE(audio_rows(snes.get()).sample_rate) << "the SNES profile keeps the rate row";
+    EXPECT_TRUE(audio_rows(snes.get(), nullptr).sample_rate)
+        << "the SNES profile keeps the rate row";
+}
+
+TEST(AudioRows, EnableSoundOnlyWithTheHostsSoundOption) {
+    VortiqLauncherCHostControls quiet{}, sound{};
+    sound.sound_option = 1;
+    struct Case {
+        const char* name;
+        const VortiqLauncherCHostControls* controls;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"no host table (the DS host)", nullptr, false},
+        {"a table without the sound option", &quiet, false},
+        {"a table with the sound option", &sound, true},
+    };
+    ModelBox m(ds_config());
+    for (const Case& c : cases)
+        EXPECT_EQ(audio_rows(m.get(), c.controls).enable_sound, c.shown) << c.name;
 }
 
 TEST(AudioRows, PackPreviewIsTheLastMatchingLabelElseCustom) {
@@ -488,6 +508,15 @@ const Host kHosts[] = {
     {"a host without profile", [] { return label_config("NO SUCH CONSOLE"); }, nullptr},
 };
 
+const VortiqLauncherCHostControls* sound_controls() {
+    static VortiqLauncherCHostControls table = [] {
+        VortiqLauncherCHostControls t{};
+        t.sound_option = 1;
+        return t;
+    }();
+    return &table;
+}
+
 TEST(SettingsView, EveryHostAndWidthClosesWhatItOpens) {
     SettingsServices s{};
     s.find_panel = fake_find;
@@ -498,6 +527,7 @@ TEST(SettingsView, EveryHostAndWidthClosesWhatItOpens) {
     s.same_file = fake_same;
     s.relative_to_cwd = fake_relative;
     s.open_folder = [](const std::string&) {};
+    s.host_controls = sound_controls;
     g_files = {"crt/royale.glslp", "lcd.glsl"};
     for (int with_services = 0; with_services < 2; ++with_services) {
         settings_set_services(with_services ? &s : nullptr);
@@ -528,6 +558,34 @@ TEST(SettingsView, ColumnsFollowTheWidth) {
     EXPECT_FALSE(g_settings_two_col);
     ASSERT_EQ(g_log.panels.size(), 1u);
     EXPECT_LT(g_log.x[0], 50) << "one column: input under the audio card";
+    settings_set_services(nullptr);
+}
+
+// The sound switch writes the settings copy's own field, both ways, and nothing else.
+TEST(AudioCard, EnableSoundCheckboxWritesTheSoundSwitch) {
+    SettingsServices s{};
+    s.host_controls = sound_controls;
+    settings_set_services(&s);
+    ModelBox m(ds_config(), [](VortiqLauncherCSettings* x) { x->enable_audio = 1; });
+    VortiqLauncherCSettings before;
+    std::memcpy(&before, &m->settings, sizeof before);
+    HeadlessImgui ui;
+    LauncherTheme theme = launcher_theme_for_game("nds");
+    ActiveTheme active(&theme);
+    ImGuiID box = 0;
+    auto frame = [&] {
+        headless_screen_frame(ui, "audio card", [&] {
+            box = ImGui::GetID("##host_sound_enabled");
+            draw_audio_controls(m.get(), theme);
+        });
+    };
+    frame();
+    for (int want : {0, 1}) {
+        ImGui::ActivateItemByID(box);
+        for (int f = 0; f < 3; ++f) frame();
+        EXPECT_EQ(m->settings.enable_audio, want);
+    }
+    EXPECT_EQ(std::memcmp(&before, &m->settings, sizeof before), 0) << "only the switch moved";
     settings_set_services(nullptr);
 }
 

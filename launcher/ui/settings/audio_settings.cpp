@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "launcher/api/host_controls.h"
 #include "launcher/api/media.h"
 #include "launcher/api/mod_provider.h"
 #include "launcher/model/model.h"
@@ -177,12 +178,11 @@ const char* audio_buffer_word(int ms) {
     return "More reserve";
 }
 
-AudioRows audio_rows(const LauncherModel* m) {
+AudioRows audio_rows(const LauncherModel* m, const VortiqLauncherCHostControls* controls) {
     AudioRows r{};
     if (!m) return r;
     const VortiqLauncherCConfig& h = m->host;
-    // No host-controls record reaches the model, so the sound switch never shows.
-    r.enable_sound = false;
+    r.enable_sound = controls && controls->sound_option != 0;
     r.sample_rate =
         m->settings.audio_freq > 0 && (!m->profile || m->profile->hide_sample_rate == 0);
     r.output_device = h.audio_device_count > 0 && h.audio_device_labels;
@@ -236,9 +236,16 @@ bool draw_audio_buffer_slider(const char* id, int* ms) {
 
 void draw_audio_controls(LauncherModel* m, const LauncherTheme& theme) {
     if (!m) return;
-    const AudioRows rows = audio_rows(m);
+    const SettingsServices& s = settings_services();
+    const AudioRows rows = audio_rows(m, s.host_controls ? s.host_controls() : nullptr);
     const float h = ImGui::GetFrameHeight();
     eyebrow_tracked(launcher_i18n_text("AUDIO"));
+
+    if (rows.enable_sound) {
+        row_label_right("Enable sound", theme, h);
+        bool on = m->settings.enable_audio != 0;
+        if (ImGui::Checkbox("##host_sound_enabled", &on)) m->settings.enable_audio = on ? 1 : 0;
+    }
 
     if (rows.sample_rate) {
         const float w = settings_cycle_w(

@@ -15,6 +15,7 @@
 #include "launcher/theme/theme.h"
 
 struct LauncherModel;
+struct VortiqLauncherCHostControls;
 struct VortiqLauncherCModFeature;
 struct VortiqLauncherCModOption;
 
@@ -50,6 +51,8 @@ struct SettingsServices {
     bool (*same_file)(const std::string& a, const std::string& b);
     bool (*relative_to_cwd)(const std::string& path, std::string* out);
     void (*open_folder)(const std::string& path);
+    // The host's input-controls table, null when the host set none.
+    const VortiqLauncherCHostControls* (*host_controls)();
 };
 // Replaces the services (null restores the empty record, which offers nothing).
 void settings_set_services(const SettingsServices* services);
@@ -81,12 +84,12 @@ bool draw_audio_buffer_slider(const char* id, int* ms);
 int audio_buffer_position(int ms);
 const char* audio_buffer_word(int ms);
 constexpr int audio_buffer_ms(int position) { return position * 5 + 20; }
-// Which rows the audio card shows.
+// Which rows the audio card shows; "Enable sound" needs the host's table with its sound option.
 struct AudioRows {
     bool enable_sound, sample_rate, output_device, spu_hq, msu1, msu1_help, msu1_packs, msu1_path,
         msu1_path_same_line, language, buffer;
 };
-AudioRows audio_rows(const LauncherModel* m);
+AudioRows audio_rows(const LauncherModel* m, const VortiqLauncherCHostControls* controls);
 // The MSU-1 pack combo's preview: the label of the last listed pack whose value is chosen,
 // else "Custom...".
 const char* msu1_pack_preview(const LauncherModel* m);
