@@ -49,7 +49,22 @@ TEST_F(Bindings, DsStartUpWritesKeybindsAndFillsTwelveLabelsPerPlayer) {
     EXPECT_NE(testing::internal::GetCapturedStdout().find("[Keybinds] Wrote keybinds.ini"),
               std::string::npos);
     const std::string file = read_file(dir / "keybinds.ini");
-    EXPECT_TRUE(file.starts_with("# Controller Keybinds\n"));
+    // The header a player reads when editing the file by hand, line for line.
+    EXPECT_TRUE(file.starts_with(
+        "# Controller Keybinds\n"
+        "# Edit values to customize. Restart the game to apply.\n"
+        "# Use SDL key names. Common: A B C ... Z, 0-9, F1-F12, Up Down Left Right,\n"
+        "# Return, Tab, Space, Left Shift, Right Shift, Left Ctrl, Right Ctrl,\n"
+        "# Backspace, Escape, Backslash. Use \"None\" to leave a button unbound.\n"
+        "#\n"
+        "# l2/r2/l3/r3 are only used by systems with a deeper button set than\n"
+        "# SNES (e.g. PSX L2/R2 shoulders, L3/R3 stick clicks); harmless if unused.\n"
+        "#\n"
+        "# Both players default to the same keys. Only a player whose Input\n"
+        "# source is Keyboard reads them, so this is not a conflict unless you\n"
+        "# put BOTH players on the keyboard -- rebind one if you do.\n"
+        "\n[player1]\n"))
+        << file;
     EXPECT_NE(file.find("[player1]\na       = X\nb       = Z\n"), std::string::npos);
     EXPECT_NE(file.find("[player2]\n"), std::string::npos);
     EXPECT_EQ(file.find("[player3]"), std::string::npos);
