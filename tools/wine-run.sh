@@ -9,7 +9,17 @@ export WINEPREFIX=${WINEPREFIX:-$cache/wineprefix} WINEDEBUG=${WINEDEBUG:--all}
 # until they exit.
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-wine "$@" >"$out" 2>&1
-status=$?
+if [ -n "$VTR_WINE_SCREEN" ]; then
+  # A program that needs a larger display than the caller's names its screen ("1984x1200x24")
+  # and gets a display of its own. One wine server serves one display, so the server of the
+  # programs before is waited out first, and this program's own afterwards.
+  timeout 60 wineserver -w
+  xvfb-run -a -s "-screen 0 $VTR_WINE_SCREEN" wine "$@" >"$out" 2>&1
+  status=$?
+  timeout 60 wineserver -w
+else
+  wine "$@" >"$out" 2>&1
+  status=$?
+fi
 cat "$out"
 exit $status

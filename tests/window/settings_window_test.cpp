@@ -66,12 +66,7 @@ TEST_F(SettingsPage, OpensFromTheHeaderWithTheDsRowsAtBothSizes) {
         int w, h;
         bool two_columns;
     };
-    // Under wine the window stays within the display the server started on.
-#ifdef _WIN32
-    const Size sizes[] = {{820, 600, false}};
-#else
     const Size sizes[] = {{820, 600, false}, {1920, 1080, true}};
-#endif
     for (const Size& s : sizes) {
         const std::string png = shot(("settings_" + std::to_string(s.w) + ".png").c_str());
         const std::string size = "size:" + std::to_string(s.w) + "x" + std::to_string(s.h) + ";";
@@ -102,10 +97,36 @@ TEST_F(SettingsPage, ScriptChangesLayoutAntialiasingAndVolume) {
     expect_changed(base, after);
 }
 
-#ifndef _WIN32
+// Real X input: xdotool clicks the same controls on the launcher's own window.
+#ifdef _WIN32
+// Under wine xdotool is a Unix program that wine starts but cannot wait for: one run finds the
+// window and clicks, and the launcher's own end (its script's wait) says when that is over.
+class SettingsPageX : public SettingsPage {
+public:
+    static constexpr const char* kTool = "Z:/usr/bin/xdotool";
+    void SetUp() override {
+        if (!fs::exists(kTool) || !std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs xdotool and a display";
+        SettingsPage::SetUp();
+    }
+    bool clicks(uint32_t, const std::vector<Point>& points) {
+        PlatProcessStart s;
+        s.program = kTool;
+        s.args = {
+            kTool,   "search", "--sync",      "--onlyvisible", "--name", "Vantaris - Launcher",
+            "sleep", "1.5",    "windowfocus", "--sync"}; // the size command first
+        for (const Point& p : points)
+            s.args.insert(s.args.end(),
+                          {"mousemove", "--window", "%1", std::to_string(p.x), std::to_string(p.y),
+                           "sleep", "0.3", "click", "1", "sleep", "0.3"});
+        uint32_t pid = 0;
+        std::string why;
+        return plat_process_start(s, &pid, &why);
+    }
+};
+#else
 #include "x_window.h"
 
-// Real X input: xdotool clicks the same controls on the launcher's own window.
 class SettingsPageX : public SettingsPage {
 public:
     void SetUp() override {
@@ -125,6 +146,7 @@ public:
         return std::system(cmd.c_str()) == 0;
     }
 };
+#endif
 
 TEST_F(SettingsPageX, RealClicksChangeModsIniAsTheScriptDoes) {
     const auto base = settings_after(std::string(kSize) + "wait:2;quit");
@@ -139,6 +161,5 @@ TEST_F(SettingsPageX, RealClicksChangeModsIniAsTheScriptDoes) {
     expect_changed(base, real);
     EXPECT_EQ(real, scripted);
 }
-#endif
 
 } // namespace
