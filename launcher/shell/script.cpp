@@ -7,8 +7,10 @@
 
 #include "launcher/api/mod_provider.h"
 #include "launcher/api/peripheral.h"
+#include "launcher/model/extras.h"
 #include "launcher/model/jobs.h"
 #include "launcher/model/model.h"
+#include "launcher/model/start_from.h"
 #include "launcher/shell/shell.h"
 #include "launcher/ui/mods/mod_provider_access.h"
 #include "launcher/ui/mods/mods.h"
@@ -206,8 +208,17 @@ void cmd_resource_import(LauncherModel* m, const char* a) {
     launcher_model_import_mod_resource(m, f.package_id, f.id, resource.c_str(), path);
 }
 
-void not_available(const char* command) {
-    std::fprintf(stderr, "[dbg] %s: not available in this build\n", command);
+// "type|path|text", the argument cut to 1,399 characters: the Custom Content view and the
+// import, or nothing without both bars.
+void cmd_content_import(LauncherModel* m, const char* a) {
+    const std::string arg = std::string(a).substr(0, 1399);
+    const size_t first = arg.find('|');
+    const size_t second = first == std::string::npos ? first : arg.find('|', first + 1);
+    if (second == std::string::npos) return;
+    launcher_model_set_view(m, 10);
+    launcher_model_custom_content_import(m, arg.substr(0, first).c_str(),
+                                         arg.substr(first + 1, second - first - 1).c_str(),
+                                         arg.substr(second + 1).c_str());
 }
 
 // The commands that need the model; false when c is none of them.
@@ -246,7 +257,7 @@ bool model_command(LauncherModel* m, const char* c, Step* step) {
     } else if (starts(c, "cardtab:", &a)) {
         if (parse_int(a, &n)) launcher_model_set_card_tab(m, n);
     } else if (starts(c, "start:", &a)) {
-        not_available(c);
+        if (parse_int(a, &n)) launcher_model_select_start(m, n);
     } else if (starts(c, "capbtn:", &a)) {
         if (parse_int(a, &n)) launcher_model_begin_capture(m, n);
     } else if (starts(c, "cappad:", &a)) {
@@ -266,9 +277,11 @@ bool model_command(LauncherModel* m, const char* c, Step* step) {
         if (std::sscanf(a, "%d,%d", &n, &kind) == 2)
             launcher_model_begin_assist_capture(m, n, kind != 0);
     } else if (starts(c, "content-import:", &a)) {
-        not_available("content-import");
-    } else if (std::strcmp(c, "content-submit") == 0 || std::strcmp(c, "content-cancel") == 0) {
-        not_available(c);
+        cmd_content_import(m, a);
+    } else if (std::strcmp(c, "content-submit") == 0) {
+        launcher_model_custom_content_review_submit(m);
+    } else if (std::strcmp(c, "content-cancel") == 0) {
+        launcher_model_custom_content_review_cancel(m);
     } else {
         return false;
     }

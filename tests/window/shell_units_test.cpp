@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "launcher/api/content.h"
 #include "launcher/api/launch_options.h"
+#include "launcher/api/start_from.h"
+#include "launcher/model/extras.h"
 #include "launcher/model/model.h"
+#include "launcher/model/start_from.h"
 #include "launcher/shell/assets.h"
 #include "launcher/shell/boot_timing.h"
 #include "launcher/shell/emoji.h"
@@ -558,6 +562,76 @@ TEST_F(Script, UnknownCommandsArePrintedAndSkipped) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("[dbg] unknown command: jump:high\n"),
               std::string::npos);
     EXPECT_EQ(model->view, 1);
+}
+
+// The custom content importer a host offers: what it was asked, and the state its poll reports.
+struct ContentFake {
+    std::vector<std::string> imports;
+    int state = 0, cancels = 0;
+};
+ContentFake* content(void* user) { return static_cast<ContentFake*>(user); }
+
+TEST_F(Script, StartEntriesAndCustomContentReachTheModel) {
+    ContentFake f;
+    VortiqLauncherCCustomContent t{};
+    t.user_data = &f;
+    t.entry_count = [](void*) -> int32_t { return 0; };
+    t.entry_get = [](void*, int32_t, LauncherContentEntry*) -> int32_t { return 0; };
+    t.import = [](void* u, const char* type, const char* path, const char*,
+                  const char* text) -> int32_t {
+        content(u)->imports.push_back(std::string(type) + "|" + path + "|" + text);
+        return 1;
+    };
+    t.poll = [](void* u, LauncherContentStatus* out) -> int32_t {
+        out->state = content(u)->state;
+        return 1;
+    };
+    t.review_count = [](void*) -> int32_t { return 0; };
+    t.review_get = [](void*, int32_t, LauncherContentReviewItem*) -> int32_t { return 0; };
+    t.review_submit = [](void*, const LauncherContentReviewChoice*, int32_t) -> int32_t {
+        return 1;
+    };
+    t.review_cancel = [](void* u) -> int32_t { return ++content(u)->cancels; };
+    VortiqLauncherCConfig config{};
+    config.custom_content_types = &t;
+    VortiqLauncherCSettings settings{};
+    LauncherModel* m = new LauncherModel{};
+    launcher_model_init(m, &settings, &config, nullptr);
+    auto run = [&](const std::string& command) {
+        launcher_debug_init_script(command.c_str());
+        launcher_debug_step(&platform, m);
+    };
+
+    run("content-import:music|only one bar");
+    EXPECT_TRUE(f.imports.empty());
+    EXPECT_EQ(m->view, 0);
+    run("content-import:music|/songs/a.ogg|Title|with a bar");
+    EXPECT_EQ(m->view, 10);
+    ASSERT_EQ(f.imports.size(), 1u);
+    EXPECT_EQ(f.imports[0], "music|/songs/a.ogg|Title|with a bar");
+    // The argument is cut to 1,399 characters before it is split.
+    f.state = 2;
+    launcher_model_custom_content_poll(m);
+    run("content-import:music|/a|" + std::string(1500, 'x'));
+    ASSERT_EQ(f.imports.size(), 2u);
+    EXPECT_EQ(f.imports[1], "music|/a|" + std::string(1399 - 9, 'x'));
+    // A review waiting: the script cancels it through the importer.
+    f.state = 4;
+    launcher_model_custom_content_poll(m);
+    run("content-cancel");
+    EXPECT_EQ(f.cancels, 1);
+
+    LauncherStartEntry entries[2]{};
+    entries[0].kind = 1;
+    entries[1].kind = 2;
+    m->start_from_offered = 1;
+    launcher_model_set_start_entries(m, entries, 2, nullptr);
+    run("start:1");
+    EXPECT_EQ(launcher_model_start_selected(m), 1);
+    run("start:5");
+    EXPECT_EQ(launcher_model_start_selected(m), -1);
+    launcher_model_release(m);
+    delete m;
 }
 
 // A fake colour renderer (the real one answers "none" here): a square, opaque orange.
