@@ -17,12 +17,23 @@ using model_test::read_text;
 using model_test::TempDirTest;
 namespace fs = std::filesystem;
 
+LauncherContentReviewItem review_item(const char* id, int32_t kind = 0, int32_t choices = 0) {
+    LauncherContentReviewItem item{};
+    std::snprintf(item.id, sizeof item.id, "%s", id);
+    std::strcpy(item.default_answer, "My Pack");
+    item.kind = kind;
+    item.choice_count = choices;
+    return item;
+}
+
 struct Importer {
     VortiqLauncherCCustomContent table{};
     LauncherContentStatus next{};
     int32_t import_ok = 1, submit_ok = 1, cancel_ok = 1, folder_ok = 1;
     const char* error = nullptr;
     std::vector<std::string> calls;
+    std::vector<LauncherContentReviewItem> review = {review_item("name")};
+    int32_t review_n = -1; // the count the importer gives; -1: the list's own
 
     static Importer* of(void* u) { return static_cast<Importer*>(u); }
     Importer() {
@@ -50,10 +61,14 @@ struct Importer {
             return of(u)->folder_ok;
         };
         table.last_error = [](void* u) { return of(u)->error; };
-        table.review_count = [](void*) -> int32_t { return 1; };
-        table.review_get = [](void*, int32_t, LauncherContentReviewItem* out) -> int32_t {
-            std::strcpy(out->id, "name");
-            std::strcpy(out->default_answer, "My Pack");
+        table.review_count = [](void* u) -> int32_t {
+            const Importer* i = of(u);
+            return i->review_n >= 0 ? i->review_n : static_cast<int32_t>(i->review.size());
+        };
+        table.review_get = [](void* u, int32_t index, LauncherContentReviewItem* out) -> int32_t {
+            const std::vector<LauncherContentReviewItem>& items = of(u)->review;
+            if (index < 0 || static_cast<size_t>(index) >= items.size()) return 0;
+            *out = items[static_cast<size_t>(index)];
             return 1;
         };
         table.review_submit = [](void* u, const LauncherContentReviewChoice* c,
@@ -155,6 +170,57 @@ TEST_F(Content, ReviewSubmitAndCancel) {
     EXPECT_EQ(launcher_model_custom_content_review_cancel(m.get()), 1);
     EXPECT_EQ(m->content_status.state, 0);
     EXPECT_EQ(m->review_ready, 0);
+}
+
+int32_t listed_option(void*, const char*, int32_t, LauncherContentOption*) { return 1; }
+
+TEST_F(Content, AReviewThatCannotBeLoadedWhollyIsNotOffered) {
+    const char* failed = "Some import details could not be loaded. Cancel and try again.";
+    struct Case {
+        const char* what;
+        std::vector<LauncherContentReviewItem> items;
+        int32_t count; // -1: the list's own
+        bool options;  // the importer lists the answers of a choice
+        bool ready;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"two questions", {review_item("name"), review_item("kind", 1, 2)}, -1, true, true, ""},
+        {"nothing to ask", {}, -1, false, true, ""},
+        {"more than 256 questions",
+         {review_item("name")},
+         257,
+         false,
+         false,
+         "Too many import details to review. Cancel and try again."},
+        {"one id twice", {review_item("name"), review_item("name")}, -1, false, false, failed},
+        {"no id", {review_item("")}, -1, false, false, failed},
+        {"an unknown kind", {review_item("name", 2)}, -1, false, false, failed},
+        {"a choice of nothing", {review_item("kind", 1, 0)}, -1, true, false, failed},
+        {"a choice the importer cannot list",
+         {review_item("kind", 1, 2)},
+         -1,
+         false,
+         false,
+         failed},
+        {"a question the importer cannot give", {review_item("name")}, 2, false, false, failed},
+    };
+    build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        importer.review = c.items;
+        importer.review_n = c.count;
+        importer.table.option_get = c.options ? listed_option : nullptr;
+        m->content_message[0] = '\0';
+        importer.next.state = 0;
+        launcher_model_custom_content_poll(m.get());
+        importer.next.state = 4;
+        launcher_model_custom_content_poll(m.get());
+        EXPECT_EQ(m->review_ready, c.ready ? 1 : 0);
+        EXPECT_EQ(m->review_count, c.ready ? static_cast<int32_t>(c.items.size()) : 0);
+        EXPECT_STREQ(m->content_message, c.message);
+        EXPECT_EQ(launcher_model_custom_content_review_submit(m.get()), c.ready ? 1 : 0);
+    }
 }
 
 TEST_F(Content, RecordsComeBackTerminated) {
