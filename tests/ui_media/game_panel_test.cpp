@@ -74,6 +74,12 @@ TEST_F(GamePanel, ReserveGrowsWithWhatTheHostShows) {
          198 + 88 + 20 + 12},
         {"MSU-1 offer", [](LauncherModel* m, GamePanelMetrics*) { m->msu1_offer_pending = 1; },
          198 + 198},
+        {"MSU-1 offer after a failed try",
+         [](LauncherModel* m, GamePanelMetrics*) {
+             m->msu1_offer_pending = 1;
+             std::snprintf(m->msu1_status, sizeof m->msu1_status, "Could not read the patch.");
+         },
+         198 + 198 + 40},
         {"battery save and password",
          [](LauncherModel* m, GamePanelMetrics*) {
              m->host.native_save_path = "/s.sav";
@@ -121,6 +127,7 @@ TEST_F(GamePanel, DrawsHeadlessWithTheBrowserAndDialogs) {
     model_.skip_confirm_pending = 1;
     model_.restore_defaults_pending = 1;
     model_.msu1_offer_pending = 1;
+    std::snprintf(model_.msu1_status, sizeof model_.msu1_status, "Could not read the patch.");
     g_game_visible_h = 700;
     for (int frame = 0; frame < 4; ++frame) {
         ui.begin_frame();

@@ -28,6 +28,8 @@
 // an SDL virtual gamepad of its own: whenever a shortcut's pad capture starts, the pad holds
 // Back, then presses South a few frames later and lets both go, so the capture sees a chord
 // held on an open pad; the shortcut codes are printed at the end.
+// VTR_TEST_HOST_MSU1 names an MSU-1 patch that the host offers for the game file it is given
+// (its expected CRC-32 is that file's own).
 #include <SDL3/SDL.h>
 
 #include <chrono>
@@ -35,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -46,6 +49,7 @@
 #include "launcher/api/netplay.h"
 #include "launcher/api/settings.h"
 #include "launcher/api/storage.h"
+#include "launcher/model/media_digest.h"
 #include "launcher/model/model.h"
 #include "tests/netplay/fake_netplay_table.h"
 #include "tests/support/fake_card_service.h"
@@ -295,6 +299,16 @@ int main(int argc, char** argv) {
             np.lobbies.back().locked = 1;
             np.room_password = password;
         }
+    }
+
+    if (const char* msu1 = std::getenv("VTR_TEST_HOST_MSU1"); msu1 && *msu1) {
+        std::ifstream in(game, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        config.msu1_offered = 1;
+        config.msu1_patch_path = msu1;
+        config.rom_crc32 = vortiqui_crc32_compute(bytes.data(), bytes.size());
+        config.has_rom_crc32 = 1;
     }
 
     config.icon = std::getenv("VTR_TEST_HOST_ICON");

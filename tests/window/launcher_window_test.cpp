@@ -179,6 +179,54 @@ TEST_F(LauncherWindow, HostVersionIconAndSkipOptionShowInTheWindow) {
     EXPECT_LT(skip_toggle_pixels(b), 20) << skip_toggle_pixels(a);
 }
 
+// A host that offers an MSU-1 patch for the chosen game: a patch that cannot be applied keeps
+// the offer, with its reason in a warning line over the buttons, and writes nothing; one that
+// applies writes the patched copy beside the game, the copy becomes the game file and the
+// offer goes.
+TEST_F(LauncherWindow, Msu1OfferSaysWhyAPatchFailedAndSwitchesToThePatchedCopy) {
+    const fs::path game = dir.path() / "game.nds", copy = dir.path() / "game.msu1.nds";
+    fs::copy_file(VTR_SAMPLE_ROM, game);
+    const fs::path truncated = dir.path() / "truncated.ips", good = dir.path() / "msu1.ips";
+    std::ofstream(truncated, std::ios::binary) << std::string("PATCH\0\0", 7);
+    // "MSU1" written at 0x10, then the end marker.
+    std::ofstream(good, std::ios::binary) << std::string("PATCH\0\0\x10\0\x04MSU1EOF", 17);
+    const std::string offer = shot("msu1_offer.png"), refused = shot("msu1_refused.png"),
+                      applied = shot("msu1_applied.png");
+    // The offer's "Patch ROM" button in a window tall enough to show it.
+    const std::string patch = "size:1100x880;wait:10;shot:" + offer + ";click:216,708;wait:5;shot:";
+    const std::vector<std::string> args = {launcher.string(), config.string(), game.string()};
+
+    Run r =
+        run({{"VTR_TEST_HOST_MSU1", truncated.string()}, {"VEZ_SCRIPT", patch + refused + ";quit"}},
+            args);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("launcher: IPS patch failed (" + truncated.string() + ")"),
+              std::string::npos)
+        << r.out;
+    EXPECT_FALSE(fs::exists(copy));
+    const Rgb warn = rgb(ds_theme().warn);
+    Picture before, after;
+    ASSERT_TRUE(before.load(offer) && after.load(refused)) << r.out;
+    // The reason line, between the offer's text and its buttons.
+    EXPECT_LT(before.count(72, 626, 340, 658, warn, 40), 10);
+    EXPECT_GT(after.count(72, 626, 340, 658, warn, 40), 40);
+
+    r = run({{"VTR_TEST_HOST_MSU1", good.string()}, {"VEZ_SCRIPT", patch + applied + ";quit"}},
+            args);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("launcher: wrote MSU-1 patched ROM: " + copy.string()), std::string::npos)
+        << r.out;
+    std::string expected = read_file(game);
+    expected.replace(0x10, 4, "MSU1");
+    EXPECT_TRUE(read_file(copy) == expected) << "the copy is the game with the patch applied";
+    EXPECT_EQ(read_file(game), read_file(VTR_SAMPLE_ROM)) << "the game file itself is untouched";
+    Picture done;
+    ASSERT_TRUE(before.load(offer) && done.load(applied)) << r.out;
+    // The offer's border and its Skip button at the panel's foot are gone with it.
+    EXPECT_GT(before.count(40, 725, 410, 762, warn, 40), 40);
+    EXPECT_LT(done.count(40, 725, 410, 762, warn, 40), 5);
+}
+
 // A PlayStation host that names a cover source: without a picture the game panel offers the
 // download button at the picture area's top-right corner. Natively curl is there, so a click
 // asks for the disc's serial and, with no disc chosen, the strip over the gallery says so;

@@ -216,6 +216,8 @@ void draw_after_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
                                      : "An MSU-1 patch exists for this game. Patch a copy beside "
                                        "your ROM (the original is never modified)?";
             text_in(th.text_muted, prompt, true);
+            // Why the last try failed; the offer stays so the player can try again.
+            if (m->msu1_status[0]) text_in(th.warn, m->msu1_status, true);
             ImGui::Dummy(ImVec2(0, 8));
             if (ImGui::Button(tr("Patch ROM"), ImVec2(-1, 32))) launcher_model_apply_msu1_patch(m);
             ImGui::Dummy(ImVec2(0, th.spacing_xs));
@@ -295,7 +297,7 @@ float game_panel_reserve(const LauncherModel* m, const GamePanelMetrics& k) {
     if (save_row_offered(m)) r += 96;
     if (m && (m->host.password_text_path || m->host.password_record_path)) r += 96;
     if (m && m->host.bios_file_label && launcher_model_bios_missing(m)) r += 110;
-    if (m && m->msu1_offer_pending) r += 198;
+    if (m && m->msu1_offer_pending) r += m->msu1_status[0] ? 198 + 2 * k.line_height : 198;
     if (g_native_picker_failed || !k.desktop_available) r += 84;
     if (k.status_error_h > 0) r += k.status_error_h + k.item_spacing_y;
     if (!disc && k.rom_note_h > 0) r += k.rom_note_h + 40;
