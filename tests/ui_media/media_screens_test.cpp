@@ -149,6 +149,38 @@ std::string row_text(const std::vector<VerdictRow>& rows) {
     return s;
 }
 
+// A card nobody could read is not shown as an empty one; a card made in this run is known empty.
+TEST(MediaRules, CardCountsOnlyForCardsThatWereInspected) {
+    struct Case {
+        const char* what;
+        const char* path;
+        bool inspected;
+        bool fresh;
+        uint16_t blocks;
+        const char* row;
+        const char* tab;
+    };
+    const Case cases[] = {
+        {"no card", "", false, false, 0, "0 / 15", "0/15"},
+        {"a card without an inspector", "/cards/one.mcd", false, false, 0, "not inspected", ""},
+        {"an inspected card", "/cards/one.mcd", true, false, 0x0005, "2 / 15", "2/15"},
+        {"a card made in this run", "/cards/new.mcd", false, true, 0, "0 / 15", "0/15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host h("PLAYSTATION");
+        LauncherModel* m = h.init();
+        std::snprintf(m->settings.memcard_path[1], sizeof m->settings.memcard_path[1], "%s",
+                      c.path);
+        m->card_counted[1] = c.inspected;
+        m->card_blocks[1] = c.blocks;
+        m->card_fresh[1] = c.fresh;
+        EXPECT_EQ(memcard_used_text(m, 1, false), c.row);
+        EXPECT_EQ(memcard_used_text(m, 1, true), c.tab);
+    }
+    EXPECT_EQ(memcard_used_text(nullptr, 0, false), "");
+}
+
 TEST(MediaRules, VerdictRowsForBothConsoleKinds) {
     struct Case {
         const char* label; // profile

@@ -260,6 +260,24 @@ TEST_F(LauncherWindow, PlayStationCoverButtonSaysWhyNoCoverCanBeFetched) {
 #endif
 }
 
+// A PlayStation host with card images and no card reader: the dashboard's card row says the
+// chosen card was not inspected, where it would otherwise count no blocks used.
+TEST_F(LauncherWindow, PlayStationCardNobodyCouldReadSaysNotInspected) {
+    const fs::path cards = dir.path() / "cards";
+    fs::create_directories(cards);
+    std::ofstream(cards / "card1.mcd") << "SAVE ONE\n";
+    std::ofstream(cards / "card2.mcd").put('\n');
+    const std::string png = shot("card_not_inspected.png");
+    Run r = run({{"VEZ_SCRIPT", "size:1100x840;wait:20;shot:" + png + ";quit"}},
+                {"--cards", cards.string(), launcher.string(), config.string()});
+    ASSERT_EQ(r.code, 0) << r.out;
+    Picture p;
+    ASSERT_TRUE(p.load(png)) << r.out;
+    // After the card's name: "not inspected" runs on where "0 / 15" would have ended.
+    const Rgb muted = rgb(launcher_theme_for_game("psx").text_muted);
+    EXPECT_GT(p.count(866, 474, 930, 494, muted, 40), 20);
+}
+
 TEST_F(LauncherWindow, ScriptWaitsShootsAndQuits) {
     const std::string png = shot("a.png");
     Run r = run({{"VEZ_SCRIPT", "wait:2;shot:" + png + ";quit"}});

@@ -254,6 +254,10 @@ struct MemcardGrid {
 };
 MemcardGrid memcard_grid(float avail, float gap, int tiles);
 int memcard_used_count(uint16_t mask); // bits 0..14 only
+// The used blocks of a card slot, "3 / 15" in the slot's row or "3/15" on its tab. A chosen card
+// that nobody could inspect reads "not inspected" in the row and gives no count on the tab, so
+// an unread card never passes for an empty one.
+std::string memcard_used_text(const LauncherModel* m, int slot, bool tab);
 float memcard_block_side(float avail); // (avail - 56) / 15, at most 18
 // The part of path after its last '/' or '\', or "Memory Card <slot + 1>" when the path is
 // empty or ends in a separator; at most max_chars characters.

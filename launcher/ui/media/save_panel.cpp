@@ -57,10 +57,7 @@ void enabled_box(LauncherModel* m, int slot) {
 }
 
 void used_line(const LauncherModel* m, const LauncherTheme& th, int slot) {
-    char used[24];
-    std::snprintf(used, sizeof used, "%d / 15",
-                  memcard_used_count(launcher_model_memcard_blocks_used(m, slot)));
-    media_draw::text(th.text_muted, used);
+    media_draw::text(th.text_muted, memcard_used_text(m, slot, false).c_str());
 }
 
 void card_name(const LauncherModel* m, const LauncherTheme& th, int slot) {
@@ -163,9 +160,11 @@ void memcard_tabs_draw(LauncherModel* m, const LauncherTheme& th) {
     const int tabs = std::clamp(launcher_model_card_tabs(m), 1, 2);
     char labels[2][48];
     const char* ptrs[2] = {labels[0], labels[1]};
-    for (int i = 0; i < tabs; ++i)
-        std::snprintf(labels[i], sizeof labels[i], "%s %d \xC2\xB7 %d/15", tr("Card"), i + 1,
-                      memcard_used_count(launcher_model_memcard_blocks_used(m, i)));
+    for (int i = 0; i < tabs; ++i) {
+        const std::string used = memcard_used_text(m, i, true);
+        std::snprintf(labels[i], sizeof labels[i], used.empty() ? "%s %d" : "%s %d \xC2\xB7 %s",
+                      tr("Card"), i + 1, used.c_str());
+    }
     tab_row(m, "card_tabs", tabs, ptrs);
     const int slot = std::clamp(launcher_model_card_tab(m), 0, tabs - 1);
     begin_container("mc_tab", ImVec2(0, 0), ImGuiChildFlags_AutoResizeY, 0);
@@ -242,6 +241,17 @@ int memcard_used_count(uint16_t mask) {
     int n = 0;
     for (int i = 0; i < 15; ++i) n += (mask >> i) & 1;
     return n;
+}
+
+std::string memcard_used_text(const LauncherModel* m, int slot, bool tab) {
+    if (!m || slot < 0 || slot > 1) return "";
+    const bool known = launcher_model_memcard_inspected(m, slot) || m->card_fresh[slot] ||
+                       !m->settings.memcard_path[slot][0];
+    if (!known) return tab ? "" : tr("not inspected");
+    char used[24];
+    std::snprintf(used, sizeof used, tab ? "%d/15" : "%d / 15",
+                  memcard_used_count(launcher_model_memcard_blocks_used(m, slot)));
+    return used;
 }
 
 float memcard_block_side(float avail) { return std::min((avail - 56) / 15, 18.0f); }
