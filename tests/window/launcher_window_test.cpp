@@ -193,7 +193,7 @@ TEST_F(LauncherWindow, Msu1OfferSaysWhyAPatchFailedAndSwitchesToThePatchedCopy) 
     const std::string offer = shot("msu1_offer.png"), refused = shot("msu1_refused.png"),
                       applied = shot("msu1_applied.png");
     // The offer's "Patch ROM" button in a window tall enough to show it.
-    const std::string patch = "size:1100x880;wait:10;shot:" + offer + ";click:216,708;wait:5;shot:";
+    const std::string patch = "size:1100x880;wait:10;shot:" + offer + ";click:216,691;wait:5;shot:";
     const std::vector<std::string> args = {launcher.string(), config.string(), game.string()};
 
     Run r =
@@ -208,8 +208,8 @@ TEST_F(LauncherWindow, Msu1OfferSaysWhyAPatchFailedAndSwitchesToThePatchedCopy) 
     Picture before, after;
     ASSERT_TRUE(before.load(offer) && after.load(refused)) << r.out;
     // The reason line, between the offer's text and its buttons.
-    EXPECT_LT(before.count(72, 626, 340, 658, warn, 40), 10);
-    EXPECT_GT(after.count(72, 626, 340, 658, warn, 40), 40);
+    EXPECT_LT(before.count(72, 606, 320, 644, warn, 40), 10);
+    EXPECT_GT(after.count(72, 606, 320, 644, warn, 40), 40);
 
     r = run({{"VTR_TEST_HOST_MSU1", good.string()}, {"VEZ_SCRIPT", patch + applied + ";quit"}},
             args);
@@ -275,7 +275,7 @@ TEST_F(LauncherWindow, PlayStationCardNobodyCouldReadSaysNotInspected) {
     ASSERT_TRUE(p.load(png)) << r.out;
     // After the card's name: "not inspected" runs on where "0 / 15" would have ended.
     const Rgb muted = rgb(launcher_theme_for_game("psx").text_muted);
-    EXPECT_GT(p.count(866, 474, 930, 494, muted, 40), 20);
+    EXPECT_GT(p.count(815, 474, 860, 494, muted, 40), 20);
 }
 
 TEST_F(LauncherWindow, ScriptWaitsShootsAndQuits) {
