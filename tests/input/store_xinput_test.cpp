@@ -1,20 +1,51 @@
 // Real X input on the stores' window: xdotool presses the SUPER NINTENDO host's settings page
-// in this process's window while it runs, and config.ini gets that one change. Native only, and
-// alone on the display, since a window another test opens on top would take the clicks.
+// in this process's window while it runs, and config.ini gets that one change. Alone on the
+// display, since a window another test opens on top would take the clicks.
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "launcher/model/model.h"
 #include "platform/process.h"
 #include "tests/input/store_window_fixture.h"
+#ifndef _WIN32
 #include "tests/window/x_window.h"
+#endif
 
 namespace {
 
 using namespace store_window;
+
+const Point kPresses[] = {kSettingsButton, kVolumeUp, kVolumeUp};
+
+#ifdef _WIN32
+// Under wine xdotool is a Unix program that wine starts but cannot wait for: one run finds the
+// window and presses, and the script's own end, long after, closes the window.
+constexpr const char* kTool = "Z:/usr/bin/xdotool";
+
+TEST_F(SnesVolume, RealClicksOnTheSettingsPageWriteOnlyThatKey) {
+    if (!std::filesystem::exists(kTool) || !std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs xdotool and a display";
+    plat_env_set("VEZ_SCRIPT", "size:1024x700;wait:900");
+    PlatProcessStart s;
+    s.program = kTool;
+    s.args = {kTool,   "search", "--sync",      "--onlyvisible", "--name", "Store test",
+              "sleep", "1.5",    "windowfocus", "--sync"}; // the size command first
+    for (Point p : kPresses)
+        s.args.insert(s.args.end(),
+                      {"mousemove", "--window", "%1", std::to_string(p.x), std::to_string(p.y),
+                       "sleep", "0.4", "click", "1", "sleep", "0.4"});
+    uint32_t pid = 0;
+    std::string why;
+    ASSERT_TRUE(plat_process_start(s, &pid, &why)) << why;
+    EXPECT_EQ(run(), VORTIQ_LAUNCHER_RESULT_CLOSED);
+    expect_only_the_volume_written();
+}
+#else
 
 void end_when_done(void* context, void* model, void*, int32_t phase) {
     if (phase == 0 && model && static_cast<std::atomic<bool>*>(context)->load())
@@ -35,7 +66,7 @@ TEST_F(SnesVolume, RealClicksOnTheSettingsPageWriteOnlyThatKey) {
         if (id.empty()) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the size command first
         std::string cmd = "xdotool windowfocus --sync " + id;
-        for (Point p : {kSettingsButton, kVolumeUp, kVolumeUp})
+        for (Point p : kPresses)
             cmd += " mousemove --window " + id + " " + std::to_string(p.x) + " " +
                    std::to_string(p.y) + " sleep 0.4 click 1 sleep 0.4";
         clicked = std::system(cmd.c_str()) == 0;
@@ -48,5 +79,6 @@ TEST_F(SnesVolume, RealClicksOnTheSettingsPageWriteOnlyThatKey) {
     EXPECT_EQ(result, VORTIQ_LAUNCHER_RESULT_CLOSED);
     expect_only_the_volume_written();
 }
+#endif
 
 } // namespace
