@@ -179,6 +179,34 @@ TEST_F(LauncherXInput, TheSystemPanelTakesABiosChosenByPointerAndKeyboard) {
         << out;
 }
 
+// Real X input on the DS host without a desktop dialog: the pointer opens the game panel's
+// browser in the launcher's folder, walks into the games folder, takes the dump by its row and
+// presses Play, which starts the game with that dump.
+TEST_F(LauncherXInput, TheGamePanelTakesADumpChosenInTheBrowserAndPlays) {
+    const fs::path library = dir.path() / "library", games = library / "games";
+    fs::create_directories(games);
+    fs::copy_file(VTR_SAMPLE_ROM, games / "Vantaris.nds");
+    env = {{"VEZ_NO_DESKTOP_PICKER", "1"},
+           {"VORTIQ_APPIMAGE_PATH", (library / "launcher.AppImage").string()}};
+    script_start = "size:1100x720;";
+    input_frames = 600;
+    start();
+    auto click = [&](int x, int y) {
+        run_tool(dir, {"mousemove", "--window", window, std::to_string(x), std::to_string(y),
+                       "click", "1"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    };
+    click(223, 457); // the game panel's Browse
+    click(300, 281); // "[Folder] games", the launcher folder's one row
+    click(300, 281); // Vantaris.nds, the games folder's first row
+    click(303, 628); // "Use selected file"
+    click(970, 658); // PLAY
+    const std::string out = finish();
+    EXPECT_NE(out.find("result=0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("chosen=" + (games / "Vantaris.nds").string() + "\n"), std::string::npos)
+        << out;
+}
+
 TEST_F(LauncherXInput, JoinDirectTakesAnAddressTypedOnTheKeyboard) {
     netplay = true;
     // From the mode page's LAN card to the browser's Join Direct modal.
