@@ -22,8 +22,9 @@
 // password and with VTR_TEST_HOST_SIGNED_IN=1 a signed-in account; the calls it took are
 // printed at the end.
 // VTR_TEST_HOST_VERSION gives the game version text, VTR_TEST_HOST_ICON the window icon's
-// picture, and VTR_TEST_HOST_OWNS_SKIP=1 installs an input-controls table that owns the
-// skip-launcher option. VTR_TEST_HOST_COVER names the cover download's URL template.
+// picture, VTR_TEST_HOST_OWNS_SKIP=1 installs an input-controls table that owns the
+// skip-launcher option and VTR_TEST_HOST_SOUND=1 one that offers the sound switch.
+// VTR_TEST_HOST_COVER names the cover download's URL template.
 // With --pad the host owns its bindings and gives the DS host's two shortcuts, and attaches
 // an SDL virtual gamepad of its own: whenever a shortcut's pad capture starts, the pad holds
 // Back, then presses South a few frames later and lets both go, so the capture sees a chord
@@ -315,9 +316,14 @@ int main(int argc, char** argv) {
     config.cover_id = std::getenv("VTR_TEST_HOST_COVER");
     vortiq_launcher_set_game_version(std::getenv("VTR_TEST_HOST_VERSION"));
     VortiqLauncherCHostControls controls{};
-    controls.skip_option_owned = 1;
-    const char* owns_skip = std::getenv("VTR_TEST_HOST_OWNS_SKIP");
-    if (owns_skip && std::strcmp(owns_skip, "1") == 0) vortiq_launcher_set_host_controls(&controls);
+    const auto flag = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && std::strcmp(v, "1") == 0 ? 1 : 0;
+    };
+    controls.skip_option_owned = flag("VTR_TEST_HOST_OWNS_SKIP");
+    controls.sound_option = flag("VTR_TEST_HOST_SOUND");
+    if (controls.skip_option_owned || controls.sound_option)
+        vortiq_launcher_set_host_controls(&controls);
 
     const char* const shortcut_labels[2] = {"Virtual Stylus", "Virtual Stylus Tap"};
     const int32_t shortcut_keys[2] = {43, 0}, shortcut_pads[2] = {109, 1};
@@ -339,9 +345,10 @@ int main(int argc, char** argv) {
     std::printf("result=%d\n", static_cast<int>(r));
     std::printf("chosen=%s\n", chosen);
     std::printf("bios=%s\n", settings.bios_path);
-    std::printf("settings: window_scale=%d volume=%d audio_freq=%d player_name=%s\n",
+    std::printf("settings: window_scale=%d volume=%d audio_freq=%d player_name=%s sound=%d\n",
                 static_cast<int>(settings.window_scale), static_cast<int>(settings.volume),
-                static_cast<int>(settings.audio_freq), settings.player_name);
+                static_cast<int>(settings.audio_freq), settings.player_name,
+                static_cast<int>(settings.enable_audio));
     if (test_pad)
         std::printf("shortcuts: key0=%d pad0=%d key1=%d pad1=%d\n",
                     static_cast<int>(settings.host_shortcut_keys[0]),

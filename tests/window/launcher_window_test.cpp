@@ -227,6 +227,35 @@ TEST_F(LauncherWindow, Msu1OfferSaysWhyAPatchFailedAndSwitchesToThePatchedCopy) 
     EXPECT_LT(done.count(40, 725, 410, 762, warn, 40), 5);
 }
 
+// Where the test host's settings page puts the sound switch of a host table that offers it: the
+// audio card's first row, its box at the card's right edge; the header's Settings at 1020,47.
+constexpr int kSoundBoxX = 1035, kSoundBoxY = 197;
+int sound_box_ticked(const Picture& p) {
+    return p.count(kSoundBoxX - 14, kSoundBoxY - 14, kSoundBoxX + 14, kSoundBoxY + 14,
+                   rgb(ds_theme().accent), 40);
+}
+
+// "Enable sound" stands on the settings page only for a host whose input-controls table offers
+// it, ticked while the sound is on; a click turns the settings the host gets back silent.
+TEST_F(LauncherWindow, HostSoundSwitchTurnsTheReturnedSoundOff) {
+    const std::string absent = shot("sound_absent.png"), on = shot("sound_on.png"),
+                      off = shot("sound_off.png");
+    const std::string page = "wait:10;click:1020,47;wait:5;shot:";
+    Run r = run({{"VEZ_SCRIPT", page + absent + ";quit"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find(" sound=1\n"), std::string::npos) << r.out;
+    const std::string box =
+        ";click:" + std::to_string(kSoundBoxX) + "," + std::to_string(kSoundBoxY) + ";wait:5;shot:";
+    r = run({{"VEZ_SCRIPT", page + on + box + off + ";quit"}, {"VTR_TEST_HOST_SOUND", "1"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find(" sound=0\n"), std::string::npos) << r.out;
+    Picture a, b, c;
+    ASSERT_TRUE(a.load(absent) && b.load(on) && c.load(off)) << r.out;
+    EXPECT_EQ(sound_box_ticked(a), 0) << "no switch without the table";
+    EXPECT_GT(sound_box_ticked(b), 50);
+    EXPECT_LT(sound_box_ticked(c), 10);
+}
+
 // A PlayStation host that names a cover source: without a picture the game panel offers the
 // download button at the picture area's top-right corner. Natively curl is there, so a click
 // asks for the disc's serial and, with no disc chosen, the strip over the gallery says so;

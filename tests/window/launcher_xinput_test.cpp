@@ -130,6 +130,24 @@ TEST_F(LauncherXInput, AClickOnAHeaderButtonChangesTheView) {
     click_settings(*this, 1);
 }
 
+// The sound switch of a host table that offers it, clicked by the pointer on the settings page
+// the script opened: the settings the host gets back have the sound off.
+TEST_F(LauncherXInput, AClickOnTheHostsSoundSwitchTurnsTheSoundOff) {
+    env = {{"VTR_TEST_HOST_SOUND", "1"}};
+    script_start = "wait:10;click:1020,47;wait:5;"; // Settings, then the box at 1035,197
+    start();
+    run_tool(dir, {"mousemove", "--window", window, "1035", "197", "click", "1"});
+    const std::string out = finish();
+    EXPECT_NE(out.find(" sound=0\n"), std::string::npos) << out;
+    Picture before, after;
+    ASSERT_TRUE(before.load(dir.path() / "before.png") && after.load(dir.path() / "after.png"));
+    const auto ticked = [](const Picture& p) {
+        return p.count(1021, 183, 1049, 211, rgb(ds_theme().accent), 40);
+    };
+    EXPECT_GT(ticked(before), 50);
+    EXPECT_LT(ticked(after), 10);
+}
+
 // Window coordinates are pixels here, so the pointer's position is halved on its way in.
 TEST_F(LauncherXInput, AClickAtDoubleDensityReachesTheButtonUnderThePointer) {
     start("2");
