@@ -311,7 +311,15 @@ FakeNetplay::FakeNetplay() {
     t.downloads_supported = [](void* u) { return F(u, "downloads_supported"), 0; };
     t.download_one = [](void* u, int32_t) { return F(u, "download_one"), 0; };
     t.download_entry_percent = [](void* u, int32_t) { return F(u, "download_entry_percent"), -1; };
-    t.move_to_seat = [](void* u, int32_t) { return F(u, "move_to_seat"), 0; };
+    t.move_to_seat = [](void* u, int32_t seat) {
+        FakeNetplay* f = F(u, "move_to_seat");
+        // An open seat takes the local player, as a server that agrees seats them there.
+        for (const VortiqLauncherCNetplayMember& m : f->members)
+            if (m.seat == seat) return 1;
+        for (VortiqLauncherCNetplayMember& m : f->members)
+            if (m.local) m.seat = seat;
+        return 0;
+    };
     t.request_swap = [](void* u, int32_t) { return F(u, "request_swap"), 0; };
     t.swap_request_get = [](void* u, char*, int32_t, int32_t*) {
         return F(u, "swap_request_get"), 0;

@@ -290,6 +290,9 @@ int main(int argc, char** argv) {
         np.local_ip = "127.0.0.1";
         np.default_name = "Tester";
         np.match_delay_pumps = 90;
+        // A test that works in the room first puts the match off (0: never offered).
+        if (const char* pumps = std::getenv("VTR_TEST_HOST_MATCH_PUMPS"))
+            np.match_delay_pumps = std::atoi(pumps);
         np.match.local_slot = 1;
         np.match.input_delay = 4;
         if (const char* in = std::getenv("VTR_TEST_HOST_SIGNED_IN"); in && *in == '1')
@@ -359,8 +362,8 @@ int main(int argc, char** argv) {
         for (const auto& c : cards.calls)
             std::printf("card op=%d slot=%d path=%s\n", c.op, c.slot, c.path.c_str());
     if (netplay) {
-        for (const char* member :
-             {"create_room", "join_room", "match_take", "match_consume", "automatch_join"})
+        for (const char* member : {"create_room", "join_room", "match_take", "match_consume",
+                                   "automatch_join", "move_to_seat"})
             std::printf("netplay %s=%d\n", member, np.count(member));
         std::printf("netplay joined=%s with_password=%d\n", np.joined_id.c_str(),
                     np.joined_with_password ? 1 : 0);

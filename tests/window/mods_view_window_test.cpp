@@ -2,7 +2,8 @@
 // automation script and checked by the script's lines, the files written, the started game
 // runtime's log and pixel probes of the screenshots: the feature list with the package's
 // features, the detail of a feature with its options, a broken requirement's validation
-// finding, an install through the in-window browser, and Play with a feature switched on.
+// finding, an install through the in-window browser, and Play with a feature switched on, by
+// script and (natively) by real X input.
 #include <algorithm>
 
 #include "tests/modrt/archive_fixtures.h"
@@ -166,5 +167,34 @@ TEST_F(ModsWindow, PlayWithABrokenRequirementShowsWhyAndStartsNothing) {
     // The reason in the warn colour over the panes.
     EXPECT_GT(p.count(20, 200, kW, 240, rgb(ds().warn), 40), 100) << "no reason on the Mods view";
 }
+
+#ifndef _WIN32
+// Real X input: xdotool ticks the feature in the list and types a Density that is off the step
+// grid; leaving the field snaps it down, and Play commits both.
+TEST_F(ModsWindow, RealInputSwitchesTheFeatureAndTypesAnOption) {
+    if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs xdotool and a display";
+    write_text(installed(), package_head() + fog_feature(false));
+    const std::string typed = shot("mods_real_input.png");
+    const uint32_t pid =
+        start(std::string(kSize) + "wait:2;view:mods;mod-select:4;wait:300;shot:" + typed + ";" +
+              play_click() + ";wait:20");
+    // The feature's box in the list, then the Density field, typed over and left by Tab.
+    ASSERT_TRUE(drive(pid,
+                      "mousemove --window {id} 65 399 sleep 0.3 click 1 sleep 0.5 "
+                      "mousemove --window {id} 754 367 sleep 0.3 click 1 sleep 0.3 "
+                      "key --delay 150 ctrl+a 7 5 Tab"));
+    ASSERT_EQ(finish(pid), 0) << out;
+    Picture p;
+    ASSERT_TRUE(p.load(typed)) << out;
+    EXPECT_GT(p.count(50, 384, 80, 414, rgb(ds().accent), 40), 40) << "the box was not ticked";
+    const std::string state = read_text_lf(mods / "state.toml");
+    EXPECT_NE(state.find("package_id = \"fog\"\nid = \"main\"\nenabled = true\n"),
+              std::string::npos)
+        << state;
+    EXPECT_NE(state.find("density = \"70\""), std::string::npos) << state;
+    expect_started_game();
+}
+#endif
 
 } // namespace

@@ -2,8 +2,9 @@
 // configuration) shows the mode page with online play not available; with the tests' fake
 // table the LAN card leads to the lobby browser, Host Lobby opens its modal, Create Lobby takes
 // the player into the room's lobby view and the match the table then offers is launched with
-// its netplay block. Checked by
-// the host's output, "[dbg]" lines and pixel probes of screenshots (VTR_SHOT_DIR keeps them).
+// its netplay block; natively, the host drags their row onto an open seat by real X input.
+// Checked by the host's output, "[dbg]" lines and pixel probes of screenshots (VTR_SHOT_DIR
+// keeps them).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +19,12 @@
 #include "platform/udp.h"
 #include "tests/support/temp_dir.h"
 #include "tests/window/pixel_probe.h"
+#ifndef _WIN32
+#include <chrono>
+#include <thread>
+
+#include "tests/window/x_window.h"
+#endif
 
 #ifndef VTR_TEST_HOST
 #error "VTR_TEST_HOST names the launcher test host"
@@ -91,6 +98,21 @@ public:
     }
 
     std::string shot(const char* name) const { return (shot_folder(dir.path()) / name).string(); }
+
+    // A port found free becomes the preferred one, so the LAN host's probe does not meet another
+    // test's socket; 0 when none was found.
+    int use_free_port() {
+        int port = 0;
+        for (int i = 0; i < 200 && !port; ++i) {
+            const int candidate =
+                20000 + static_cast<int>((plat_process_id() * 7 + i * 131) % 20000);
+            if (plat_udp_port_free(static_cast<uint16_t>(candidate))) port = candidate;
+        }
+        fs::create_directories(dir.path() / "saves" / "netplay");
+        std::ofstream(dir.path() / "saves" / "netplay" / "network settings", std::ios::binary)
+            << "preferred_port=" << port << "\n";
+        return port;
+    }
 };
 
 bool has(const std::string& out, const std::string& line) {
@@ -138,17 +160,8 @@ TEST_F(NetplayScreensWindow, WithoutATableOnlinePlayIsNotAvailable) {
 }
 
 TEST_F(NetplayScreensWindow, HostALobbyEnterItsRoomAndLaunchTheMatch) {
-    // A port the test found free, so the LAN host's probe does not meet another test's socket.
-    int port = 0;
-    for (int i = 0; i < 200 && !port; ++i) {
-        const int candidate = 20000 + static_cast<int>((plat_process_id() * 7 + i * 131) % 20000);
-        if (plat_udp_port_free(static_cast<uint16_t>(candidate))) port = candidate;
-    }
+    const int port = use_free_port();
     ASSERT_GT(port, 0);
-    fs::create_directories(dir.path() / "saves" / "netplay");
-    std::ofstream(dir.path() / "saves" / "netplay" / "network settings", std::ios::binary)
-        << "preferred_port=" << port << "\n";
-
     const std::string browse = shot("netplay_browse.png"), host = shot("netplay_host_modal.png"),
                       room = shot("netplay_room.png");
     const Run r =
@@ -279,5 +292,50 @@ TEST_F(NetplayScreensWindow, YourDisplayPicksTheScreenLayoutFromTheBrowser) {
     EXPECT_GT(p.count(26, 125, 190, 153, rgb(ds_theme().control), 12), 2000);
     EXPECT_LT(p.count(26, 160, 220, 240, rgb(ds_theme().panel), 6), 2000);
 }
+
+#ifndef _WIN32
+// Real X input: the host drags their own row by its grip onto the open P2 row, which asks the
+// table for that seat; the table seats them there and the rows follow.
+TEST_F(NetplayScreensWindow, HostDragsTheirRowOntoAnOpenSeat) {
+    if (!std::getenv("VTR_REAL_INPUT")) GTEST_SKIP() << "real input only where the run is alone";
+    if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs xdotool and a display";
+    ASSERT_GT(use_free_port(), 0);
+    const std::string room = shot("netplay_seat_before.png"),
+                      moved = shot("netplay_seat_moved.png");
+    // Mode page, LAN browser, Host Lobby, Create Lobby; the drag starts once the room is shot.
+    const uint32_t pid = start(
+        "size:1100x868;wait:20;view:netplay_mode;wait:5;click:200,280;wait:10;"
+        "click:110,806;wait:10;click:524,603;wait:20;shot:" +
+            room + ";wait:300;shot:" + moved + ";quit",
+        {"--netplay", launcher.string(), "-", VTR_SAMPLE_ROM},
+        {{"VTR_TEST_HOST_MATCH_PUMPS", "0"}});
+    ASSERT_NE(pid, 0u);
+    const std::string id = x_find_window("--pid " + std::to_string(pid));
+    for (int i = 0;
+         i < 600 && read_text_lf(dir.path() / "out.txt").find(room + " (") == std::string::npos;
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // P1's grip at the row's left edge, held while the pointer walks down to P2's row.
+    std::string cmd = "xdotool mousemove --window " + id + " 38 277 sleep 0.3 mousedown 1";
+    for (int y = 285; y <= 325; y += 8)
+        cmd += " sleep 0.1 mousemove --window " + id + " 40 " + std::to_string(y);
+    cmd += " sleep 0.3 mouseup 1";
+    const bool driven = !id.empty() && std::system(cmd.c_str()) == 0;
+    const Run r = finish(pid);
+    ASSERT_TRUE(driven) << "no launcher window to drive";
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(has(r.out, "netplay move_to_seat=1")) << r.out;
+    Picture before, after;
+    ASSERT_TRUE(before.load(room));
+    ASSERT_TRUE(after.load(moved));
+    // "Host" in the good colour moves from P1's status cell to P2's.
+    const Rgb good = rgb(ds_theme().good);
+    EXPECT_GT(before.count(430, 265, 520, 290, good, 40), 40);
+    EXPECT_LT(before.count(430, 311, 520, 336, good, 40), 10);
+    EXPECT_LT(after.count(430, 265, 520, 290, good, 40), 10);
+    EXPECT_GT(after.count(430, 311, 520, 336, good, 40), 40) << "the host did not move to P2";
+}
+#endif
 
 } // namespace

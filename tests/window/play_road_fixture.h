@@ -19,6 +19,9 @@
 #include "tests/support/temp_dir.h"
 #include "tests/window/child_program.h"
 #include "tests/window/pixel_probe.h"
+#ifndef _WIN32
+#include "tests/window/x_window.h"
+#endif
 
 #if !defined(VTR_LAUNCHER_PROGRAM) || !defined(VTR_TEST_GAMEHOST) || !defined(VTR_SAMPLE_ROM)
 #error "the launcher program, the test runtime and the sample cartridge are named by the build"
@@ -122,6 +125,21 @@ public:
         return code;
     }
     int run(const std::string& script) { return finish(start(script)); }
+
+#ifndef _WIN32
+    // Real X input: waits for the launcher's window and runs the xdotool commands against it
+    // ("{id}" names the window).
+    bool drive(uint32_t pid, const std::string& commands) {
+        const std::string id =
+            x_find_window("--pid " + std::to_string(pid) + " --name 'Vantaris - Launcher'");
+        if (id.empty()) return false;
+        // The script's size command and the first frames come after the window shows.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::string cmd = "xdotool windowfocus --sync " + id + " " + commands;
+        for (size_t at; (at = cmd.find("{id}")) != std::string::npos;) cmd.replace(at, 4, id);
+        return std::system(cmd.c_str()) == 0;
+    }
+#endif
 
     std::string shot(const char* name) const { return (shot_folder(root.path()) / name).string(); }
     bool said(const std::string& text) const { return out.find(text) != std::string::npos; }

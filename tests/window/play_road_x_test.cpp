@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "play_road_fixture.h"
-#include "x_window.h"
 
 using namespace play_road;
 
@@ -19,17 +18,6 @@ public:
         if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs xdotool and a display";
         PlayRoad::SetUp();
-    }
-    // Waits for the launcher's window and runs the xdotool commands against it.
-    bool drive(uint32_t pid, const std::string& commands) {
-        const std::string id =
-            x_find_window("--pid " + std::to_string(pid) + " --name 'Vantaris - Launcher'");
-        if (id.empty()) return false;
-        // The script's size command and the first frames come after the window shows.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        std::string cmd = "xdotool windowfocus --sync " + id + " " + commands;
-        for (size_t at; (at = cmd.find("{id}")) != std::string::npos;) cmd.replace(at, 4, id);
-        return std::system(cmd.c_str()) == 0;
     }
 };
 
