@@ -2,7 +2,7 @@
 // configuration) shows the mode page with online play not available; with the tests' fake
 // table the LAN card leads to the lobby browser, Host Lobby opens its modal, Create Lobby takes
 // the player into the room's lobby view and the match the table then offers is launched with
-// its netplay block; natively, the host drags their row onto an open seat by real X input.
+// its netplay block; the host drags their row onto an open seat by real X input.
 // Checked by the host's output, "[dbg]" lines and pixel probes of screenshots (VTR_SHOT_DIR
 // keeps them).
 #include <gtest/gtest.h>
@@ -19,10 +19,9 @@
 #include "platform/udp.h"
 #include "tests/support/temp_dir.h"
 #include "tests/window/pixel_probe.h"
-#ifndef _WIN32
 #include <chrono>
 #include <thread>
-
+#ifndef _WIN32
 #include "tests/window/x_window.h"
 #endif
 
@@ -293,13 +292,39 @@ TEST_F(NetplayScreensWindow, YourDisplayPicksTheScreenLayoutFromTheBrowser) {
     EXPECT_LT(p.count(26, 160, 220, 240, rgb(ds_theme().panel), 6), 2000);
 }
 
-#ifndef _WIN32
-// Real X input: the host drags their own row by its grip onto the open P2 row, which asks the
-// table for that seat; the table seats them there and the rows follow.
+// Real X input through xdotool. Under wine it is a Unix program that wine starts but cannot
+// wait for: it finds the window itself, and the launcher's script leaves it the time.
+#ifdef _WIN32
+constexpr const char* kXdotool = "Z:/usr/bin/xdotool";
+bool x_input_available() { return fs::exists(kXdotool) && std::getenv("DISPLAY"); }
+bool x_input(uint32_t, const std::vector<std::string>& commands) {
+    PlatProcessStart s;
+    s.program = kXdotool;
+    s.args = {kXdotool,      "search", "--sync", "--onlyvisible", "--name", "Vantaris - Launcher",
+              "windowfocus", "--sync", "%1"};
+    for (const std::string& c : commands) s.args.push_back(c == "{id}" ? "%1" : c);
+    uint32_t pid = 0;
+    std::string why;
+    return plat_process_start(s, &pid, &why);
+}
+#else
+bool x_input_available() {
+    return std::system("xdotool version >/dev/null 2>&1") == 0 && std::getenv("DISPLAY");
+}
+bool x_input(uint32_t launcher, const std::vector<std::string>& commands) {
+    const std::string id = x_find_window("--pid " + std::to_string(launcher));
+    if (id.empty()) return false;
+    std::string cmd = "xdotool";
+    for (const std::string& c : commands) cmd += " " + (c == "{id}" ? id : c);
+    return std::system(cmd.c_str()) == 0;
+}
+#endif
+
+// The host drags their own row by its grip onto the open P2 row, which asks the table for that
+// seat; the table seats them there and the rows follow.
 TEST_F(NetplayScreensWindow, HostDragsTheirRowOntoAnOpenSeat) {
     if (!std::getenv("VTR_REAL_INPUT")) GTEST_SKIP() << "real input only where the run is alone";
-    if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs xdotool and a display";
+    if (!x_input_available()) GTEST_SKIP() << "needs xdotool and a display";
     ASSERT_GT(use_free_port(), 0);
     const std::string room = shot("netplay_seat_before.png"),
                       moved = shot("netplay_seat_moved.png");
@@ -311,17 +336,18 @@ TEST_F(NetplayScreensWindow, HostDragsTheirRowOntoAnOpenSeat) {
         {"--netplay", launcher.string(), "-", VTR_SAMPLE_ROM},
         {{"VTR_TEST_HOST_MATCH_PUMPS", "0"}});
     ASSERT_NE(pid, 0u);
-    const std::string id = x_find_window("--pid " + std::to_string(pid));
     for (int i = 0;
          i < 600 && read_text_lf(dir.path() / "out.txt").find(room + " (") == std::string::npos;
          ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     // P1's grip at the row's left edge, held while the pointer walks down to P2's row.
-    std::string cmd = "xdotool mousemove --window " + id + " 38 277 sleep 0.3 mousedown 1";
+    std::vector<std::string> drag = {"mousemove", "--window", "{id}",      "38", "277",
+                                     "sleep",     "0.3",      "mousedown", "1"};
     for (int y = 285; y <= 325; y += 8)
-        cmd += " sleep 0.1 mousemove --window " + id + " 40 " + std::to_string(y);
-    cmd += " sleep 0.3 mouseup 1";
-    const bool driven = !id.empty() && std::system(cmd.c_str()) == 0;
+        drag.insert(drag.end(),
+                    {"sleep", "0.1", "mousemove", "--window", "{id}", "40", std::to_string(y)});
+    drag.insert(drag.end(), {"sleep", "0.3", "mouseup", "1"});
+    const bool driven = x_input(pid, drag);
     const Run r = finish(pid);
     ASSERT_TRUE(driven) << "no launcher window to drive";
     ASSERT_EQ(r.code, 0) << r.out;
@@ -336,6 +362,5 @@ TEST_F(NetplayScreensWindow, HostDragsTheirRowOntoAnOpenSeat) {
     EXPECT_LT(after.count(430, 265, 520, 290, good, 40), 10);
     EXPECT_GT(after.count(430, 311, 520, 336, good, 40), 40) << "the host did not move to P2";
 }
-#endif
 
 } // namespace
