@@ -12,7 +12,9 @@
 #include "launcher/model/model.h"
 #include "platform/process.h"
 #include "tests/input/store_window_fixture.h"
-#ifndef _WIN32
+#ifdef _WIN32
+#include "tests/window/wine_xdotool.h"
+#else
 #include "tests/window/x_window.h"
 #endif
 
@@ -23,25 +25,13 @@ using namespace store_window;
 const Point kPresses[] = {kSettingsButton, kVolumeUp, kVolumeUp};
 
 #ifdef _WIN32
-// Under wine xdotool is a Unix program that wine starts but cannot wait for: one run finds the
-// window and presses, and the script's own end, long after, closes the window.
-constexpr const char* kTool = "Z:/usr/bin/xdotool";
-
 TEST_F(SnesVolume, RealClicksOnTheSettingsPageWriteOnlyThatKey) {
-    if (!std::filesystem::exists(kTool) || !std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs xdotool and a display";
+    if (!wine_xdotool_available()) GTEST_SKIP() << "needs xdotool and a display";
     plat_env_set("VEZ_SCRIPT", "size:1024x700;wait:900");
-    PlatProcessStart s;
-    s.program = kTool;
-    s.args = {kTool,   "search", "--sync",      "--onlyvisible", "--name", "Store test",
-              "sleep", "1.5",    "windowfocus", "--sync"}; // the size command first
-    for (Point p : kPresses)
-        s.args.insert(s.args.end(),
-                      {"mousemove", "--window", "%1", std::to_string(p.x), std::to_string(p.y),
-                       "sleep", "0.4", "click", "1", "sleep", "0.4"});
-    uint32_t pid = 0;
     std::string why;
-    ASSERT_TRUE(plat_process_start(s, &pid, &why)) << why;
+    ASSERT_TRUE(wine_xdotool_clicks(
+        "Store test", std::vector<Point>(std::begin(kPresses), std::end(kPresses)), "0.4", &why))
+        << why;
     EXPECT_EQ(run(), VORTIQ_LAUNCHER_RESULT_CLOSED);
     expect_only_the_volume_written();
 }

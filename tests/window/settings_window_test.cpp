@@ -99,29 +99,17 @@ TEST_F(SettingsPage, ScriptChangesLayoutAntialiasingAndVolume) {
 
 // Real X input: xdotool clicks the same controls on the launcher's own window.
 #ifdef _WIN32
-// Under wine xdotool is a Unix program that wine starts but cannot wait for: one run finds the
-// window and clicks, and the launcher's own end (its script's wait) says when that is over.
+#include "wine_xdotool.h"
+
 class SettingsPageX : public SettingsPage {
 public:
-    static constexpr const char* kTool = "Z:/usr/bin/xdotool";
     void SetUp() override {
-        if (!fs::exists(kTool) || !std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs xdotool and a display";
+        if (!wine_xdotool_available()) GTEST_SKIP() << "needs xdotool and a display";
         SettingsPage::SetUp();
     }
     bool clicks(uint32_t, const std::vector<Point>& points) {
-        PlatProcessStart s;
-        s.program = kTool;
-        s.args = {
-            kTool,   "search", "--sync",      "--onlyvisible", "--name", "Vantaris - Launcher",
-            "sleep", "1.5",    "windowfocus", "--sync"}; // the size command first
-        for (const Point& p : points)
-            s.args.insert(s.args.end(),
-                          {"mousemove", "--window", "%1", std::to_string(p.x), std::to_string(p.y),
-                           "sleep", "0.3", "click", "1", "sleep", "0.3"});
-        uint32_t pid = 0;
         std::string why;
-        return plat_process_start(s, &pid, &why);
+        return wine_xdotool_clicks("Vantaris - Launcher", points, "0.3", &why);
     }
 };
 #else
