@@ -114,6 +114,22 @@ TEST_F(Bindings, UnwritableKeybindsCostOneLineOnStandardError) {
     EXPECT_STREQ(m->key_text[0][0], "Up"); // the labels show what memory holds
 }
 
+// A keybinds.ini that is there but cannot be read is never taken for a missing one: it costs one
+// line, and no save writes the defaults or a change over it.
+TEST_F(Bindings, UnreadableKeybindsAreLeftAloneWithOneLine) {
+    std::filesystem::create_directories(dir / "keybinds.ini"); // there, and not a readable file
+    console(kSystemProfileNds, false);
+    testing::internal::CaptureStderr();
+    vortiqui_keybinds_init_path(nullptr);
+    vortiqui_keybinds_set_button(1, 0, SDL_SCANCODE_W);
+    vortiqui_keybinds_save();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("[Keybinds] cannot read keybinds.ini"), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "keybinds.ini"));
+    EXPECT_EQ(vortiqui_keybinds_get_button(1, 0), SDL_SCANCODE_W); // memory keeps the change
+}
+
 #ifndef _WIN32
 TEST_F(Bindings, UnwritableWorkingFolderCostsOneLine) {
     // The working folder itself is gone: nothing can be created in it.
