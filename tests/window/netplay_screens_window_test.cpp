@@ -21,7 +21,9 @@
 #include "tests/window/pixel_probe.h"
 #include <chrono>
 #include <thread>
-#ifndef _WIN32
+#ifdef _WIN32
+#include "tests/window/wine_xdotool.h"
+#else
 #include "tests/window/x_window.h"
 #endif
 
@@ -295,17 +297,12 @@ TEST_F(NetplayScreensWindow, YourDisplayPicksTheScreenLayoutFromTheBrowser) {
 // Real X input through xdotool. Under wine it is a Unix program that wine starts but cannot
 // wait for: it finds the window itself, and the launcher's script leaves it the time.
 #ifdef _WIN32
-constexpr const char* kXdotool = "Z:/usr/bin/xdotool";
-bool x_input_available() { return fs::exists(kXdotool) && std::getenv("DISPLAY"); }
-bool x_input(uint32_t, const std::vector<std::string>& commands) {
-    PlatProcessStart s;
-    s.program = kXdotool;
-    s.args = {kXdotool,      "search", "--sync", "--onlyvisible", "--name", "Vantaris - Launcher",
-              "windowfocus", "--sync", "%1"};
-    for (const std::string& c : commands) s.args.push_back(c == "{id}" ? "%1" : c);
-    uint32_t pid = 0;
+bool x_input_available() { return wine_xdotool_available(); }
+bool x_input(uint32_t, std::vector<std::string> commands) {
+    for (std::string& c : commands)
+        if (c == "{id}") c = "%1";
     std::string why;
-    return plat_process_start(s, &pid, &why);
+    return wine_xdotool_run("Vantaris - Launcher", commands, &why);
 }
 #else
 bool x_input_available() {
