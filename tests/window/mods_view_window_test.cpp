@@ -3,7 +3,7 @@
 // runtime's log and pixel probes of the screenshots: the feature list with the package's
 // features, the detail of a feature with its options, a broken requirement's validation
 // finding, an install through the in-window browser, and Play with a feature switched on, by
-// script and (natively) by real X input.
+// script and by real X input.
 #include <algorithm>
 
 #include "tests/modrt/archive_fixtures.h"
@@ -168,12 +168,15 @@ TEST_F(ModsWindow, PlayWithABrokenRequirementShowsWhyAndStartsNothing) {
     EXPECT_GT(p.count(20, 200, kW, 240, rgb(ds().warn), 40), 100) << "no reason on the Mods view";
 }
 
-#ifndef _WIN32
 // Real X input: xdotool ticks the feature in the list and types a Density that is off the step
 // grid; leaving the field snaps it down, and Play commits both.
 TEST_F(ModsWindow, RealInputSwitchesTheFeatureAndTypesAnOption) {
+#ifdef _WIN32
+    if (!wine_xdotool_available()) GTEST_SKIP() << "needs xdotool and a display";
+#else
     if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs xdotool and a display";
+#endif
     write_text(installed(), package_head() + fog_feature(false));
     const std::string typed = shot("mods_real_input.png");
     const uint32_t pid =
@@ -195,6 +198,5 @@ TEST_F(ModsWindow, RealInputSwitchesTheFeatureAndTypesAnOption) {
     EXPECT_NE(state.find("density = \"70\""), std::string::npos) << state;
     expect_started_game();
 }
-#endif
 
 } // namespace

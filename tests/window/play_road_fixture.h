@@ -19,7 +19,9 @@
 #include "tests/support/temp_dir.h"
 #include "tests/window/child_program.h"
 #include "tests/window/pixel_probe.h"
-#ifndef _WIN32
+#ifdef _WIN32
+#include "tests/window/wine_xdotool.h"
+#else
 #include "tests/window/x_window.h"
 #endif
 
@@ -126,10 +128,17 @@ public:
     }
     int run(const std::string& script) { return finish(start(script)); }
 
-#ifndef _WIN32
     // Real X input: waits for the launcher's window and runs the xdotool commands against it
     // ("{id}" names the window).
     bool drive(uint32_t pid, const std::string& commands) {
+#ifdef _WIN32
+        (void)pid;
+        std::vector<std::string> args = {"sleep", "1.5"}; // the script's size command first
+        std::istringstream words(commands);
+        for (std::string w; words >> w;) args.push_back(w == "{id}" ? "%1" : w);
+        std::string why;
+        return wine_xdotool_run("Vantaris - Launcher", args, &why);
+#else
         const std::string id =
             x_find_window("--pid " + std::to_string(pid) + " --name 'Vantaris - Launcher'");
         if (id.empty()) return false;
@@ -138,8 +147,8 @@ public:
         std::string cmd = "xdotool windowfocus --sync " + id + " " + commands;
         for (size_t at; (at = cmd.find("{id}")) != std::string::npos;) cmd.replace(at, 4, id);
         return std::system(cmd.c_str()) == 0;
-    }
 #endif
+    }
 
     std::string shot(const char* name) const { return (shot_folder(root.path()) / name).string(); }
     bool said(const std::string& text) const { return out.find(text) != std::string::npos; }
