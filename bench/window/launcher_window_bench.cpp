@@ -93,6 +93,22 @@ double cpu_seconds(uint32_t pid) {
     return ticks / 100.0; // USER_HZ
 }
 
+// CPU time of a started child and of the minimal program over the same ten idle seconds, after
+// both are past their start-up; waits for both to end.
+void idle_side_by_side(const Child& child, const std::string& minimal, const std::string& log,
+                       const char* name) {
+    Child base = start({minimal, "15"}, log, {});
+    until_line(base, "[bench] first frame");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double c0 = cpu_seconds(child.pid), b0 = cpu_seconds(base.pid);
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    const double c1 = cpu_seconds(child.pid), b1 = cpu_seconds(base.pid);
+    plat_process_wait(child.pid);
+    plat_process_wait(base.pid);
+    std::printf("CPU over 10 idle seconds, %s: %.2f s, minimal %.2f s, ratio %.2f (goal <= 1.25)\n",
+                name, c1 - c0, b1 - b0, (b1 - b0) > 0 ? (c1 - c0) / (b1 - b0) : 0.0);
+}
+
 // The program's run folder as a player has it: the program, its fonts and the sample cartridge
 // as Vantaris.nds, whose verified dashboard it opens on.
 fs::path program_folder(const fs::path& root) {
@@ -192,33 +208,13 @@ int main() {
     // Both idle side by side for the same ten seconds, sampled after their start-up.
     Child l =
         start({host, assets, "-"}, (dir.path() / "li.txt").string(), {{"VEZ_SMOKE_FRAMES", "900"}});
-    Child b = start({minimal, "15"}, (dir.path() / "mi.txt").string(), {});
-    until_line(b, "[bench] first frame");
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const double l0 = cpu_seconds(l.pid), b0 = cpu_seconds(b.pid);
-    std::this_thread::sleep_for(std::chrono::seconds(10));
-    const double l1 = cpu_seconds(l.pid), b1 = cpu_seconds(b.pid);
-    plat_process_wait(l.pid);
-    plat_process_wait(b.pid);
-    std::printf(
-        "CPU over 10 idle seconds: launcher %.2f s, minimal %.2f s, ratio %.2f (goal <= 1.25)\n",
-        l1 - l0, b1 - b0, (b1 - b0) > 0 ? (l1 - l0) / (b1 - b0) : 0.0);
+    idle_side_by_side(l, minimal, (dir.path() / "mi.txt").string(), "launcher");
 
     // The same for the program on its verified dashboard.
     Child g = start({program}, (dir.path() / "gi.txt").string(),
                     {{"VEZ_SMOKE_FRAMES", "900"}, {"APPDATA", appdata.c_str()}}, app.string());
-    Child b2 = start({minimal, "15"}, (dir.path() / "mi2.txt").string(), {});
-    until_line(b2, "[bench] first frame");
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const double g0 = cpu_seconds(g.pid), c0 = cpu_seconds(b2.pid);
-    std::this_thread::sleep_for(std::chrono::seconds(10));
-    const double g1 = cpu_seconds(g.pid), c1 = cpu_seconds(b2.pid);
-    plat_process_wait(g.pid);
-    plat_process_wait(b2.pid);
-    std::printf(
-        "CPU over 10 idle seconds, the program with the sample game: %.2f s, minimal %.2f s, "
-        "ratio %.2f (goal <= 1.25)\n",
-        g1 - g0, c1 - c0, (c1 - c0) > 0 ? (g1 - g0) / (c1 - c0) : 0.0);
+    idle_side_by_side(g, minimal, (dir.path() / "mi2.txt").string(),
+                      "the program with the sample game");
 
     for (auto [w, h, goal] : {std::tuple{1100, 768, 1}, std::tuple{1920, 1080, 2}}) {
         int vertices = 0;
