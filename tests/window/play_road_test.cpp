@@ -64,8 +64,10 @@ TEST_F(PlayRoad, FailedCommitShowsWhyStartsNothingAndPlayWorksAgain) {
 TEST_F(PlayRoad, WrongDumpKeepsPlayDisabledWithItsReason) {
     write_text(app / "Vantaris.nds", std::string(4096, 'x'));
     const std::string before = shot("wrong_dump.png"), hover = shot("wrong_dump_tooltip.png");
-    ASSERT_EQ(run(std::string(kSize) + "wait:2;shot:" + before + ";" + play_click() +
-                  ";wait:30;shot:" + hover + ";play"),
+    // The pointer is put over Play again just before the shot: a window that maps under the
+    // display's real pointer can take that position from the script's first click.
+    ASSERT_EQ(run(std::string(kSize) + "wait:2;shot:" + before + ";" + play_click() + ";wait:30;" +
+                  play_click() + ";wait:5;shot:" + hover + ";play"),
               0)
         << out;
     EXPECT_TRUE(said("[dbg] Play refused by the normal launch gate\n")) << out;
