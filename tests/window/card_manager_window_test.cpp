@@ -135,7 +135,7 @@ TEST_F(CardManagerWindow, DraggingASaveCopiesItToTheOtherCard) {
                                "shot:" + opened + ";wait:400;" + click(kSaveCard2) +
                                click(kConfirmSave) + "shot:" + shot("cards-dragged.png") + ";quit");
     const std::string id = x_find_window("--pid " + std::to_string(pid));
-    ASSERT_FALSE(id.empty());
+    ASSERT_FALSE(id.empty()) << x_missing_window(pid, "Launcher", dir.path() / "out.txt");
     for (int i = 0;
          i < 300 && read_text_lf(dir.path() / "out.txt").find(opened + " (") == std::string::npos;
          ++i)

@@ -94,7 +94,7 @@ TEST(HotkeysWindow, RealClickAndChordReachKeyMap) {
     const uint32_t pid = r.start(kOpenHotkeys + "wait:600");
     ASSERT_NE(pid, 0u);
     const std::string id = x_find_window("--pid " + std::to_string(pid) + " --name 'Launcher'");
-    ASSERT_FALSE(id.empty());
+    ASSERT_FALSE(id.empty()) << x_missing_window(pid, "Launcher", r.dir.path() / "out.txt");
     std::this_thread::sleep_for(std::chrono::milliseconds(2500)); // the tab opens first
     const std::string cmd = "xdotool windowfocus --sync " + id + " mousemove --window " + id + " " +
                             std::to_string(kFastForward.x) + " " + std::to_string(kFastForward.y) +

@@ -108,7 +108,7 @@ TEST(ShortcutsWindow, RealKeyAndClicksBindTheShortcut) {
     const uint32_t pid = r.start(kOpenPage + "wait:600");
     ASSERT_NE(pid, 0u);
     const std::string id = x_find_window("--pid " + std::to_string(pid) + " --name 'Launcher'");
-    ASSERT_FALSE(id.empty());
+    ASSERT_FALSE(id.empty()) << x_missing_window(pid, "Launcher", r.dir.path() / "out.txt");
     std::this_thread::sleep_for(std::chrono::milliseconds(2000)); // the page opens first
     auto click = [&](Point p) {
         return " mousemove --window " + id + " " + std::to_string(p.x) + " " + std::to_string(p.y) +

@@ -3,7 +3,10 @@
 // the deadline instead of being trusted once.
 #pragma once
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -31,6 +34,33 @@ inline std::string x_find_window(const std::string& filter, int seconds = 30) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return "";
+}
+
+// What a test that found no window of its child says: whether the child had ended, the
+// windows of that name any program has, and the child's output. A child still running is
+// ended, so it does not run out its long wait on the display the next tests use.
+inline std::string x_missing_window(uint32_t pid, const std::string& name,
+                                    const std::filesystem::path& out) {
+    std::string why = "no window of process " + std::to_string(pid);
+    int status = 0;
+    const pid_t child = static_cast<pid_t>(pid);
+    if (waitpid(child, &status, WNOHANG) == child) {
+        why += WIFEXITED(status)
+                   ? ", which had ended with code " + std::to_string(WEXITSTATUS(status))
+                   : ", which had ended by signal " + std::to_string(WTERMSIG(status));
+    } else {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        why += ", which was still running (now ended)";
+    }
+    std::string named;
+    const std::string cmd = "xdotool search --name '" + name + "' 2>&1";
+    if (FILE* f = popen(cmd.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, f)) named += buf;
+        pclose(f);
+    }
+    return why + "; windows named '" + name + "': [" + named + "]; its output:\n" + read_file(out);
 }
 
 // One run of an X tool from /usr/bin (xdotool, xprop) with its output in the file out.
