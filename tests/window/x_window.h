@@ -16,10 +16,12 @@
 #include "platform/process.h"
 #include "tests/support/temp_dir.h"
 
-// filter is xdotool's search arguments, e.g. "--pid 42 --name 'Vantaris - Launcher'".
-// Returns the first visible match's id, or "" when none showed within the deadline.
+// filter is xdotool's search arguments, e.g. "--pid 42 --name 'Vantaris - Launcher'", all of
+// which must match: by default xdotool takes a window any one of them matches, so a name would
+// find another program's window. Returns the first visible match's id, or "" when none showed
+// within the deadline.
 inline std::string x_find_window(const std::string& filter, int seconds = 30) {
-    const std::string cmd = "xdotool search --onlyvisible " + filter + " 2>/dev/null";
+    const std::string cmd = "xdotool search --all --onlyvisible " + filter + " 2>/dev/null";
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < until) {
         std::string id;
