@@ -89,6 +89,13 @@ public:
         ASSERT_FALSE(window.empty());
     }
 
+    // A real click at (x, y) of the window, then time for the launcher to answer it.
+    void click(int x, int y, int pause_ms = 500) {
+        run_tool(dir, {"mousemove", "--window", window, std::to_string(x), std::to_string(y),
+                       "click", "1"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+    }
+
     std::string finish() {
         EXPECT_EQ(plat_process_wait(host), 0) << read_file(dir.path() / "host.txt");
         return read_file(dir.path() / "host.txt");
@@ -181,11 +188,6 @@ TEST_F(LauncherXInput, TheSystemPanelTakesABiosChosenByPointerAndKeyboard) {
     script_start = "size:1100x720;";
     input_frames = 300;
     start();
-    auto click = [&](int x, int y) {
-        run_tool(dir, {"mousemove", "--window", window, std::to_string(x), std::to_string(y),
-                       "click", "1"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    };
     click(1020, 47); // Settings
     click(991, 197); // the system panel's "Select BIOS..."
     run_tool(dir, {"windowfocus", "--sync", window});
@@ -209,11 +211,6 @@ TEST_F(LauncherXInput, TheGamePanelTakesADumpChosenInTheBrowserAndPlays) {
     script_start = "size:1100x720;";
     input_frames = 600;
     start();
-    auto click = [&](int x, int y) {
-        run_tool(dir, {"mousemove", "--window", window, std::to_string(x), std::to_string(y),
-                       "click", "1"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    };
     click(223, 457); // the game panel's Browse
     click(300, 281); // "[Folder] games", the launcher folder's one row
     click(300, 281); // Vantaris.nds, the games folder's first row
@@ -233,18 +230,13 @@ TEST_F(LauncherXInput, JoinDirectTakesAnAddressTypedOnTheKeyboard) {
         "click:980,806;";
     input_frames = 300;
     start();
-    auto click = [&](int x, int y) {
-        run_tool(dir, {"mousemove", "--window", window, std::to_string(x), std::to_string(y),
-                       "click", "1"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    };
     // The fixture has no fonts folder, so Dear ImGui's own font sets the modal's layout.
-    click(437, 464); // the Host IP field, "127.0.0.1"
+    click(437, 464, 400); // the Host IP field, "127.0.0.1"
     run_tool(dir, {"windowfocus", "--sync", window});
     run_tool(dir, {"key", "End", "key", "--repeat", "12", "--delay", "30", "BackSpace"});
     run_tool(dir, {"type", "--delay", "40", "10.1.2.3"});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    click(503, 598); // "Join Direct"
+    click(503, 598, 400); // "Join Direct"
     const std::string out = finish();
     EXPECT_NE(out.find("netplay joined=lan:10.1.2.3:7777 with_password=0"), std::string::npos)
         << out;
