@@ -141,7 +141,10 @@ public:
 #else
         const std::string id =
             x_find_window("--pid " + std::to_string(pid) + " --name 'Vantaris - Launcher'");
-        if (id.empty()) return false;
+        if (id.empty()) {
+            ADD_FAILURE() << x_missing_window(pid, "Vantaris - Launcher", root.path() / "out.txt");
+            return false;
+        }
         // The script's size command and the first frames come after the window shows.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         std::string cmd = "xdotool windowfocus --sync " + id + " " + commands;
