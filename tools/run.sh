@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds the Linux target and starts the launcher window from its ready-to-run folder.
-# Extra arguments go to the launcher. Without a display, run it on a virtual one:
+# Extra arguments go to the launcher; it runs in that folder, so relative paths in them are
+# read from there. Without a display, run it on a virtual one:
 #   xvfb-run -a -s "-screen 0 1280x800x24" tools/run.sh
 # (with VEZ_SCRIPT="wait:30;shot:/tmp/launcher.png;quit" to see what it drew).
 set -euo pipefail
@@ -15,4 +16,7 @@ cache=${VTR_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vantaris-deps}
 set -a; . "$cache/paths.env"; set +a
 cmake --preset linux >/dev/null
 cmake --build --preset linux --target vtr_dist -j "${VTR_JOBS:-6}"
-exec build/linux/dist/vantaris_launcher "$@"
+# Started from inside its folder, as Windows starts a program from its icon, so the files the
+# launcher keeps in its working folder (keybinds.ini, rom.cfg) stay in the run folder.
+cd build/linux/dist
+exec ./vantaris_launcher "$@"

@@ -29,7 +29,7 @@ if ((${#missing[@]})); then
 fi
 
 # Source packages through apt's own client with a private configuration, so the system's
-# sources list stays untouched.
+# sources list stays untouched; they come from the mirror the machine's own sources name.
 src="$cache/src"
 find_src() { { find "$src" -maxdepth 1 -type d -name "$1" 2>/dev/null || true; } | sort -V | tail -n 1; }
 sdl_src=$(find_src "SDL3-$SDL3_SERIES.*")
@@ -40,7 +40,11 @@ if [ -z "$sdl_src" ] || [ -z "$imgui_src" ]; then
   mirror=$({ sed -n 's/^URIs:[[:space:]]*//p' /etc/apt/sources.list.d/*.sources 2>/dev/null
               sed -n 's/^deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]\+\).*/\2/p' /etc/apt/sources.list 2>/dev/null
             } | tr ' ' '\n' | grep -v -e security -e '^$' | head -n 1 || true)
-  mirror=${mirror:-http://deb.debian.org/debian}
+  if [ -z "$mirror" ]; then
+    log "no Debian package source is configured (/etc/apt/sources.list or /etc/apt/sources.list.d/*.sources):"
+    log "add the machine's Debian mirror there, then run this again"
+    exit 1
+  fi
   printf 'deb-src %s %s main\n' "$mirror" "$SDL3_SUITE" "$mirror" "$IMGUI_SUITE" > "$apt_dir/sources.list"
   opts=(-o "Dir::Etc::sourcelist=$apt_dir/sources.list" -o Dir::Etc::sourceparts=/dev/null
         -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache")

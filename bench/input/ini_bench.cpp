@@ -6,7 +6,7 @@
 #include <string>
 
 #include "launcher/input/ini_kv_write.h"
-#include "launcher/shell/settings_store.h"
+#include "launcher/services/settings_store.h"
 #include "platform/fs.h"
 
 namespace {

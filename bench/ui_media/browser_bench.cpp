@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "launcher/shell/file_services.h"
+#include "launcher/services/file_services.h"
 #include "launcher/theme/theme.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/media/media.h"

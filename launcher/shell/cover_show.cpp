@@ -3,7 +3,7 @@
 #include <string>
 
 #include "launcher/model/model.h"
-#include "launcher/shell/cover.h"
+#include "launcher/services/cover.h"
 #include "launcher/shell/textures.h"
 
 namespace {

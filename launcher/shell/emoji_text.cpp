@@ -8,7 +8,7 @@
 
 #include <imgui.h>
 
-#include "launcher/shell/emoji.h"
+#include "launcher/services/emoji.h"
 
 namespace {
 

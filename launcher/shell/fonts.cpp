@@ -8,7 +8,7 @@
 
 #include "imgui.h"
 #include "launcher/shell/assets.h"
-#include "launcher/shell/emoji.h"
+#include "launcher/services/emoji.h"
 #include "launcher/shell/emoji_atlas.h"
 #include "launcher/shell/emoji_text.h"
 #include "platform/utf.h"

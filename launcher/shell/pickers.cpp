@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "launcher/shell/assets.h"
-#include "launcher/shell/cover.h"
-#include "launcher/shell/file_services.h"
+#include "launcher/services/cover.h"
+#include "launcher/services/file_services.h"
 #include "launcher/shell/shell.h"
 #include "launcher/ui/media/media.h"
 #include "platform/env.h"

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "launcher/shell/boot_timing.h"
-#include "launcher/shell/images.h"
+#include "launcher/services/boot_timing.h"
+#include "launcher/services/images.h"
 #include "launcher/shell/shell.h"
 #include "platform/env.h"
 

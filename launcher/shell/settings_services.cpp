@@ -10,7 +10,7 @@
 
 #include "launcher/input/host_controls.h"
 #include "launcher/shell/assets.h"
-#include "launcher/shell/file_services.h"
+#include "launcher/services/file_services.h"
 #include "launcher/ui/home/home.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/settings/settings.h"

@@ -1,9 +1,12 @@
 // The launcher shell: the library entry (vortiq_launcher_run_window), the SDL3 window with its
 // OpenGL 3.3 context, the Dear ImGui frame loop on the one interface thread, fonts and interface
-// scale, the assets folder, boot timing, the loading window, the automation script (VEZ_SCRIPT)
-// and the services screens draw on. It leaves to the screens (launcher/ui/<area>/) everything
-// drawn inside the frame, which they reach through the screen table and change only through the
-// launcher_model_* operations.
+// scale, the assets folder, textures and interface pictures, the loading window, the automation
+// script (VEZ_SCRIPT), the desktop dialogs and pickers, and the service tables it fills for the
+// screens. It is the only launcher code with SDL window or GL headers. It leaves to the screens
+// (launcher/ui/<area>/) everything drawn inside the frame, which they reach through the screen
+// table and change only through the launcher_model_* operations; window-free libraries (picture
+// decoding, the cover download, the Mods view's rules, the config.ini store, file listings, the
+// emoji scanner, boot timing) live in launcher/services/, which screens and shell both use.
 //
 // launcher_platform_* / launcher_backend_* / launcher_*: plain functions over plain records on
 // the interface thread. bool results are true on success; sizes are 0 on failure. Failures of

@@ -2,7 +2,7 @@
 
 #include <SDL3/SDL_opengl.h>
 
-#include "launcher/shell/images.h"
+#include "launcher/services/images.h"
 
 namespace {
 

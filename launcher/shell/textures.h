@@ -6,11 +6,7 @@
 #pragma once
 #include <cstdint>
 
-struct LauncherTexture {
-    uint32_t id; // GL texture name; 0: no texture
-    int32_t width;
-    int32_t height;
-};
+#include "launcher/ui/common/texture.h"
 
 LauncherTexture launcher_texture_load(const char* path);
 // Pixels within tolerance of the top-left pixel's colour become transparent; a negative

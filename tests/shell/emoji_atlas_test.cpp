@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "launcher/shell/emoji.h"
+#include "launcher/services/emoji.h"
 #include "launcher/shell/emoji_atlas.h"
 #include "launcher/shell/emoji_text.h"
 #include "tests/support/headless_imgui.h"

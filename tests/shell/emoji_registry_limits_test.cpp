@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/shell/emoji.h"
+#include "launcher/services/emoji.h"
 #include "launcher/shell/emoji_text.h"
 
 namespace {

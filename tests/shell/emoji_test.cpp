@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "tests/support/headless_imgui.h"
-#include "launcher/shell/emoji.h"
-#include "launcher/shell/emoji_internal.h"
+#include "launcher/services/emoji.h"
+#include "launcher/services/emoji_internal.h"
 #include "launcher/shell/emoji_text.h"
 
 namespace {

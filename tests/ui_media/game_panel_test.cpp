@@ -12,7 +12,7 @@
 #include "launcher/api/settings.h"
 #include "launcher/model/model.h"
 #include "launcher/shell/dialogs.h"
-#include "launcher/shell/file_services.h"
+#include "launcher/services/file_services.h"
 #include "launcher/theme/theme.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/media/media.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/shell/file_services.h"
+#include "launcher/services/file_services.h"
 #include "launcher/ui/settings/settings.h"
 #include "tests/support/temp_dir.h"
 

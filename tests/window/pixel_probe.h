@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "launcher/shell/images.h"
+#include "launcher/services/images.h"
 #include "launcher/theme/theme.h"
 
 struct Rgb {

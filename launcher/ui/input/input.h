@@ -17,7 +17,7 @@
 
 #include "launcher/api/gamepad.h"
 #include "launcher/api/host_controls.h"
-#include "launcher/shell/textures.h"
+#include "launcher/ui/common/texture.h"
 #include "launcher/theme/theme.h"
 #include "launcher/ui/home/home.h"
 

@@ -7,7 +7,7 @@
 
 #include "launcher/api/media.h"
 #include "launcher/model/model.h"
-#include "launcher/shell/cover.h"
+#include "launcher/services/cover.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/media/media_draw.h"
 

@@ -17,16 +17,13 @@
 #include <vector>
 
 #include "launcher/api/peripheral.h"
-#include "launcher/shell/textures.h"
+#include "launcher/ui/common/texture.h"
 #include "launcher/theme/theme.h"
-#include "launcher/ui/common/pick_rules.h"
+#include "launcher/services/pick_rules.h"
 
 struct LauncherModel;
 struct VortiqLauncherCCustomContentType;
 struct VortiqLauncherCHostSystemRow;
-
-enum : int { kPickOpen = 0, kPickSave = 1, kPickFolder = 2 };
-enum class PathKind { missing, file, folder, other };
 
 struct PickRequest {
     int mode = kPickOpen;
@@ -36,14 +33,6 @@ struct PickRequest {
     std::string start_path;
     bool in_wizard = false;
     std::function<void(const char* path)> on_done;
-};
-
-// A folder's entries as the browser shows them. ready is false while the service still reads
-// the folder; denied when it may not be read (it lists as empty); failed when it cannot be
-// opened for another reason.
-struct FolderListing {
-    std::vector<PickerEntry> entries;
-    bool ready = false, denied = false, failed = false;
 };
 
 struct MediaServices {

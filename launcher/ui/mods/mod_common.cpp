@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "launcher/model/model.h"
-#include "launcher/shell/mod_rules.h"
+#include "launcher/services/mod_rules.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/mods/mod_provider_access.h"

@@ -12,7 +12,7 @@
 
 #include "launcher/api/launch_options.h"
 #include "launcher/model/model.h"
-#include "launcher/shell/mod_rules.h"
+#include "launcher/services/mod_rules.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/common/widgets.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "launcher/model/model.h"
-#include "launcher/shell/mod_rules.h"
+#include "launcher/services/mod_rules.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/widgets.h"
 #include "launcher/ui/mods/mod_provider_access.h"

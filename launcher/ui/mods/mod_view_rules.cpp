@@ -8,8 +8,8 @@
 #include <cstring>
 #include <limits>
 
-#include "launcher/shell/mod_rules.h"
-#include "launcher/ui/common/pick_rules.h"
+#include "launcher/services/mod_rules.h"
+#include "launcher/services/pick_rules.h"
 #include "launcher/ui/mods/mod_provider_access.h"
 
 namespace {

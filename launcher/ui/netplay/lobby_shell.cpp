@@ -6,7 +6,7 @@
 
 #include "launcher/api/cartridge.h"
 #include "launcher/model/model.h"
-#include "launcher/shell/mod_rules.h"
+#include "launcher/services/mod_rules.h"
 #include "launcher/ui/mods/mod_provider_access.h"
 #include "launcher/ui/netplay/lobby.h"
 #include "launcher/ui/netplay/netplay_rules.h"

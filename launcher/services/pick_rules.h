@@ -15,6 +15,18 @@ struct PickerEntry {
     bool folder = false;
 };
 
+// What a chooser picks, and what is at a path.
+enum : int { kPickOpen = 0, kPickSave = 1, kPickFolder = 2 };
+enum class PathKind { missing, file, folder, other };
+
+// A folder's entries as the browser shows them. ready is false while the service still reads
+// the folder; denied when it may not be read (it lists as empty); failed when it cannot be
+// opened for another reason.
+struct FolderListing {
+    std::vector<PickerEntry> entries;
+    bool ready = false, denied = false, failed = false;
+};
+
 // The patterns' list text: ".nds, .srl" (a leading "*" before a dot dropped, other patterns
 // whole, case-insensitive duplicates and empty entries left out), "Any file" when nothing is
 // listed, " (other filenames also shown)" appended when "*" or "*.*" is among them.

@@ -2,7 +2,7 @@
 // and tag run; keycap; flag; text symbol with U+FE0F), elements joined by U+200D.
 #include <cstdint>
 
-#include "launcher/shell/emoji.h"
+#include "launcher/services/emoji.h"
 
 namespace {
 

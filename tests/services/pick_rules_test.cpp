@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "launcher/ui/common/pick_rules.h"
+#include "launcher/services/pick_rules.h"
 
 namespace {
 using Patterns = std::vector<std::string>;

@@ -1,6 +1,6 @@
 // The settings store of config.ini: one table maps every key of every section to its field of
 // the settings record, its kind of value, its range and the host capability it needs.
-#include "launcher/shell/settings_store.h"
+#include "launcher/services/settings_store.h"
 
 #include <cctype>
 #include <cerrno>

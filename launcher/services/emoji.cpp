@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "launcher/shell/emoji.h"
-#include "launcher/shell/emoji_internal.h"
-#include "launcher/shell/images.h"
+#include "launcher/services/emoji.h"
+#include "launcher/services/emoji_internal.h"
+#include "launcher/services/images.h"
 #include "platform/emoji_font.h"
 
 namespace {

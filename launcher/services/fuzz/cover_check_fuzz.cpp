@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "launcher/shell/cover.h"
-#include "launcher/shell/images.h"
+#include "launcher/services/cover.h"
+#include "launcher/services/images.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int w = 0, h = 0;

@@ -1,6 +1,6 @@
 // Decoding goes through stb_image's callback reader only, so paths are opened by our UTF-8
 // path conversion and the same probe-then-decode steps serve files and memory alike.
-#include "launcher/shell/images.h"
+#include "launcher/services/images.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The Mods view's visibility rules, the registry of browse rules for mod text options,
 // and the text option setter.
-#include "launcher/shell/mod_rules.h"
+#include "launcher/services/mod_rules.h"
 
 #include <cstring>
 #include <string>

@@ -7,7 +7,7 @@
 #include <random>
 #include <thread>
 
-#include "launcher/shell/file_services.h"
+#include "launcher/services/file_services.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/shell/images.h"
+#include "launcher/services/images.h"
 #include "platform/utf.h"
 #include "tests/support/temp_dir.h"
 

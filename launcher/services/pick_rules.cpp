@@ -1,4 +1,4 @@
-#include "launcher/ui/common/pick_rules.h"
+#include "launcher/services/pick_rules.h"
 
 #include <algorithm>
 #include <cstdint>

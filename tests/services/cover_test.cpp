@@ -1,4 +1,4 @@
-#include "launcher/shell/cover.h"
+#include "launcher/services/cover.h"
 
 #include <atomic>
 #include <chrono>

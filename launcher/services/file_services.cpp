@@ -1,4 +1,4 @@
-#include "launcher/shell/file_services.h"
+#include "launcher/services/file_services.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +9,7 @@
 #include <system_error>
 #include <thread>
 
-#include "launcher/ui/common/pick_rules.h"
+#include "launcher/services/pick_rules.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 // The config.ini settings store: the table's rows, the guards that decide which apply, tolerant
 // loading and saves that write only what changed.
-#include "launcher/shell/settings_store.h"
+#include "launcher/services/settings_store.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The cover download service: serial and template rules, the curl run, the picture check and
 // the one worker thread. Limits: templates under 400 characters, URLs up to 447, pictures of
 // 1 KiB..8 MiB and 64..4096 pixels a side, four candidates, 30 + 5 seconds per curl run.
-#include "launcher/shell/cover.h"
+#include "launcher/services/cover.h"
 
 #include <atomic>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/ui/media/media.h"
+#include "launcher/services/pick_rules.h"
 
 // A UTF-8 text as a path and back; an empty path, or false, when it does not convert.
 std::filesystem::path launcher_files_path(const std::string& utf8);

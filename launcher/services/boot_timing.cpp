@@ -1,4 +1,4 @@
-#include "launcher/shell/boot_timing.h"
+#include "launcher/services/boot_timing.h"
 
 #include <chrono>
 #include <cstdio>
