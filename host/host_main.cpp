@@ -33,6 +33,7 @@ struct HostRun {
     const char* rom_sha1_list[1] = {nullptr};
     std::string rom_sha1;
     std::string mac_text;
+    std::string icon_path;
     char chosen_path[1024] = {};
 };
 
@@ -100,6 +101,8 @@ int host_main(const fs::path& launcher_dir, const HostDigests& digests, bool ski
     c.renderer_offered = 1;
     c.identity_offered = 1;
     c.console_mac_text = run.mac_text.c_str();
+    run.icon_path = plat_path_utf8(launcher_dir / "assets" / "img" / "icon.png");
+    c.icon = run.icon_path.c_str();
 
     const std::string game = plat_path_utf8(initial_game_path(launcher_dir, state.rom_path));
     std::memset(run.chosen_path, 0, sizeof run.chosen_path);
