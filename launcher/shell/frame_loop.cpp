@@ -3,6 +3,7 @@
 // step and presents.
 #include <SDL3/SDL.h>
 #include <SDL3/SDL_opengl.h>
+#include <cstdio>
 #include <string>
 
 #include "imgui.h"
@@ -31,6 +32,7 @@
 #include "launcher/shell/settings_services.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/media/card_manager.h"
+#include "launcher/ui/media/media.h"
 #include "launcher/shell/shell.h"
 #include "launcher/ui/mods/mod_binding_capture.h"
 #include "launcher/ui/mods/mod_preparation.h"
@@ -299,9 +301,14 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     launcher_pictures_load(&st.pictures, model);
     const LauncherPictures& pics = st.pictures;
     input_set_pictures({pics.pad, pics.pad_digital, pics.pad_analog, pics.fixed_controller});
+    for (int i = 0; i < 5; ++i) g_cart[i] = pics.cart[i];
+    g_memcard = pics.memcard;
     // A cover downloaded earlier is shown for disc games of that profile only.
     if (model->profile && lps_streq_ci(model->profile->id, "psx")) cover_show(model);
-    vortiq_emoji_flags_load(asset("assets/img/flags.png").c_str());
+    if (!vortiq_emoji_flags_load(asset("assets/img/flags.png").c_str()))
+        std::fprintf(stderr,
+                     "[vui] no flag sheet at assets/img/flags.png; flags fall back to the "
+                     "emoji provider\n");
     launcher_boot_timing_mark("vui:textures_loaded");
     const LauncherFontPaths fonts = launcher_font_paths();
     launcher_debug_init();
@@ -418,6 +425,8 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     launcher_mods_services_teardown();
     launcher_pickers_teardown();
     input_set_pictures({});
+    for (LauncherTexture& t : g_cart) t = LauncherTexture{};
+    g_memcard = LauncherTexture{};
     launcher_pictures_free(&st.pictures);
     cover_free();
     launcher_imgui_close();

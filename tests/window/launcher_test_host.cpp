@@ -278,6 +278,16 @@ int main(int argc, char** argv) {
         config.native_save_path = std::getenv("VTR_TEST_HOST_SAVE");
     }
 
+    // A console with controller paks: player 1's Transfer Pak card on the dashboard.
+    if (profile && std::strcmp(profile, "n64") == 0) {
+        config.platform_label = "NINTENDO 64";
+        config.console_id = "n64";
+        config.pak_port_count = 1;
+        settings.tpak_enabled[0] = 1;
+        config.rom_sha1_list = nullptr;
+        config.rom_sha1_count = 0;
+    }
+
     netplay_test::FakeNetplay np;
     static const char* const kLayouts[] = {"Stacked", "Side by side"};
     if (netplay) {

@@ -135,6 +135,7 @@ int32_t member_get(void*, int32_t i, VortiqLauncherCNetplayMember* out) {
     out->host = seat_zero;
     out->ready = local ? lb.local_ready : lb.peer_ready;
     out->rtt_ms = local ? 0 : 1;
+    std::snprintf(out->country, sizeof out->country, "%s", local ? "DE" : "JP");
     return 1;
 }
 

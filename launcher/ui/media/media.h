@@ -237,6 +237,7 @@ void draw_peripherals(LauncherModel* m, const LauncherTheme& theme);
 // Save panel and memory-card slots.
 extern bool g_save_fill_h;        // set by the dashboard: the memory-card tiles fill the height
 extern LauncherTexture g_memcard; // the memory-card picture (zero: none)
+extern LauncherTexture g_cart[5]; // the Transfer Pak cartridges, 0 the plain one (zero: none)
 struct MemcardGrid {
     float tile_width;
     int columns;

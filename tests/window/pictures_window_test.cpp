@@ -1,0 +1,198 @@
+// The run folder's pictures in a real window: the test hosts open the DS dashboard, the
+// controller page, the loading window, a Transfer Pak card and a lobby row, once with the
+// build's pictures and once with the fonts alone. Probes count each picture's own colours
+// where it sits: many with the pictures, none without. Scale 2 needs a screen twice the window
+// (VTR_LARGE_SCREEN=1); VTR_SHOT_DIR keeps the screenshots for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/netplay/udp_holder.h"
+#include "tests/support/temp_dir.h"
+#include "tests/window/child_program.h"
+#include "tests/window/pixel_probe.h"
+
+#if !defined(VTR_TEST_HOST) || !defined(VTR_NETPLAY_HOST) || !defined(VTR_BUILD_ASSETS)
+#error "VTR_TEST_HOST, VTR_NETPLAY_HOST and VTR_BUILD_ASSETS name the test hosts and assets"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Colours of the drawings (assets/art), none of them a theme colour of these screens.
+constexpr Rgb kAccent{0x14, 0xC9, 0xE2};    // the DS mark
+constexpr Rgb kRing{0x54, 0x92, 0xED};      // the cover's ring
+constexpr Rgb kBody{0x2A, 0x32, 0x3B};      // the pads' bodies
+constexpr Rgb kCartridge{0x4C, 0x57, 0x63}; // the plain cartridge
+constexpr Rgb kCube{0x46, 0xE3, 0x9B};      // the wordmark's green cube
+constexpr Rgb kFlagRed{0xF4, 0x4A, 0x4A};   // the middle band of the sheet's German flag
+
+// A picture's place in logical units, its colour and how many of its pixels a drawn picture
+// shows there at scale 1.
+struct Probe {
+    const char* what;
+    int x0, y0, x1, y1;
+    Rgb colour;
+    int tolerance;
+    int drawn;
+};
+
+const Probe kBrand{"brand mark", 28, 30, 70, 70, kAccent, 30, 200};
+const Probe kBoxArt{"box art", 130, 170, 360, 330, kRing, 40, 400};
+const Probe kPadBand{"pad band", 700, 180, 816, 260, kBody, 6, 2000};
+const Probe kLoadingArt{"loading box art", 124, 89, 344, 329, kRing, 40, 400};
+const Probe kCart{"cartridge", 880, 190, 960, 272, kCartridge, 6, 1000};
+const Probe kWordmark{"wordmark", 78, 66, 150, 94, kCube, 30, 20};
+const Probe kN64Pad{"N64 pad band", 530, 190, 660, 272, kBody, 6, 2000};
+const Probe kFlag{"lobby flag", 108, 215, 142, 240, kFlagRed, 40, 20};
+
+struct Shot {
+    Picture picture;
+    int scale = 1;
+    std::string out;
+};
+
+int pixels(const Shot& s, const Probe& p) {
+    const int k = s.scale;
+    return s.picture.count(p.x0 * k, p.y0 * k, p.x1 * k, p.y1 * k, p.colour, p.tolerance);
+}
+
+void expect_drawn(const Shot& with, const Shot& without, std::initializer_list<Probe> probes) {
+    for (const Probe& p : probes) {
+        const int area = with.scale * with.scale;
+        EXPECT_GE(pixels(with, p), p.drawn * area) << p.what << " at scale " << with.scale;
+        EXPECT_LT(pixels(without, p), 20 * area) << p.what << " without pictures";
+    }
+}
+
+class PicturesWindow : public ::testing::TestWithParam<int> {
+public:
+    TempDir dir{"pictures"};
+    fs::path full = dir.path() / "full", bare = dir.path() / "bare";
+
+    void SetUp() override {
+        if (GetParam() > 1 && !std::getenv("VTR_LARGE_SCREEN"))
+            GTEST_SKIP() << "scale 2 runs on a screen of its own (VTR_LARGE_SCREEN=1)";
+        std::error_code ec;
+        for (const fs::path& l : {full, bare}) {
+            fs::create_directories(l / "assets");
+            fs::copy(fs::path(VTR_BUILD_ASSETS) / "fonts", l / "assets" / "fonts",
+                     fs::copy_options::recursive, ec);
+        }
+        fs::copy(fs::path(VTR_BUILD_ASSETS) / "img", full / "assets" / "img",
+                 fs::copy_options::recursive, ec);
+        ASSERT_TRUE(fs::exists(full / "assets" / "img" / "pad_nds.tga")) << "no pictures built";
+        fs::create_directories(dir.path() / "app");
+        fs::copy_file(VTR_SAMPLE_ROM, dir.path() / "Vantaris.nds");
+    }
+
+    // Runs a host over the launcher folder (full or bare) and loads the shots its script took,
+    // named name_<n>.png in order, each of the scale this test runs at.
+    std::vector<Shot> run(const char* program, const fs::path& launcher, const std::string& name,
+                          const std::vector<std::string>& steps, std::vector<std::string> args,
+                          std::vector<window_test::EnvVar> env) {
+        const int scale = GetParam();
+        const std::string tag =
+            name + (launcher == bare ? "_bare" : "") + "_x" + std::to_string(scale);
+        std::string script = "wait:20";
+        std::vector<std::string> files;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            files.push_back(
+                (shot_folder(dir.path()) / (tag + "_" + std::to_string(i) + ".png")).string());
+            script += ";" + steps[i] + "shot:" + files.back();
+        }
+        script += ";quit";
+        // The loading window has no frames to wait for its first picture.
+        const std::string loading = "wait:3" + script.substr(7);
+        const std::string scale_text = std::to_string(scale);
+        const std::string app = (dir.path() / "app").string();
+        env.push_back({"VEZ_SCRIPT", script.c_str()});
+        env.push_back({"VEZ_LOADING_SCRIPT", loading.c_str()});
+        env.push_back({"APPDATA", app.c_str()});
+        if (scale > 1) env.push_back({"VEZ_FORCE_SCALE", scale_text.c_str()});
+        for (std::string& a : args)
+            if (a == "@") a = launcher.string();
+        const fs::path out = dir.path() / (tag + ".txt");
+        const uint32_t pid =
+            window_test::start_child(program, args, env, dir.path().string(), out.string());
+        std::vector<Shot> shots;
+        if (!pid) return shots;
+        const int code = plat_process_wait(pid);
+        const std::string text = read_text_lf(out);
+        EXPECT_EQ(code, 0) << text;
+        for (const std::string& f : files) {
+            Shot s;
+            s.scale = scale;
+            s.out = text;
+            EXPECT_TRUE(s.picture.load(f)) << f << "\n" << text;
+            shots.push_back(std::move(s));
+        }
+        return shots;
+    }
+
+    std::vector<Shot> host(const fs::path& launcher, const std::string& name,
+                           const std::vector<std::string>& steps, const char* profile = nullptr,
+                           bool loading = false) {
+        std::vector<std::string> args = {"@", "-", (dir.path() / "Vantaris.nds").string()};
+        if (loading) args = {"--loading", "@"};
+        std::vector<window_test::EnvVar> env;
+        if (profile) env.push_back({"VTR_TEST_HOST_PROFILE", profile});
+        return run(VTR_TEST_HOST, launcher, name, steps, args, env);
+    }
+};
+
+TEST_P(PicturesWindow, DsDashboardAndControllerPageDrawTheirPictures) {
+    const std::vector<std::string> steps = {"", "view:controller;wait:10;"};
+    const std::vector<Shot> with = host(full, "ds", steps), without = host(bare, "ds", steps);
+    ASSERT_EQ(with.size(), 2u);
+    ASSERT_EQ(without.size(), 2u);
+    expect_drawn(with[0], without[0], {kBrand, kBoxArt, kPadBand});
+    expect_drawn(with[1], without[1], {kBrand});
+}
+
+TEST_P(PicturesWindow, LoadingWindowDrawsTheBoxArt) {
+    const std::vector<Shot> with = host(full, "loading", {""}, nullptr, true);
+    const std::vector<Shot> without = host(bare, "loading", {""}, nullptr, true);
+    ASSERT_EQ(with.size(), 1u);
+    ASSERT_EQ(without.size(), 1u);
+    expect_drawn(with[0], without[0], {kLoadingArt});
+}
+
+TEST_P(PicturesWindow, TransferPakCardDrawsTheCartridge) {
+    const std::vector<Shot> with = host(full, "tpak", {""}, "n64");
+    const std::vector<Shot> without = host(bare, "tpak", {""}, "n64");
+    ASSERT_EQ(with.size(), 1u);
+    ASSERT_EQ(without.size(), 1u);
+    expect_drawn(with[0], without[0], {kCart, kWordmark, kN64Pad});
+}
+
+// The seat row of the room's host carries its country's flag, cut from the sheet; without the
+// sheet the row shows the letters instead.
+TEST_P(PicturesWindow, LobbyRowDrawsTheFlagFromTheSheet) {
+    uint16_t port = 0;
+    {
+        netplay_test::UdpHolder probe;
+        port = probe.port();
+    }
+    const std::vector<std::string> steps = {"netplay:host=127.0.0.1:" + std::to_string(port) +
+                                            ";view:lobby;wait:30;"};
+    const std::vector<std::string> args = {"@", (dir.path() / "Vantaris.nds").string(), "Hosty"};
+    const std::vector<Shot> with = run(VTR_NETPLAY_HOST, full, "lobby", steps, args, {});
+    const std::vector<Shot> without = run(VTR_NETPLAY_HOST, bare, "lobby", steps, args, {});
+    ASSERT_EQ(with.size(), 1u);
+    ASSERT_EQ(without.size(), 1u);
+    EXPECT_NE(with[0].out.find("flags: bundled sheet"), std::string::npos) << with[0].out;
+    EXPECT_NE(without[0].out.find("[vui] no flag sheet at assets/img/flags.png"), std::string::npos)
+        << without[0].out;
+    expect_drawn(with[0], without[0], {kFlag});
+}
+
+INSTANTIATE_TEST_SUITE_P(Scale, PicturesWindow, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "x" + std::to_string(i.param);
+                         });
+
+} // namespace
