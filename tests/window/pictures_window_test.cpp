@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/netplay/udp_holder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/window/child_program.h"
 #include "tests/window/pixel_probe.h"
+// Last: on Windows its socket header defines "near", a name the probes use.
+#include "tests/netplay/udp_holder.h"
 
 #if !defined(VTR_TEST_HOST) || !defined(VTR_NETPLAY_HOST) || !defined(VTR_BUILD_ASSETS)
 #error "VTR_TEST_HOST, VTR_NETPLAY_HOST and VTR_BUILD_ASSETS name the test hosts and assets"
