@@ -1,8 +1,8 @@
 // The run folder's pictures in a real window: the test hosts open the DS dashboard, the
-// controller page, the loading window, a Transfer Pak card and a lobby row, once with the
-// build's pictures and once with the fonts alone. Probes count each picture's own colours
-// where it sits: many with the pictures, none without. Scale 2 needs a screen twice the window
-// (VTR_LARGE_SCREEN=1); VTR_SHOT_DIR keeps the screenshots for a person to look at.
+// controller page, the loading window, a Transfer Pak card, a memory-card tab and a lobby row,
+// once with the build's pictures and once with the fonts alone. Probes count each picture's own
+// colours where it sits: many with the pictures, none without. Scale 2 needs a screen twice the
+// window (VTR_LARGE_SCREEN=1); VTR_SHOT_DIR keeps the screenshots for a person to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,13 +23,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Colours of the drawings (assets/art), none of them a theme colour of these screens.
+// Colours of the drawings (assets/art); where the probes look, the screens draw none of them
+// without the pictures.
 constexpr Rgb kAccent{0x14, 0xC9, 0xE2};    // the DS mark
 constexpr Rgb kRing{0x54, 0x92, 0xED};      // the cover's ring
 constexpr Rgb kBody{0x2A, 0x32, 0x3B};      // the pads' bodies
 constexpr Rgb kCartridge{0x4C, 0x57, 0x63}; // the plain cartridge
 constexpr Rgb kCube{0x46, 0xE3, 0x9B};      // the wordmark's green cube
 constexpr Rgb kFlagRed{0xF4, 0x4A, 0x4A};   // the middle band of the sheet's German flag
+constexpr Rgb kContacts{0xF5, 0xB2, 0x3C};  // the memory card's contacts
 
 // A picture's place in logical units, its colour and how many of its pixels a drawn picture
 // shows there at scale 1.
@@ -48,6 +50,7 @@ const Probe kLoadingArt{"loading box art", 124, 89, 344, 329, kRing, 40, 400};
 const Probe kCart{"cartridge", 880, 190, 960, 272, kCartridge, 6, 1000};
 const Probe kWordmark{"wordmark", 78, 66, 150, 94, kCube, 30, 20};
 const Probe kN64Pad{"N64 pad band", 530, 190, 660, 272, kBody, 6, 2000};
+const Probe kMemcard{"memory card", 460, 460, 566, 580, kContacts, 20, 300};
 const Probe kFlag{"lobby flag", 108, 215, 142, 240, kFlagRed, 40, 20};
 
 struct Shot {
@@ -136,9 +139,8 @@ public:
 
     std::vector<Shot> host(const fs::path& launcher, const std::string& name,
                            const std::vector<std::string>& steps, const char* profile = nullptr,
-                           bool loading = false) {
-        std::vector<std::string> args = {"@", "-", (dir.path() / "Vantaris.nds").string()};
-        if (loading) args = {"--loading", "@"};
+                           std::vector<std::string> args = {}) {
+        if (args.empty()) args = {"@", "-", (dir.path() / "Vantaris.nds").string()};
         std::vector<window_test::EnvVar> env;
         if (profile) env.push_back({"VTR_TEST_HOST_PROFILE", profile});
         return run(VTR_TEST_HOST, launcher, name, steps, args, env);
@@ -155,8 +157,8 @@ TEST_P(PicturesWindow, DsDashboardAndControllerPageDrawTheirPictures) {
 }
 
 TEST_P(PicturesWindow, LoadingWindowDrawsTheBoxArt) {
-    const std::vector<Shot> with = host(full, "loading", {""}, nullptr, true);
-    const std::vector<Shot> without = host(bare, "loading", {""}, nullptr, true);
+    const std::vector<Shot> with = host(full, "loading", {""}, nullptr, {"--loading", "@"});
+    const std::vector<Shot> without = host(bare, "loading", {""}, nullptr, {"--loading", "@"});
     ASSERT_EQ(with.size(), 1u);
     ASSERT_EQ(without.size(), 1u);
     expect_drawn(with[0], without[0], {kLoadingArt});
@@ -168,6 +170,18 @@ TEST_P(PicturesWindow, TransferPakCardDrawsTheCartridge) {
     ASSERT_EQ(with.size(), 1u);
     ASSERT_EQ(without.size(), 1u);
     expect_drawn(with[0], without[0], {kCart, kWordmark, kN64Pad});
+}
+
+// The memory-card tab of a console with memory cards.
+TEST_P(PicturesWindow, MemoryCardSlotDrawsTheCard) {
+    const fs::path cards = dir.path() / "cards";
+    fs::create_directories(cards);
+    const std::vector<std::string> args = {"--cards", cards.string(), "@", "-"};
+    const std::vector<Shot> with = host(full, "memcard", {""}, nullptr, args);
+    const std::vector<Shot> without = host(bare, "memcard", {""}, nullptr, args);
+    ASSERT_EQ(with.size(), 1u);
+    ASSERT_EQ(without.size(), 1u);
+    expect_drawn(with[0], without[0], {kMemcard});
 }
 
 // The seat row of the room's host carries its country's flag, cut from the sheet; without the
