@@ -7,7 +7,7 @@ written by its extension: .tga 32-bit with alpha (rows from the top), .png with 
 flattened (its first pixel is the colour key the pad loader takes away). With --flags the
 famfamfam 16 x 11 country flags become flags.png: 26 x 26 cells, row = first letter of the
 region code, column = second; cells without a flag stay transparent. With --ico the icon.png
-entry also becomes a Windows icon file.
+entry, drawn again at 256 pixels, also becomes a Windows icon file.
 """
 import argparse
 import io
@@ -79,8 +79,11 @@ def main():
         image = render(os.path.join(art, source), width, height)
         save(image, os.path.join(args.out_dir, out))
         if args.ico and out == "icon.png":
-            image.save(args.ico, format="ICO", sizes=[(16, 16), (24, 24), (32, 32), (48, 48),
-                                                     (64, 64), (128, 128), (256, 256)])
+            # Explorer shows up to 256 pixels; the window icon stays smaller, as X11 refuses a
+            # 256-pixel icon property in one request.
+            big = render(os.path.join(art, source), 256, 256)
+            big.save(args.ico, format="ICO", sizes=[(16, 16), (24, 24), (32, 32), (48, 48),
+                                                   (64, 64), (128, 128), (256, 256)])
     if args.flags:
         flag_sheet(args.flags, os.path.join(args.out_dir, "flags.png"))
 

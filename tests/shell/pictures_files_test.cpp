@@ -32,7 +32,7 @@ Size expected_size(const std::string& name) {
     if (name.rfind("verdict_", 0) == 0) return {48, 48};   // 1.35 lines high
     if (name == "memcard.tga") return {195, 216};          // 108 high, 37:41
     if (name == "boxart.tga") return {440, 480};           // loading window's 220 x 240
-    if (name == "icon.png") return {256, 256};
+    if (name == "icon.png") return {128, 128};             // the window icon
     return {0, 0};
 }
 

@@ -12,6 +12,12 @@
 #include "tests/support/temp_dir.h"
 #include "tests/window/child_program.h"
 #include "tests/window/pixel_probe.h"
+#ifndef _WIN32
+#include <chrono>
+#include <thread>
+
+#include "tests/window/x_window.h"
+#endif
 // Last: on Windows its socket header defines "near", a name the probes use.
 #include "tests/netplay/udp_holder.h"
 
@@ -204,6 +210,34 @@ TEST_P(PicturesWindow, LobbyRowDrawsTheFlagFromTheSheet) {
         << without[0].out;
     expect_drawn(with[0], without[0], {kFlag});
 }
+
+#ifndef _WIN32
+// The shipped icon reaches the window manager: X takes an icon property of at most 64K
+// 32-bit items in one request, so a 256-pixel picture would leave the property empty.
+TEST_P(PicturesWindow, WindowIconFromTheRunFolderReachesTheWindow) {
+    if (GetParam() > 1) GTEST_SKIP() << "the icon does not depend on the scale";
+    const std::string icon = (full / "assets" / "img" / "icon.png").string();
+    const std::string title = "Pictures icon " + std::to_string(plat_process_id());
+    const std::string app = (dir.path() / "app").string();
+    const uint32_t pid =
+        window_test::start_child(VTR_TEST_HOST, {full.string(), "-", "", title},
+                                 {{"VTR_TEST_HOST_ICON", icon.c_str()},
+                                  {"VEZ_SCRIPT", "wait:240;quit"},
+                                  {"APPDATA", app.c_str()}},
+                                 dir.path().string(), (dir.path() / "icon.txt").string());
+    ASSERT_NE(pid, 0u);
+    const std::string id = x_find_window("--name '" + title + "'");
+    EXPECT_FALSE(id.empty());
+    XToolRun got;
+    for (int tries = 0; tries < 40 && !id.empty(); ++tries) {
+        got = x_tool("xprop", {"-id", id, "_NET_WM_ICON"}, dir.path() / "xprop.txt");
+        if (got.out.find("Icon (128 x 128)") != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_NE(got.out.find("Icon (128 x 128)"), std::string::npos) << got.out << got.why;
+    EXPECT_EQ(plat_process_wait(pid), 0) << read_text_lf(dir.path() / "icon.txt");
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Scale, PicturesWindow, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& i) {
