@@ -223,6 +223,59 @@ TEST(MediaRules, VerdictRowsForBothConsoleKinds) {
     }
 }
 
+// Each verdict draws its own picture when it loaded; without one a chosen disc that was not
+// recognised shows the cross, not the empty square of "nothing chosen".
+TEST(MediaRules, VerdictPictureChosenPerVerdict) {
+    g_verdict_ok = {11, 8, 8};
+    g_verdict_warn = {12, 8, 8};
+    g_verdict_bad = {13, 8, 8};
+    g_verdict_none = {14, 8, 8};
+    struct Case {
+        bool chosen;
+        int verdict;
+        uint32_t picture;
+        VerdictArt missing;
+    };
+    const Case cases[] = {
+        {false, 1, 14, VerdictArt::empty}, {true, 1, 11, VerdictArt::check},
+        {true, 2, 12, VerdictArt::cross},  {true, 3, 13, VerdictArt::cross},
+        {true, 0, 14, VerdictArt::cross},  {true, 7, 14, VerdictArt::cross},
+    };
+    for (const Case& c : cases) {
+        const VerdictHeadline h = verdict_headline(c.chosen, c.verdict);
+        EXPECT_EQ(verdict_picture(h.icon).id, c.picture) << c.chosen << " " << c.verdict;
+        EXPECT_EQ(verdict_art(c.chosen, h.icon, true), VerdictArt::picture);
+        EXPECT_EQ(verdict_art(c.chosen, h.icon, false), c.missing) << c.chosen << " " << c.verdict;
+    }
+    g_verdict_ok = g_verdict_warn = g_verdict_bad = g_verdict_none = {};
+}
+
+// An SBI state outside 0..2 reads "N/A" with a cross once a disc is chosen; none without.
+TEST(MediaRules, UnknownSbiStateFallsBackToNotApplicable) {
+    const char* dash = "\xE2\x80\x94";
+    struct Case {
+        int sbi;
+        bool chosen;
+        std::string row;
+    };
+    const Case cases[] = {
+        {0, true, "SBI File=N/A; "},
+        {5, true, "SBI File=N/A x; "},
+        {-1, true, "SBI File=N/A x; "},
+        {2, true, "SBI File=OK +; "},
+        {5, false, std::string("SBI File=") + dash + "; "},
+    };
+    for (const Case& c : cases) {
+        Host h("PLAYSTATION");
+        LauncherModel* m = h.init();
+        m->rom_present = c.chosen;
+        m->disc_verification.sbi_state = c.sbi;
+        std::vector<VerdictRow> rows = verdict_rows(m);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(row_text({rows.back()}), c.row) << c.sbi << " chosen=" << c.chosen;
+    }
+}
+
 TEST(MediaRules, PatternsSplitTrimmedAndLabelsFromPaths) {
     EXPECT_EQ(content_patterns(" *.zip ,\t*.pak\t,, ,*.7z"),
               (std::vector<std::string>{"*.zip", "*.pak", "*.7z"}));

@@ -191,6 +191,7 @@ void artwork_gallery_release();
 // Host texts are drawn as text, never as format strings; a null host text draws nothing.
 
 // Controller paks: the kind combo, the Transfer Pak cards and the dashboard panel "tpak".
+extern LauncherTexture g_cart[5]; // the cartridge pictures by kind (zero textures when none)
 struct TpakGrid {
     int columns;
     float card_width;
@@ -278,6 +279,13 @@ struct VerdictHeadline {
     VerdictTone tone;
 };
 VerdictHeadline verdict_headline(bool chosen, int verdict);
+// The verdict pictures the shell loaded (zero textures when none).
+extern LauncherTexture g_verdict_ok, g_verdict_warn, g_verdict_bad, g_verdict_none;
+const LauncherTexture& verdict_picture(VerdictIcon icon);
+// What stands for the headline's icon: its picture when loaded; else the check (verified), the
+// cross (any other verdict of a chosen disc) or, with nothing chosen, an empty square.
+enum class VerdictArt { picture, check, cross, empty };
+VerdictArt verdict_art(bool chosen, VerdictIcon icon, bool picture_loaded);
 struct VerdictRow {
     const char* key; // untranslated
     std::string value;
