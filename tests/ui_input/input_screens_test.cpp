@@ -248,6 +248,55 @@ TEST(BindingTable, LayoutCellsReadTheOrderColumnByColumn) {
     EXPECT_EQ(automap_button(plain, {}, 5), 5);
 }
 
+// The N64 and SNES tables follow their designed grids: cells read row by row show the order
+// column by column, and Auto Map walks the order as listed.
+TEST(BindingTable, ProfileGridsOrderCellsAndAutoMap) {
+    struct Case {
+        const char* label;
+        int columns;
+        std::vector<std::string> cells, automap;
+    };
+    const Case cases[] = {
+        {"NINTENDO 64",
+         3,
+         {"Stick Up", "D-Pad Up", "C-Up", "Stick Down", "D-Pad Down", "C-Down", "Stick Left",
+          "D-Pad Left", "C-Left", "Stick Right", "D-Pad Right", "C-Right", "A", "Z", "L", "B",
+          "Start", "R"},
+         {"Stick Up", "Stick Down", "Stick Left", "Stick Right", "A", "B", "D-Pad Up", "D-Pad Down",
+          "D-Pad Left", "D-Pad Right", "Z", "Start", "C-Up", "C-Down", "C-Left", "C-Right", "L",
+          "R"}},
+        {"SUPER NINTENDO",
+         3,
+         {"Up", "A", "L", "Down", "B", "R", "Left", "X", "Start", "Right", "Y", "Select"},
+         {"Up", "Down", "Left", "Right", "A", "B", "X", "Y", "L", "R", "Start", "Select"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Host h(c.label);
+        LauncherModel* m = h.init();
+        BindingTableInput in{};
+        in.key_slots = 1;
+        in.buttons = launcher_model_active_button_count(m, 0);
+        in.layout = binding_order_of(m->profile);
+        in.available_width = 5000; // the grid, not the width, sets the columns
+        const BindingTablePlan plan = binding_table_plan(in);
+        ASSERT_TRUE(plan.ordered);
+        EXPECT_EQ(plan.columns, c.columns);
+        std::vector<std::string> cells, automap;
+        for (int k = 0; k < plan.count; ++k) {
+            cells.push_back(
+                launcher_model_button_label(m, binding_cell_button(plan, in.layout, k)));
+            automap.push_back(launcher_model_button_label(m, automap_button(plan, in.layout, k)));
+        }
+        EXPECT_EQ(cells, c.cells);
+        EXPECT_EQ(automap, c.automap);
+    }
+    // Consoles without a designed grid keep the width rule.
+    Host h("SEGA GENESIS");
+    EXPECT_EQ(binding_order_of(h.init()->profile).order, nullptr);
+    EXPECT_EQ(binding_order_of(nullptr).order, nullptr);
+}
+
 TEST(BindingTable, AutomapSteps) {
     struct Case {
         const char* name;

@@ -300,6 +300,8 @@ struct BindingTablePlan {
     int count;            // N, the cells and the Auto Map steps
 };
 BindingTablePlan binding_table_plan(const BindingTableInput& in);
+// The profile's designed grid (none without a profile or an order).
+BindingOrder binding_order_of(const struct LauncherSystemProfile* profile);
 // The button shown in cell k (the order is read column by column), and the button of Auto
 // Map step x (the order as listed).
 int binding_cell_button(const BindingTablePlan& plan, const BindingOrder& layout, int k);
