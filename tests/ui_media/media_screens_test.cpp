@@ -353,6 +353,49 @@ TEST(MediaRules, PeripheralAndPakRules) {
     EXPECT_EQ(solar_full_sun_shown(450), 450);
 }
 
+// Each cartridge field is read no further than its last byte, so a host that filled one whole
+// (no terminator) is cut before the next field; a picture kind outside 0..4 is the plain one.
+TEST(MediaRules, TransferPakFieldsAreCutAtTheirBounds) {
+    struct Case {
+        const char* what;
+        int field; // 0 title, 1 header, 2 id
+        size_t fill;
+        size_t want;
+    };
+    const Case cases[] = {
+        {"short title", 0, 10, 10},    {"title to its last byte", 0, 64, 63},
+        {"short header", 1, 5, 5},     {"header to its last byte", 1, 64, 63},
+        {"full-length id", 2, 19, 19}, {"id to its last byte", 2, 20, 19},
+    };
+    for (const Case& c : cases) {
+        LauncherTpakCartridge cart{};
+        char* fields[] = {cart.title, cart.header, cart.id};
+        const size_t sizes[] = {sizeof cart.title, sizeof cart.header, sizeof cart.id};
+        // Every field but the one under test is filled whole, so any overread shows.
+        for (int f = 0; f < 3; ++f) std::memset(fields[f], 'x', sizes[f]);
+        std::memset(fields[c.field], 0, sizes[c.field]);
+        std::memset(fields[c.field], 'A', c.fill);
+        const TpakCartridgeText t = tpak_cartridge_text(cart);
+        const std::string* got[] = {&t.title, &t.header, &t.id};
+        EXPECT_EQ(*got[c.field], std::string(c.want, 'A')) << c.what;
+        for (int f = 0; f < 3; ++f) {
+            if (f == c.field) continue;
+            EXPECT_EQ(*got[f], std::string(sizes[f] - 1, 'x')) << c.what;
+        }
+    }
+    const int pictures[][2] = {{0, 0}, {4, 4}, {5, 0}, {-1, 0}, {2, 2}};
+    for (const auto& p : pictures) {
+        LauncherTpakCartridge cart{};
+        cart.picture = p[0];
+        EXPECT_EQ(tpak_cartridge_text(cart).picture, p[1]) << p[0];
+    }
+    const char* dot = "\xC2\xB7";
+    EXPECT_EQ(tpak_header_line({"T", "MBC5", "AXYE", 0}),
+              std::string("MBC5  ") + dot + "  ID AXYE");
+    EXPECT_EQ(tpak_header_line({"T", "MBC5", "", 0}), "MBC5");
+    EXPECT_EQ(tpak_header_line({"T", "", "AXYE", 0}), "");
+}
+
 TEST(MediaRules, PeripheralPathOfTheRecordsSizeIsRefused) {
     VortiqLauncherCPeripheral row{};
     VortiqLauncherCPeripheralConfig config{};
@@ -441,7 +484,7 @@ VortiqLauncherCCartridgeLibrary full_library() {
         rec("cart.get");
         if (i == 0) {
             std::snprintf(name, static_cast<size_t>(ns), "%s",
-                          cart().title_known ? "POKEMON RED (USA)" : "TETRIS DX");
+                          cart().title_known ? "POCKET RED (USA)" : "TETRIS DX");
             std::snprintf(path, static_cast<size_t>(ps), "/lib/red.gb");
             *verified = 1;
             return 1;
@@ -635,7 +678,11 @@ int32_t record_apply(void*, int32_t, const VortiqLauncherCPeripheralConfig*, cha
 
 int record_tpak_check(const char*, const char*, LauncherTpakInfo* out) {
     rec("tpak.check");
-    std::snprintf(reinterpret_cast<char*>(out->cartridge), sizeof out->cartridge, "POKEMON RED");
+    LauncherTpakCartridge& c = out->cartridge;
+    std::snprintf(c.title, sizeof c.title, "POCKET RED");
+    std::snprintf(c.header, sizeof c.header, "MBC3+RAM+BATTERY");
+    std::snprintf(c.id, sizeof c.id, "AAAE");
+    c.picture = 3;
     return 1;
 }
 

@@ -203,8 +203,19 @@ std::vector<int> pak_kind_rows(int options);
 const char* pak_kind_label(int kind); // untranslated
 // A cartridge path is set and (the files are not checked, or the cartridge is readable).
 bool tpak_cartridge_usable(const LauncherModel* m, int port);
+// The cartridge fields the host filled, each text read no further than its field's last byte;
+// a picture kind outside 0..4 reads as 0.
+struct TpakCartridgeText {
+    std::string title, header, id;
+    int picture;
+};
+TpakCartridgeText tpak_cartridge_text(const struct LauncherTpakCartridge& cartridge);
+// "header  ·  ID id", or the header alone without an ID; "" without a header.
+std::string tpak_header_line(const TpakCartridgeText& cartridge);
 // The cartridge's title from the host's check ("" when none).
 std::string tpak_title(const LauncherModel* m, int port);
+// The port's cartridge as the host described it (empty texts, picture 0 without a check).
+TpakCartridgeText tpak_cartridge(const LauncherModel* m, int port);
 // The cartridge line without a library: the title, else the path's file name, else "".
 std::string tpak_cartridge_line(const LauncherModel* m, int port);
 // A port's cartridge against the host's cartridge library. absent only when the library
