@@ -40,6 +40,15 @@ struct LauncherTpakInfo {
     char message[192];
 };
 
+/* How the host names one of its card slots; any text may be null. */
+struct VortiqLauncherCHostCardSlot {
+    const char* name;            /* the slot's title; null: "Card" and the slot number */
+    const char* empty_text;      /* shown while no card is set; null: "No card" */
+    const char* const* patterns; /* file patterns of both pickers, null entries skipped */
+    int32_t pattern_count;
+    const char* filter_label; /* the pickers' filter label */
+};
+
 /* The host's memory-card service (host_card_service of the configuration record). */
 struct VortiqLauncherCHostCardService {
     int32_t present;    /* must be non-zero */
@@ -53,6 +62,8 @@ struct VortiqLauncherCHostCardService {
                                char* status, size_t status_size);
     int32_t (*import)(void* user, int32_t slot, const char* source, char* out_path, size_t out_size,
                       char* status, size_t status_size);
+    /* slot_count descriptors, or null (every slot named by its number, no patterns) */
+    const VortiqLauncherCHostCardSlot* slots;
 };
 
 static_assert(offsetof(LauncherMemcardInfo, used) == 8);
@@ -66,3 +77,7 @@ static_assert(sizeof(LauncherTpakInfo) == 352);
 static_assert(offsetof(VortiqLauncherCHostCardService, user_data) == 8);
 static_assert(offsetof(VortiqLauncherCHostCardService, switchable) == 32);
 static_assert(offsetof(VortiqLauncherCHostCardService, import) == 56);
+static_assert(offsetof(VortiqLauncherCHostCardService, slots) == 64);
+static_assert(sizeof(VortiqLauncherCHostCardService) == 72);
+static_assert(offsetof(VortiqLauncherCHostCardSlot, pattern_count) == 24);
+static_assert(sizeof(VortiqLauncherCHostCardSlot) == 40);

@@ -535,8 +535,15 @@ VortiqLauncherCCartridgeLibrary full_library() {
     return lib;
 }
 
+// Slot A named with its patterns (a null and an empty one among them), slot B left unnamed.
+const char* const kCardPatterns[] = {"*.raw", nullptr, "", "*.gci"};
+const VortiqLauncherCHostCardSlot kCardSlots[2] = {
+    {"Slot A", "Insert a card in slot A", kCardPatterns, 4, "Card image (.raw .gci)"},
+    {nullptr, nullptr, nullptr, 0, nullptr}};
+
 VortiqLauncherCHostCardService full_cards() {
     VortiqLauncherCHostCardService s{};
+    s.slots = kCardSlots;
     s.present = 1;
     s.slot_count = 2;
     s.select = [](void*, int32_t, const char*, char*, size_t) -> int32_t {
@@ -749,47 +756,27 @@ struct Removal {
 #table "." #member, [](Tables & t) { t.table.member = {}; } \
     }
 const Removal kRemovals[] = {
-    VTR_REMOVE(library, get),
-    VTR_REMOVE(library, set_cartridge),
-    VTR_REMOVE(library, selection),
-    VTR_REMOVE(library, select),
-    VTR_REMOVE(library, save_path),
-    VTR_REMOVE(library, set_save),
-    VTR_REMOVE(library, ready),
-    VTR_REMOVE(library, status),
-    VTR_REMOVE(library, busy),
-    VTR_REMOVE(library, note),
-    VTR_REMOVE(library, count),
-    VTR_REMOVE(cards, select),
-    VTR_REMOVE(cards, create),
-    VTR_REMOVE(cards, inspect),
-    VTR_REMOVE(cards, prepare_default),
-    VTR_REMOVE(cards, import),
-    VTR_REMOVE(cards, present),
-    VTR_REMOVE(content, page_text),
-    VTR_REMOVE(content, type_count),
-    VTR_REMOVE(content, type_get),
-    VTR_REMOVE(content, entry_count),
-    VTR_REMOVE(content, entry_get),
-    VTR_REMOVE(content, import),
-    VTR_REMOVE(content, poll),
-    VTR_REMOVE(content, open_folder),
-    VTR_REMOVE(content, last_error),
-    VTR_REMOVE(content, review_count),
-    VTR_REMOVE(content, review_get),
-    VTR_REMOVE(content, option_get),
-    VTR_REMOVE(content, review_submit),
-    VTR_REMOVE(content, review_cancel),
-    VTR_REMOVE(host.table, rows),
-    VTR_REMOVE(host.table, folder_changed),
-    VTR_REMOVE(host.table, title),
-    VTR_REMOVE(host.table, help),
-    VTR_REMOVE(card_api, version),
-    VTR_REMOVE(card_api, create),
-    VTR_REMOVE(card_api, destroy),
-    VTR_REMOVE(card_api, view),
-    VTR_REMOVE(card_api, execute),
-    VTR_REMOVE(card_api, backup_folder),
+    VTR_REMOVE(library, get),           VTR_REMOVE(library, set_cartridge),
+    VTR_REMOVE(library, selection),     VTR_REMOVE(library, select),
+    VTR_REMOVE(library, save_path),     VTR_REMOVE(library, set_save),
+    VTR_REMOVE(library, ready),         VTR_REMOVE(library, status),
+    VTR_REMOVE(library, busy),          VTR_REMOVE(library, note),
+    VTR_REMOVE(library, count),         VTR_REMOVE(cards, select),
+    VTR_REMOVE(cards, create),          VTR_REMOVE(cards, inspect),
+    VTR_REMOVE(cards, prepare_default), VTR_REMOVE(cards, import),
+    VTR_REMOVE(cards, present),         VTR_REMOVE(cards, slots),
+    VTR_REMOVE(content, page_text),     VTR_REMOVE(content, type_count),
+    VTR_REMOVE(content, type_get),      VTR_REMOVE(content, entry_count),
+    VTR_REMOVE(content, entry_get),     VTR_REMOVE(content, import),
+    VTR_REMOVE(content, poll),          VTR_REMOVE(content, open_folder),
+    VTR_REMOVE(content, last_error),    VTR_REMOVE(content, review_count),
+    VTR_REMOVE(content, review_get),    VTR_REMOVE(content, option_get),
+    VTR_REMOVE(content, review_submit), VTR_REMOVE(content, review_cancel),
+    VTR_REMOVE(host.table, rows),       VTR_REMOVE(host.table, folder_changed),
+    VTR_REMOVE(host.table, title),      VTR_REMOVE(host.table, help),
+    VTR_REMOVE(card_api, version),      VTR_REMOVE(card_api, create),
+    VTR_REMOVE(card_api, destroy),      VTR_REMOVE(card_api, view),
+    VTR_REMOVE(card_api, execute),      VTR_REMOVE(card_api, backup_folder),
 };
 #undef VTR_REMOVE
 
@@ -962,6 +949,63 @@ TEST_F(MediaScreens, PanelsAreAvailableWhereTheHostSuppliesThem) {
 
 // The Transfer Pak's cartridge is dropped only when the library answered without its title;
 // while the library cannot tell, the cartridge and its save stay.
+// Host slots read as the host names them, and fall back to their number where it names none.
+TEST_F(MediaScreens, HostCardSlotsReadAsTheHostNamesThem) {
+    Tables t;
+    Host h("NINTENDO GAMECUBE");
+    t.attach(h.config);
+    LauncherModel* m = h.init();
+    const HostCardSlotText a = host_card_slot_text(m, 0), b = host_card_slot_text(m, 1);
+    EXPECT_EQ(a.title, "Slot A");
+    EXPECT_EQ(a.empty_text, "Insert a card in slot A");
+    EXPECT_EQ(a.patterns, (std::vector<std::string>{"*.raw", "*.gci"}));
+    EXPECT_EQ(a.filter_label, "Card image (.raw .gci)");
+    EXPECT_EQ(b.title, "Card 2");
+    EXPECT_EQ(b.empty_text, "No card");
+    EXPECT_TRUE(b.patterns.empty());
+    EXPECT_EQ(host_card_slot_text(m, 2).title, "Card 3"); // past the host's slots: no descriptor
+    t.cards.slots = nullptr;
+    EXPECT_EQ(host_card_slot_text(m, 0).title, "Card 1");
+}
+
+// The card tabs' labels and marks: PlayStation cards show their enabled dots; host cards show
+// dots only with the host's switch, no mark without one.
+TEST_F(MediaScreens, CardTabsMarkWhatEachSlotCanSwitch) {
+    {
+        Host h("PLAYSTATION");
+        LauncherModel* m = h.init();
+        m->settings.memcard_enabled[0] = 0;
+        m->settings.memcard_enabled[1] = 1;
+        const CardTabRow row = memcard_tab_row(m);
+        ASSERT_EQ(row.count, 2);
+        EXPECT_EQ(row.labels[0], "Card 1 \xC2\xB7 0/15");
+        EXPECT_TRUE(row.with_flags);
+        EXPECT_FALSE(row.with_icons);
+        EXPECT_FALSE(row.flags[0]);
+        EXPECT_TRUE(row.flags[1]);
+    }
+    for (const bool switchable : {true, false}) {
+        Tables t;
+        t.cards.switchable = switchable;
+        Host h("NINTENDO GAMECUBE");
+        t.attach(h.config);
+        LauncherModel* m = h.init();
+        m->host_card_inspected[0] = 1;
+        m->host_card_info[0].block_count = 251;
+        m->host_card_info[0].blocks_used = 12;
+        const CardTabRow row = host_card_tab_row(m);
+        ASSERT_EQ(row.count, 2);
+        EXPECT_EQ(row.labels[0], "Slot A \xC2\xB7 12/251");
+        EXPECT_EQ(row.labels[1], "Card 2");
+        EXPECT_TRUE(row.with_icons);
+        EXPECT_EQ(row.with_flags, switchable);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(row.icons[i], switchable ? 0 : 1) << i;
+            EXPECT_EQ(row.flags[i], switchable && launcher_model_host_card_enabled(m, i) != 0);
+        }
+    }
+}
+
 TEST_F(MediaScreens, TransferPakCartridgeIsDroppedOnlyWhenDefinitelyAbsent) {
     struct Case {
         const char* name;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "launcher/api/peripheral.h"
+#include "launcher/ui/common/tab_rows.h"
 #include "launcher/ui/common/texture.h"
 #include "launcher/theme/theme.h"
 #include "launcher/services/pick_rules.h"
@@ -263,6 +264,26 @@ float memcard_block_side(float avail); // (avail - 56) / 15, at most 18
 // The part of path after its last '/' or '\', or "Memory Card <slot + 1>" when the path is
 // empty or ends in a separator; at most max_chars characters.
 std::string memcard_card_name(const char* path, int slot, size_t max_chars);
+// A card tab row as vui_tab_rows takes it: PlayStation cards mark each tab with its enabled
+// dot; host cards mark theirs only when the host has a switch, else draw no mark.
+struct CardTabRow {
+    int count;
+    std::string labels[2];
+    bool flags[2];
+    VuiTabIcon icons[2];
+    bool with_flags, with_icons; // null flags (all rings) / null icons (all dots) otherwise
+};
+CardTabRow memcard_tab_row(const LauncherModel* m);
+CardTabRow host_card_tab_row(const LauncherModel* m);
+// A host card slot as the host names it: its title ("Card <slot + 1>" without a name), the text
+// while no card is set ("No card"), the pickers' patterns (null and empty ones skipped) and
+// filter label.
+struct HostCardSlotText {
+    std::string title, empty_text;
+    std::vector<std::string> patterns;
+    std::string filter_label;
+};
+HostCardSlotText host_card_slot_text(const LauncherModel* m, int slot);
 bool avail_save(const LauncherModel* m);
 void panel_save_draw(LauncherModel* m, const LauncherTheme* theme);
 void draw_memcard_slot(LauncherModel* m, const LauncherTheme& theme, int slot);

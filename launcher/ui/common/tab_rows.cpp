@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "launcher/ui/input/input.h"
+#include "launcher/ui/common/tab_rows.h"
 
 int tab_rows_selection(int count, int current, int step) {
     const int n = std::min(count, kTabRowsMax);
