@@ -579,6 +579,8 @@ VortiqLauncherCHostCardService full_cards() {
 struct ContentState {
     int state = 0;
     std::string imported_type, imported_path, imported_label;
+    std::string removed;
+    int32_t remove_ok = 1;
 };
 ContentState& content() {
     static ContentState s;
@@ -616,11 +618,14 @@ VortiqLauncherCCustomContent full_content() {
         if (i == 1) return 0; // an entry that fails is left out
         std::snprintf(out->id, sizeof out->id, "pack1");
         std::snprintf(out->name, sizeof out->name, "Pack %%d");
-        std::snprintf(out->version, sizeof out->version, "1.0");
-        std::snprintf(out->summary, sizeof out->summary, "A pack.");
+        std::snprintf(out->tag, sizeof out->tag, "1.0");
+        std::snprintf(out->description, sizeof out->description, "A pack.");
         std::snprintf(out->status, sizeof out->status, "Installed");
-        std::snprintf(out->detail, sizeof out->detail, "Details %%s");
-        std::snprintf(out->path, sizeof out->path, "/content/pack1");
+        out->status_warning = 1;
+        std::snprintf(out->folder_hint, sizeof out->folder_hint, "/content/pack1");
+        std::snprintf(out->error, sizeof out->error, "Two tracks %%s are missing");
+        std::snprintf(out->error_detail, sizeof out->error_detail, "Details %%s");
+        out->removable = 1;
         return 1;
     };
     t.import = [](void*, const char* type, const char* path, const char*,
@@ -673,6 +678,13 @@ VortiqLauncherCCustomContent full_content() {
         rec("content.review_cancel");
         return 1;
     };
+    t.remove = [](void*, const char* id) -> int32_t {
+        rec("content.remove");
+        content().removed = id;
+        return content().remove_ok;
+    };
+    t.music_pack_type = "second-file-type";
+    t.music_folder_type = "music";
     return t;
 }
 
@@ -1133,6 +1145,122 @@ TEST_F(MediaScreens, ContentPickImportsWithTheLabelOfThePath) {
     EXPECT_EQ(content().imported_type, "skin");
     EXPECT_EQ(content().imported_label, "hero");
     EXPECT_EQ(m->view, 10);
+}
+
+// Music types (either id the host names) get music titles; other types keep the content ones.
+TEST_F(MediaScreens, MusicTypesPickWithMusicTitles) {
+    VortiqLauncherCCustomContent table = full_content();
+    struct Case {
+        const char* id;
+        int folder;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"second-file-type", 0, "Import music pack"},
+        {"music", 1, "Import music folder"},
+        {"skin", 0, "Import custom content"},
+        {"skin", 1, "Import custom content folder"},
+        {"", 0, "Import custom content"},
+    };
+    for (const Case& c : cases) {
+        VortiqLauncherCCustomContentType type{};
+        std::snprintf(type.id, sizeof type.id, "%s", c.id);
+        type.folder = c.folder;
+        EXPECT_STREQ(content_pick_title(&table, type), c.title) << c.id;
+    }
+    table.music_pack_type = table.music_folder_type = nullptr;
+    VortiqLauncherCCustomContentType music{};
+    std::snprintf(music.id, sizeof music.id, "music");
+    EXPECT_STREQ(content_pick_title(&table, music), "Import custom content");
+    EXPECT_STREQ(content_pick_title(nullptr, music), "Import custom content");
+}
+
+TEST(MediaRules, ContentEntryErrorLineAndRemoveQuestion) {
+    struct Case {
+        const char* error;
+        const char* detail;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"Broken pack", "", "Broken pack"},
+        {"Broken pack", "track 3 missing", "Broken pack (?)"},
+        {"", "track 3 missing", " (?)"},
+    };
+    for (const Case& c : cases) {
+        LauncherContentEntry e{};
+        std::snprintf(e.error, sizeof e.error, "%s", c.error);
+        std::snprintf(e.error_detail, sizeof e.error_detail, "%s", c.detail);
+        EXPECT_EQ(content_entry_error_line(e), c.line) << c.error << "|" << c.detail;
+    }
+    EXPECT_EQ(content_remove_question("Hero %s pack"), "Remove Hero %s pack?");
+}
+
+// "Remove..." asks in the "Remove content" modal; its Remove calls the host's remove with the
+// entry's id and, when the host refuses, leaves the host's reason or the page's own.
+TEST_F(MediaScreens, RemoveModalAsksThenCallsTheHost) {
+    struct Case {
+        int32_t ok;
+        const char* message;
+    };
+    for (const Case& c : {Case{1, ""}, Case{0, "Could not remove this pack."}}) {
+        Tables t;
+        content().remove_ok = c.ok;
+        content().removed.clear();
+        Host h("PLAYSTATION");
+        t.attach(h.config);
+        LauncherModel* m = h.init();
+        HeadlessImgui ui;
+        LauncherTheme theme{};
+        launcher_theme_for_game(&theme, "psx");
+        ActiveTheme active(&theme);
+        auto frame = [&](const char* press) {
+            ui.begin_frame();
+            ImGui::SetNextWindowSize(ImVec2(900, 700));
+            ImGui::Begin("##launcher");
+            draw_custom_content(m, theme);
+            const bool open = ImGui::IsPopupOpen("Remove content");
+            ImGui::End();
+            ui.end_frame();
+            if (press) {
+                ImGuiWindow* modal = ImGui::FindWindowByName("Remove content");
+                if (modal) ImGui::ActivateItemByID(ImGui::GetIDWithSeed(press, nullptr, modal->ID));
+            }
+            return open;
+        };
+        EXPECT_FALSE(frame(nullptr));
+        content_remove_ask("pack1", "Pack %d");
+        EXPECT_TRUE(frame("Remove"));
+        frame(nullptr);
+        frame(nullptr);
+        EXPECT_EQ(content().removed, "pack1");
+        EXPECT_FALSE(frame(nullptr)) << "the modal closes after Remove";
+        EXPECT_STREQ(m->content_message, c.message);
+    }
+    // Cancel closes it without a call.
+    Tables t;
+    content().removed.clear();
+    calls().clear();
+    Host h("PLAYSTATION");
+    t.attach(h.config);
+    LauncherModel* m = h.init();
+    HeadlessImgui ui;
+    LauncherTheme theme{};
+    launcher_theme_for_game(&theme, "psx");
+    ActiveTheme active(&theme);
+    content_remove_ask("pack1", "Pack");
+    for (int i = 0; i < 4; ++i) {
+        ui.begin_frame();
+        ImGui::Begin("##launcher");
+        draw_custom_content(m, theme);
+        ImGui::End();
+        ui.end_frame();
+        if (i == 0)
+            if (ImGuiWindow* modal = ImGui::FindWindowByName("Remove content"))
+                ImGui::ActivateItemByID(ImGui::GetIDWithSeed("Cancel", nullptr, modal->ID));
+    }
+    EXPECT_TRUE(content().removed.empty());
+    EXPECT_FALSE(called("content.remove"));
 }
 
 } // namespace

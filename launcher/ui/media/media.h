@@ -364,6 +364,17 @@ std::vector<std::string> content_patterns(const char* text);
 // The pending import's label from a chosen path: folder types its last component, file types
 // the name without its extension; "Custom content" when that is empty.
 std::string content_import_label(const char* path, bool folder);
+// Music types are the two the host's table names for music packs and folders; their picks are
+// titled "Import music pack" / "Import music folder".
+bool content_type_is_music(const struct VortiqLauncherCCustomContent* table, const char* type_id);
+const char* content_pick_title(const struct VortiqLauncherCCustomContent* table,
+                               const VortiqLauncherCCustomContentType& type);
+// An entry's error line: the error text, then " (?)" when details wait in its tooltip.
+std::string content_entry_error_line(const struct LauncherContentEntry& entry);
+// "Remove <name>?", the "Remove content" modal's question.
+std::string content_remove_question(const char* name);
+// Asks the page's "Remove content" modal about an entry (what "Remove..." does).
+void content_remove_ask(const char* entry_id, const char* name);
 void content_pick(LauncherModel* m, const VortiqLauncherCCustomContentType& type);
 void draw_custom_content(LauncherModel* m, const LauncherTheme& theme);
 
