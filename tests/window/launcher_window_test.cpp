@@ -379,26 +379,30 @@ TEST_F(LauncherWindow, TransferPakCardShowsTheCartridgeOfItsKind) {
     EXPECT_GT(p.count(780, 350, 1030, 368, rgb(theme.text_muted), 50), 40);
 }
 
-// "Remove..." asks in the "Remove content" modal; Remove has the host delete the pack and the
-// page then lists nothing.
+// "Remove..." asks in the "Remove content" modal, whose keys start on Cancel (an arrow shows the
+// cursor there): Space keeps the pack; the left arrow and Space on Remove have the host delete
+// it, and the page then lists nothing.
 TEST_F(LauncherWindow, RemoveContentAsksThenTheHostRemovesThePack) {
-    const std::string modal = shot("content_remove_modal.png"), gone = shot("content_removed.png");
-    // "Remove..." (72,339), then the modal's Remove (480,427).
-    Run r = run({{"VTR_TEST_HOST_CONTENT", "1"},
-                 {"VEZ_SCRIPT",
-                  "size:1100x768;wait:5;view:custom_content;wait:5;click:72,339;"
-                  "wait:5;shot:" +
-                      modal + ";click:480,427;wait:5;shot:" + gone + ";quit"}});
+    const std::string modal = shot("content_remove_modal.png"), kept = shot("content_kept.png"),
+                      gone = shot("content_removed.png");
+    const std::string ask = "click:72,339;wait:5;"; // "Remove..."
+    Run r = run(
+        {{"VTR_TEST_HOST_CONTENT", "1"},
+         {"VEZ_SCRIPT", "size:1100x768;wait:5;view:custom_content;wait:5;" + ask + "shot:" + modal +
+                            ";key:right;wait:3;key:space;wait:5;shot:" + kept + ";" + ask +
+                            "key:left;wait:3;key:space;wait:5;shot:" + gone + ";quit"}});
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("content removed=forest-pack \n"), std::string::npos) << r.out;
-    Picture m, g;
-    ASSERT_TRUE(m.load(modal) && g.load(gone)) << r.out;
+    Picture m, k, g;
+    ASSERT_TRUE(m.load(modal) && k.load(kept) && g.load(gone)) << r.out;
     const LauncherTheme theme = launcher_theme_for_game("nds");
     // The modal's texts in its middle; gone once it closed.
     EXPECT_GT(m.count(430, 355, 670, 405, rgb(theme.text), 60), 200);
+    EXPECT_LT(k.count(430, 355, 670, 405, rgb(theme.text), 60), 20);
     EXPECT_LT(g.count(430, 355, 670, 405, rgb(theme.text), 60), 20);
-    // The entry's warning line is gone with the pack.
+    // The entry's warning line stays after Cancel and goes with the pack.
     EXPECT_GT(m.count(24, 304, 200, 322, rgb(theme.warn), 50), 40);
+    EXPECT_GT(k.count(24, 304, 200, 322, rgb(theme.warn), 50), 40);
     EXPECT_EQ(g.count(24, 304, 200, 322, rgb(theme.warn), 50), 0);
 }
 

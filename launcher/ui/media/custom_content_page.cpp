@@ -250,10 +250,12 @@ void remove_modal(LauncherModel* m) {
         ImGui::CloseCurrentPopup();
     }
     ImGui::SameLine();
+    // Keys land on Cancel first: a deletion is never one stray Enter away.
     if (ImGui::Button("Cancel")) {
         r = RemoveRequest{};
         ImGui::CloseCurrentPopup();
     }
+    ImGui::SetItemDefaultFocus();
     ImGui::EndPopup();
 }
 
