@@ -830,6 +830,15 @@ const std::pair<const char*, Screen> kScreens[] = {
      }},
     {"verdict",
      [](LauncherModel* m, const LauncherTheme& t) { draw_verdict_block(m, t, 380, true, true); }},
+    {"verdict and pak cards with their pictures",
+     [](LauncherModel* m, const LauncherTheme& t) {
+         g_verdict_ok = g_verdict_warn = g_verdict_bad = g_verdict_none = {7, 16, 16};
+         for (LauncherTexture& c : g_cart) c = {8, 60, 39};
+         draw_verdict_block(m, t, 380, true, true);
+         for (int p = 0; p < 4; ++p) draw_pak_card(m, t, p, 320);
+         g_verdict_ok = g_verdict_warn = g_verdict_bad = g_verdict_none = {};
+         for (LauncherTexture& c : g_cart) c = {};
+     }},
     {"rom patch", [](LauncherModel* m, const LauncherTheme& t) { draw_rom_patch(m, t); }},
     {"system", [](LauncherModel* m, const LauncherTheme& t) { panel_system_draw(m, &t); }},
     {"named system file",
