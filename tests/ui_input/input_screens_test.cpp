@@ -455,49 +455,62 @@ TEST(TabRows, MarkRoom) {
     EXPECT_EQ(tab_rows_mark_room(nullptr, 3), 16);
 }
 
-// Arrow keys walk from a button above the strip onto its first tab, and a strip squeezed to no
-// width still draws (Dear ImGui asserts on a zero-sized button).
-TEST(TabRows, ArrowKeysReachTheTabs) {
-    HeadlessImgui ui(800, 600);
-    ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+// Arrow keys and the d-pad walk from a button above the strip onto its first tab, then along
+// it; a strip squeezed to no width still draws (Dear ImGui asserts on a zero-sized button).
+TEST(TabRows, ArrowKeysAndDpadReachTheTabs) {
+    struct Case {
+        const char* what;
+        ImGuiKey down, right;
+    };
+    const Case cases[] = {
+        {"arrow keys", ImGuiKey_DownArrow, ImGuiKey_RightArrow},
+        {"d-pad", ImGuiKey_GamepadDpadDown, ImGuiKey_GamepadDpadRight},
+    };
     const char* labels[] = {"P1", "P2", "P3"};
     const VuiPlayerTabsLook look{1, 2, 3, 4, 5, 6, 7, 8, 9, 34, 4, 4};
-    ImGuiID tab0 = 0, tab1 = 0;
-    auto frame = [&](bool focus_above) {
-        ui.begin_frame();
-        ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(600, 400));
-        ImGui::Begin("##nav");
-        if (focus_above) ImGui::SetKeyboardFocusHere();
-        ImGui::Button("above", ImVec2(300, 30));
-        ImGui::PushID("strip");
-        ImGui::PushID(0);
-        tab0 = ImGui::GetID("##tab");
-        ImGui::PopID();
-        ImGui::PushID(1);
-        tab1 = ImGui::GetID("##tab");
-        ImGui::PopID();
-        ImGui::PopID();
-        vui_tab_rows("strip", 3, 1, labels, nullptr, 500, look, 3, 0, nullptr);
-        vui_tab_rows("squeezed", 3, 0, labels, nullptr, 0, look, 3, 0, nullptr);
-        // Its last tab is the last item: a zero-sized button is what Dear ImGui asserts on.
-        EXPECT_GT(ImGui::GetItemRectSize().x, 0);
-        ImGui::End();
-        ui.end_frame();
-    };
-    frame(true);
-    frame(false);
-    ASSERT_NE(GImGui->NavId, tab0);
-    ImGui::GetIO().AddKeyEvent(ImGuiKey_DownArrow, true);
-    frame(false);
-    ImGui::GetIO().AddKeyEvent(ImGuiKey_DownArrow, false);
-    for (int i = 0; i < 3; ++i) frame(false);
-    EXPECT_EQ(GImGui->NavId, tab0) << "the down arrow skipped the strip";
-    ImGui::GetIO().AddKeyEvent(ImGuiKey_RightArrow, true);
-    frame(false);
-    ImGui::GetIO().AddKeyEvent(ImGuiKey_RightArrow, false);
-    for (int i = 0; i < 3; ++i) frame(false);
-    EXPECT_EQ(GImGui->NavId, tab1) << "the right arrow did not move along the strip";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessImgui ui(800, 600);
+        ImGuiIO& io = ImGui::GetIO();
+        io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad;
+        io.BackendFlags |= ImGuiBackendFlags_HasGamepad;
+        ImGuiID tab0 = 0, tab1 = 0;
+        auto frame = [&](bool focus_above) {
+            ui.begin_frame();
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(600, 400));
+            ImGui::Begin("##nav");
+            if (focus_above) ImGui::SetKeyboardFocusHere();
+            ImGui::Button("above", ImVec2(300, 30));
+            ImGui::PushID("strip");
+            ImGui::PushID(0);
+            tab0 = ImGui::GetID("##tab");
+            ImGui::PopID();
+            ImGui::PushID(1);
+            tab1 = ImGui::GetID("##tab");
+            ImGui::PopID();
+            ImGui::PopID();
+            vui_tab_rows("strip", 3, 1, labels, nullptr, 500, look, 3, 0, nullptr);
+            vui_tab_rows("squeezed", 3, 0, labels, nullptr, 0, look, 3, 0, nullptr);
+            // Its last tab is the last item: a zero-sized button is what Dear ImGui asserts on.
+            EXPECT_GT(ImGui::GetItemRectSize().x, 0);
+            ImGui::End();
+            ui.end_frame();
+        };
+        auto press = [&](ImGuiKey key) {
+            io.AddKeyEvent(key, true);
+            frame(false);
+            io.AddKeyEvent(key, false);
+            for (int i = 0; i < 3; ++i) frame(false);
+        };
+        frame(true);
+        frame(false);
+        ASSERT_NE(GImGui->NavId, tab0);
+        press(c.down);
+        EXPECT_EQ(GImGui->NavId, tab0) << "down skipped the strip";
+        press(c.right);
+        EXPECT_EQ(GImGui->NavId, tab1) << "right did not move along the strip";
+    }
 }
 
 LauncherGamepad pad(uint32_t instance, const char* name, const char* guid) {
