@@ -38,17 +38,18 @@ struct LauncherContentReviewChoice {
     char answer[256];
 };
 
+/* One installed entry as the custom-content page lists it. */
 struct LauncherContentEntry {
     char id[96];
-    char name[128];
-    char type_id[96];
-    char summary[512];
-    char detail[1024];
+    char name[128]; /* display name; empty: the id */
+    char tag[96];   /* a short tag shown as "(tag)" after the name */
+    char description[512];
+    char folder_hint[1024]; /* the tooltip of the entry's "Open folder" */
     char status[256];
-    int32_t flags;
-    char version[128];
-    char path[1024];
-    int32_t state;
+    int32_t status_warning; /* non-zero: the status is drawn as a warning */
+    char error[128];        /* what went wrong with the entry, if anything */
+    char error_detail[1024];
+    int32_t removable; /* non-zero: the page offers "Remove..." (with the table's remove) */
 };
 
 struct LauncherContentOption {
@@ -73,6 +74,12 @@ struct VortiqLauncherCCustomContent {
     int32_t (*option_get)(void* user, const char* key, int32_t index, LauncherContentOption* out);
     int32_t (*review_submit)(void* user, const LauncherContentReviewChoice* choices, int32_t count);
     int32_t (*review_cancel)(void* user);
+    /* Deletes an installed entry (its id); null: entries are not removable here. */
+    int32_t (*remove)(void* user, const char* entry_id);
+    /* The content type ids of music packs and music folders (null: none); their picks are
+       titled for music and import at once. */
+    const char* music_pack_type;
+    const char* music_folder_type;
 };
 
 /* One music choice of the host's music table. */
@@ -97,4 +104,8 @@ static_assert(offsetof(LauncherContentReviewItem, kind) == 1000);
 static_assert(sizeof(LauncherContentReviewItem) == 1008);
 static_assert(sizeof(LauncherContentReviewChoice) == 352);
 static_assert(sizeof(LauncherContentEntry) == 3272, "the host's entry record");
+static_assert(offsetof(LauncherContentEntry, status_warning) == 2112);
+static_assert(offsetof(LauncherContentEntry, removable) == 3268);
+static_assert(offsetof(VortiqLauncherCCustomContent, remove) == 15 * sizeof(void*));
+static_assert(sizeof(VortiqLauncherCCustomContent) == 18 * sizeof(void*));
 static_assert(sizeof(LauncherContentOption) == 512);

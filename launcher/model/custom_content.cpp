@@ -85,10 +85,10 @@ void terminate_texts(VortiqLauncherCCustomContentType& r) {
 }
 
 void terminate_texts(LauncherContentEntry& r) {
-    for (char* end : {&r.id[sizeof r.id - 1], &r.name[sizeof r.name - 1],
-                      &r.type_id[sizeof r.type_id - 1], &r.summary[sizeof r.summary - 1],
-                      &r.detail[sizeof r.detail - 1], &r.status[sizeof r.status - 1],
-                      &r.version[sizeof r.version - 1], &r.path[sizeof r.path - 1]})
+    for (char* end : {&r.id[sizeof r.id - 1], &r.name[sizeof r.name - 1], &r.tag[sizeof r.tag - 1],
+                      &r.description[sizeof r.description - 1],
+                      &r.folder_hint[sizeof r.folder_hint - 1], &r.status[sizeof r.status - 1],
+                      &r.error[sizeof r.error - 1], &r.error_detail[sizeof r.error_detail - 1]})
         *end = '\0';
 }
 
@@ -215,6 +215,23 @@ int launcher_model_custom_content_open_folder(LauncherModel* m, const char* text
     if (!t || !t->open_folder) return 0;
     if (!t->open_folder(t->user_data, text ? text : "")) {
         set_message_from_host(m, "The content folder could not be opened.");
+        return 0;
+    }
+    m->content_message[0] = '\0';
+    return 1;
+}
+
+int launcher_model_custom_content_remove(LauncherModel* m, const char* entry_id) {
+    const VortiqLauncherCCustomContent* t = available(m);
+    if (!t || !t->remove || !entry_id || !entry_id[0]) return 0;
+    // An import in flight may be writing the very entry.
+    if (launcher_model_custom_content_busy(m)) {
+        safe_copy(m->content_message, sizeof m->content_message,
+                  "Wait for the import to finish before removing content.");
+        return 0;
+    }
+    if (!t->remove(t->user_data, entry_id)) {
+        set_message_from_host(m, "Could not remove this pack.");
         return 0;
     }
     m->content_message[0] = '\0';

@@ -23,6 +23,9 @@ int launcher_model_custom_content_import(LauncherModel* m, const char* type_id, 
 int launcher_model_custom_content_review_submit(LauncherModel* m);
 int launcher_model_custom_content_review_cancel(LauncherModel* m);
 int launcher_model_custom_content_open_folder(LauncherModel* m, const char* text);
+// Asks the host to delete an installed entry; on failure content_message holds the host's last
+// error, else "Could not remove this pack.". Refused while an import runs.
+int launcher_model_custom_content_remove(LauncherModel* m, const char* entry_id);
 bool launcher_model_custom_content_type_get(const LauncherModel* m, int index,
                                             VortiqLauncherCCustomContentType* out);
 int launcher_model_custom_content_entry_get(const LauncherModel* m, int index,

@@ -93,6 +93,8 @@ void lm_inspect_tpak(LauncherModel* m, int port) {
     LauncherTpakInfo info{};
     if (!m->host.tpak_check_fn(rom, save[0] ? save : nullptr, &info)) return;
     info.message[sizeof info.message - 1] = '\0';
+    LauncherTpakCartridge& c = info.cartridge;
+    c.title[sizeof c.title - 1] = c.header[sizeof c.header - 1] = c.id[sizeof c.id - 1] = '\0';
     m->tpak_info[port] = info;
     m->tpak_info_valid[port] = 1;
 }

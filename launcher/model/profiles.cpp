@@ -148,6 +148,12 @@ constexpr LauncherPadButton kSnesButtons[] = {
     {"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}, {"A", 4},      {"B", 5},
     {"X", 6},  {"Y", 7},    {"L", 8},    {"R", 9},     {"Start", 10}, {"Select", 11}};
 
+// Column by column: each column a group of four directions, then two buttons.
+constexpr int32_t kN64ButtonOrder[] = {14, 15, 16, 17, 0,  1,  4,  5, 6,
+                                       7,  2,  3,  10, 11, 12, 13, 8, 9};
+// Directions, face buttons, then shoulders and Start/Select.
+constexpr int32_t kSnesButtonOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+
 constexpr LauncherPadMode kGenesisPadModes[] = {{0, "3-Button", 8}, {1, "6-Button", 12}};
 constexpr LauncherPadMode kPsxPadModes[] = {{1, "Auto", 24}};
 
@@ -374,6 +380,9 @@ constexpr LauncherSystemProfile make_n64() {
     p.key_slots = 1;
     p.map_all = 1;
     p.n64_paks = 1;
+    p.button_order = kN64ButtonOrder;
+    p.button_cols = 3;
+    p.button_rows = 6;
     return p;
 }
 constexpr LauncherSystemProfile make_gba() {
@@ -437,6 +446,9 @@ constexpr LauncherSystemProfile make_snes() {
     p.key_slots = 1;
     p.map_all = 1;
     p.hotkey_mask = 0xC7FF;
+    p.button_order = kSnesButtonOrder;
+    p.button_cols = 3;
+    p.button_rows = 4;
     return p;
 }
 

@@ -56,6 +56,11 @@ struct LauncherSystemProfile {
     const char* wordmark_art;
     int32_t start_from;
     const char* label; // the console's display label
+    // The binding table's designed grid: button indexes listed column by column, cols x rows of
+    // them; null or a size other than the active button count leaves the table to the width.
+    const int32_t* button_order;
+    int32_t button_cols;
+    int32_t button_rows;
 };
 
 extern const LauncherSystemProfile kSystemProfileSaturn, kSystemProfile_smsgg, kSystemProfile3do,

@@ -258,6 +258,19 @@ bool textures_pending(const ImDrawData* d) {
         if (t->Status != ImTextureStatus_OK) return true;
     return false;
 }
+// The media screens draw the pictures through their globals; null clears them before the
+// textures go.
+void media_pictures_set(const LauncherPictures* p) {
+    const LauncherPictures none{};
+    if (!p) p = &none;
+    for (int i = 0; i < 5; ++i) g_cart[i] = p->cart[i];
+    g_verdict_ok = p->verdict_ok;
+    g_verdict_warn = p->verdict_warn;
+    g_verdict_bad = p->verdict_bad;
+    g_verdict_none = p->verdict_none;
+    g_memcard = p->memcard;
+}
+
 } // namespace
 
 void launcher_imgui_render(const LauncherPlatform* p, const LauncherTheme& theme) {
@@ -301,8 +314,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     launcher_pictures_load(&st.pictures, model);
     const LauncherPictures& pics = st.pictures;
     input_set_pictures({pics.pad, pics.pad_digital, pics.pad_analog, pics.fixed_controller});
-    for (int i = 0; i < 5; ++i) g_cart[i] = pics.cart[i];
-    g_memcard = pics.memcard;
+    media_pictures_set(&pics);
     // A cover downloaded earlier is shown for disc games of that profile only.
     if (model->profile && lps_streq_ci(model->profile->id, "psx")) cover_show(model);
     if (!vortiq_emoji_flags_load(asset("assets/img/flags.png").c_str()))
@@ -425,8 +437,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     launcher_mods_services_teardown();
     launcher_pickers_teardown();
     input_set_pictures({});
-    for (LauncherTexture& t : g_cart) t = LauncherTexture{};
-    g_memcard = LauncherTexture{};
+    media_pictures_set(nullptr);
     launcher_pictures_free(&st.pictures);
     cover_free();
     launcher_imgui_close();

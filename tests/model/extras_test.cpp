@@ -29,7 +29,7 @@ LauncherContentReviewItem review_item(const char* id, int32_t kind = 0, int32_t 
 struct Importer {
     VortiqLauncherCCustomContent table{};
     LauncherContentStatus next{};
-    int32_t import_ok = 1, submit_ok = 1, cancel_ok = 1, folder_ok = 1;
+    int32_t import_ok = 1, submit_ok = 1, cancel_ok = 1, folder_ok = 1, remove_ok = 1;
     const char* error = nullptr;
     std::vector<std::string> calls;
     std::vector<LauncherContentReviewItem> review = {review_item("name")};
@@ -77,6 +77,10 @@ struct Importer {
             return of(u)->submit_ok;
         };
         table.review_cancel = [](void* u) -> int32_t { return of(u)->cancel_ok; };
+        table.remove = [](void* u, const char* id) -> int32_t {
+            of(u)->calls.push_back(std::string("remove ") + id);
+            return of(u)->remove_ok;
+        };
     }
 };
 
@@ -227,7 +231,7 @@ TEST_F(Content, RecordsComeBackTerminated) {
     build();
     LauncherContentEntry entry;
     ASSERT_EQ(launcher_model_custom_content_entry_get(m.get(), 0, &entry), 1);
-    EXPECT_EQ(std::strlen(entry.path), sizeof entry.path - 1);
+    EXPECT_EQ(std::strlen(entry.error_detail), sizeof entry.error_detail - 1);
     EXPECT_EQ(std::strlen(entry.id), sizeof entry.id - 1);
     VortiqLauncherCCustomContentType type;
     ASSERT_TRUE(launcher_model_custom_content_type_get(m.get(), 0, &type));
@@ -244,6 +248,44 @@ TEST_F(Content, OpenFolder) {
     importer.folder_ok = 0;
     EXPECT_EQ(launcher_model_custom_content_open_folder(m.get(), "packs"), 0);
     EXPECT_STREQ(m->content_message, "The content folder could not be opened.");
+}
+
+// A failed removal says why in the page message (the host's words first); none runs while an
+// import may be writing the entry.
+TEST_F(Content, RemoveReportsTheHostsReasonAndWaitsForImports) {
+    struct Case {
+        int32_t ok;
+        const char* error;
+        int32_t state;
+        int want;
+        const char* message;
+        const char* call;
+    };
+    const Case cases[] = {
+        {1, nullptr, 0, 1, "", "remove pack1"},
+        {0, "The pack is in use.", 0, 0, "The pack is in use.", "remove pack1"},
+        {0, "", 0, 0, "Could not remove this pack.", "remove pack1"},
+        {1, nullptr, 1, 0, "Wait for the import to finish before removing content.", nullptr},
+    };
+    for (const Case& c : cases) {
+        build();
+        importer.calls.clear();
+        importer.remove_ok = c.ok;
+        importer.error = c.error;
+        m->content_status.state = c.state;
+        std::snprintf(m->content_message, sizeof m->content_message, "old");
+        EXPECT_EQ(launcher_model_custom_content_remove(m.get(), "pack1"), c.want) << c.message;
+        EXPECT_STREQ(m->content_message, c.message);
+        if (c.call)
+            EXPECT_EQ(importer.calls, std::vector<std::string>{c.call});
+        else
+            EXPECT_TRUE(importer.calls.empty());
+        launcher_model_release(m.get());
+    }
+    build();
+    EXPECT_EQ(launcher_model_custom_content_remove(m.get(), ""), 0);
+    importer.table.remove = nullptr;
+    EXPECT_EQ(launcher_model_custom_content_remove(m.get(), "pack1"), 0);
 }
 
 int32_t music_get(void*, int32_t index, LauncherMusicChoice* out) {

@@ -248,6 +248,55 @@ TEST(BindingTable, LayoutCellsReadTheOrderColumnByColumn) {
     EXPECT_EQ(automap_button(plain, {}, 5), 5);
 }
 
+// The N64 and SNES tables follow their designed grids: cells read row by row show the order
+// column by column, and Auto Map walks the order as listed.
+TEST(BindingTable, ProfileGridsOrderCellsAndAutoMap) {
+    struct Case {
+        const char* label;
+        int columns;
+        std::vector<std::string> cells, automap;
+    };
+    const Case cases[] = {
+        {"NINTENDO 64",
+         3,
+         {"Stick Up", "D-Pad Up", "C-Up", "Stick Down", "D-Pad Down", "C-Down", "Stick Left",
+          "D-Pad Left", "C-Left", "Stick Right", "D-Pad Right", "C-Right", "A", "Z", "L", "B",
+          "Start", "R"},
+         {"Stick Up", "Stick Down", "Stick Left", "Stick Right", "A", "B", "D-Pad Up", "D-Pad Down",
+          "D-Pad Left", "D-Pad Right", "Z", "Start", "C-Up", "C-Down", "C-Left", "C-Right", "L",
+          "R"}},
+        {"SUPER NINTENDO",
+         3,
+         {"Up", "A", "L", "Down", "B", "R", "Left", "X", "Start", "Right", "Y", "Select"},
+         {"Up", "Down", "Left", "Right", "A", "B", "X", "Y", "L", "R", "Start", "Select"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Host h(c.label);
+        LauncherModel* m = h.init();
+        BindingTableInput in{};
+        in.key_slots = 1;
+        in.buttons = launcher_model_active_button_count(m, 0);
+        in.layout = binding_order_of(m->profile);
+        in.available_width = 5000; // the grid, not the width, sets the columns
+        const BindingTablePlan plan = binding_table_plan(in);
+        ASSERT_TRUE(plan.ordered);
+        EXPECT_EQ(plan.columns, c.columns);
+        std::vector<std::string> cells, automap;
+        for (int k = 0; k < plan.count; ++k) {
+            cells.push_back(
+                launcher_model_button_label(m, binding_cell_button(plan, in.layout, k)));
+            automap.push_back(launcher_model_button_label(m, automap_button(plan, in.layout, k)));
+        }
+        EXPECT_EQ(cells, c.cells);
+        EXPECT_EQ(automap, c.automap);
+    }
+    // Consoles without a designed grid keep the width rule.
+    Host h("SEGA GENESIS");
+    EXPECT_EQ(binding_order_of(h.init()->profile).order, nullptr);
+    EXPECT_EQ(binding_order_of(nullptr).order, nullptr);
+}
+
 TEST(BindingTable, AutomapSteps) {
     struct Case {
         const char* name;
@@ -404,6 +453,64 @@ TEST(TabRows, MarkRoom) {
     const float want[] = {16, 0, 22, 16};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(tab_rows_mark_room(icons, i), want[i]) << i;
     EXPECT_EQ(tab_rows_mark_room(nullptr, 3), 16);
+}
+
+// Arrow keys and the d-pad walk from a button above the strip onto its first tab, then along
+// it; a strip squeezed to no width still draws (Dear ImGui asserts on a zero-sized button).
+TEST(TabRows, ArrowKeysAndDpadReachTheTabs) {
+    struct Case {
+        const char* what;
+        ImGuiKey down, right;
+    };
+    const Case cases[] = {
+        {"arrow keys", ImGuiKey_DownArrow, ImGuiKey_RightArrow},
+        {"d-pad", ImGuiKey_GamepadDpadDown, ImGuiKey_GamepadDpadRight},
+    };
+    const char* labels[] = {"P1", "P2", "P3"};
+    const VuiPlayerTabsLook look{1, 2, 3, 4, 5, 6, 7, 8, 9, 34, 4, 4};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessImgui ui(800, 600);
+        ImGuiIO& io = ImGui::GetIO();
+        io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad;
+        io.BackendFlags |= ImGuiBackendFlags_HasGamepad;
+        ImGuiID tab0 = 0, tab1 = 0;
+        auto frame = [&](bool focus_above) {
+            ui.begin_frame();
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(600, 400));
+            ImGui::Begin("##nav");
+            if (focus_above) ImGui::SetKeyboardFocusHere();
+            ImGui::Button("above", ImVec2(300, 30));
+            ImGui::PushID("strip");
+            ImGui::PushID(0);
+            tab0 = ImGui::GetID("##tab");
+            ImGui::PopID();
+            ImGui::PushID(1);
+            tab1 = ImGui::GetID("##tab");
+            ImGui::PopID();
+            ImGui::PopID();
+            vui_tab_rows("strip", 3, 1, labels, nullptr, 500, look, 3, 0, nullptr);
+            vui_tab_rows("squeezed", 3, 0, labels, nullptr, 0, look, 3, 0, nullptr);
+            // Its last tab is the last item: a zero-sized button is what Dear ImGui asserts on.
+            EXPECT_GT(ImGui::GetItemRectSize().x, 0);
+            ImGui::End();
+            ui.end_frame();
+        };
+        auto press = [&](ImGuiKey key) {
+            io.AddKeyEvent(key, true);
+            frame(false);
+            io.AddKeyEvent(key, false);
+            for (int i = 0; i < 3; ++i) frame(false);
+        };
+        frame(true);
+        frame(false);
+        ASSERT_NE(GImGui->NavId, tab0);
+        press(c.down);
+        EXPECT_EQ(GImGui->NavId, tab0) << "down skipped the strip";
+        press(c.right);
+        EXPECT_EQ(GImGui->NavId, tab1) << "right did not move along the strip";
+    }
 }
 
 LauncherGamepad pad(uint32_t instance, const char* name, const char* guid) {

@@ -223,6 +223,59 @@ TEST(MediaRules, VerdictRowsForBothConsoleKinds) {
     }
 }
 
+// Each verdict draws its own picture when it loaded; without one a chosen disc that was not
+// recognised shows the cross, not the empty square of "nothing chosen".
+TEST(MediaRules, VerdictPictureChosenPerVerdict) {
+    g_verdict_ok = {11, 8, 8};
+    g_verdict_warn = {12, 8, 8};
+    g_verdict_bad = {13, 8, 8};
+    g_verdict_none = {14, 8, 8};
+    struct Case {
+        bool chosen;
+        int verdict;
+        uint32_t picture;
+        VerdictArt missing;
+    };
+    const Case cases[] = {
+        {false, 1, 14, VerdictArt::empty}, {true, 1, 11, VerdictArt::check},
+        {true, 2, 12, VerdictArt::cross},  {true, 3, 13, VerdictArt::cross},
+        {true, 0, 14, VerdictArt::cross},  {true, 7, 14, VerdictArt::cross},
+    };
+    for (const Case& c : cases) {
+        const VerdictHeadline h = verdict_headline(c.chosen, c.verdict);
+        EXPECT_EQ(verdict_picture(h.icon).id, c.picture) << c.chosen << " " << c.verdict;
+        EXPECT_EQ(verdict_art(c.chosen, h.icon, true), VerdictArt::picture);
+        EXPECT_EQ(verdict_art(c.chosen, h.icon, false), c.missing) << c.chosen << " " << c.verdict;
+    }
+    g_verdict_ok = g_verdict_warn = g_verdict_bad = g_verdict_none = {};
+}
+
+// An SBI state outside 0..2 reads "N/A" with a cross once a disc is chosen; none without.
+TEST(MediaRules, UnknownSbiStateFallsBackToNotApplicable) {
+    const char* dash = "\xE2\x80\x94";
+    struct Case {
+        int sbi;
+        bool chosen;
+        std::string row;
+    };
+    const Case cases[] = {
+        {0, true, "SBI File=N/A; "},
+        {5, true, "SBI File=N/A x; "},
+        {-1, true, "SBI File=N/A x; "},
+        {2, true, "SBI File=OK +; "},
+        {5, false, std::string("SBI File=") + dash + "; "},
+    };
+    for (const Case& c : cases) {
+        Host h("PLAYSTATION");
+        LauncherModel* m = h.init();
+        m->rom_present = c.chosen;
+        m->disc_verification.sbi_state = c.sbi;
+        std::vector<VerdictRow> rows = verdict_rows(m);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(row_text({rows.back()}), c.row) << c.sbi << " chosen=" << c.chosen;
+    }
+}
+
 TEST(MediaRules, PatternsSplitTrimmedAndLabelsFromPaths) {
     EXPECT_EQ(content_patterns(" *.zip ,\t*.pak\t,, ,*.7z"),
               (std::vector<std::string>{"*.zip", "*.pak", "*.7z"}));
@@ -298,6 +351,49 @@ TEST(MediaRules, PeripheralAndPakRules) {
     EXPECT_EQ(solar_full_sun_shown(0), 900);
     EXPECT_EQ(solar_full_sun_shown(-3), 900);
     EXPECT_EQ(solar_full_sun_shown(450), 450);
+}
+
+// Each cartridge field is read no further than its last byte, so a host that filled one whole
+// (no terminator) is cut before the next field; a picture kind outside 0..4 is the plain one.
+TEST(MediaRules, TransferPakFieldsAreCutAtTheirBounds) {
+    struct Case {
+        const char* what;
+        int field; // 0 title, 1 header, 2 id
+        size_t fill;
+        size_t want;
+    };
+    const Case cases[] = {
+        {"short title", 0, 10, 10},    {"title to its last byte", 0, 64, 63},
+        {"short header", 1, 5, 5},     {"header to its last byte", 1, 64, 63},
+        {"full-length id", 2, 19, 19}, {"id to its last byte", 2, 20, 19},
+    };
+    for (const Case& c : cases) {
+        LauncherTpakCartridge cart{};
+        char* fields[] = {cart.title, cart.header, cart.id};
+        const size_t sizes[] = {sizeof cart.title, sizeof cart.header, sizeof cart.id};
+        // Every field but the one under test is filled whole, so any overread shows.
+        for (int f = 0; f < 3; ++f) std::memset(fields[f], 'x', sizes[f]);
+        std::memset(fields[c.field], 0, sizes[c.field]);
+        std::memset(fields[c.field], 'A', c.fill);
+        const TpakCartridgeText t = tpak_cartridge_text(cart);
+        const std::string* got[] = {&t.title, &t.header, &t.id};
+        EXPECT_EQ(*got[c.field], std::string(c.want, 'A')) << c.what;
+        for (int f = 0; f < 3; ++f) {
+            if (f == c.field) continue;
+            EXPECT_EQ(*got[f], std::string(sizes[f] - 1, 'x')) << c.what;
+        }
+    }
+    const int pictures[][2] = {{0, 0}, {4, 4}, {5, 0}, {-1, 0}, {2, 2}};
+    for (const auto& p : pictures) {
+        LauncherTpakCartridge cart{};
+        cart.picture = p[0];
+        EXPECT_EQ(tpak_cartridge_text(cart).picture, p[1]) << p[0];
+    }
+    const char* dot = "\xC2\xB7";
+    EXPECT_EQ(tpak_header_line({"T", "MBC5", "AXYE", 0}),
+              std::string("MBC5  ") + dot + "  ID AXYE");
+    EXPECT_EQ(tpak_header_line({"T", "MBC5", "", 0}), "MBC5");
+    EXPECT_EQ(tpak_header_line({"T", "", "AXYE", 0}), "");
 }
 
 TEST(MediaRules, PeripheralPathOfTheRecordsSizeIsRefused) {
@@ -388,7 +484,7 @@ VortiqLauncherCCartridgeLibrary full_library() {
         rec("cart.get");
         if (i == 0) {
             std::snprintf(name, static_cast<size_t>(ns), "%s",
-                          cart().title_known ? "POKEMON RED (USA)" : "TETRIS DX");
+                          cart().title_known ? "POCKET RED (USA)" : "TETRIS DX");
             std::snprintf(path, static_cast<size_t>(ps), "/lib/red.gb");
             *verified = 1;
             return 1;
@@ -439,8 +535,15 @@ VortiqLauncherCCartridgeLibrary full_library() {
     return lib;
 }
 
+// Slot A named with its patterns (a null and an empty one among them), slot B left unnamed.
+const char* const kCardPatterns[] = {"*.raw", nullptr, "", "*.gci"};
+const VortiqLauncherCHostCardSlot kCardSlots[2] = {
+    {"Slot A", "Insert a card in slot A", kCardPatterns, 4, "Card image (.raw .gci)"},
+    {nullptr, nullptr, nullptr, 0, nullptr}};
+
 VortiqLauncherCHostCardService full_cards() {
     VortiqLauncherCHostCardService s{};
+    s.slots = kCardSlots;
     s.present = 1;
     s.slot_count = 2;
     s.select = [](void*, int32_t, const char*, char*, size_t) -> int32_t {
@@ -476,6 +579,8 @@ VortiqLauncherCHostCardService full_cards() {
 struct ContentState {
     int state = 0;
     std::string imported_type, imported_path, imported_label;
+    std::string removed;
+    int32_t remove_ok = 1;
 };
 ContentState& content() {
     static ContentState s;
@@ -513,11 +618,14 @@ VortiqLauncherCCustomContent full_content() {
         if (i == 1) return 0; // an entry that fails is left out
         std::snprintf(out->id, sizeof out->id, "pack1");
         std::snprintf(out->name, sizeof out->name, "Pack %%d");
-        std::snprintf(out->version, sizeof out->version, "1.0");
-        std::snprintf(out->summary, sizeof out->summary, "A pack.");
+        std::snprintf(out->tag, sizeof out->tag, "1.0");
+        std::snprintf(out->description, sizeof out->description, "A pack.");
         std::snprintf(out->status, sizeof out->status, "Installed");
-        std::snprintf(out->detail, sizeof out->detail, "Details %%s");
-        std::snprintf(out->path, sizeof out->path, "/content/pack1");
+        out->status_warning = 1;
+        std::snprintf(out->folder_hint, sizeof out->folder_hint, "/content/pack1");
+        std::snprintf(out->error, sizeof out->error, "Two tracks %%s are missing");
+        std::snprintf(out->error_detail, sizeof out->error_detail, "Details %%s");
+        out->removable = 1;
         return 1;
     };
     t.import = [](void*, const char* type, const char* path, const char*,
@@ -570,6 +678,13 @@ VortiqLauncherCCustomContent full_content() {
         rec("content.review_cancel");
         return 1;
     };
+    t.remove = [](void*, const char* id) -> int32_t {
+        rec("content.remove");
+        content().removed = id;
+        return content().remove_ok;
+    };
+    t.music_pack_type = "second-file-type";
+    t.music_folder_type = "music";
     return t;
 }
 
@@ -582,7 +697,11 @@ int32_t record_apply(void*, int32_t, const VortiqLauncherCPeripheralConfig*, cha
 
 int record_tpak_check(const char*, const char*, LauncherTpakInfo* out) {
     rec("tpak.check");
-    std::snprintf(reinterpret_cast<char*>(out->cartridge), sizeof out->cartridge, "POKEMON RED");
+    LauncherTpakCartridge& c = out->cartridge;
+    std::snprintf(c.title, sizeof c.title, "POCKET RED");
+    std::snprintf(c.header, sizeof c.header, "MBC3+RAM+BATTERY");
+    std::snprintf(c.id, sizeof c.id, "AAAE");
+    c.picture = 3;
     return 1;
 }
 
@@ -649,47 +768,27 @@ struct Removal {
 #table "." #member, [](Tables & t) { t.table.member = {}; } \
     }
 const Removal kRemovals[] = {
-    VTR_REMOVE(library, get),
-    VTR_REMOVE(library, set_cartridge),
-    VTR_REMOVE(library, selection),
-    VTR_REMOVE(library, select),
-    VTR_REMOVE(library, save_path),
-    VTR_REMOVE(library, set_save),
-    VTR_REMOVE(library, ready),
-    VTR_REMOVE(library, status),
-    VTR_REMOVE(library, busy),
-    VTR_REMOVE(library, note),
-    VTR_REMOVE(library, count),
-    VTR_REMOVE(cards, select),
-    VTR_REMOVE(cards, create),
-    VTR_REMOVE(cards, inspect),
-    VTR_REMOVE(cards, prepare_default),
-    VTR_REMOVE(cards, import),
-    VTR_REMOVE(cards, present),
-    VTR_REMOVE(content, page_text),
-    VTR_REMOVE(content, type_count),
-    VTR_REMOVE(content, type_get),
-    VTR_REMOVE(content, entry_count),
-    VTR_REMOVE(content, entry_get),
-    VTR_REMOVE(content, import),
-    VTR_REMOVE(content, poll),
-    VTR_REMOVE(content, open_folder),
-    VTR_REMOVE(content, last_error),
-    VTR_REMOVE(content, review_count),
-    VTR_REMOVE(content, review_get),
-    VTR_REMOVE(content, option_get),
-    VTR_REMOVE(content, review_submit),
-    VTR_REMOVE(content, review_cancel),
-    VTR_REMOVE(host.table, rows),
-    VTR_REMOVE(host.table, folder_changed),
-    VTR_REMOVE(host.table, title),
-    VTR_REMOVE(host.table, help),
-    VTR_REMOVE(card_api, version),
-    VTR_REMOVE(card_api, create),
-    VTR_REMOVE(card_api, destroy),
-    VTR_REMOVE(card_api, view),
-    VTR_REMOVE(card_api, execute),
-    VTR_REMOVE(card_api, backup_folder),
+    VTR_REMOVE(library, get),           VTR_REMOVE(library, set_cartridge),
+    VTR_REMOVE(library, selection),     VTR_REMOVE(library, select),
+    VTR_REMOVE(library, save_path),     VTR_REMOVE(library, set_save),
+    VTR_REMOVE(library, ready),         VTR_REMOVE(library, status),
+    VTR_REMOVE(library, busy),          VTR_REMOVE(library, note),
+    VTR_REMOVE(library, count),         VTR_REMOVE(cards, select),
+    VTR_REMOVE(cards, create),          VTR_REMOVE(cards, inspect),
+    VTR_REMOVE(cards, prepare_default), VTR_REMOVE(cards, import),
+    VTR_REMOVE(cards, present),         VTR_REMOVE(cards, slots),
+    VTR_REMOVE(content, page_text),     VTR_REMOVE(content, type_count),
+    VTR_REMOVE(content, type_get),      VTR_REMOVE(content, entry_count),
+    VTR_REMOVE(content, entry_get),     VTR_REMOVE(content, import),
+    VTR_REMOVE(content, poll),          VTR_REMOVE(content, open_folder),
+    VTR_REMOVE(content, last_error),    VTR_REMOVE(content, review_count),
+    VTR_REMOVE(content, review_get),    VTR_REMOVE(content, option_get),
+    VTR_REMOVE(content, review_submit), VTR_REMOVE(content, review_cancel),
+    VTR_REMOVE(host.table, rows),       VTR_REMOVE(host.table, folder_changed),
+    VTR_REMOVE(host.table, title),      VTR_REMOVE(host.table, help),
+    VTR_REMOVE(card_api, version),      VTR_REMOVE(card_api, create),
+    VTR_REMOVE(card_api, destroy),      VTR_REMOVE(card_api, view),
+    VTR_REMOVE(card_api, execute),      VTR_REMOVE(card_api, backup_folder),
 };
 #undef VTR_REMOVE
 
@@ -731,6 +830,15 @@ const std::pair<const char*, Screen> kScreens[] = {
      }},
     {"verdict",
      [](LauncherModel* m, const LauncherTheme& t) { draw_verdict_block(m, t, 380, true, true); }},
+    {"verdict and pak cards with their pictures",
+     [](LauncherModel* m, const LauncherTheme& t) {
+         g_verdict_ok = g_verdict_warn = g_verdict_bad = g_verdict_none = {7, 16, 16};
+         for (LauncherTexture& c : g_cart) c = {8, 60, 39};
+         draw_verdict_block(m, t, 380, true, true);
+         for (int p = 0; p < 4; ++p) draw_pak_card(m, t, p, 320);
+         g_verdict_ok = g_verdict_warn = g_verdict_bad = g_verdict_none = {};
+         for (LauncherTexture& c : g_cart) c = {};
+     }},
     {"rom patch", [](LauncherModel* m, const LauncherTheme& t) { draw_rom_patch(m, t); }},
     {"system", [](LauncherModel* m, const LauncherTheme& t) { panel_system_draw(m, &t); }},
     {"named system file",
@@ -862,6 +970,63 @@ TEST_F(MediaScreens, PanelsAreAvailableWhereTheHostSuppliesThem) {
 
 // The Transfer Pak's cartridge is dropped only when the library answered without its title;
 // while the library cannot tell, the cartridge and its save stay.
+// Host slots read as the host names them, and fall back to their number where it names none.
+TEST_F(MediaScreens, HostCardSlotsReadAsTheHostNamesThem) {
+    Tables t;
+    Host h("NINTENDO GAMECUBE");
+    t.attach(h.config);
+    LauncherModel* m = h.init();
+    const HostCardSlotText a = host_card_slot_text(m, 0), b = host_card_slot_text(m, 1);
+    EXPECT_EQ(a.title, "Slot A");
+    EXPECT_EQ(a.empty_text, "Insert a card in slot A");
+    EXPECT_EQ(a.patterns, (std::vector<std::string>{"*.raw", "*.gci"}));
+    EXPECT_EQ(a.filter_label, "Card image (.raw .gci)");
+    EXPECT_EQ(b.title, "Card 2");
+    EXPECT_EQ(b.empty_text, "No card");
+    EXPECT_TRUE(b.patterns.empty());
+    EXPECT_EQ(host_card_slot_text(m, 2).title, "Card 3"); // past the host's slots: no descriptor
+    t.cards.slots = nullptr;
+    EXPECT_EQ(host_card_slot_text(m, 0).title, "Card 1");
+}
+
+// The card tabs' labels and marks: PlayStation cards show their enabled dots; host cards show
+// dots only with the host's switch, no mark without one.
+TEST_F(MediaScreens, CardTabsMarkWhatEachSlotCanSwitch) {
+    {
+        Host h("PLAYSTATION");
+        LauncherModel* m = h.init();
+        m->settings.memcard_enabled[0] = 0;
+        m->settings.memcard_enabled[1] = 1;
+        const CardTabRow row = memcard_tab_row(m);
+        ASSERT_EQ(row.count, 2);
+        EXPECT_EQ(row.labels[0], "Card 1 \xC2\xB7 0/15");
+        EXPECT_TRUE(row.with_flags);
+        EXPECT_FALSE(row.with_icons);
+        EXPECT_FALSE(row.flags[0]);
+        EXPECT_TRUE(row.flags[1]);
+    }
+    for (const bool switchable : {true, false}) {
+        Tables t;
+        t.cards.switchable = switchable;
+        Host h("NINTENDO GAMECUBE");
+        t.attach(h.config);
+        LauncherModel* m = h.init();
+        m->host_card_inspected[0] = 1;
+        m->host_card_info[0].block_count = 251;
+        m->host_card_info[0].blocks_used = 12;
+        const CardTabRow row = host_card_tab_row(m);
+        ASSERT_EQ(row.count, 2);
+        EXPECT_EQ(row.labels[0], "Slot A \xC2\xB7 12/251");
+        EXPECT_EQ(row.labels[1], "Card 2");
+        EXPECT_TRUE(row.with_icons);
+        EXPECT_EQ(row.with_flags, switchable);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(row.icons[i], switchable ? 0 : 1) << i;
+            EXPECT_EQ(row.flags[i], switchable && launcher_model_host_card_enabled(m, i) != 0);
+        }
+    }
+}
+
 TEST_F(MediaScreens, TransferPakCartridgeIsDroppedOnlyWhenDefinitelyAbsent) {
     struct Case {
         const char* name;
@@ -989,6 +1154,122 @@ TEST_F(MediaScreens, ContentPickImportsWithTheLabelOfThePath) {
     EXPECT_EQ(content().imported_type, "skin");
     EXPECT_EQ(content().imported_label, "hero");
     EXPECT_EQ(m->view, 10);
+}
+
+// Music types (either id the host names) get music titles; other types keep the content ones.
+TEST_F(MediaScreens, MusicTypesPickWithMusicTitles) {
+    VortiqLauncherCCustomContent table = full_content();
+    struct Case {
+        const char* id;
+        int folder;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"second-file-type", 0, "Import music pack"},
+        {"music", 1, "Import music folder"},
+        {"skin", 0, "Import custom content"},
+        {"skin", 1, "Import custom content folder"},
+        {"", 0, "Import custom content"},
+    };
+    for (const Case& c : cases) {
+        VortiqLauncherCCustomContentType type{};
+        std::snprintf(type.id, sizeof type.id, "%s", c.id);
+        type.folder = c.folder;
+        EXPECT_STREQ(content_pick_title(&table, type), c.title) << c.id;
+    }
+    table.music_pack_type = table.music_folder_type = nullptr;
+    VortiqLauncherCCustomContentType music{};
+    std::snprintf(music.id, sizeof music.id, "music");
+    EXPECT_STREQ(content_pick_title(&table, music), "Import custom content");
+    EXPECT_STREQ(content_pick_title(nullptr, music), "Import custom content");
+}
+
+TEST(MediaRules, ContentEntryErrorLineAndRemoveQuestion) {
+    struct Case {
+        const char* error;
+        const char* detail;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"Broken pack", "", "Broken pack"},
+        {"Broken pack", "track 3 missing", "Broken pack (?)"},
+        {"", "track 3 missing", " (?)"},
+    };
+    for (const Case& c : cases) {
+        LauncherContentEntry e{};
+        std::snprintf(e.error, sizeof e.error, "%s", c.error);
+        std::snprintf(e.error_detail, sizeof e.error_detail, "%s", c.detail);
+        EXPECT_EQ(content_entry_error_line(e), c.line) << c.error << "|" << c.detail;
+    }
+    EXPECT_EQ(content_remove_question("Hero %s pack"), "Remove Hero %s pack?");
+}
+
+// "Remove..." asks in the "Remove content" modal; its Remove calls the host's remove with the
+// entry's id and, when the host refuses, leaves the host's reason or the page's own.
+TEST_F(MediaScreens, RemoveModalAsksThenCallsTheHost) {
+    struct Case {
+        int32_t ok;
+        const char* message;
+    };
+    for (const Case& c : {Case{1, ""}, Case{0, "Could not remove this pack."}}) {
+        Tables t;
+        content().remove_ok = c.ok;
+        content().removed.clear();
+        Host h("PLAYSTATION");
+        t.attach(h.config);
+        LauncherModel* m = h.init();
+        HeadlessImgui ui;
+        LauncherTheme theme{};
+        launcher_theme_for_game(&theme, "psx");
+        ActiveTheme active(&theme);
+        auto frame = [&](const char* press) {
+            ui.begin_frame();
+            ImGui::SetNextWindowSize(ImVec2(900, 700));
+            ImGui::Begin("##launcher");
+            draw_custom_content(m, theme);
+            const bool open = ImGui::IsPopupOpen("Remove content");
+            ImGui::End();
+            ui.end_frame();
+            if (press) {
+                ImGuiWindow* modal = ImGui::FindWindowByName("Remove content");
+                if (modal) ImGui::ActivateItemByID(ImGui::GetIDWithSeed(press, nullptr, modal->ID));
+            }
+            return open;
+        };
+        EXPECT_FALSE(frame(nullptr));
+        content_remove_ask("pack1", "Pack %d");
+        EXPECT_TRUE(frame("Remove"));
+        frame(nullptr);
+        frame(nullptr);
+        EXPECT_EQ(content().removed, "pack1");
+        EXPECT_FALSE(frame(nullptr)) << "the modal closes after Remove";
+        EXPECT_STREQ(m->content_message, c.message);
+    }
+    // Cancel closes it without a call.
+    Tables t;
+    content().removed.clear();
+    calls().clear();
+    Host h("PLAYSTATION");
+    t.attach(h.config);
+    LauncherModel* m = h.init();
+    HeadlessImgui ui;
+    LauncherTheme theme{};
+    launcher_theme_for_game(&theme, "psx");
+    ActiveTheme active(&theme);
+    content_remove_ask("pack1", "Pack");
+    for (int i = 0; i < 4; ++i) {
+        ui.begin_frame();
+        ImGui::Begin("##launcher");
+        draw_custom_content(m, theme);
+        ImGui::End();
+        ui.end_frame();
+        if (i == 0)
+            if (ImGuiWindow* modal = ImGui::FindWindowByName("Remove content"))
+                ImGui::ActivateItemByID(ImGui::GetIDWithSeed("Cancel", nullptr, modal->ID));
+    }
+    EXPECT_TRUE(content().removed.empty());
+    EXPECT_FALSE(called("content.remove"));
 }
 
 } // namespace

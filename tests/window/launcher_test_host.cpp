@@ -29,8 +29,14 @@
 // an SDL virtual gamepad of its own: whenever a shortcut's pad capture starts, the pad holds
 // Back, then presses South a few frames later and lets both go, so the capture sees a chord
 // held on an open pad; the shortcut codes are printed at the end.
-// VTR_TEST_HOST_MSU1 names an MSU-1 patch that the host offers for the game file it is given
-// (its expected CRC-32 is that file's own).
+// VTR_TEST_HOST_PROFILE=n64 makes it a four-player cartridge console whose ports hold Transfer
+// Paks: the host hides the player cards, so the dashboard lays out the pak cards, and its check
+// names the cartridge of VTR_TEST_HOST_CART (title, header, ID and the blue picture).
+// VTR_TEST_HOST_CARD_NAMES=1 names its host card slot ("Slot A", its own empty text,
+// patterns and filter label). VTR_TEST_HOST_PLAYERS gives the number of players.
+// VTR_TEST_HOST_CONTENT=1 supplies a custom content table with one removable pack; the packs
+// removed are printed at the end. VTR_TEST_HOST_MSU1 names an MSU-1 patch that the host offers for
+// the game file it is given (its expected CRC-32 is that file's own).
 #include <SDL3/SDL.h>
 
 #include <chrono>
@@ -44,6 +50,7 @@
 
 #include "launcher/api/bios.h"
 #include "launcher/api/config.h"
+#include "launcher/api/content.h"
 #include "launcher/api/host_controls.h"
 #include "launcher/api/launch_options.h"
 #include "launcher/api/launcher.h"
@@ -70,6 +77,54 @@ int32_t card_inspect(void*, int32_t, const char*, LauncherHostCardInfo* out) {
     out->blocks_used = 3;
     std::snprintf(out->message, sizeof out->message, "%s", "Card ready.");
     return 0;
+}
+
+// The Transfer Pak check: every cartridge is the same known one.
+int tpak_check(const char*, const char*, LauncherTpakInfo* out) {
+    LauncherTpakCartridge& c = out->cartridge;
+    std::snprintf(c.title, sizeof c.title, "%s", "POCKET QUEST");
+    std::snprintf(c.header, sizeof c.header, "%s", "MBC3+RAM+BATTERY");
+    std::snprintf(c.id, sizeof c.id, "%s", "APQE");
+    c.picture = 2;
+    return 1;
+}
+
+// One removable pack until it is removed.
+struct ContentHost {
+    bool installed = true;
+    std::string removed;
+};
+ContentHost& content_host() {
+    static ContentHost h;
+    return h;
+}
+VortiqLauncherCCustomContent content_table() {
+    VortiqLauncherCCustomContent t{};
+    t.page_text = "Packs this build can use.";
+    t.entry_count = [](void*) -> int32_t { return content_host().installed ? 1 : 0; };
+    t.entry_get = [](void*, int32_t i, LauncherContentEntry* out) -> int32_t {
+        if (i != 0 || !content_host().installed) return 0;
+        std::snprintf(out->id, sizeof out->id, "%s", "forest-pack");
+        std::snprintf(out->name, sizeof out->name, "%s", "Forest Pack");
+        std::snprintf(out->tag, sizeof out->tag, "%s", "music");
+        std::snprintf(out->description, sizeof out->description, "%s", "Twelve tracks.");
+        std::snprintf(out->error, sizeof out->error, "%s", "Two tracks are missing");
+        std::snprintf(out->error_detail, sizeof out->error_detail, "%s",
+                      "track03.ogg, track07.ogg");
+        out->removable = 1;
+        return 1;
+    };
+    t.poll = [](void*, LauncherContentStatus* out) -> int32_t {
+        *out = LauncherContentStatus{};
+        return 1;
+    };
+    t.remove = [](void*, const char* id) -> int32_t {
+        content_host().removed += std::string(id) + " ";
+        content_host().installed = false;
+        return 1;
+    };
+    t.music_pack_type = "music-pack";
+    return t;
 }
 
 int32_t loading_progress(void* user, int32_t cancel, char* message, int32_t size) {
@@ -270,6 +325,12 @@ int main(int argc, char** argv) {
         host_cards.create = card_create;
         host_cards.inspect = card_inspect;
         config.host_card_service = &host_cards;
+        // VTR_TEST_HOST_CARD_NAMES=1: the slot reads as this host names it.
+        static const char* const kPatterns[] = {"*.raw", "*.gci"};
+        static const VortiqLauncherCHostCardSlot kSlot = {"Slot A", "No card in slot A", kPatterns,
+                                                          2, "Memory card image (.raw .gci)"};
+        if (const char* v = std::getenv("VTR_TEST_HOST_CARD_NAMES"); v && *v == '1')
+            host_cards.slots = &kSlot;
         config.rom_sha1_list = nullptr;
         config.rom_sha1_count = 0;
         config.uses_bios = 1;
@@ -278,15 +339,29 @@ int main(int argc, char** argv) {
         config.native_save_path = std::getenv("VTR_TEST_HOST_SAVE");
     }
 
-    // A console with controller paks: player 1's Transfer Pak card on the dashboard.
     if (profile && std::strcmp(profile, "n64") == 0) {
         config.platform_label = "NINTENDO 64";
         config.console_id = "n64";
-        config.pak_port_count = 1;
-        settings.tpak_enabled[0] = 1;
+        config.max_players = config.players = 4;
         config.rom_sha1_list = nullptr;
         config.rom_sha1_count = 0;
+        config.tpak_offered = 1;
+        config.pak_port_count = 4;
+        config.tpak_check_fn = tpak_check;
+        config.controller_bindings_hidden = 1;
+        // Without a chosen cartridge player 1's Transfer Pak still shows, empty.
+        const char* cart = std::getenv("VTR_TEST_HOST_CART");
+        settings.tpak_enabled[0] = 1;
+        for (int port = 0; cart && port < 2; ++port) {
+            std::snprintf(settings.tpak_rom[port], sizeof settings.tpak_rom[port], "%s", cart);
+            settings.tpak_enabled[port] = 1;
+        }
     }
+    if (const char* players = std::getenv("VTR_TEST_HOST_PLAYERS"))
+        config.max_players = config.players = std::atoi(players);
+    VortiqLauncherCCustomContent content = content_table();
+    if (const char* v = std::getenv("VTR_TEST_HOST_CONTENT"); v && std::strcmp(v, "1") == 0)
+        config.custom_content_types = &content;
 
     netplay_test::FakeNetplay np;
     static const char* const kLayouts[] = {"Stacked", "Side by side"};
@@ -368,6 +443,8 @@ int main(int argc, char** argv) {
                     static_cast<int>(settings.host_shortcut_pads[0]),
                     static_cast<int>(settings.host_shortcut_keys[1]),
                     static_cast<int>(settings.host_shortcut_pads[1]));
+    if (config.custom_content_types)
+        std::printf("content removed=%s\n", content_host().removed.c_str());
     if (!card_dir.empty())
         for (const auto& c : cards.calls)
             std::printf("card op=%d slot=%d path=%s\n", c.op, c.slot, c.path.c_str());

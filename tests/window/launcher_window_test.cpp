@@ -307,6 +307,105 @@ TEST_F(LauncherWindow, PlayStationCardNobodyCouldReadSaysNotInspected) {
     EXPECT_GT(p.count(815, 474, 860, 494, muted, 40), 20);
 }
 
+// An uncompressed 32-bit picture of one colour, as the shell loads the interface pictures.
+void write_tga(const fs::path& path, int w, int h, Rgb c) {
+    std::string bytes(18, '\0');
+    bytes[2] = 2; // true colour
+    bytes[12] = static_cast<char>(w & 0xFF);
+    bytes[13] = static_cast<char>(w >> 8);
+    bytes[14] = static_cast<char>(h & 0xFF);
+    bytes[15] = static_cast<char>(h >> 8);
+    bytes[16] = 32;
+    bytes[17] = 8;
+    for (int i = 0; i < w * h; ++i)
+        bytes += {static_cast<char>(c.b), static_cast<char>(c.g), static_cast<char>(c.r), '\xFF'};
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The player strip and the memory-card tabs are reached by the arrow keys: from a clicked tab
+// the right arrow moves onto the next one and Space selects it.
+TEST_F(LauncherWindow, PlayerAndCardTabsAreReachedByArrowKeys) {
+    const fs::path cards = dir.path() / "cards";
+    fs::create_directories(cards);
+    std::ofstream(cards / "card1.mcd") << "SAVE ONE\n";
+    std::ofstream(cards / "card2.mcd").put('\n');
+    const std::string before = shot("tabs_before.png"), after = shot("tabs_after.png");
+    // Player 1's tab (590,139), then Card 1's (590,459).
+    Run r = run({{"VTR_TEST_HOST_PLAYERS", "4"},
+                 {"VEZ_SCRIPT", "size:1100x768;wait:10;shot:" + before +
+                                    ";click:590,139;wait:3;key:right;wait:3;key:space;wait:3;"
+                                    "click:590,459;wait:3;key:right;wait:3;key:space;wait:3;"
+                                    "shot:" +
+                                    after + ";quit"}},
+                {"--cards", cards.string(), launcher.string(), config.string()});
+    ASSERT_EQ(r.code, 0) << r.out;
+    Picture a, b;
+    ASSERT_TRUE(a.load(before) && b.load(after)) << r.out;
+    // The selection bar along the bottom of the selected tab, for each strip's two tabs.
+    const Rgb accent = rgb(launcher_theme_for_game("psx").accent);
+    auto bar = [&](const Picture& p, int x0, int y) {
+        return p.count(x0, y - 4, x0 + 260, y + 3, accent, 40);
+    };
+    for (int y : {153, 473}) {
+        EXPECT_GT(bar(a, 460, y), 300) << "first tab selected at " << y;
+        EXPECT_LT(bar(a, 770, y), 30) << y;
+        EXPECT_LT(bar(b, 460, y), 30) << "arrow and Space moved the selection at " << y;
+        EXPECT_GT(bar(b, 770, y), 300) << y;
+    }
+}
+
+// A Transfer Pak card draws the cartridge picture of the kind the host's check names, with the
+// cartridge's title and its header and ID line.
+TEST_F(LauncherWindow, TransferPakCardShowsTheCartridgeOfItsKind) {
+    fs::create_directories(launcher / "assets" / "img");
+    const Rgb blue_kind{255, 0, 255}, plain{0, 255, 0};
+    write_tga(launcher / "assets" / "img" / "cart_blue.tga", 60, 39, blue_kind);
+    write_tga(launcher / "assets" / "img" / "cart_empty.tga", 60, 39, plain);
+    const fs::path cart = dir.path() / "quest.gb";
+    std::ofstream(cart, std::ios::binary) << "GBROM";
+    const std::string png = shot("tpak_card.png");
+    Run r = run({{"VTR_TEST_HOST_PROFILE", "n64"},
+                 {"VTR_TEST_HOST_CART", cart.string()},
+                 {"VEZ_SCRIPT", "size:1100x768;wait:10;shot:" + png + ";quit"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    Picture p;
+    ASSERT_TRUE(p.load(png)) << r.out;
+    // The card right of player 1's panel: the kind's picture, not the plain one.
+    EXPECT_GT(p.count(780, 230, 1060, 320, blue_kind, 10), 5000);
+    EXPECT_EQ(p.count(780, 230, 1060, 320, plain, 10), 0);
+    // The title in the text colour, the header and ID line under it in text_muted.
+    const LauncherTheme theme = launcher_theme_for_game("n64");
+    EXPECT_GT(p.count(780, 324, 900, 342, rgb(theme.text), 60), 40);
+    EXPECT_GT(p.count(780, 350, 1030, 368, rgb(theme.text_muted), 50), 40);
+}
+
+// "Remove..." asks in the "Remove content" modal, whose keys start on Cancel (an arrow shows the
+// cursor there): Space keeps the pack; the left arrow and Space on Remove have the host delete
+// it, and the page then lists nothing.
+TEST_F(LauncherWindow, RemoveContentAsksThenTheHostRemovesThePack) {
+    const std::string modal = shot("content_remove_modal.png"), kept = shot("content_kept.png"),
+                      gone = shot("content_removed.png");
+    const std::string ask = "click:72,339;wait:5;"; // "Remove..."
+    Run r = run(
+        {{"VTR_TEST_HOST_CONTENT", "1"},
+         {"VEZ_SCRIPT", "size:1100x768;wait:5;view:custom_content;wait:5;" + ask + "shot:" + modal +
+                            ";key:right;wait:3;key:space;wait:5;shot:" + kept + ";" + ask +
+                            "key:left;wait:3;key:space;wait:5;shot:" + gone + ";quit"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("content removed=forest-pack \n"), std::string::npos) << r.out;
+    Picture m, k, g;
+    ASSERT_TRUE(m.load(modal) && k.load(kept) && g.load(gone)) << r.out;
+    const LauncherTheme theme = launcher_theme_for_game("nds");
+    // The modal's texts in its middle; gone once it closed.
+    EXPECT_GT(m.count(430, 355, 670, 405, rgb(theme.text), 60), 200);
+    EXPECT_LT(k.count(430, 355, 670, 405, rgb(theme.text), 60), 20);
+    EXPECT_LT(g.count(430, 355, 670, 405, rgb(theme.text), 60), 20);
+    // The entry's warning line stays after Cancel and goes with the pack.
+    EXPECT_GT(m.count(24, 304, 200, 322, rgb(theme.warn), 50), 40);
+    EXPECT_GT(k.count(24, 304, 200, 322, rgb(theme.warn), 50), 40);
+    EXPECT_EQ(g.count(24, 304, 200, 322, rgb(theme.warn), 50), 0);
+}
+
 TEST_F(LauncherWindow, ScriptWaitsShootsAndQuits) {
     const std::string png = shot("a.png");
     Run r = run({{"VEZ_SCRIPT", "wait:2;shot:" + png + ";quit"}});

@@ -53,9 +53,9 @@ const Probe kBrand{"brand mark", 28, 30, 70, 70, kAccent, 30, 200};
 const Probe kBoxArt{"box art", 130, 170, 360, 330, kRing, 40, 400};
 const Probe kPadBand{"pad band", 700, 180, 816, 260, kBody, 6, 2000};
 const Probe kLoadingArt{"loading box art", 124, 89, 344, 329, kRing, 40, 400};
-const Probe kCart{"cartridge", 880, 190, 960, 272, kCartridge, 6, 1000};
+const Probe kCart{"cartridge", 870, 245, 950, 327, kCartridge, 6, 1000};
 const Probe kWordmark{"wordmark", 78, 66, 150, 94, kCube, 30, 20};
-const Probe kN64Pad{"N64 pad band", 530, 190, 660, 272, kBody, 6, 2000};
+const Probe kN64Pad{"N64 pad band", 525, 245, 655, 327, kBody, 6, 2000};
 const Probe kMemcard{"memory card", 460, 460, 566, 580, kContacts, 20, 300};
 const Probe kFlag{"lobby flag", 108, 215, 142, 240, kFlagRed, 40, 20};
 

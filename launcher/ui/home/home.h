@@ -16,6 +16,7 @@
 #include <string>
 
 #include "launcher/theme/theme.h"
+#include "launcher/ui/common/tab_rows.h"
 
 struct LauncherModel;
 
@@ -38,14 +39,6 @@ const LauncherPanel* find_composed(const char* const* ids, const char* id, Launc
 
 bool avail_identity(const LauncherModel* m);
 void panel_identity_draw(LauncherModel* m, const LauncherTheme* theme);
-
-// The look of the tab rows the player strip, the save panel and the lobby draw.
-struct VuiPlayerTabsLook {
-    ImU32 tab, tab_hovered, tab_selected, tab_outline, label, label_selected, bar, mark_on,
-        mark_off;
-    float height, gap, rounding;
-};
-VuiPlayerTabsLook dash_tabs_look(const LauncherTheme& theme);
 
 // The dashboard writes the media area's g_game_visible_h, g_game_fill_h and g_save_fill_h each
 // frame it draws; the panels it draws read them.

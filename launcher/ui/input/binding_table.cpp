@@ -82,6 +82,11 @@ BindingTablePlan binding_table_plan(const BindingTableInput& in) {
     return p;
 }
 
+BindingOrder binding_order_of(const LauncherSystemProfile* profile) {
+    if (!profile || !profile->button_order) return {};
+    return {profile->button_order, profile->button_cols, profile->button_rows};
+}
+
 int binding_cell_button(const BindingTablePlan& plan, const BindingOrder& layout, int k) {
     if (!plan.ordered) return k;
     return layout.order[k / layout.cols + (k % layout.cols) * layout.rows];
@@ -111,7 +116,7 @@ void draw_binding_table(LauncherModel* m, const LauncherTheme& th) {
     in.key_slots = m->profile ? m->profile->key_slots : 1;
     // The profile's map-all flag is the one that says it binds pads beside the keys.
     in.pad_flag = m->profile && m->profile->map_all;
-    // CALL SITE: a profile's button layout, once the profile records carry one.
+    in.layout = binding_order_of(m->profile);
     in.gamepad_source = m->settings.source[p] == 2;
     in.gba = m->profile && m->profile->id && std::strcmp(m->profile->id, "gba") == 0;
     in.buttons = buttons;

@@ -17,28 +17,12 @@
 
 #include "launcher/api/gamepad.h"
 #include "launcher/api/host_controls.h"
+#include "launcher/ui/common/tab_rows.h"
 #include "launcher/ui/common/texture.h"
 #include "launcher/theme/theme.h"
 #include "launcher/ui/home/home.h"
 
 struct LauncherModel;
-
-// --- Tab rows ----------------------------------------------------------------------------
-// The mark of a tab: 0 status dot, 1 none, 2 gamepad glyph; other values keep a dot's room.
-using VuiTabIcon = int32_t;
-constexpr int kTabRowsMax = 8;
-// Draws min(count, 8) tabs; returns the tab clicked this frame, else the clamped selection
-// moved by step (wrapping). flags and icons may be null.
-int vui_tab_rows(const char* id, int count, int current, const char* const* labels,
-                 const bool* flags, float width, const VuiPlayerTabsLook& look, int per_row,
-                 int step, const VuiTabIcon* icons);
-// The selection: current clamped to the drawn tabs, then moved by step modulo their count.
-int tab_rows_selection(int count, int current, int step);
-// Tabs per row: the wanted count (at most the tabs), else 2, else 1, the first whose tab width
-// holds the widest tab.
-int tab_rows_per_row(int wanted, int count, float width, float gap, float widest);
-// The room a tab's mark takes before its label (16 with no icons).
-float tab_rows_mark_room(const VuiTabIcon* icons, int i);
 
 // --- Controller panel ("controller") -------------------------------------------------------
 void panel_controller_draw(LauncherModel* m, const LauncherTheme* theme);
@@ -300,6 +284,8 @@ struct BindingTablePlan {
     int count;            // N, the cells and the Auto Map steps
 };
 BindingTablePlan binding_table_plan(const BindingTableInput& in);
+// The profile's designed grid (none without a profile or an order).
+BindingOrder binding_order_of(const struct LauncherSystemProfile* profile);
 // The button shown in cell k (the order is read column by column), and the button of Auto
 // Map step x (the order as listed).
 int binding_cell_button(const BindingTablePlan& plan, const BindingOrder& layout, int k);

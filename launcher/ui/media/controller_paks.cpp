@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "launcher/api/cartridge.h"
 #include "launcher/model/model.h"
@@ -187,12 +188,28 @@ bool tpak_cartridge_usable(const LauncherModel* m, int port) {
     return !m->host.tpak_offered || m->tpak_rom_readable[port];
 }
 
-std::string tpak_title(const LauncherModel* m, int port) {
-    if (!m || !valid_port(port) || !m->tpak_info_valid[port]) return {};
-    const uint8_t* c = m->tpak_info[port].cartridge;
-    size_t n = strnlen(reinterpret_cast<const char*>(c), sizeof m->tpak_info[port].cartridge);
-    return picker_display_text(std::string_view(reinterpret_cast<const char*>(c), n));
+TpakCartridgeText tpak_cartridge_text(const LauncherTpakCartridge& c) {
+    // The field's last byte is its terminator's: a host that filled it whole is cut before it.
+    auto field = [](const char* text, size_t size) {
+        return picker_display_text(std::string_view(text, strnlen(text, size - 1)));
+    };
+    const int kinds = static_cast<int>(std::size(g_cart));
+    return {field(c.title, sizeof c.title), field(c.header, sizeof c.header),
+            field(c.id, sizeof c.id), c.picture >= 0 && c.picture < kinds ? c.picture : 0};
 }
+
+std::string tpak_header_line(const TpakCartridgeText& c) {
+    if (c.header.empty()) return {};
+    if (c.id.empty()) return c.header;
+    return c.header + "  \xC2\xB7  ID " + c.id;
+}
+
+TpakCartridgeText tpak_cartridge(const LauncherModel* m, int port) {
+    if (!m || !valid_port(port) || !m->tpak_info_valid[port]) return {{}, {}, {}, 0};
+    return tpak_cartridge_text(m->tpak_info[port].cartridge);
+}
+
+std::string tpak_title(const LauncherModel* m, int port) { return tpak_cartridge(m, port).title; }
 
 std::string tpak_cartridge_line(const LauncherModel* m, int port) {
     std::string title = tpak_title(m, port);
@@ -297,11 +314,14 @@ void pak_body_transfer(LauncherModel* m, const LauncherTheme& th, int port) {
     const float bw = (w - th.spacing_sm) / 2;
     const bool usable = tpak_cartridge_usable(m, port);
     const char* rom = rom_of(m, port);
+    const TpakCartridgeText cart = tpak_cartridge(m, port);
+    const std::string header = tpak_header_line(cart);
     if (!library(m)) {
-        image_box(g_cart[0], w);
+        image_box(g_cart[cart.picture], w);
         std::string line = tpak_cartridge_line(m, port);
         elided(usable ? th.text : th.text_muted, line.empty() ? tr("No cartridge") : line.c_str(),
                w);
+        if (!header.empty()) elided(th.text_muted, header.c_str(), w);
         if (rom[0] && !usable) media_draw::text(th.text_muted, tr("Cartridge file unavailable"));
         ImGui::PushID("cartridge");
         if (ImGui::Button(tr("Browse"), ImVec2(bw, 32)))
@@ -329,9 +349,11 @@ void pak_body_transfer(LauncherModel* m, const LauncherTheme& th, int port) {
         media_draw::text_at(th.warn, m->tpak_message[port][0] ? m->tpak_message[port] : nullptr, w);
         return;
     }
-    image_box(g_cart[0], w);
+    image_box(g_cart[answer.match == TpakMatch::recognised ? cart.picture : 0], w);
     if (answer.match == TpakMatch::unknown)
         elided(th.text_muted, tpak_cartridge_line(m, port).c_str(), w);
+    else if (!header.empty())
+        elided(th.text_muted, header.c_str(), w);
     if (!usable) media_draw::text(th.text_muted, tr("Cartridge file unavailable"));
     battery_save(m, th, port, w, bw);
 }

@@ -19,6 +19,8 @@ using media_draw::tr;
 
 bool is_sep(char c) { return c == '/' || c == '\\'; }
 
+constexpr const char* kRemoveModal = "Remove content";
+
 const VortiqLauncherCCustomContent* provider(const LauncherModel* m) {
     return m->host.custom_content_types;
 }
@@ -171,6 +173,37 @@ void review_block(LauncherModel* m, const LauncherTheme& th) {
         launcher_model_custom_content_review_cancel(m);
 }
 
+// The entry the player asked to remove; the page's "Remove content" modal asks once more.
+struct RemoveRequest {
+    bool pending = false;
+    std::string id, name;
+};
+RemoveRequest& remove_request() {
+    static RemoveRequest r;
+    return r;
+}
+
+void entry_error(const LauncherTheme& th, const LauncherContentEntry& e) {
+    const std::string line = content_entry_error_line(e);
+    if (line.empty()) return;
+    media_draw::text(th.warn, line.c_str(), true);
+    if (e.error_detail[0] && ImGui::IsItemHovered()) {
+        ImGui::BeginTooltip();
+        ImGui::PushTextWrapPos(ImGui::GetFontSize() * 32);
+        ImGui::TextUnformatted(e.error_detail);
+        ImGui::PopTextWrapPos();
+        ImGui::EndTooltip();
+    }
+}
+
+void entry_remove_button(LauncherModel* m, const VortiqLauncherCCustomContent* t,
+                         const LauncherContentEntry& e) {
+    if (!e.removable || !t->remove || !e.id[0]) return;
+    ImGui::BeginDisabled(launcher_model_custom_content_busy(m) != 0);
+    if (ImGui::SmallButton(tr("Remove..."))) content_remove_ask(e.id, e.name);
+    ImGui::EndDisabled();
+}
+
 void entry_row(LauncherModel* m, const LauncherTheme& th, const VortiqLauncherCCustomContent* t,
                int index) {
     LauncherContentEntry e{};
@@ -178,34 +211,52 @@ void entry_row(LauncherModel* m, const LauncherTheme& th, const VortiqLauncherCC
     ImGui::PushID(e.id);
     ImGui::PushID(index);
     ImGui::TextUnformatted(e.name[0] ? e.name : e.id);
-    if (e.version[0]) {
+    if (e.tag[0]) {
         ImGui::SameLine();
-        char tag[160];
-        std::snprintf(tag, sizeof tag, "(%s)", e.version);
+        char tag[112];
+        std::snprintf(tag, sizeof tag, "(%s)", e.tag);
         media_draw::text(th.text_muted, tag);
     }
-    if (e.summary[0]) media_draw::text(th.text, e.summary, true);
-    if (e.status[0]) media_draw::text(e.state == 3 ? th.warn : th.text_muted, e.status, true);
+    if (e.description[0]) media_draw::text(th.text, e.description, true);
+    if (e.status[0]) media_draw::text(e.status_warning ? th.warn : th.text_muted, e.status, true);
     if (t->open_folder && e.id[0]) {
         if (ImGui::SmallButton(tr("Open folder")))
             launcher_model_custom_content_open_folder(m, e.id);
-        if (e.path[0] && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", e.path);
+        if (e.folder_hint[0] && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", e.folder_hint);
     }
-    if (e.detail[0]) {
-        media_draw::text(th.text_muted, " (?)");
-        if (ImGui::IsItemHovered()) {
-            ImGui::BeginTooltip();
-            ImGui::PushTextWrapPos(ImGui::GetFontSize() * 32);
-            ImGui::TextUnformatted(e.detail);
-            ImGui::PopTextWrapPos();
-            ImGui::EndTooltip();
-        }
-    }
+    entry_error(th, e);
+    entry_remove_button(m, t, e);
     ImGui::Spacing();
     ImGui::Separator();
     ImGui::Spacing();
     ImGui::PopID();
     ImGui::PopID();
+}
+
+// Opened here, outside the entries' id scopes, so one request opens one modal. Its texts are
+// the system's own and stay untranslated.
+void remove_modal(LauncherModel* m) {
+    RemoveRequest& r = remove_request();
+    if (r.pending && !ImGui::IsPopupOpen(kRemoveModal)) ImGui::OpenPopup(kRemoveModal);
+    if (!ImGui::BeginPopupModal(kRemoveModal, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+        r.pending = false;
+        return;
+    }
+    ImGui::TextUnformatted(content_remove_question(r.name.c_str()).c_str());
+    ImGui::TextUnformatted("The installed copy will be deleted.");
+    if (ImGui::Button("Remove")) {
+        launcher_model_custom_content_remove(m, r.id.c_str());
+        r = RemoveRequest{};
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::SameLine();
+    // Keys land on Cancel first: a deletion is never one stray Enter away.
+    if (ImGui::Button("Cancel")) {
+        r = RemoveRequest{};
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::SetItemDefaultFocus();
+    ImGui::EndPopup();
 }
 
 } // namespace
@@ -241,12 +292,43 @@ std::string content_import_label(const char* path, bool folder) {
     return name.empty() ? "Custom content" : name;
 }
 
+bool content_type_is_music(const VortiqLauncherCCustomContent* table, const char* type_id) {
+    if (!table || !type_id || !type_id[0]) return false;
+    for (const char* music : {table->music_pack_type, table->music_folder_type})
+        if (music && std::strcmp(music, type_id) == 0) return true;
+    return false;
+}
+
+const char* content_pick_title(const VortiqLauncherCCustomContent* table,
+                               const VortiqLauncherCCustomContentType& type) {
+    const bool folder = type.folder != 0;
+    if (content_type_is_music(table, type.id))
+        return folder ? "Import music folder" : "Import music pack";
+    return folder ? "Import custom content folder" : "Import custom content";
+}
+
+std::string content_entry_error_line(const LauncherContentEntry& e) {
+    if (!e.error[0] && !e.error_detail[0]) return {};
+    return std::string(e.error) + (e.error_detail[0] ? " (?)" : "");
+}
+
+std::string content_remove_question(const char* name) {
+    return std::string("Remove ") + (name ? name : "") + "?";
+}
+
+void content_remove_ask(const char* entry_id, const char* name) {
+    RemoveRequest& r = remove_request();
+    r.pending = entry_id && entry_id[0];
+    r.id = r.pending ? entry_id : "";
+    r.name = name && name[0] ? name : r.id;
+}
+
 void content_pick(LauncherModel* m, const VortiqLauncherCCustomContentType& type) {
     if (!m) return;
     const bool folder = type.folder != 0;
     PickRequest r;
     r.mode = folder ? kPickFolder : kPickOpen;
-    r.title = folder ? "Import custom content folder" : "Import custom content";
+    r.title = content_pick_title(m->host.custom_content_types, type);
     r.filter_label = type.filter_label;
     r.patterns = content_patterns(type.patterns);
     std::string id = type.id;
@@ -274,6 +356,7 @@ void draw_custom_content(LauncherModel* m, const LauncherTheme& th) {
     ImGui::Spacing();
     media_draw::text(th.accent2, tr("Installed content"));
     ImGui::Spacing();
+    remove_modal(m);
     const int count = t->entry_count(t->user_data);
     if (count <= 0) {
         media_draw::text(th.text_muted, tr("No custom content installed yet."));

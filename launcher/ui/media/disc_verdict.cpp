@@ -12,6 +12,7 @@
 #include "launcher/ui/media/media_draw.h"
 
 bool g_disc_note_reveal = false;
+LauncherTexture g_verdict_ok = {}, g_verdict_warn = {}, g_verdict_bad = {}, g_verdict_none = {};
 float g_disc_note_top = 0, g_disc_note_bottom = 0;
 
 namespace {
@@ -62,18 +63,25 @@ void headline(const LauncherModel* m, const LauncherTheme& th, float width) {
     const char* text = tr(h.text);
     const float lh = ImGui::GetTextLineHeight();
     const float icon = lh * 1.35f;
-    const float total = icon + 6 + ImGui::CalcTextSize(text).x;
+    const LauncherTexture& pic = verdict_picture(h.icon);
+    const bool loaded = pic.id && pic.width > 0 && pic.height > 0;
+    const float icon_w = loaded ? icon * float(pic.width) / float(pic.height) : icon;
+    const float total = icon_w + 6 + ImGui::CalcTextSize(text).x;
     const float x0 = ImGui::GetCursorPosX();
     ImGui::SetCursorPosX(x0 + std::max(0.0f, (width - total) / 2));
-    // No verdict pictures ship with the launcher: the mark (or an empty square) stands in.
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    if (h.icon == VerdictIcon::none || !chosen(m)) {
+    const VezColor cross = tone_colour(h.tone, th);
+    switch (verdict_art(chosen(m), h.icon, loaded)) {
+    case VerdictArt::picture:
+        ImGui::Image(ImTextureRef(static_cast<ImTextureID>(pic.id)), ImVec2(icon_w, icon));
+        break;
+    case VerdictArt::check: state_mark(true, th, nullptr); break;
+    case VerdictArt::cross: state_mark(false, th, &cross); break;
+    case VerdictArt::empty:
         ImGui::GetWindowDrawList()->AddRect(at, ImVec2(at.x + icon, at.y + icon),
                                             vez_u32(th.text_muted), 2);
         ImGui::Dummy(ImVec2(icon, icon));
-    } else {
-        const VezColor cross = tone_colour(h.tone, th);
-        state_mark(h.icon == VerdictIcon::ok, th, &cross);
+        break;
     }
     ImGui::SameLine(0, 6);
     media_draw::text(tone_colour(h.tone, th), text);
@@ -120,6 +128,21 @@ void note(LauncherModel* m, const LauncherTheme& th, float width, bool reveal) {
 
 } // namespace
 
+const LauncherTexture& verdict_picture(VerdictIcon icon) {
+    switch (icon) {
+    case VerdictIcon::ok: return g_verdict_ok;
+    case VerdictIcon::warn: return g_verdict_warn;
+    case VerdictIcon::bad: return g_verdict_bad;
+    default: return g_verdict_none;
+    }
+}
+
+VerdictArt verdict_art(bool is_chosen, VerdictIcon icon, bool picture_loaded) {
+    if (picture_loaded) return VerdictArt::picture;
+    if (!is_chosen) return VerdictArt::empty;
+    return icon == VerdictIcon::ok ? VerdictArt::check : VerdictArt::cross;
+}
+
 VerdictHeadline verdict_headline(bool is_chosen, int verdict) {
     if (!is_chosen) return {"No disc selected", VerdictIcon::none, VerdictTone::muted};
     switch (verdict) {
@@ -154,8 +177,7 @@ std::vector<VerdictRow> verdict_rows(const LauncherModel* m) {
                 {"Disc image", "Not the image this build was made from", true, false, true, true});
         const int sbi = v.sbi_state;
         const char* sbi_text = sbi == 2 ? "OK" : sbi == 1 ? "Missing" : "N/A";
-        rows.push_back({"SBI File", a ? sbi_text : kDash, a && (sbi == 1 || sbi == 2), sbi == 2,
-                        false, false});
+        rows.push_back({"SBI File", a ? sbi_text : kDash, a && sbi != 0, sbi == 2, false, false});
     }
     char netplay_note[256] = {};
     if (m->netplay_on && a) {

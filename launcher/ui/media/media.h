@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "launcher/api/peripheral.h"
+#include "launcher/ui/common/tab_rows.h"
 #include "launcher/ui/common/texture.h"
 #include "launcher/theme/theme.h"
 #include "launcher/services/pick_rules.h"
@@ -191,6 +192,7 @@ void artwork_gallery_release();
 // Host texts are drawn as text, never as format strings; a null host text draws nothing.
 
 // Controller paks: the kind combo, the Transfer Pak cards and the dashboard panel "tpak".
+extern LauncherTexture g_cart[5]; // the cartridge pictures by kind (zero textures when none)
 struct TpakGrid {
     int columns;
     float card_width;
@@ -202,8 +204,19 @@ std::vector<int> pak_kind_rows(int options);
 const char* pak_kind_label(int kind); // untranslated
 // A cartridge path is set and (the files are not checked, or the cartridge is readable).
 bool tpak_cartridge_usable(const LauncherModel* m, int port);
+// The cartridge fields the host filled, each text read no further than its field's last byte;
+// a picture kind outside 0..4 reads as 0.
+struct TpakCartridgeText {
+    std::string title, header, id;
+    int picture;
+};
+TpakCartridgeText tpak_cartridge_text(const struct LauncherTpakCartridge& cartridge);
+// "header  ·  ID id", or the header alone without an ID; "" without a header.
+std::string tpak_header_line(const TpakCartridgeText& cartridge);
 // The cartridge's title from the host's check ("" when none).
 std::string tpak_title(const LauncherModel* m, int port);
+// The port's cartridge as the host described it (empty texts, picture 0 without a check).
+TpakCartridgeText tpak_cartridge(const LauncherModel* m, int port);
 // The cartridge line without a library: the title, else the path's file name, else "".
 std::string tpak_cartridge_line(const LauncherModel* m, int port);
 // A port's cartridge against the host's cartridge library. absent only when the library
@@ -252,6 +265,26 @@ float memcard_block_side(float avail); // (avail - 56) / 15, at most 18
 // The part of path after its last '/' or '\', or "Memory Card <slot + 1>" when the path is
 // empty or ends in a separator; at most max_chars characters.
 std::string memcard_card_name(const char* path, int slot, size_t max_chars);
+// A card tab row as vui_tab_rows takes it: PlayStation cards mark each tab with its enabled
+// dot; host cards mark theirs only when the host has a switch, else draw no mark.
+struct CardTabRow {
+    int count;
+    std::string labels[2];
+    bool flags[2];
+    VuiTabIcon icons[2];
+    bool with_flags, with_icons; // null flags (all rings) / null icons (all dots) otherwise
+};
+CardTabRow memcard_tab_row(const LauncherModel* m);
+CardTabRow host_card_tab_row(const LauncherModel* m);
+// A host card slot as the host names it: its title ("Card <slot + 1>" without a name), the text
+// while no card is set ("No card"), the pickers' patterns (null and empty ones skipped) and
+// filter label.
+struct HostCardSlotText {
+    std::string title, empty_text;
+    std::vector<std::string> patterns;
+    std::string filter_label;
+};
+HostCardSlotText host_card_slot_text(const LauncherModel* m, int slot);
 bool avail_save(const LauncherModel* m);
 void panel_save_draw(LauncherModel* m, const LauncherTheme* theme);
 void draw_memcard_slot(LauncherModel* m, const LauncherTheme& theme, int slot);
@@ -279,6 +312,13 @@ struct VerdictHeadline {
     VerdictTone tone;
 };
 VerdictHeadline verdict_headline(bool chosen, int verdict);
+// The verdict pictures the shell loaded (zero textures when none).
+extern LauncherTexture g_verdict_ok, g_verdict_warn, g_verdict_bad, g_verdict_none;
+const LauncherTexture& verdict_picture(VerdictIcon icon);
+// What stands for the headline's icon: its picture when loaded; else the check (verified), the
+// cross (any other verdict of a chosen disc) or, with nothing chosen, an empty square.
+enum class VerdictArt { picture, check, cross, empty };
+VerdictArt verdict_art(bool chosen, VerdictIcon icon, bool picture_loaded);
 struct VerdictRow {
     const char* key; // untranslated
     std::string value;
@@ -325,6 +365,17 @@ std::vector<std::string> content_patterns(const char* text);
 // The pending import's label from a chosen path: folder types its last component, file types
 // the name without its extension; "Custom content" when that is empty.
 std::string content_import_label(const char* path, bool folder);
+// Music types are the two the host's table names for music packs and folders; their picks are
+// titled "Import music pack" / "Import music folder".
+bool content_type_is_music(const struct VortiqLauncherCCustomContent* table, const char* type_id);
+const char* content_pick_title(const struct VortiqLauncherCCustomContent* table,
+                               const VortiqLauncherCCustomContentType& type);
+// An entry's error line: the error text, then " (?)" when details wait in its tooltip.
+std::string content_entry_error_line(const struct LauncherContentEntry& entry);
+// "Remove <name>?", the "Remove content" modal's question.
+std::string content_remove_question(const char* name);
+// Asks the page's "Remove content" modal about an entry (what "Remove..." does).
+void content_remove_ask(const char* entry_id, const char* name);
 void content_pick(LauncherModel* m, const VortiqLauncherCCustomContentType& type);
 void draw_custom_content(LauncherModel* m, const LauncherTheme& theme);
 

@@ -141,31 +141,21 @@ void memcard_grid_draw(LauncherModel* m, const LauncherTheme& th) {
     g_save_fill_h = s_fill = false;
 }
 
-// The tab row: Dear ImGui's own tab bar stands in for the dashboard tab-row widget.
-void tab_row(LauncherModel* m, const char* id, int count, const char* const* labels) {
-    int current = launcher_model_card_tab(m);
-    if (!ImGui::BeginTabBar(id)) return;
-    for (int i = 0; i < count; ++i) {
-        char label[112];
-        std::snprintf(label, sizeof label, "%s###tab%d", labels[i], i);
-        ImGuiTabItemFlags flags = i == current ? ImGuiTabItemFlags_SetSelected : 0;
-        bool open = ImGui::BeginTabItem(label, nullptr, flags);
-        if (ImGui::IsItemClicked() && i != current) launcher_model_set_card_tab(m, i);
-        if (open) ImGui::EndTabItem();
-    }
-    ImGui::EndTabBar();
+// The card tabs through the launcher's tab strip; a changed selection goes to the model.
+void tab_row(LauncherModel* m, const LauncherTheme& th, const char* id, const CardTabRow& row) {
+    const char* labels[2] = {row.labels[0].c_str(), row.labels[1].c_str()};
+    const int current = launcher_model_card_tab(m);
+    const int chosen =
+        vui_tab_rows(id, row.count, current, labels, row.with_flags ? row.flags : nullptr,
+                     ImGui::GetContentRegionAvail().x, dash_tabs_look(th), row.count, 0,
+                     row.with_icons ? row.icons : nullptr);
+    if (chosen != current) launcher_model_set_card_tab(m, chosen);
 }
 
 void memcard_tabs_draw(LauncherModel* m, const LauncherTheme& th) {
-    const int tabs = std::clamp(launcher_model_card_tabs(m), 1, 2);
-    char labels[2][48];
-    const char* ptrs[2] = {labels[0], labels[1]};
-    for (int i = 0; i < tabs; ++i) {
-        const std::string used = memcard_used_text(m, i, true);
-        std::snprintf(labels[i], sizeof labels[i], used.empty() ? "%s %d" : "%s %d \xC2\xB7 %s",
-                      tr("Card"), i + 1, used.c_str());
-    }
-    tab_row(m, "card_tabs", tabs, ptrs);
+    const CardTabRow row = memcard_tab_row(m);
+    const int tabs = row.count;
+    tab_row(m, th, "card_tabs", row);
     const int slot = std::clamp(launcher_model_card_tab(m), 0, tabs - 1);
     begin_container("mc_tab", ImVec2(0, 0), ImGuiChildFlags_AutoResizeY, 0);
     ImGui::BeginChild("mcp", ImVec2(0, 0), ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY);
@@ -181,10 +171,11 @@ void memcard_tabs_draw(LauncherModel* m, const LauncherTheme& th) {
     }
 }
 
-std::string host_slot_title(int slot) {
-    char t[32];
-    std::snprintf(t, sizeof t, "%s %d", tr("Card"), slot + 1);
-    return t;
+const VortiqLauncherCHostCardSlot* host_slot(const LauncherModel* m, int slot) {
+    const VortiqLauncherCHostCardService* s = host_cards(m);
+    if (!s || !s->slots || slot < 0 || slot >= launcher_model_host_card_slot_count(m))
+        return nullptr;
+    return &s->slots[slot];
 }
 
 void host_cards_draw(LauncherModel* m, const LauncherTheme& th) {
@@ -204,19 +195,9 @@ void host_cards_draw(LauncherModel* m, const LauncherTheme& th) {
         }
         return;
     }
-    char labels[2][96];
-    const char* ptrs[2] = {labels[0], labels[1]};
-    for (int i = 0; i < count && i < 2; ++i) {
-        std::string base = host_slot_title(i);
-        const LauncherHostCardInfo& info = m->host_card_info[i];
-        if (m->host_card_inspected[i] && info.block_count > 0)
-            std::snprintf(labels[i], sizeof labels[i], "%s \xC2\xB7 %d/%d", base.c_str(),
-                          info.blocks_used, info.block_count);
-        else
-            std::snprintf(labels[i], sizeof labels[i], "%s", base.c_str());
-    }
-    tab_row(m, "host_card_tabs", std::min(count, 2), ptrs);
-    const int slot = std::clamp(launcher_model_card_tab(m), 0, std::min(count, 2) - 1);
+    const CardTabRow row = host_card_tab_row(m);
+    tab_row(m, th, "host_card_tabs", row);
+    const int slot = std::clamp(launcher_model_card_tab(m), 0, row.count - 1);
     begin_container("host_mc_tab", ImVec2(0, 0), ImGuiChildFlags_AutoResizeY, 0);
     ImGui::BeginChild("host_mc", ImVec2(0, 0),
                       ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY);
@@ -275,6 +256,63 @@ std::string memcard_card_name(const char* path, int slot, size_t max_chars) {
     }
     out.resize(i);
     return out;
+}
+
+CardTabRow memcard_tab_row(const LauncherModel* m) {
+    CardTabRow row{};
+    if (!m) return row;
+    row.count = std::clamp(launcher_model_card_tabs(m), 1, 2);
+    row.with_flags = true;
+    for (int i = 0; i < row.count; ++i) {
+        const std::string used = memcard_used_text(m, i, true);
+        char label[48];
+        std::snprintf(label, sizeof label, used.empty() ? "%s %d" : "%s %d \xC2\xB7 %s", tr("Card"),
+                      i + 1, used.c_str());
+        row.labels[i] = label;
+        row.flags[i] = enabled(m, i);
+    }
+    return row;
+}
+
+CardTabRow host_card_tab_row(const LauncherModel* m) {
+    CardTabRow row{};
+    if (!m) return row;
+    row.count = std::clamp(launcher_model_host_card_slot_count(m), 1, 2);
+    const bool has_switch = launcher_model_host_card_has_switch(m) != 0;
+    row.with_flags = has_switch;
+    row.with_icons = true;
+    for (int i = 0; i < row.count; ++i) {
+        const std::string base = host_card_slot_text(m, i).title;
+        const LauncherHostCardInfo& info = m->host_card_info[i];
+        char label[96];
+        if (m->host_card_inspected[i] && info.block_count > 0)
+            std::snprintf(label, sizeof label, "%s \xC2\xB7 %d/%d", base.c_str(), info.blocks_used,
+                          info.block_count);
+        else
+            std::snprintf(label, sizeof label, "%s", base.c_str());
+        row.labels[i] = label;
+        row.icons[i] = has_switch ? 0 : 1;
+        row.flags[i] = has_switch && launcher_model_host_card_enabled(m, i) != 0;
+    }
+    return row;
+}
+
+HostCardSlotText host_card_slot_text(const LauncherModel* m, int slot) {
+    HostCardSlotText t;
+    const VortiqLauncherCHostCardSlot* d = m ? host_slot(m, slot) : nullptr;
+    if (d && d->name && d->name[0]) {
+        t.title = d->name;
+    } else {
+        char title[32];
+        std::snprintf(title, sizeof title, "%s %d", tr("Card"), slot + 1);
+        t.title = title;
+    }
+    t.empty_text = d && d->empty_text && d->empty_text[0] ? d->empty_text : tr("No card");
+    if (!d) return t;
+    for (int i = 0; d->patterns && i < d->pattern_count; ++i)
+        if (d->patterns[i] && d->patterns[i][0]) t.patterns.push_back(d->patterns[i]);
+    if (d->filter_label) t.filter_label = d->filter_label;
+    return t;
 }
 
 bool avail_save(const LauncherModel* m) {
@@ -375,7 +413,8 @@ void draw_host_card_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
     if (!m || slot < 0 || slot >= launcher_model_host_card_slot_count(m)) return;
     const VortiqLauncherCHostCardService* s = host_cards(m);
     ImGui::PushID(slot);
-    const std::string title = host_slot_title(slot);
+    const HostCardSlotText text = host_card_slot_text(m, slot);
+    const std::string& title = text.title;
     const bool has_switch = launcher_model_host_card_has_switch(m) != 0;
     const LauncherHostCardInfo& info = m->host_card_info[slot];
     const bool inspected = m->host_card_inspected[slot] != 0;
@@ -404,7 +443,7 @@ void draw_host_card_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
         media_draw::text(th.text, memcard_card_name(path, slot, 511).c_str(), true);
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", path);
     } else {
-        media_draw::text(th.text, tr("No card"), true);
+        media_draw::text(th.text, text.empty_text.c_str(), true);
     }
     if (inspected) {
         if (info.block_count > 0) {
@@ -418,15 +457,17 @@ void draw_host_card_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
     }
     ImGui::BeginDisabled(running(m));
     if (ImGui::Button(tr("Browse")))
-        ui_pick_file(m, title.c_str(), {}, nullptr, [m, slot](const char* p) {
-            if (p) launcher_model_import_card_path(m, slot, p);
-        });
+        ui_pick_file(m, title.c_str(), text.patterns, text.filter_label.c_str(),
+                     [m, slot](const char* p) {
+                         if (p) launcher_model_import_card_path(m, slot, p);
+                     });
     if (s && s->create) {
         ImGui::SameLine(0, th.spacing_sm);
         if (ImGui::Button(tr("New")))
-            ui_pick_save_file(m, title.c_str(), {}, nullptr, [m, slot](const char* p) {
-                if (p) launcher_model_select_card_path(m, slot, p, 1);
-            });
+            ui_pick_save_file(m, title.c_str(), text.patterns, text.filter_label.c_str(),
+                              [m, slot](const char* p) {
+                                  if (p) launcher_model_select_card_path(m, slot, p, 1);
+                              });
     }
     if (!has_switch) {
         ImGui::SameLine(0, th.spacing_sm);

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "launcher/ui/input/input.h"
+#include "launcher/ui/common/tab_rows.h"
 
 int tab_rows_selection(int count, int current, int step) {
     const int n = std::min(count, kTabRowsMax);
@@ -77,7 +77,10 @@ int vui_tab_rows(const char* id, int count, int current, const char* const* labe
         widest = std::max(widest, icons ? tab_rows_mark_room(icons, i) + label + 16 : label + 32);
     }
     const int e = tab_rows_per_row(per_row, n, width, look.gap, widest);
-    const float tab_w = e <= 1 ? width : (width - float(e - 1) * look.gap) / float(e);
+    // Dear ImGui refuses a zero-sized button; a strip squeezed to nothing keeps one pixel.
+    const float tab_w =
+        std::max(1.0f, e <= 1 ? width : (width - float(e - 1) * look.gap) / float(e));
+    const float tab_h = std::max(1.0f, look.height);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const float spacing_y = ImGui::GetStyle().ItemSpacing.y;
     for (int i = 0; i < n; ++i) {
@@ -89,10 +92,11 @@ int vui_tab_rows(const char* id, int count, int current, const char* const* labe
             ImGui::SetCursorPosY(ImGui::GetCursorPosY() - spacing_y + look.gap);
         }
         const ImVec2 p0 = ImGui::GetCursorScreenPos();
-        if (ImGui::InvisibleButton("##tab", ImVec2(tab_w, look.height))) result = i;
+        if (ImGui::InvisibleButton("##tab", ImVec2(tab_w, tab_h), ImGuiButtonFlags_EnableNav))
+            result = i;
         const bool hovered = ImGui::IsItemHovered();
         if (i == sel && step != 0) ImGui::SetKeyboardFocusHere(-1);
-        const ImVec2 p1(p0.x + tab_w, p0.y + look.height);
+        const ImVec2 p1(p0.x + tab_w, p0.y + tab_h);
         if (i == sel) {
             dl->AddRectFilled(p0, p1, look.tab_selected, look.rounding);
             dl->AddRect(p0, p1, look.tab_outline, look.rounding, 0, 1.0f);
@@ -105,7 +109,7 @@ int vui_tab_rows(const char* id, int count, int current, const char* const* labe
         const float label_w = ImGui::CalcTextSize(text).x;
         const float room = tab_rows_mark_room(icons, i);
         const float x = p0.x + (tab_w - (label_w + room)) / 2;
-        const float cy = p0.y + look.height / 2;
+        const float cy = p0.y + tab_h / 2;
         const bool on = flags && flags[i];
         const VuiTabIcon kind = icons ? icons[i] : 0;
         if (kind == 0) {
@@ -116,7 +120,7 @@ int vui_tab_rows(const char* id, int count, int current, const char* const* labe
         } else if (kind == 2) {
             gamepad_glyph(dl, ImVec2(x + 8, cy), on ? look.mark_on : look.mark_off);
         }
-        dl->AddText(ImVec2(x + room, p0.y + (look.height - ImGui::GetTextLineHeight()) / 2),
+        dl->AddText(ImVec2(x + room, p0.y + (tab_h - ImGui::GetTextLineHeight()) / 2),
                     i == sel ? look.label_selected : look.label, text);
         ImGui::PopID();
     }
