@@ -111,8 +111,8 @@ const std::string* listed(const std::vector<std::string>& names, const char* nam
     return nullptr;
 }
 
-int32_t kbp_scancode_of(const VuiKbpAdapter* a, std::string_view name) {
-    return launcher_key_code_from_name(name, kKeyAliasAlt | (is_snes(a) ? kKeyAliasMouse : 0u));
+unsigned kbp_aliases(const VuiKbpAdapter* a) {
+    return kKeyAliasAlt | (is_snes(a) ? kKeyAliasMouse : 0u);
 }
 
 std::string code_name(const VuiKbpAdapter* a, int32_t code) {
@@ -193,16 +193,13 @@ bool kbp_generic_read(const VuiKbpAdapter* a, int player, const char* file,
         const size_t eq = line.find('=');
         if (row < 0 || eq == std::string_view::npos) continue;
         const std::string_view key = store_trim(line.substr(0, eq));
-        const std::string_view value = store_trim(line.substr(eq + 1));
-        const size_t comma = value.find(',');
+        const StoreKeyPair keys =
+            store_key_pair(line.substr(eq + 1), launcher_key_code_from_name, kbp_aliases(a));
         for (int i = 0; i < a->inputs; ++i) {
             if (!text_same_ci(key, a->ids[i])) continue;
             const size_t at = static_cast<size_t>(i * a->slots);
-            rows[row][at] = kbp_scancode_of(a, store_trim(value.substr(0, comma)));
-            if (a->slots == 2)
-                rows[row][at + 1] = comma == std::string_view::npos
-                                        ? 0
-                                        : kbp_scancode_of(a, store_trim(value.substr(comma + 1)));
+            rows[row][at] = keys.first;
+            if (a->slots == 2) rows[row][at + 1] = keys.second;
             ++recognised[row];
             break;
         }

@@ -1,5 +1,6 @@
 // What the binding stores share to read and write their files; not part of any interface.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,16 @@ void store_report_unreadable(const char* path);
 
 // The text's lines as launcher_ini_lines cuts them.
 std::vector<std::string_view> store_lines(std::string_view text);
+
+// The two key codes of a "first, second" value. Key names may hold a comma ("," and
+// "Keypad ,"), so a value that is itself a name is one key, else it splits at the first comma
+// with a name (or "None") on its left and a name, "None" or nothing on its right; other
+// values split at their first comma, as they always did. code_of gives 0 for no key.
+struct StoreKeyPair {
+    int32_t first = 0, second = 0;
+};
+StoreKeyPair store_key_pair(std::string_view value, int32_t (*code_of)(std::string_view, unsigned),
+                            unsigned aliases);
 
 bool store_space(char c);
 std::string_view store_trim(std::string_view s);

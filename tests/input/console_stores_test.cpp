@@ -1,5 +1,6 @@
 // The keyboard stores of the PSX, N64, NES and Genesis runtimes over fixture files: fresh
 // files, reading, round trips that keep foreign lines, defaults, and files that cannot be read.
+#include <SDL3/SDL_keyboard.h>
 #include <SDL3/SDL_scancode.h>
 #include <gtest/gtest.h>
 
@@ -372,6 +373,38 @@ TEST_F(PsxBinds, APlayerWithOnlyNoneReadsTheDefaults) {
     vui_psx_binds_init(p());
     EXPECT_EQ(vui_psx_binds_get(p(), 1, 0), SDL_SCANCODE_UP);
     EXPECT_TRUE(has(read_file(path), "[player2]\nup = None\n"));
+}
+
+// Every key SDL names comes back from the file as first and as second key, the names that
+// hold a comma ("," and "Keypad ,") beside them included.
+TEST_F(PsxBinds, EveryNamedKeyReadsBackAsFirstAndSecondKey) {
+    vui_psx_binds_init(p());
+    for (int sc = 1; sc < SDL_SCANCODE_COUNT; ++sc) {
+        // SDL gives two keys the name "Return"; a name leads back to one key only.
+        const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(sc));
+        if (!*name || SDL_GetScancodeFromName(name) != sc) continue;
+        const int32_t partner =
+            sc == SDL_SCANCODE_COMMA ? SDL_SCANCODE_KP_COMMA : SDL_SCANCODE_COMMA;
+        vui_psx_binds_set_slot(p(), 0, 0, 0, sc);
+        vui_psx_binds_set_slot(p(), 0, 0, 1, partner);
+        vui_psx_binds_set_slot(p(), 0, 1, 0, partner);
+        vui_psx_binds_set_slot(p(), 0, 1, 1, sc);
+        vui_psx_binds_init(p());
+        EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 0, 0), sc) << name;
+        EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 0, 1), partner) << sc;
+        EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 1, 0), partner) << sc;
+        EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 1, 1), sc) << name;
+    }
+    // Files of before: the first comma still splits a pair of plain names.
+    write_file(path, "[player1]\ncross = X,K\ncircle = ,\nsquare = Keypad ,, ,\ntriangle = A,\n");
+    vui_psx_binds_init(p());
+    EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 6, 0), SDL_SCANCODE_X);
+    EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 6, 1), SDL_SCANCODE_K);
+    EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 5, 0), SDL_SCANCODE_COMMA);
+    EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 7, 0), SDL_SCANCODE_KP_COMMA);
+    EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 7, 1), SDL_SCANCODE_COMMA);
+    EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 4, 0), SDL_SCANCODE_A);
+    EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 4, 1), 0);
 }
 
 TEST_F(PsxBinds, SlotsMoveKeysAndResetRestores) {

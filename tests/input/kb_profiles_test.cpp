@@ -3,6 +3,7 @@
 // format, and the in-use cache.
 #include "launcher/input/kb_profiles.h"
 
+#include <SDL3/SDL_keyboard.h>
 #include <SDL3/SDL_scancode.h>
 #include <gtest/gtest.h>
 
@@ -261,6 +262,30 @@ TEST_F(KbProfiles, TwoKeysPerLineAndMouseNames) {
     EXPECT_EQ(vui_kbp_load_file(&one, "binds.ini", 0,
                                 (std::filesystem::path(folder) / "K.ini").string().c_str()),
               1);
+}
+
+// Every key SDL names comes back from a saved profile as first and as second key, the names
+// that hold a comma ("," and "Keypad ,") beside them included.
+TEST_F(KbProfiles, EveryNamedKeyReadsBackFromASavedProfile) {
+    for (int sc = 1; sc < SDL_SCANCODE_COUNT; ++sc) {
+        // SDL gives two keys the name "Return"; a name leads back to one key only.
+        const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(sc));
+        if (!*name || SDL_GetScancodeFromName(name) != sc) continue;
+        const int32_t partner =
+            sc == SDL_SCANCODE_COMMA ? SDL_SCANCODE_KP_COMMA : SDL_SCANCODE_COMMA;
+        reset_all();
+        g_codes[0][0][0] = sc;
+        g_codes[0][0][1] = partner;
+        g_codes[0][1][0] = partner;
+        g_codes[0][1][1] = sc;
+        ASSERT_EQ(save("Every", 0, 1), kKbpDone);
+        reset_all();
+        ASSERT_EQ(vui_kbp_load(&two, folder.c_str(), "Every", "binds.ini", 0), kKbpDone);
+        EXPECT_EQ(g_codes[0][0][0], sc) << name;
+        EXPECT_EQ(g_codes[0][0][1], partner) << sc;
+        EXPECT_EQ(g_codes[0][1][0], partner) << sc;
+        EXPECT_EQ(g_codes[0][1][1], sc) << name;
+    }
 }
 
 TEST_F(KbProfiles, InUseFollowsKeysAndFiles) {
