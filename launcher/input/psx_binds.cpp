@@ -67,7 +67,10 @@ int parse(std::string_view text, Rows& r) {
     int player = -1, psx_lines = 0;
     for (std::string_view raw : store_lines(text)) {
         // A line longer than the reader takes is passed over whole, never read as two.
-        if (raw.size() > kMaxLine) continue;
+        if (raw.size() > kMaxLine) {
+            if (store_opens_section(raw)) player = -1;
+            continue;
+        }
         const std::string_view line = store_trim(raw);
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[') {

@@ -53,6 +53,8 @@ StoreKeyPair store_key_pair(std::string_view value, int32_t (*code_of)(std::stri
     return {code(value.substr(0, c)), c == std::string_view::npos ? 0 : code(value.substr(c + 1))};
 }
 
+bool store_opens_section(std::string_view raw) { return store_trim_left(raw).starts_with('['); }
+
 std::vector<std::string_view> store_lines(std::string_view text) {
     return launcher_ini_lines(text);
 }

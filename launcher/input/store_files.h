@@ -26,6 +26,10 @@ struct StoreKeyPair {
 StoreKeyPair store_key_pair(std::string_view value, int32_t (*code_of)(std::string_view, unsigned),
                             unsigned aliases);
 
+// Whether a line opens a section (its first character after blanks is "["): a line too long to
+// read still ends the section above it.
+bool store_opens_section(std::string_view raw);
+
 bool store_space(char c);
 std::string_view store_trim(std::string_view s);
 std::string_view store_trim_left(std::string_view s);

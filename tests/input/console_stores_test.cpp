@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "launcher/input/genesis_binds.h"
+#include "launcher/input/keybinds.h"
 #include "launcher/input/n64_binds.h"
 #include "launcher/input/nes_binds.h"
 #include "launcher/input/psx_binds.h"
@@ -471,6 +473,51 @@ TEST_F(PsxBinds, AnUnreadableFileIsNeverReplaced) {
     EXPECT_TRUE(has(testing::internal::GetCapturedStderr(), "cannot read"));
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_EQ(vui_psx_binds_get(p(), 0, 0), SDL_SCANCODE_W);
+}
+
+// A section header too long for the reader still ends the section above it: the keys under
+// it are never read into that section.
+TEST(LongSectionHeader, EndsTheSectionAbove) {
+    struct Case {
+        const char* name;
+        std::string text; // "down" read as S above the long header, "up" as W below it
+        std::function<int32_t(const char*, int input)> read;
+        int up, down;
+    };
+    const std::string header = "  [" + std::string(600, 'h') + "]\n";
+    const Case cases[] = {
+        {"psx", "[player1]\ncross = X\ndown = S\n" + header + "up = W\n",
+         [](const char* p, int i) {
+             vui_psx_binds_init(p);
+             return vui_psx_binds_get(p, 0, i);
+         },
+         0, 1},
+        {"nes", "[player1]\ndown = S\n" + header + "up = W\n",
+         [](const char* p, int i) {
+             vui_nes_binds_init(p);
+             return vui_nes_binds_get(p, 0, i);
+         },
+         0, 1},
+        {"genesis", "[input.p1]\nkey.Down = 22\n" + header + "key.Up = 26\n",
+         [](const char* p, int i) {
+             vui_genesis_binds_init(p);
+             return vui_genesis_binds_get_key(p, 0, i);
+         },
+         0, 1},
+        {"keybinds", "[player1]\ndown = S\n" + header + "up = W\n",
+         [](const char* p, int i) {
+             vortiqui_keybinds_init_path(p);
+             return vortiqui_keybinds_get_button(1, i);
+         },
+         8, 9},
+    };
+    for (const Case& c : cases) {
+        TempDir dir("long-header");
+        const std::string path = (dir / "binds.ini").string();
+        write_file(path, c.text);
+        EXPECT_EQ(c.read(path.c_str(), c.down), SDL_SCANCODE_S) << c.name;
+        EXPECT_NE(c.read(path.c_str(), c.up), SDL_SCANCODE_W) << c.name;
+    }
 }
 
 } // namespace
