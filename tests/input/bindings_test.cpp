@@ -11,6 +11,7 @@
 #include <string>
 
 #include "launcher/input/keybinds.h"
+#include "launcher/input/snes_pad_text.h"
 #include "launcher/model/model.h"
 #include "launcher/model/profiles.h"
 #include "tests/support/temp_dir.h"
@@ -404,6 +405,16 @@ TEST_F(Bindings, PsxShortcutKeysWithPlusOrCommaInTheirNames) {
     EXPECT_EQ(m->settings.host_shortcut_keys[0], SDL_SCANCODE_KP_PLUS);
     EXPECT_EQ(m->settings.host_shortcut_keys[1], SDL_SCANCODE_COMMA);
     EXPECT_EQ(m->settings.host_shortcut_keys[2], SDL_SCANCODE_KP_COMMA);
+}
+
+TEST(SnesPadText, ValuesCutAtWholeCharacters) {
+    const std::string text = "[Controller.abc]\nName = \xC3\xA9\xC3\xA9\xC3\xA9\n";
+    char out[6];
+    EXPECT_EQ(snes_pad_value_from_text(text, "abc", "name", out, sizeof out), 1);
+    EXPECT_STREQ(out, "\xC3\xA9\xC3\xA9");
+    char whole[16];
+    EXPECT_EQ(snes_pad_value_from_text(text, "abc", "name", whole, sizeof whole), 1);
+    EXPECT_STREQ(whole, "\xC3\xA9\xC3\xA9\xC3\xA9");
 }
 
 TEST_F(Bindings, HotkeyIndexOutOfRangeWritesNothing) {
