@@ -103,7 +103,8 @@ void binds_read_hotkeys(LauncherModel* m) {
         }
     std::filesystem::path p;
     std::string text;
-    if (!plat_path_checked(launcher_binds_config_path(), &p) || !plat_file_read_all(p, &text))
+    if (!plat_path_checked(launcher_binds_config_path(), &p) ||
+        !plat_file_read_within(p, &text, kLauncherIniFileLimit))
         return;
     bool in_keymap = false;
     size_t start = 0;

@@ -177,7 +177,7 @@ void load() {
         vortiqui_keybinds_save();
         return;
     }
-    if (!plat_file_read_all(p, &text)) {
+    if (!plat_file_read_within(p, &text, kStoreFileLimit)) {
         s.readable = false;
         std::fprintf(stderr, "[Keybinds] cannot read %s; it is left as it is\n", s.path.c_str());
         return;

@@ -20,7 +20,7 @@ bool store_read(const char* path, std::string* text, bool* exists) {
     if (exists) *exists = true;
     std::filesystem::path p;
     return kind != PlatFileKind::folder && plat_path_checked(path, &p) &&
-           plat_file_read_all(p, text);
+           plat_file_read_within(p, text, kStoreFileLimit);
 }
 
 bool store_write(const char* path, std::string_view text) {

@@ -5,8 +5,12 @@
 #include <string_view>
 #include <vector>
 
+// The largest binding file read; a larger one is refused as unreadable.
+constexpr size_t kStoreFileLimit = 1 << 20;
+
 // The whole file. True with *text when it was read, true with an empty *text and *exists false
-// when there is none; false when it exists but cannot be read (the caller then never writes it).
+// when there is none; false when it exists but cannot be read, is larger than kStoreFileLimit
+// or is no plain file (the caller then never writes it).
 bool store_read(const char* path, std::string* text, bool* exists = nullptr);
 // Replaces the file in one step; a failure prints one line on standard error.
 bool store_write(const char* path, std::string_view text);

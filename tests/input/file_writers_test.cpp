@@ -1,12 +1,14 @@
 // Every writer of a player's file over the files players keep: a symbolic link (its target is
 // replaced, the link stays), a file of mode 0600 (the mode and owner stay), a folder that
 // refuses new files (the file is written in place) and, on Windows, a hidden file (it stays
-// hidden).
+// hidden). And every reader over what may stand at its path instead: a FIFO (refused at once,
+// never waited on), a file one byte over its limit (refused and never rewritten), noise.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "host/host_settings.h"
@@ -15,6 +17,8 @@
 #include "launcher/input/pad_binds.h"
 #include "launcher/input/pad_layouts.h"
 #include "launcher/input/psx_binds.h"
+#include "launcher/input/store_files.h"
+#include "launcher/services/settings_store.h"
 #include "platform/fs.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,6 +26,7 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 #endif
 
@@ -88,6 +93,96 @@ TEST(FileWriters, ReplaceTheTargetOfASymbolicLinkAndKeepTheLink) {
         EXPECT_EQ(entries, 1u) << w.name << ": a temporary file was left";
     }
 }
+
+struct Reader {
+    const char* name;
+    size_t limit;
+    std::function<void(const std::string& path)> read; // reads, then writes what it may
+};
+
+const Reader kReaders[] = {
+    {"INI key writer", kLauncherIniFileLimit,
+     [](const std::string& p) { launcher_ini_kv_write(p.c_str(), "KeyMap", "Fullscreen", "F11"); }},
+    {"config.ini settings store", kLauncherIniFileLimit,
+     [](const std::string& p) {
+         VortiqLauncherCConfig config{};
+         config.platform_label = "SUPER NINTENDO";
+         config.config_dir = p.c_str();
+         VortiqLauncherCSettings settings{}, snapshot{};
+         launcher_settings_load(&settings, &config);
+         snapshot = settings;
+         settings.volume = snapshot.volume == 7 ? 8 : 7;
+         launcher_settings_save(&settings, &snapshot, &config);
+     }},
+    {"keybinds.ini", kStoreFileLimit,
+     [](const std::string& p) {
+         vortiqui_keybinds_init_path(p.c_str());
+         vortiqui_keybinds_set_button(1, 0, 20);
+     }},
+    {"PSX keybinds.ini", kStoreFileLimit,
+     [](const std::string& p) {
+         vui_psx_binds_init(p.c_str());
+         vui_psx_binds_set(p.c_str(), 1, 0, 20);
+     }},
+    {"input.ini", kStoreFileLimit,
+     [](const std::string& p) {
+         vui_pad_binds_init(&kPsxPadLayout, p.c_str());
+         vui_pad_binds_set(&kPsxPadLayout, p.c_str(), "030000005e0400008e02000010010000", 0, 1, 3,
+                           0);
+     }},
+    {"mods.ini", kModsIniLimit,
+     [](const std::string& p) {
+         ModState s;
+         s.settings_path = fs::path(p);
+         load_mod_state(s);
+         save_mod_state(s);
+     }},
+};
+
+TEST(FileReaders, AFileOneByteOverTheLimitIsRefusedAndKept) {
+    for (const Reader& r : kReaders) {
+        TempDir dir("reader-limit");
+        const fs::path path = dir / "big.ini";
+        const std::string big = "[KeyMap]\n; " + std::string(r.limit - 11, 'x') + "\n";
+        ASSERT_EQ(big.size(), r.limit + 1);
+        write_file(path, big);
+        testing::internal::CaptureStderr();
+        r.read(path.string());
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(fs::file_size(path), r.limit + 1) << r.name;
+        EXPECT_TRUE(read_file(path) == big) << r.name;
+    }
+}
+
+TEST(FileReaders, NoiseIsReadWithoutHarm) {
+    std::mt19937 random(37);
+    std::string noise(8192, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    for (const Reader& r : kReaders) {
+        TempDir dir("reader-noise");
+        const fs::path path = dir / "noise.ini";
+        write_file(path, noise);
+        testing::internal::CaptureStderr();
+        r.read(path.string());
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(fs::is_regular_file(path)) << r.name;
+    }
+}
+
+#ifndef _WIN32
+// A FIFO would hold the interface thread until some other program wrote to it.
+TEST(FileReaders, AFifoIsRefusedAtOnceAndLeftAlone) {
+    for (const Reader& r : kReaders) {
+        TempDir dir("reader-fifo");
+        const fs::path path = dir / "fifo.ini";
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        testing::internal::CaptureStderr();
+        r.read(path.string());
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::fifo) << r.name;
+    }
+}
+#endif
 
 #ifndef _WIN32
 constexpr uid_t kOther = 65534; // "nobody"
