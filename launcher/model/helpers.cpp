@@ -93,8 +93,9 @@ bool lm_file_size(const char* path, uint64_t* size) {
 bool lm_file_readable(const char* path) {
     std::filesystem::path p;
     if (!path || !*path || !utf8_path(path, &p)) return false;
+    // Only a plain file: opening a FIFO would wait for a writer.
     std::error_code ec;
-    if (std::filesystem::is_directory(p, ec)) return false;
+    if (std::filesystem::status(p, ec).type() != std::filesystem::file_type::regular) return false;
     std::ifstream in(p, std::ios::binary);
     return static_cast<bool>(in);
 }

@@ -12,6 +12,10 @@
 #include "launcher/model/ps1_memory_card.h"
 #include "model_fixture.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 using model_test::read_text;
@@ -351,6 +355,36 @@ TEST_F(BatterySave, ImportKeepsTheOldSaveAsBackup) {
     EXPECT_EQ(err, "[launcher:save-import] imported source=\"" + at("new.sav") + "\" target=\"" +
                        target + "\" bytes=4\n");
 }
+
+// Saves are copied in pieces: one of many pieces and an odd tail comes over byte for byte,
+// and so does the old one into the backup.
+TEST_F(BatterySave, LargeSavesCopyByteForByte) {
+    std::string old_bytes(3 * 8192 + 17, '\0'), new_bytes(old_bytes.size(), '\0');
+    for (size_t i = 0; i < old_bytes.size(); ++i) {
+        old_bytes[i] = static_cast<char>(i * 7);
+        new_bytes[i] = static_cast<char>(i * 13 + 1);
+    }
+    put(work() / "game.sav", old_bytes);
+    put(work() / "new.sav", new_bytes);
+    build_with(new_bytes.size());
+    import(at("new.sav"));
+    EXPECT_TRUE(read_text(work() / "game.sav") == new_bytes);
+    EXPECT_TRUE(read_text(work() / "game.sav.bak") == old_bytes);
+    EXPECT_FALSE(fs::exists(work() / "game.sav.import.tmp"));
+    EXPECT_FALSE(fs::exists(work() / "game.sav.bak.part"));
+}
+
+#ifndef _WIN32
+// A FIFO offered as the save is refused at once: opening it would wait for a writer.
+TEST_F(BatterySave, AFifoSourceIsRefusedAtOnce) {
+    put(work() / "game.sav", "OLD!");
+    ASSERT_EQ(mkfifo(at("fifo.sav").c_str(), 0600), 0);
+    build_with(0);
+    import(at("fifo.sav"));
+    EXPECT_STREQ(m->save_status, "Save import rejected: the file is empty or unreadable.");
+    EXPECT_EQ(read_text(work() / "game.sav"), "OLD!");
+}
+#endif
 
 TEST_F(BatterySave, ImportCreatesAMissingTargetWithoutABackup) {
     put(work() / "new.sav", "NEW");
