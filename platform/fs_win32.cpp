@@ -43,6 +43,18 @@ static std::wstring final_target(const std::wstring& wpath) {
     return out;
 }
 
+// The absolute form of a path (the path itself when it has none): ReplaceFileW needs the
+// folder of the file it replaces.
+static std::wstring full_path(const std::wstring& wpath) {
+    const DWORD n = GetFullPathNameW(wpath.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return wpath;
+    std::wstring out(n, L'\0');
+    const DWORD got = GetFullPathNameW(wpath.c_str(), n, out.data(), nullptr);
+    if (got == 0 || got >= n) return wpath;
+    out.resize(got);
+    return out;
+}
+
 // Where the folder refuses a temporary file but the file itself may be written, the file is
 // rewritten in place: not in one step, but the change is saved. Only a disk file qualifies.
 static bool write_in_place(const std::wstring& wpath, const std::string& path,
@@ -66,10 +78,21 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM 
 // old file's attributes and security; where it cannot run, a plain move does the job.
 static BOOL replace_existing(const std::wstring& wtarget, const std::wstring& wtmp, DWORD* err) {
     const DWORD before = GetFileAttributesW(wtarget.c_str());
+    // A reader that holds the file without sharing its deletion refuses the replace. Asked
+    // first, so no implementation is left to clean up after a refused call; and held while the
+    // file is replaced, so no such reader opens it in between.
+    HANDLE hold =
+        CreateFileW(wtarget.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (hold == INVALID_HANDLE_VALUE) {
+        *err = GetLastError();
+        return FALSE;
+    }
     BOOL done = ReplaceFileW(wtarget.c_str(), wtmp.c_str(), nullptr,
                              REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
                              nullptr, nullptr);
     *err = done ? 0 : GetLastError();
+    CloseHandle(hold);
     // Without a backup name this error means the old file is gone and the new one still has
     // its temporary name; other refusals of the call itself leave both as they were.
     if (!done && (*err == ERROR_UNABLE_TO_MOVE_REPLACEMENT || *err == ERROR_NOT_SUPPORTED ||
@@ -93,7 +116,7 @@ static bool write_and_move(const std::string& path, std::string_view data, bool 
                            std::string* why) {
     std::wstring wpath = plat_wide(path);
     if (wpath.empty()) return fail(why, "the path is not valid UTF-8: " + path);
-    if (replace) wpath = final_target(wpath);
+    if (replace) wpath = full_path(final_target(wpath));
     const DWORD attributes = GetFileAttributesW(wpath.c_str());
     const bool existing = attributes != INVALID_FILE_ATTRIBUTES &&
                           !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));

@@ -236,10 +236,12 @@ bool matches(const VuiKbpAdapter* a, const char* binds, int player, const char* 
 std::string text_or_empty(const char* s) { return s ? s : ""; }
 
 // The user's configuration folder where it does not exist yet ($XDG_CONFIG_HOME, else
-// ~/.config), never a shared temporary folder other users could write; saving creates it.
+// ~/.config; on Windows the profile's roaming application data), never a shared temporary
+// folder other users could write; saving creates it.
 bool config_home(std::string* out) {
 #ifdef _WIN32
-    (void)out;
+    std::string v;
+    if (env_value("USERPROFILE", &v)) return *out = v + "\\AppData\\Roaming", true;
     return false;
 #else
     std::string v;
