@@ -95,6 +95,48 @@ TEST_F(Saves, CardPathTooLongIsRefusedNotCut) {
     EXPECT_STREQ(m->settings.memcard_path[0], "kept.mcd");
 }
 
+// A chosen path of 512 bytes or more does not fit its setting: it is refused whole with the
+// setters' one message, and what was chosen before stays.
+TEST_F(Saves, PathsThatDoNotFitAreRefusedWithAMessage) {
+    config.shader_offered = 1;
+    config.hdpack_offered = 1;
+    config.msu1_offered = 1;
+    build("PLAYSTATION");
+    struct Case {
+        const char* name;
+        void (*set)(LauncherModel*, const char*);
+        const char* (*get)(const LauncherModel*);
+    };
+    const Case cases[] = {
+        {"memory card",
+         [](LauncherModel* m, const char* p) { launcher_model_set_memcard_path(m, 0, p); },
+         [](const LauncherModel* m) -> const char* { return m->settings.memcard_path[0]; }},
+        {"new memory card",
+         [](LauncherModel* m, const char* p) { launcher_model_new_memcard(m, 1, p); },
+         [](const LauncherModel* m) -> const char* { return m->settings.memcard_path[1]; }},
+        {"HD pack folder", launcher_model_set_hdpack_dir,
+         [](const LauncherModel* m) -> const char* { return m->settings.hdpack_dir; }},
+        {"MSU-1 folder", launcher_model_set_msu1_dir,
+         [](const LauncherModel* m) -> const char* { return m->settings.msu1_dir; }},
+        {"shader preset", launcher_model_set_shader_path,
+         [](const LauncherModel* m) -> const char* { return m->settings.shader; }},
+    };
+    const std::string fits(511, 'f'), over(512, 'o');
+    for (const Case& c : cases) {
+        const std::string kept = at((std::string(c.name).substr(0, 3) + ".kept").c_str());
+        c.set(m.get(), kept.c_str());
+        ASSERT_STREQ(c.get(m.get()), kept.c_str()) << c.name;
+        m->prep_error[0] = '\0';
+        c.set(m.get(), over.c_str());
+        EXPECT_STREQ(c.get(m.get()), kept.c_str()) << c.name;
+        EXPECT_STREQ(m->prep_error, "That file path is too long to use.") << c.name;
+    }
+    m->prep_error[0] = '\0';
+    launcher_model_set_hdpack_dir(m.get(), fits.c_str());
+    EXPECT_EQ(m->settings.hdpack_dir, fits);
+    EXPECT_STREQ(m->prep_error, "");
+}
+
 TEST_F(Saves, CardTabs) {
     config.memcard_slot_count = 1;
     build("PLAYSTATION");
