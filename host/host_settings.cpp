@@ -301,7 +301,7 @@ void load_mod_state(ModState& s) {
     // Missing is a first run; anything else that cannot be read whole (a folder in its place,
     // a read error) is unreadable.
     s.settings_unreadable =
-        !plat_file_read_all(s.settings_path, &text) &&
+        !plat_file_read_within(s.settings_path, &text, kModsIniLimit) &&
         plat_file_kind(plat_path_utf8(s.settings_path)) != PlatFileKind::missing;
     // A file that could not be read whole is not half-applied: the defaults stay.
     read_mod_state_text(s, s.settings_unreadable ? std::string() : text);

@@ -3,6 +3,7 @@
 // file keeps the defaults); save answers false with the reason in last_error. ModState owns
 // its texts; the mod runtime handle it holds is never destroyed by it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -30,6 +31,8 @@ extern const std::vector<WidescreenChoice> kWidescreenChoices; // 7 rows, "adapt
 
 constexpr int kNdsInputCount = 12; // Up Down Left Right A B X Y L R Start Select
 constexpr int kSettingsVersion = 13;
+// The largest mods.ini read; a larger one is refused as unreadable and never saved over.
+constexpr size_t kModsIniLimit = 1 << 20;
 
 struct ModState {
     ModState(); // defaults, one binding_values entry per binding table row

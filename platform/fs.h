@@ -7,11 +7,16 @@
 #include <string_view>
 #include <vector>
 
-// The whole file; false when it cannot be opened or a read fails part-way, so half a file
+// The whole file; false when it is no plain file (through links), cannot be opened or a read
+// fails part-way, so half a file
 // never passes for the whole one. With a limit only the first limit bytes are read, and *cut
 // (when given) says whether more followed. *text and *cut are written only on success.
 bool plat_file_read_all(const std::filesystem::path& path, std::string* text,
                         size_t limit = SIZE_MAX, bool* cut = nullptr);
+// The whole file when it holds at most limit bytes; false, and *text untouched, when it holds
+// more or plat_file_read_all refuses it. Only a plain file is read: a FIFO or a device at the
+// path is refused at once, never waited on.
+bool plat_file_read_within(const std::filesystem::path& path, std::string* text, size_t limit);
 
 // Writes data to a temporary file beside path, flushes it to disk and moves it over path in
 // one step; readers see the old file or the new one, never a torn one. On failure the

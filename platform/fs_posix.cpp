@@ -37,37 +37,96 @@ static bool write_all(int fd, std::string_view data) {
     return true;
 }
 
-// Writes, flushes and closes fd, the file called name; on failure that file is removed.
-static bool finish_file(int fd, const std::string& name, std::string_view data, std::string* why) {
+// Writes, flushes and closes fd, the file called name; on failure that file is removed when
+// remove says so.
+static bool finish_file(int fd, const std::string& name, std::string_view data, std::string* why,
+                        bool remove) {
     if (!write_all(fd, data)) {
         std::string reason = std::strerror(errno);
         close(fd);
-        unlink(name.c_str());
+        if (remove) unlink(name.c_str());
         return fail(why, "cannot write " + name + ": " + reason);
     }
     if (fsync(fd) != 0 || close(fd) != 0) {
         std::string reason = std::strerror(errno);
-        unlink(name.c_str());
+        if (remove) unlink(name.c_str());
         return fail(why, "cannot flush " + name + ": " + reason);
     }
     return true;
 }
 
-// Writes and flushes the temporary file; on failure nothing is left behind.
+// Writes and flushes the temporary file; on failure nothing is left behind, and *refused
+// (when given) says whether the folder refused the file. With like, the file takes that
+// file's owner where the process may give it, and its mode.
 static bool write_temp(const std::string& path, std::string_view data, mode_t mode,
-                       std::string* tmp_out, std::string* why) {
+                       const struct stat* like, std::string* tmp_out, std::string* why,
+                       bool* refused = nullptr) {
     std::string tmp = temp_name(path);
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) return fail(why, "cannot create " + tmp + ": " + std::strerror(errno));
-    if (!finish_file(fd, tmp, data, why)) return false;
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, like ? 0600 : mode);
+    if (fd < 0) {
+        if (refused) *refused = errno == EACCES || errno == EPERM || errno == EROFS;
+        return fail(why, "cannot create " + tmp + ": " + std::strerror(errno));
+    }
+    if (like) {
+        // The owner first: a change of owner may clear the set-id bits the mode then restores.
+        // Where the process may not give the file away it stays the writer's, as a new one.
+        if (fchown(fd, like->st_uid, like->st_gid) != 0)
+            (void)!fchown(fd, static_cast<uid_t>(-1), like->st_gid);
+        if (fchmod(fd, like->st_mode & 07777) != 0) {
+            std::string reason = std::strerror(errno);
+            close(fd);
+            unlink(tmp.c_str());
+            return fail(why, "cannot set the mode of " + tmp + ": " + reason);
+        }
+    }
+    if (!finish_file(fd, tmp, data, why, true)) return false;
     *tmp_out = tmp;
     return true;
 }
 
+// The file a chain of symbolic links ends at (path itself when it is no link), so a replace
+// writes the file the links point to and the links stay. Only the final name is followed,
+// as open would.
+static std::string link_target(const std::string& path) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        std::string to(size_t(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        ssize_t n = readlink(p.c_str(), to.data(), to.size());
+        if (n <= 0 || size_t(n) >= to.size()) return p;
+        to.resize(size_t(n));
+        size_t slash = p.find_last_of('/');
+        p = to.front() == '/' || slash == std::string::npos ? to : p.substr(0, slash + 1) + to;
+    }
+    return p;
+}
+
+// Where the folder refuses a temporary file but the file itself may be written, the file is
+// rewritten in place: not in one step, but the change is saved. Only a plain file qualifies;
+// the old text is overwritten before the rest is cut, so no reader ever sees an empty file.
+static bool write_in_place(const std::string& path, std::string_view data, std::string* why) {
+    int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !write_all(fd, data) ||
+        ftruncate(fd, off_t(data.size())) != 0) {
+        std::string reason = std::strerror(errno);
+        close(fd);
+        return fail(why, "cannot write " + path + ": " + reason);
+    }
+    return finish_file(fd, path, {}, why, false);
+}
+
 bool plat_file_write_atomic(const std::string& path, std::string_view data, std::string* why) {
+    const std::string target = link_target(path);
+    struct stat old {};
+    const bool had = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     std::string tmp;
-    if (!write_temp(path, data, 0644, &tmp, why)) return false;
-    if (rename(tmp.c_str(), path.c_str()) != 0) {
+    bool refused = false;
+    if (!write_temp(target, data, 0644, had ? &old : nullptr, &tmp, why, &refused))
+        return had && refused && write_in_place(target, data, why);
+    if (rename(tmp.c_str(), target.c_str()) != 0) {
         std::string reason = std::strerror(errno);
         unlink(tmp.c_str());
         return fail(why, "cannot replace " + path + ": " + reason);
@@ -80,7 +139,7 @@ bool plat_file_write_new(const std::string& path, std::string_view data, std::st
     // The whole file appears in one step and nothing there is ever replaced, without the hard
     // links that vfat and exFAT do not have.
     std::string tmp;
-    if (!write_temp(path, data, 0600, &tmp, why)) return false;
+    if (!write_temp(path, data, 0600, nullptr, &tmp, why)) return false;
     if (renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     const int err = errno;
@@ -91,7 +150,7 @@ bool plat_file_write_new(const std::string& path, std::string_view data, std::st
     // Where a rename cannot be told not to replace, the file is created in place, exclusively.
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return fail(why, "cannot create " + path + ": " + std::strerror(errno));
-    return finish_file(fd, path, data, why);
+    return finish_file(fd, path, data, why, true);
 }
 
 bool plat_file_move_over(const std::string& from, const std::string& path, std::string* why) {

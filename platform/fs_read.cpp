@@ -6,9 +6,11 @@
 
 bool plat_file_read_all(const std::filesystem::path& path, std::string* text, size_t limit,
                         bool* cut) {
+    // Only a plain file (through links): a folder opens as a stream on some systems, and a FIFO
+    // or a device would hold the reader until someone writes to it.
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return false; // some systems open a folder as a stream
+    if (std::filesystem::status(path, ec).type() != std::filesystem::file_type::regular)
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::string out;
@@ -27,5 +29,13 @@ bool plat_file_read_all(const std::filesystem::path& path, std::string* text, si
     if (in.bad() || (!in && !in.eof())) return false;
     *text = std::move(out);
     if (cut) *cut = more;
+    return true;
+}
+
+bool plat_file_read_within(const std::filesystem::path& path, std::string* text, size_t limit) {
+    bool cut = false;
+    std::string out;
+    if (!plat_file_read_all(path, &out, limit, &cut) || cut) return false;
+    *text = std::move(out);
     return true;
 }

@@ -76,7 +76,10 @@ void parse(GenesisState& s, std::string_view text) {
     int player = -1;
     for (std::string_view raw : store_lines(text)) {
         // A line longer than the reader takes is passed over whole, never read as two.
-        if (raw.size() > kMaxLine) continue;
+        if (raw.size() > kMaxLine) {
+            if (store_opens_section(raw)) player = -1;
+            continue;
+        }
         const std::string_view line = strip_end(skip_blanks(raw));
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[') {

@@ -53,6 +53,28 @@ std::string_view strip(std::string_view s, const char* lead, const char* tail) {
     return b == std::string_view::npos ? std::string_view{} : s.substr(0, b + 1);
 }
 
+// Whether the value is a chord of a key SDL names ("Ctrl+#", "Keypad #"), modifiers optional.
+bool names_a_chord(std::string_view value) {
+    for (const char* mod : {"Ctrl+", "Alt+", "Shift+"}) {
+        const size_t n = std::strlen(mod);
+        if (value.size() > n && text_same_ci(value.substr(0, n), mod)) value.remove_prefix(n);
+    }
+    const std::string name(value);
+    return !name.empty() && SDL_GetKeyFromName(name.c_str()) != SDLK_UNKNOWN;
+}
+
+// The value before its comment. The value whole when it names a chord, else up to the first
+// " #" that leaves a chord, else up to the first "#" as it always was.
+std::string_view without_comment(std::string_view value) {
+    if (names_a_chord(value)) return value;
+    for (size_t at = value.find('#'); at != std::string_view::npos; at = value.find('#', at + 1)) {
+        const std::string_view before = strip(value.substr(0, at), "", " \t");
+        if (at > 0 && (value[at - 1] == ' ' || value[at - 1] == '\t') && names_a_chord(before))
+            return before;
+    }
+    return strip(value.substr(0, value.find('#')), "", " \t");
+}
+
 void apply_keymap_line(LauncherModel* m, std::string_view key, std::string_view value) {
     for (int h = 0; h < kHotkeys; ++h) {
         if (!text_same_ci(key, kHotkeyKey[h])) continue;
@@ -63,12 +85,10 @@ void apply_keymap_line(LauncherModel* m, std::string_view key, std::string_view 
     if (!psx_like(m)) return;
     for (int i = 0; i < shortcut_rows(m); ++i) {
         if (!text_same_ci(key, kPsxKeys[i].key)) continue;
-        int32_t code = 0;
-        if (value.find_first_of("+,") == std::string_view::npos) {
-            std::string name(value);
-            code = static_cast<int32_t>(SDL_GetScancodeFromName(name.c_str()));
-        }
-        m->settings.host_shortcut_keys[i] = code;
+        // A chord ("Ctrl+F6") is no key name; "Keypad +" and "," are.
+        const std::string name(value);
+        m->settings.host_shortcut_keys[i] =
+            static_cast<int32_t>(SDL_GetScancodeFromName(name.c_str()));
     }
 }
 
@@ -83,7 +103,8 @@ void binds_read_hotkeys(LauncherModel* m) {
         }
     std::filesystem::path p;
     std::string text;
-    if (!plat_path_checked(launcher_binds_config_path(), &p) || !plat_file_read_all(p, &text))
+    if (!plat_path_checked(launcher_binds_config_path(), &p) ||
+        !plat_file_read_within(p, &text, kLauncherIniFileLimit))
         return;
     bool in_keymap = false;
     size_t start = 0;
@@ -101,9 +122,8 @@ void binds_read_hotkeys(LauncherModel* m) {
         size_t eq = line.find('=');
         if (!in_keymap || eq == std::string_view::npos) continue;
         std::string_view key = strip(line.substr(0, eq), "", " \t");
-        std::string_view value = line.substr(eq + 1);
-        value = value.substr(0, value.find('#'));
-        value = strip(value, " \t", " \t");
+        std::string_view value = strip(line.substr(eq + 1), " \t", " \t");
+        value = without_comment(value);
         apply_keymap_line(m, key, value);
     }
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <vector>
 
 #include "launcher/input/text_ci.h"
@@ -139,12 +140,20 @@ void launcher_ini_kv_write(const char* path, const char* section, const char* ke
     std::string text;
     // Only a file that is not there starts empty: one that exists but cannot be read would
     // otherwise be replaced by a file holding just this one line.
-    if (plat_file_kind(path) != PlatFileKind::missing && !plat_file_read_all(p, &text)) {
+    if (plat_file_kind(path) != PlatFileKind::missing &&
+        !plat_file_read_within(p, &text, kLauncherIniFileLimit)) {
         std::fprintf(stderr, "[launcher] cannot read %s; %s is not written\n", path,
                      key ? key : "");
         return;
     }
-    std::string why;
-    if (!plat_file_write_atomic(path, launcher_ini_kv_edit(text, section, key, value), &why))
+    std::string edited, why;
+    try {
+        edited = launcher_ini_kv_edit(text, section, key, value);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "[launcher] no memory to edit %s; %s is not written\n", path,
+                     key ? key : "");
+        return;
+    }
+    if (!plat_file_write_atomic(path, edited, &why))
         std::fprintf(stderr, "[launcher] cannot write %s: %s\n", path, why.c_str());
 }

@@ -4,9 +4,14 @@
 // holding a CR or LF is refused (it would become lines of its own). Refusals print one line on
 // standard error. User-interface thread only.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The largest INI file (config.ini and the binding files it edits) read; a larger one is
+// refused as unreadable and never rewritten.
+constexpr size_t kLauncherIniFileLimit = 4 << 20;
 
 void launcher_ini_kv_write(const char* path, const char* section, const char* key,
                            const char* value);

@@ -82,7 +82,12 @@ std::string profile_path(const char* folder, std::string_view name) {
     return std::string(folder) + kSep + std::string(name) + ".ini";
 }
 
-// The profiles of a folder in name order (no "Default").
+// Files of a folder a listing looks at: enough for any player's profiles, bounded against a
+// folder of thousands of files.
+constexpr size_t kKbpScanMax = 4096;
+
+// The profiles of a folder in name order (no "Default"), all of them, so every listing shows
+// the same first names and every collision check sees every name.
 std::vector<std::string> kbp_files(const char* folder) {
     std::vector<std::string> names;
     if (!folder || !*folder || std::strlen(folder) + 7 > kMaxPath) return names;
@@ -90,7 +95,8 @@ std::vector<std::string> kbp_files(const char* folder) {
     if (!plat_path_checked(folder, &dir)) return names;
     std::error_code ec;
     std::filesystem::directory_iterator it(dir, ec), end;
-    for (; !ec && it != end && names.size() < kKbpListMax; it.increment(ec)) {
+    size_t seen = 0;
+    for (; !ec && it != end && ++seen <= kKbpScanMax; it.increment(ec)) {
         if (it->is_directory(ec)) continue;
         const std::string file = plat_path_utf8(it->path().filename());
         if (file.size() <= 4 ||
@@ -111,8 +117,8 @@ const std::string* listed(const std::vector<std::string>& names, const char* nam
     return nullptr;
 }
 
-int32_t kbp_scancode_of(const VuiKbpAdapter* a, std::string_view name) {
-    return launcher_key_code_from_name(name, kKeyAliasAlt | (is_snes(a) ? kKeyAliasMouse : 0u));
+unsigned kbp_aliases(const VuiKbpAdapter* a) {
+    return kKeyAliasAlt | (is_snes(a) ? kKeyAliasMouse : 0u);
 }
 
 std::string code_name(const VuiKbpAdapter* a, int32_t code) {
@@ -176,7 +182,10 @@ bool kbp_generic_read(const VuiKbpAdapter* a, int player, const char* file,
     int row = -1;
     for (std::string_view raw : store_lines(text)) {
         // A line longer than the reader takes is passed over whole, never read as two.
-        if (raw.size() > kMaxLine) continue;
+        if (raw.size() > kMaxLine) {
+            if (store_opens_section(raw)) row = -1;
+            continue;
+        }
         const std::string_view line = store_trim(raw);
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         if (line[0] == '[') {
@@ -193,16 +202,13 @@ bool kbp_generic_read(const VuiKbpAdapter* a, int player, const char* file,
         const size_t eq = line.find('=');
         if (row < 0 || eq == std::string_view::npos) continue;
         const std::string_view key = store_trim(line.substr(0, eq));
-        const std::string_view value = store_trim(line.substr(eq + 1));
-        const size_t comma = value.find(',');
+        const StoreKeyPair keys =
+            store_key_pair(line.substr(eq + 1), launcher_key_code_from_name, kbp_aliases(a));
         for (int i = 0; i < a->inputs; ++i) {
             if (!text_same_ci(key, a->ids[i])) continue;
             const size_t at = static_cast<size_t>(i * a->slots);
-            rows[row][at] = kbp_scancode_of(a, store_trim(value.substr(0, comma)));
-            if (a->slots == 2)
-                rows[row][at + 1] = comma == std::string_view::npos
-                                        ? 0
-                                        : kbp_scancode_of(a, store_trim(value.substr(comma + 1)));
+            rows[row][at] = keys.first;
+            if (a->slots == 2) rows[row][at + 1] = keys.second;
             ++recognised[row];
             break;
         }
@@ -229,6 +235,22 @@ bool matches(const VuiKbpAdapter* a, const char* binds, int player, const char* 
 
 std::string text_or_empty(const char* s) { return s ? s : ""; }
 
+// The user's configuration folder where it does not exist yet ($XDG_CONFIG_HOME, else
+// ~/.config; on Windows the profile's roaming application data), never a shared temporary
+// folder other users could write; saving creates it.
+bool config_home(std::string* out) {
+#ifdef _WIN32
+    std::string v;
+    if (env_value("USERPROFILE", &v)) return *out = v + "\\AppData\\Roaming", true;
+    return false;
+#else
+    std::string v;
+    if (env_value("XDG_CONFIG_HOME", &v) && v[0] == '/') return *out = v, true;
+    if (env_value("HOME", &v) && v[0] == '/') return *out = v + "/.config", true;
+    return false;
+#endif
+}
+
 } // namespace
 
 int vui_kbp_dir(const VuiKbpAdapter* a, char* out, size_t capacity) {
@@ -247,7 +269,7 @@ int vui_kbp_dir(const VuiKbpAdapter* a, char* out, size_t capacity) {
         if (sub.size() > 299) return 0;
         std::replace(sub.begin(), sub.end(), '/', kSep);
         std::string base;
-        if (!env_value("APPDATA", &base) && !plat_user_config_dir(&base) && !plat_temp_dir(&base))
+        if (!env_value("APPDATA", &base) && !plat_user_config_dir(&base) && !config_home(&base))
             return 0;
         folder = base + kSep + sub;
     }
@@ -299,6 +321,8 @@ int vui_kbp_save_as(const VuiKbpAdapter* a, const char* folder, const char* name
     } else {
         target = profile_path(folder, name);
         if (target.size() > kMaxPath) return kKbpFailed;
+        // A file the listing did not take (past its bound) is still never replaced unasked.
+        if (!overwrite && plat_file_kind(target) != PlatFileKind::missing) return kKbpExists;
         std::filesystem::path dir;
         std::error_code ec;
         if (plat_path_checked(folder, &dir)) std::filesystem::create_directories(dir, ec);
@@ -364,6 +388,7 @@ int vui_kbp_rename(const char* folder, const char* old_name, const char* new_nam
     const std::string to = profile_path(folder, new_name);
     if (to.size() > kMaxPath) return kKbpFailed;
     if (to == from) return kKbpDone;
+    if (!text_same_ci(from, to) && plat_file_kind(to) != PlatFileKind::missing) return kKbpExists;
     std::filesystem::path f, t;
     std::error_code ec;
     if (!plat_path_checked(from, &f) || !plat_path_checked(to, &t)) return kKbpFailed;

@@ -19,7 +19,7 @@ enum : int {
 };
 constexpr int kKbpNameMax = 32;   // characters of a profile name
 constexpr int kKbpMaxInputs = 32; // inputs of an adapter usable for profiles
-constexpr int kKbpListMax = 128;  // profile files a listing collects
+constexpr int kKbpListMax = 128;  // profile names the manager shows
 
 struct VuiKbpAdapter;
 // Codes are input-major: input i, slot s is codes[i * slots + s].

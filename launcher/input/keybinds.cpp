@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "launcher/input/key_names.h"
+#include "launcher/input/store_files.h"
 #include "platform/fs.h"
 #include "platform/utf.h"
 
@@ -114,7 +115,10 @@ void parse(std::string_view text) {
         start = end + 1;
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         // A line longer than the reader takes is skipped whole, never read as two.
-        if (raw.size() > kMaxLine) continue;
+        if (raw.size() > kMaxLine) {
+            if (store_opens_section(raw)) current = -1;
+            continue;
+        }
         std::string_view line = trim(raw);
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         if (line[0] == '[') {
@@ -173,7 +177,7 @@ void load() {
         vortiqui_keybinds_save();
         return;
     }
-    if (!plat_file_read_all(p, &text)) {
+    if (!plat_file_read_within(p, &text, kStoreFileLimit)) {
         s.readable = false;
         std::fprintf(stderr, "[Keybinds] cannot read %s; it is left as it is\n", s.path.c_str());
         return;

@@ -60,7 +60,10 @@ void parse(NesState& s, std::string_view text) {
     int player = 0;
     for (std::string_view raw : store_lines(text)) {
         // A line longer than the reader takes is passed over whole, never read as two.
-        if (raw.size() > kMaxLine) continue;
+        if (raw.size() > kMaxLine) {
+            if (store_opens_section(raw)) in = In::none;
+            continue;
+        }
         const std::string_view line = store_trim(raw);
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         if (line[0] == '[') {

@@ -65,7 +65,10 @@ VuiPadProfile* find_pad(Store& s, const char* guid) {
     return nullptr;
 }
 
+// A pad without a GUID is refused: it would hold one of the few slots for good; so is one
+// whose GUID could not stand in a line and a section header of the file.
 VuiPadProfile* alloc_map(Store& s, const char* guid) {
+    if (!guid || !*guid || !line_text(guid) || std::strchr(guid, ']')) return nullptr;
     if (VuiPadProfile* p = find_pad(s, guid)) return p;
     for (VuiPadProfile& p : s.pads) {
         if (p.in_use) continue;
@@ -109,7 +112,10 @@ void parse(Store& s, std::string_view text) {
     std::string pad_guid;
     for (std::string_view raw : store_lines(text)) {
         // A line longer than the reader takes is passed over whole, never read as two.
-        if (raw.size() > kMaxLine) continue;
+        if (raw.size() > kMaxLine) {
+            if (store_opens_section(raw)) in = In::none;
+            continue;
+        }
         std::string_view line = store_trim(raw);
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[') {
@@ -126,7 +132,9 @@ void parse(Store& s, std::string_view text) {
             }
             continue;
         }
-        const size_t eq = line.find('=');
+        // A pad's line splits at the " = " its writer puts there, so a GUID may hold "=".
+        const size_t spaced = in == In::gamepads ? line.find(" = ") : std::string_view::npos;
+        const size_t eq = spaced != std::string_view::npos ? spaced + 1 : line.find('=');
         if (eq == std::string_view::npos || in == In::none) continue;
         const std::string_view key = store_trim_right(line.substr(0, eq));
         const std::string_view value = store_trim_left(line.substr(eq + 1));

@@ -51,9 +51,7 @@ PsxState& S() {
 
 const char* path_or_default(const char* path) { return path && *path ? path : "keybinds.ini"; }
 
-int32_t code_of(std::string_view name) {
-    return launcher_key_code_from_name(name, kKeyAliasAlt | kKeyAliasMouse | kKeyAliasMouseShort);
-}
+constexpr unsigned kAliases = kKeyAliasAlt | kKeyAliasMouse | kKeyAliasMouseShort;
 
 const int32_t* default_row(int player) {
     return player < S().host_players ? S().host_defaults[player] : kPsxDefaults;
@@ -69,7 +67,10 @@ int parse(std::string_view text, Rows& r) {
     int player = -1, psx_lines = 0;
     for (std::string_view raw : store_lines(text)) {
         // A line longer than the reader takes is passed over whole, never read as two.
-        if (raw.size() > kMaxLine) continue;
+        if (raw.size() > kMaxLine) {
+            if (store_opens_section(raw)) player = -1;
+            continue;
+        }
         const std::string_view line = store_trim(raw);
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[') {
@@ -88,11 +89,10 @@ int parse(std::string_view text, Rows& r) {
         const std::string key = store_lower(store_trim(line.substr(0, eq)));
         for (int i = 0; i < kI; ++i) {
             if (key != kPsxKbKeyName[i]) continue;
-            const std::string_view value = store_trim(line.substr(eq + 1));
-            const size_t comma = value.find(',');
-            r.pri[player][i] = code_of(store_trim(value.substr(0, comma)));
-            r.alt[player][i] =
-                comma == std::string_view::npos ? 0 : code_of(store_trim(value.substr(comma + 1)));
+            const StoreKeyPair keys =
+                store_key_pair(line.substr(eq + 1), launcher_key_code_from_name, kAliases);
+            r.pri[player][i] = keys.first;
+            r.alt[player][i] = keys.second;
             r.seen[player][i] = true;
             if (psx_only(i)) ++psx_lines;
             break;

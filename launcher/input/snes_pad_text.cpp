@@ -93,11 +93,7 @@ int snes_pad_value_from_text(std::string_view text, const char* guid, const char
         if (!in || eq == std::string_view::npos) continue;
         if (!text_same_ci(strip(line.substr(0, eq)), key)) continue;
         const std::string_view value = strip(line.substr(eq + 1));
-        if (out && capacity > 0) {
-            const size_t n = std::min(value.size(), capacity - 1);
-            std::memcpy(out, value.data(), n);
-            out[n] = '\0';
-        }
+        plat_text_copy(out, capacity, value);
         return value.empty() ? 0 : 1;
     }
     return 0;

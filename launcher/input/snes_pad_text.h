@@ -18,6 +18,7 @@ std::string snes_order_key(int player_index);
 void snes_order_from_text(std::string_view text, int player_index, SnesOrderText* out);
 // "Controller.<guid>", at most 95 characters.
 std::string snes_pad_section(const char* guid);
-// One key of the pad's section, cut to capacity - 1: 1 when found and not empty, else 0.
+// One key of the pad's section, cut to capacity - 1 at whole UTF-8 characters: 1 when found and
+// not empty, else 0.
 int snes_pad_value_from_text(std::string_view text, const char* guid, const char* key, char* out,
                              size_t capacity);

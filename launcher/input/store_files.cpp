@@ -20,7 +20,7 @@ bool store_read(const char* path, std::string* text, bool* exists) {
     if (exists) *exists = true;
     std::filesystem::path p;
     return kind != PlatFileKind::folder && plat_path_checked(path, &p) &&
-           plat_file_read_all(p, text);
+           plat_file_read_within(p, text, kStoreFileLimit);
 }
 
 bool store_write(const char* path, std::string_view text) {
@@ -34,6 +34,26 @@ bool store_write(const char* path, std::string_view text) {
 void store_report_unreadable(const char* path) {
     std::fprintf(stderr, "[launcher] cannot read %s; it is not rewritten\n", path ? path : "");
 }
+
+StoreKeyPair store_key_pair(std::string_view value, int32_t (*code_of)(std::string_view, unsigned),
+                            unsigned aliases) {
+    value = store_trim(value);
+    auto code = [&](std::string_view s) { return code_of(store_trim(s), aliases); };
+    auto named = [&](std::string_view s) {
+        s = store_trim(s);
+        return code(s) != 0 || store_lower(s) == "none";
+    };
+    if (named(value)) return {code(value), 0};
+    for (size_t c = value.find(','); c != std::string_view::npos; c = value.find(',', c + 1)) {
+        const std::string_view left = store_trim(value.substr(0, c)), right = value.substr(c + 1);
+        if (!left.empty() && named(left) && (store_trim(right).empty() || named(right)))
+            return {code(left), code(right)};
+    }
+    const size_t c = value.find(',');
+    return {code(value.substr(0, c)), c == std::string_view::npos ? 0 : code(value.substr(c + 1))};
+}
+
+bool store_opens_section(std::string_view raw) { return store_trim_left(raw).starts_with('['); }
 
 std::vector<std::string_view> store_lines(std::string_view text) {
     return launcher_ini_lines(text);

@@ -4,37 +4,71 @@
 // point leaves the current save as it was.
 #include <cinttypes>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "launcher/model/helpers.h"
 #include "launcher/model/model.h"
 #include "platform/fs.h"
+#include "platform/utf.h"
 
 namespace {
 
 constexpr size_t kNameLimit = 600; // the temporary and backup names must stay below this
+constexpr size_t kPiece = 8192;    // saves are copied in pieces, never read whole
 
 bool exists(const std::string& path) { return plat_file_kind(path) != PlatFileKind::missing; }
 
-// The current save, when there is one, copied to its backup; true when nothing needed saving.
+// Copies the plain file from into to (truncated first) in pieces and makes it durable; the
+// byte count in *copied. False on any error; to may then hold part of the bytes.
+bool copy_in_pieces(const std::string& from, const std::string& to, uint64_t* copied) {
+    std::filesystem::path f, t;
+    std::error_code ec;
+    if (!plat_path_checked(from, &f) || !plat_path_checked(to, &t) ||
+        std::filesystem::status(f, ec).type() != std::filesystem::file_type::regular)
+        return false;
+    std::ifstream in(f, std::ios::binary);
+    std::ofstream out(t, std::ios::binary | std::ios::trunc);
+    if (!in || !out) return false;
+    char piece[kPiece];
+    uint64_t total = 0;
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        out.write(piece, in.gcount());
+        if (!out) return false;
+        total += static_cast<uint64_t>(in.gcount());
+    }
+    if (in.bad() || !in.eof()) return false;
+    out.close();
+    if (out.fail() || !plat_file_flush_all({to}, {}, nullptr)) return false;
+    *copied = total;
+    return true;
+}
+
+// The current save, when there is one, copied to its backup through a file of its own, so an
+// old backup is replaced only by a whole one; true when nothing needed saving.
 bool back_up(const std::string& target, const std::string& backup) {
     if (!exists(target)) return true;
-    std::string old;
-    return lm_read_file(target.c_str(), &old) && plat_file_write_atomic(backup, old, nullptr);
+    const std::string part = backup + ".part";
+    uint64_t copied = 0;
+    if (copy_in_pieces(target, part, &copied) && plat_file_move_over(part, backup, nullptr))
+        return true;
+    lm_remove_utf8(part.c_str());
+    return false;
 }
 
 bool import_atomically(const char* source, const std::string& target, uint64_t expected) {
     std::string tmp = target + ".import.tmp";
     std::string backup = target + ".bak";
     if (tmp.size() >= kNameLimit || backup.size() >= kNameLimit) return false;
-    std::string bytes;
-    if (!lm_read_file(source, &bytes)) return false;
-    // The file may have changed since it was measured.
-    if (bytes.empty() || (expected != 0 && bytes.size() != expected)) return false;
     // An import already under way (or its leftover) owns the temporary name.
-    if (!plat_file_write_new(tmp, bytes, nullptr)) return false;
-    if (!back_up(target, backup) || !plat_file_move_over(tmp, target, nullptr)) {
+    if (!plat_file_write_new(tmp, {}, nullptr)) return false;
+    uint64_t copied = 0;
+    // The file may have changed since it was measured.
+    const bool whole = copy_in_pieces(source, tmp, &copied) && copied != 0 &&
+                       (expected == 0 || copied == expected);
+    if (!whole || !back_up(target, backup) || !plat_file_move_over(tmp, target, nullptr)) {
         lm_remove_utf8(tmp.c_str());
         return false;
     }

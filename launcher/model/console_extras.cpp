@@ -45,7 +45,7 @@ void launcher_model_toggle_hdpack(LauncherModel* m) {
 void launcher_model_set_hdpack_dir(LauncherModel* m, const char* path) {
     if (!m) return;
     // A folder that does not fit is refused rather than cut into another folder's name.
-    if (path && std::strlen(path) >= sizeof m->settings.hdpack_dir) return;
+    if (!lm_path_fits(m, path, sizeof m->settings.hdpack_dir)) return;
     safe_copy(m->settings.hdpack_dir, sizeof m->settings.hdpack_dir, path);
 }
 

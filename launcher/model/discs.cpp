@@ -152,10 +152,7 @@ void launcher_model_set_disc_path(LauncherModel* m, int index, const char* path)
         chosen = out;
     }
     // A path that does not fit is refused whole rather than cut and then opened.
-    if (chosen.size() >= sizeof m->disc_paths[index]) {
-        plat_text_copy(m->prep_error, sizeof m->prep_error, "That file path is too long to use.");
-        return;
-    }
+    if (!lm_path_fits(m, chosen.c_str(), sizeof m->disc_paths[index])) return;
     plat_text_copy(m->disc_paths[index], sizeof m->disc_paths[index], chosen.c_str());
     if (index == m->disc_selected) {
         std::string effective = lm_disc_effective_path(m, index);

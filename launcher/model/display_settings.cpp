@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "launcher/api/mod_provider.h"
+#include "launcher/model/helpers.h"
 #include "launcher/model/model.h"
 #include "platform/text_copy.h"
 
@@ -577,6 +578,8 @@ const char* launcher_model_internal_resolution_note(const LauncherModel* m) {
 void launcher_model_set_shader_path(LauncherModel* m, const char* path) {
     if (!m || !m->host.shader_offered) return;
     VortiqLauncherCSettings& s = m->settings;
+    // A preset path that does not fit is refused, never cut into another file's name.
+    if (!lm_path_fits(m, path, sizeof s.shader)) return;
     plat_text_copy(s.shader, sizeof s.shader, path);
     if (!s.shader[0]) return;
     s.output_method = 2;

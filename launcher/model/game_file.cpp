@@ -336,11 +336,8 @@ void lm_rom_requirement(const LauncherModel* m, char* buffer, size_t size) {
 void launcher_model_set_rom(LauncherModel* m, const char* chosen) {
     if (!m) return;
     if (m->rom_choice_fixed && (!chosen || std::strcmp(chosen, m->rom_path) != 0)) return;
-    if (chosen && std::strlen(chosen) >= sizeof m->rom_path) {
-        // A path that does not fit is refused whole rather than cut and then opened.
-        safe_copy(m->prep_error, sizeof m->prep_error, "That file path is too long to use.");
-        return;
-    }
+    // A path that does not fit is refused whole rather than cut and then opened.
+    if (!lm_path_fits(m, chosen, sizeof m->rom_path)) return;
     // The caller may pass the model's own path to identify it again.
     std::string held = chosen ? chosen : "";
     const char* path = chosen ? held.c_str() : nullptr;

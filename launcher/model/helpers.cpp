@@ -9,6 +9,7 @@
 #include <new>
 #include <system_error>
 
+#include "launcher/model/model.h"
 #include "launcher/model/profiles.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
@@ -93,10 +94,17 @@ bool lm_file_size(const char* path, uint64_t* size) {
 bool lm_file_readable(const char* path) {
     std::filesystem::path p;
     if (!path || !*path || !utf8_path(path, &p)) return false;
+    // Only a plain file: opening a FIFO would wait for a writer.
     std::error_code ec;
-    if (std::filesystem::is_directory(p, ec)) return false;
+    if (std::filesystem::status(p, ec).type() != std::filesystem::file_type::regular) return false;
     std::ifstream in(p, std::ios::binary);
     return static_cast<bool>(in);
+}
+
+bool lm_path_fits(LauncherModel* m, const char* path, size_t capacity) {
+    if (!path || std::strlen(path) < capacity) return true;
+    safe_copy(m->prep_error, sizeof m->prep_error, "That file path is too long to use.");
+    return false;
 }
 
 bool lm_remove_utf8(const char* path) {

@@ -32,6 +32,9 @@ bool lm_file_size(const char* path, uint64_t* size);
 bool lm_file_readable(const char* path);
 // Deletes the file; false when it could not be deleted or the path is not valid UTF-8.
 bool lm_remove_utf8(const char* path);
+// Whether a chosen path fits a buffer of capacity bytes; when it does not, prep_error says
+// "That file path is too long to use." and the caller keeps what it had (never a cut path).
+bool lm_path_fits(LauncherModel* m, const char* path, size_t capacity);
 
 // The absolute form of a path by the platform's own rules, with no length limit; false (and
 // *out untouched) when it cannot be worked out.

@@ -40,7 +40,7 @@ void launcher_model_set_memcard_path(LauncherModel* m, int slot, const char* pat
     }
     if (slot < 0 || slot > 1) return;
     if (!path) path = "";
-    if (std::strlen(path) >= sizeof m->settings.memcard_path[slot]) return;
+    if (!lm_path_fits(m, path, sizeof m->settings.memcard_path[slot])) return;
     safe_copy(m->settings.memcard_path[slot], sizeof m->settings.memcard_path[slot], path);
     m->card_fresh[slot] = 0;
     m->card_counted[slot] = 0;
@@ -55,7 +55,7 @@ void launcher_model_new_memcard(LauncherModel* m, int slot, const char* path) {
         return;
     }
     if (slot < 0 || slot > 1 || !path || !*path) return;
-    if (std::strlen(path) >= sizeof m->settings.memcard_path[slot]) return;
+    if (!lm_path_fits(m, path, sizeof m->settings.memcard_path[slot])) return;
     if (vortiqui_memcard_format_file(path) != 0) return;
     launcher_model_set_memcard_path(m, slot, path);
     m->card_fresh[slot] = 1;

@@ -202,7 +202,7 @@ void launcher_model_toggle_msu1(LauncherModel* m) {
 void launcher_model_set_msu1_dir(LauncherModel* m, const char* folder) {
     if (!m) return;
     // A path that does not fit is refused whole rather than cut and then used.
-    if (folder && std::strlen(folder) >= sizeof m->settings.msu1_dir) return;
+    if (!lm_path_fits(m, folder, sizeof m->settings.msu1_dir)) return;
     plat_text_copy(m->settings.msu1_dir, sizeof m->settings.msu1_dir, folder);
 }
 

@@ -72,7 +72,7 @@ void cb_skip(void* user, int n) { static_cast<Source*>(user)->skip(n); }
 int cb_eof(void* user) { return static_cast<Source*>(user)->eof() ? 1 : 0; }
 const stbi_io_callbacks kCallbacks = {cb_read, cb_skip, cb_eof};
 
-// Sequential bytes from a source, for the JPEG table check.
+// Sequential bytes from a source, for the JPEG table and PNG chunk checks.
 class ByteReader {
 public:
     explicit ByteReader(Source& src) : src_(src) {}
@@ -137,8 +137,38 @@ bool jpeg_tables_fit(Source& src) {
     }
 }
 
+// The packaged stb_image skips a PNG chunk by a length it holds as int, so a length past 2^31
+// (which PNG forbids) walks it backwards into bytes it then reads as other chunks; and it
+// copies a first IDAT chunk of no bytes into a buffer it has not made yet. A PNG is walked
+// here first, chunk by chunk as the decoder walks it, and refused for either. Other pictures
+// are left alone.
+bool png_chunks_fit(Source& src) {
+    ByteReader in(src);
+    static constexpr unsigned char kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+    for (unsigned char want : kSignature)
+        if (in.get() != want) return true;
+    bool data_seen = false;
+    for (;;) {
+        uint32_t length = 0, type = 0;
+        for (int i = 0; i < 8; ++i) {
+            const int c = in.get();
+            if (c < 0) return true;
+            (i < 4 ? length : type) = (i < 4 ? length : type) << 8 | static_cast<uint32_t>(c);
+        }
+        if (length > 0x7FFFFFFFu) return false;
+        if (type == 0x49444154u) { // IDAT
+            if (length == 0 && !data_seen) return false;
+            data_seen = true;
+        }
+        if (type == 0x49454E44u) return true; // IEND
+        if (!in.skip(static_cast<int>(length)) || !in.skip(4)) return true;
+    }
+}
+
 uint8_t* decode(Source& src, int64_t max_side, int tolerance, int* width, int* height) {
-    const bool safe = jpeg_tables_fit(src);
+    bool safe = jpeg_tables_fit(src);
+    src.rewind();
+    safe = safe && png_chunks_fit(src);
     src.rewind();
     if (!safe) return nullptr;
     int w = 0, h = 0, comp = 0;

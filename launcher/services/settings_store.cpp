@@ -318,7 +318,8 @@ void launcher_settings_load(S* settings, const C* config) {
     if (!settings || !launcher_settings_supported(config)) return;
     std::filesystem::path p;
     std::string text;
-    if (!plat_path_checked(launcher_settings_path(config), &p) || !plat_file_read_all(p, &text))
+    if (!plat_path_checked(launcher_settings_path(config), &p) ||
+        !plat_file_read_within(p, &text, kLauncherIniFileLimit))
         return;
     std::string section;
     size_t start = 0;

@@ -215,8 +215,7 @@ LauncherSize launcher_window_ini_parse(const char* text) {
 LauncherSize launcher_window_ini_read(const std::string& path) {
     std::string text;
     std::filesystem::path p;
-    if (path.empty() || !plat_path_checked(path, &p) || !plat_file_read_all(p, &text) ||
-        text.size() > 65536)
+    if (path.empty() || !plat_path_checked(path, &p) || !plat_file_read_within(p, &text, 65536))
         return {kLauncherDefaultWidth, kLauncherDefaultHeight};
     return launcher_window_ini_parse(text.c_str());
 }

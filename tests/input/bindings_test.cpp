@@ -11,6 +11,7 @@
 #include <string>
 
 #include "launcher/input/keybinds.h"
+#include "launcher/input/snes_pad_text.h"
 #include "launcher/model/model.h"
 #include "launcher/model/profiles.h"
 #include "tests/support/temp_dir.h"
@@ -368,6 +369,53 @@ TEST_P(Chords, WrittenAndShown) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Chords, testing::ValuesIn(kChords),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every key SDL names, alone and in a chord, comes back from the settings file: "#" is a
+// key there, not the start of a comment, while " # note" after a value still is one.
+TEST_F(Bindings, EveryNamedKeyChordReadsBack) {
+    console(kSystemProfileSnes, false);
+    launcher_binds_load(m.get(), config(), nullptr);
+    for (int sc = 1; sc < SDL_SCANCODE_COUNT; ++sc) {
+        const SDL_Keycode key = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc), 0, false);
+        if (!key || !*SDL_GetKeyName(key)) continue;
+        launcher_binds_set_hotkey(m.get(), 0, static_cast<int32_t>(key), SDL_KMOD_LCTRL);
+        launcher_binds_set_hotkey(m.get(), 1, static_cast<int32_t>(key), 0);
+        const std::string chord = m->hotkey_text[0], alone = m->hotkey_text[1];
+        launcher_binds_load(m.get(), config(), nullptr);
+        EXPECT_EQ(m->hotkey_text[0], chord);
+        EXPECT_EQ(m->hotkey_text[1], alone);
+    }
+    write_file(dir / "config.ini",
+               "[KeyMap]\nFullscreen = Ctrl+# # mine\nReset = #\nPause = # off\n");
+    launcher_binds_load(m.get(), config(), nullptr);
+    EXPECT_STREQ(m->hotkey_text[0], "Ctrl+#");
+    EXPECT_STREQ(m->hotkey_text[1], "#");
+    EXPECT_STREQ(m->hotkey_text[2], "(unbound)");
+}
+
+// PlayStation shortcut keys whose names hold "+" or "," are keys, not chords.
+TEST_F(Bindings, PsxShortcutKeysWithPlusOrCommaInTheirNames) {
+    console(kSystemProfilePsx, false);
+    m->host.host_shortcut_count = 3;
+    launcher_binds_load(m.get(), config(), nullptr);
+    launcher_binds_set_assist_key(m.get(), 0, SDL_SCANCODE_KP_PLUS);
+    launcher_binds_set_assist_key(m.get(), 1, SDL_SCANCODE_COMMA);
+    launcher_binds_set_assist_key(m.get(), 2, SDL_SCANCODE_KP_COMMA);
+    launcher_binds_load(m.get(), config(), nullptr);
+    EXPECT_EQ(m->settings.host_shortcut_keys[0], SDL_SCANCODE_KP_PLUS);
+    EXPECT_EQ(m->settings.host_shortcut_keys[1], SDL_SCANCODE_COMMA);
+    EXPECT_EQ(m->settings.host_shortcut_keys[2], SDL_SCANCODE_KP_COMMA);
+}
+
+TEST(SnesPadText, ValuesCutAtWholeCharacters) {
+    const std::string text = "[Controller.abc]\nName = \xC3\xA9\xC3\xA9\xC3\xA9\n";
+    char out[6];
+    EXPECT_EQ(snes_pad_value_from_text(text, "abc", "name", out, sizeof out), 1);
+    EXPECT_STREQ(out, "\xC3\xA9\xC3\xA9");
+    char whole[16];
+    EXPECT_EQ(snes_pad_value_from_text(text, "abc", "name", whole, sizeof whole), 1);
+    EXPECT_STREQ(whole, "\xC3\xA9\xC3\xA9\xC3\xA9");
+}
 
 TEST_F(Bindings, HotkeyIndexOutOfRangeWritesNothing) {
     console(kSystemProfileSnes, false);

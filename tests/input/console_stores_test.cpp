@@ -1,12 +1,15 @@
 // The keyboard stores of the PSX, N64, NES and Genesis runtimes over fixture files: fresh
 // files, reading, round trips that keep foreign lines, defaults, and files that cannot be read.
+#include <SDL3/SDL_keyboard.h>
 #include <SDL3/SDL_scancode.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "launcher/input/genesis_binds.h"
+#include "launcher/input/keybinds.h"
 #include "launcher/input/n64_binds.h"
 #include "launcher/input/nes_binds.h"
 #include "launcher/input/psx_binds.h"
@@ -374,6 +377,38 @@ TEST_F(PsxBinds, APlayerWithOnlyNoneReadsTheDefaults) {
     EXPECT_TRUE(has(read_file(path), "[player2]\nup = None\n"));
 }
 
+// Every key SDL names comes back from the file as first and as second key, the names that
+// hold a comma ("," and "Keypad ,") beside them included.
+TEST_F(PsxBinds, EveryNamedKeyReadsBackAsFirstAndSecondKey) {
+    vui_psx_binds_init(p());
+    for (int sc = 1; sc < SDL_SCANCODE_COUNT; ++sc) {
+        // SDL gives two keys the name "Return"; a name leads back to one key only.
+        const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(sc));
+        if (!*name || SDL_GetScancodeFromName(name) != sc) continue;
+        const int32_t partner =
+            sc == SDL_SCANCODE_COMMA ? SDL_SCANCODE_KP_COMMA : SDL_SCANCODE_COMMA;
+        vui_psx_binds_set_slot(p(), 0, 0, 0, sc);
+        vui_psx_binds_set_slot(p(), 0, 0, 1, partner);
+        vui_psx_binds_set_slot(p(), 0, 1, 0, partner);
+        vui_psx_binds_set_slot(p(), 0, 1, 1, sc);
+        vui_psx_binds_init(p());
+        EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 0, 0), sc) << name;
+        EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 0, 1), partner) << sc;
+        EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 1, 0), partner) << sc;
+        EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 1, 1), sc) << name;
+    }
+    // Files of before: the first comma still splits a pair of plain names.
+    write_file(path, "[player1]\ncross = X,K\ncircle = ,\nsquare = Keypad ,, ,\ntriangle = A,\n");
+    vui_psx_binds_init(p());
+    EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 6, 0), SDL_SCANCODE_X);
+    EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 6, 1), SDL_SCANCODE_K);
+    EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 5, 0), SDL_SCANCODE_COMMA);
+    EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 7, 0), SDL_SCANCODE_KP_COMMA);
+    EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 7, 1), SDL_SCANCODE_COMMA);
+    EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 4, 0), SDL_SCANCODE_A);
+    EXPECT_EQ(vui_psx_binds_get_slot(p(), 0, 4, 1), 0);
+}
+
 TEST_F(PsxBinds, SlotsMoveKeysAndResetRestores) {
     vui_psx_binds_init(p());
     vui_psx_binds_set_slot(p(), 0, 0, 1, SDL_SCANCODE_W);
@@ -438,6 +473,51 @@ TEST_F(PsxBinds, AnUnreadableFileIsNeverReplaced) {
     EXPECT_TRUE(has(testing::internal::GetCapturedStderr(), "cannot read"));
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_EQ(vui_psx_binds_get(p(), 0, 0), SDL_SCANCODE_W);
+}
+
+// A section header too long for the reader still ends the section above it: the keys under
+// it are never read into that section.
+TEST(LongSectionHeader, EndsTheSectionAbove) {
+    struct Case {
+        const char* name;
+        std::string text; // "down" read as S above the long header, "up" as W below it
+        std::function<int32_t(const char*, int input)> read;
+        int up, down;
+    };
+    const std::string header = "  [" + std::string(600, 'h') + "]\n";
+    const Case cases[] = {
+        {"psx", "[player1]\ncross = X\ndown = S\n" + header + "up = W\n",
+         [](const char* p, int i) {
+             vui_psx_binds_init(p);
+             return vui_psx_binds_get(p, 0, i);
+         },
+         0, 1},
+        {"nes", "[player1]\ndown = S\n" + header + "up = W\n",
+         [](const char* p, int i) {
+             vui_nes_binds_init(p);
+             return vui_nes_binds_get(p, 0, i);
+         },
+         0, 1},
+        {"genesis", "[input.p1]\nkey.Down = 22\n" + header + "key.Up = 26\n",
+         [](const char* p, int i) {
+             vui_genesis_binds_init(p);
+             return vui_genesis_binds_get_key(p, 0, i);
+         },
+         0, 1},
+        {"keybinds", "[player1]\ndown = S\n" + header + "up = W\n",
+         [](const char* p, int i) {
+             vortiqui_keybinds_init_path(p);
+             return vortiqui_keybinds_get_button(1, i);
+         },
+         8, 9},
+    };
+    for (const Case& c : cases) {
+        TempDir dir("long-header");
+        const std::string path = (dir / "binds.ini").string();
+        write_file(path, c.text);
+        EXPECT_EQ(c.read(path.c_str(), c.down), SDL_SCANCODE_S) << c.name;
+        EXPECT_NE(c.read(path.c_str(), c.up), SDL_SCANCODE_W) << c.name;
+    }
 }
 
 } // namespace

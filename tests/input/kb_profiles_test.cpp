@@ -3,9 +3,11 @@
 // format, and the in-use cache.
 #include "launcher/input/kb_profiles.h"
 
+#include <SDL3/SDL_keyboard.h>
 #include <SDL3/SDL_scancode.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -149,6 +151,19 @@ TEST(KbProfileFolder, VariablesAndTheSettingsFolder) {
     plat_env_set("APPDATA", nullptr);
     EXPECT_EQ(vui_kbp_dir(&nes, out, sizeof out), 1);
     EXPECT_TRUE(std::string(out).ends_with(std::string("keyboard-profiles") + sep + "nes")) << out;
+#ifndef _WIN32
+    // Without a settings folder at all the user's own is named, never a shared temporary one.
+    const PlatEnvSaved home = plat_env_save("HOME"), xdg = plat_env_save("XDG_CONFIG_HOME");
+    TempDir bare("kbp-home");
+    plat_env_set("HOME", bare.path().string().c_str());
+    plat_env_set("XDG_CONFIG_HOME", nullptr);
+    ASSERT_EQ(vui_kbp_dir(&nes, out, sizeof out), 1);
+    EXPECT_EQ(std::string(out), bare.path().string() + "/.config/vortiq-ui/keyboard-profiles/nes");
+    ASSERT_EQ(vui_kbp_save_as(&nes, out, "Mine", "binds.ini", 0, 0), kKbpDone);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(out) / "Mine.ini"));
+    plat_env_restore(home);
+    plat_env_restore(xdg);
+#endif
     VuiKbpAdapter nameless = adapter("", 1);
     EXPECT_EQ(vui_kbp_dir(&nameless, out, sizeof out), 0);
 
@@ -261,6 +276,60 @@ TEST_F(KbProfiles, TwoKeysPerLineAndMouseNames) {
     EXPECT_EQ(vui_kbp_load_file(&one, "binds.ini", 0,
                                 (std::filesystem::path(folder) / "K.ini").string().c_str()),
               1);
+}
+
+// Every key SDL names comes back from a saved profile as first and as second key, the names
+// that hold a comma ("," and "Keypad ,") beside them included.
+TEST_F(KbProfiles, EveryNamedKeyReadsBackFromASavedProfile) {
+    for (int sc = 1; sc < SDL_SCANCODE_COUNT; ++sc) {
+        // SDL gives two keys the name "Return"; a name leads back to one key only.
+        const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(sc));
+        if (!*name || SDL_GetScancodeFromName(name) != sc) continue;
+        const int32_t partner =
+            sc == SDL_SCANCODE_COMMA ? SDL_SCANCODE_KP_COMMA : SDL_SCANCODE_COMMA;
+        reset_all();
+        g_codes[0][0][0] = sc;
+        g_codes[0][0][1] = partner;
+        g_codes[0][1][0] = partner;
+        g_codes[0][1][1] = sc;
+        ASSERT_EQ(save("Every", 0, 1), kKbpDone);
+        reset_all();
+        ASSERT_EQ(vui_kbp_load(&two, folder.c_str(), "Every", "binds.ini", 0), kKbpDone);
+        EXPECT_EQ(g_codes[0][0][0], sc) << name;
+        EXPECT_EQ(g_codes[0][0][1], partner) << sc;
+        EXPECT_EQ(g_codes[0][1][0], partner) << sc;
+        EXPECT_EQ(g_codes[0][1][1], sc) << name;
+    }
+}
+
+// More profiles than the manager shows: Save and Rename still see every name, and the strip
+// (64 names) and the manager (128) show the same first profiles.
+TEST_F(KbProfiles, ManyProfilesAreNeverReplacedUnasked) {
+    char name[8];
+    for (int i = 139; i >= 0; --i) {
+        std::snprintf(name, sizeof name, "P%03d", i);
+        write_file(std::filesystem::path(folder) / (std::string(name) + ".ini"), "[player1]\n");
+    }
+    EXPECT_EQ(save("P139"), kKbpExists);
+    EXPECT_EQ(save("p070"), kKbpExists);
+    EXPECT_EQ(vui_kbp_rename(folder.c_str(), "P000", "P139"), kKbpExists);
+    EXPECT_EQ(read_file(std::filesystem::path(folder) / "P139.ini"), "[player1]\n");
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "P000.ini"));
+    VuiKbpName strip[64], manager[128];
+    ASSERT_EQ(vui_kbp_list(folder.c_str(), strip, 64), 64);
+    ASSERT_EQ(vui_kbp_list(folder.c_str(), manager, 128), 128);
+    for (int i = 0; i < 64; ++i) EXPECT_STREQ(strip[i], manager[i]);
+    EXPECT_STREQ(manager[1], "P000");
+    EXPECT_STREQ(manager[127], "P126");
+}
+
+// A section header too long for the reader still ends the section above it.
+TEST_F(KbProfiles, LongSectionHeaderEndsTheSectionAbove) {
+    write_file(std::filesystem::path(folder) / "L.ini",
+               "[player1]\nup = W\n[" + std::string(300, 'h') + "]\nfire = Q\n");
+    ASSERT_EQ(vui_kbp_load(&two, folder.c_str(), "L", "binds.ini", 0), kKbpDone);
+    EXPECT_EQ(g_codes[0][0][0], SDL_SCANCODE_W);
+    EXPECT_NE(g_codes[0][1][0], SDL_SCANCODE_Q);
 }
 
 TEST_F(KbProfiles, InUseFollowsKeysAndFiles) {

@@ -168,6 +168,34 @@ TEST_F(PadBinds, SixteenPadsAtMost) {
     EXPECT_EQ(vui_snes_pad_binds_known_count(path.c_str()), 16);
 }
 
+// [gamepads] lines without a GUID take no slot and are not written back, so a real pad can
+// always be remembered; a GUID holding "=" comes back whole after a rewrite.
+TEST_F(PadBinds, EmptyGuidsTakeNoSlotAndAGuidWithEqualsSurvives) {
+    std::string ghosts = "[gamepads]\n";
+    for (int i = 0; i < 20; ++i) ghosts += " = Ghost" + std::to_string(i) + "\n";
+    write_file(path, ghosts + "=Bare\n");
+    vui_snes_pad_binds_init(path.c_str());
+    EXPECT_EQ(vui_snes_pad_binds_known_count(path.c_str()), 0);
+    vui_snes_pad_binds_remember(path.c_str(), "ab=cd", "Pad X", -1);
+    vui_snes_pad_binds_remember(path.c_str(), "", "Nobody", -1);
+    EXPECT_EQ(file().find("Ghost"), std::string::npos);
+    EXPECT_EQ(file().find("Nobody"), std::string::npos);
+    vui_snes_pad_binds_init(path.c_str());
+    ASSERT_EQ(vui_snes_pad_binds_known_count(path.c_str()), 1);
+    char guid[48], name[64];
+    ASSERT_EQ(vui_snes_pad_binds_known_at(path.c_str(), 0, guid, sizeof guid, name, sizeof name),
+              1);
+    EXPECT_STREQ(guid, "ab=cd");
+    EXPECT_STREQ(name, "Pad X");
+}
+
+// A section header too long for the reader still ends the section above it.
+TEST_F(PadBinds, LongSectionHeaderEndsTheSectionAbove) {
+    write_file(path, "[mapping]\nup = a\n[" + std::string(300, 'h') + "]\nup = b\n");
+    vui_snes_pad_binds_init(path.c_str());
+    EXPECT_EQ(label(kSnesPadLayout, nullptr, 0), "a");
+}
+
 TEST_F(PadBinds, AnUnreadableFileIsNeverReplaced) {
     std::filesystem::create_directory(path); // exists, cannot be read as a file
     testing::internal::CaptureStderr();

@@ -12,6 +12,10 @@
 #include "launcher/model/ps1_memory_card.h"
 #include "model_fixture.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 using model_test::read_text;
@@ -89,6 +93,48 @@ TEST_F(Saves, CardPathTooLongIsRefusedNotCut) {
     launcher_model_set_memcard_path(m.get(), 0, "kept.mcd");
     launcher_model_set_memcard_path(m.get(), 0, longer.c_str());
     EXPECT_STREQ(m->settings.memcard_path[0], "kept.mcd");
+}
+
+// A chosen path of 512 bytes or more does not fit its setting: it is refused whole with the
+// setters' one message, and what was chosen before stays.
+TEST_F(Saves, PathsThatDoNotFitAreRefusedWithAMessage) {
+    config.shader_offered = 1;
+    config.hdpack_offered = 1;
+    config.msu1_offered = 1;
+    build("PLAYSTATION");
+    struct Case {
+        const char* name;
+        void (*set)(LauncherModel*, const char*);
+        const char* (*get)(const LauncherModel*);
+    };
+    const Case cases[] = {
+        {"memory card",
+         [](LauncherModel* m, const char* p) { launcher_model_set_memcard_path(m, 0, p); },
+         [](const LauncherModel* m) -> const char* { return m->settings.memcard_path[0]; }},
+        {"new memory card",
+         [](LauncherModel* m, const char* p) { launcher_model_new_memcard(m, 1, p); },
+         [](const LauncherModel* m) -> const char* { return m->settings.memcard_path[1]; }},
+        {"HD pack folder", launcher_model_set_hdpack_dir,
+         [](const LauncherModel* m) -> const char* { return m->settings.hdpack_dir; }},
+        {"MSU-1 folder", launcher_model_set_msu1_dir,
+         [](const LauncherModel* m) -> const char* { return m->settings.msu1_dir; }},
+        {"shader preset", launcher_model_set_shader_path,
+         [](const LauncherModel* m) -> const char* { return m->settings.shader; }},
+    };
+    const std::string fits(511, 'f'), over(512, 'o');
+    for (const Case& c : cases) {
+        const std::string kept = at((std::string(c.name).substr(0, 3) + ".kept").c_str());
+        c.set(m.get(), kept.c_str());
+        ASSERT_STREQ(c.get(m.get()), kept.c_str()) << c.name;
+        m->prep_error[0] = '\0';
+        c.set(m.get(), over.c_str());
+        EXPECT_STREQ(c.get(m.get()), kept.c_str()) << c.name;
+        EXPECT_STREQ(m->prep_error, "That file path is too long to use.") << c.name;
+    }
+    m->prep_error[0] = '\0';
+    launcher_model_set_hdpack_dir(m.get(), fits.c_str());
+    EXPECT_EQ(m->settings.hdpack_dir, fits);
+    EXPECT_STREQ(m->prep_error, "");
 }
 
 TEST_F(Saves, CardTabs) {
@@ -351,6 +397,36 @@ TEST_F(BatterySave, ImportKeepsTheOldSaveAsBackup) {
     EXPECT_EQ(err, "[launcher:save-import] imported source=\"" + at("new.sav") + "\" target=\"" +
                        target + "\" bytes=4\n");
 }
+
+// Saves are copied in pieces: one of many pieces and an odd tail comes over byte for byte,
+// and so does the old one into the backup.
+TEST_F(BatterySave, LargeSavesCopyByteForByte) {
+    std::string old_bytes(3 * 8192 + 17, '\0'), new_bytes(old_bytes.size(), '\0');
+    for (size_t i = 0; i < old_bytes.size(); ++i) {
+        old_bytes[i] = static_cast<char>(i * 7);
+        new_bytes[i] = static_cast<char>(i * 13 + 1);
+    }
+    put(work() / "game.sav", old_bytes);
+    put(work() / "new.sav", new_bytes);
+    build_with(new_bytes.size());
+    import(at("new.sav"));
+    EXPECT_TRUE(read_text(work() / "game.sav") == new_bytes);
+    EXPECT_TRUE(read_text(work() / "game.sav.bak") == old_bytes);
+    EXPECT_FALSE(fs::exists(work() / "game.sav.import.tmp"));
+    EXPECT_FALSE(fs::exists(work() / "game.sav.bak.part"));
+}
+
+#ifndef _WIN32
+// A FIFO offered as the save is refused at once: opening it would wait for a writer.
+TEST_F(BatterySave, AFifoSourceIsRefusedAtOnce) {
+    put(work() / "game.sav", "OLD!");
+    ASSERT_EQ(mkfifo(at("fifo.sav").c_str(), 0600), 0);
+    build_with(0);
+    import(at("fifo.sav"));
+    EXPECT_STREQ(m->save_status, "Save import rejected: the file is empty or unreadable.");
+    EXPECT_EQ(read_text(work() / "game.sav"), "OLD!");
+}
+#endif
 
 TEST_F(BatterySave, ImportCreatesAMissingTargetWithoutABackup) {
     put(work() / "new.sav", "NEW");

@@ -94,6 +94,16 @@ TEST(ImageDecode, ColourKeyTakesTheTopLeftPixel) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(none.data[4 * i + 3], 255);
 }
 
+// A PNG with a chunk of that type and length put in after its header (33 bytes); the chunk's
+// bytes are zeros, its check value too (the decoder reads none of it).
+std::string with_chunk(const std::string& png, const char* type, uint32_t length) {
+    std::string chunk;
+    for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>(length >> shift);
+    chunk += type;
+    chunk += std::string(length < 64 ? length + 4 : 4, '\0');
+    return png.substr(0, 33) + chunk + png.substr(33);
+}
+
 TEST(ImageDecode, RefusalsWriteNothing) {
     const std::string png = read_file(fixture("rgba_4x3.png"));
     struct Case {
@@ -113,6 +123,12 @@ TEST(ImageDecode, RefusalsWriteNothing) {
         {"JPEG table counts past the end", read_file(fixture("jpeg_dht_counts_past_the_end.jpg")),
          16384},
         {"empty", "", 16384},
+        // The decoder skips by a length held as int, so one past 2^31 walked it backwards, and
+        // it copied a first data chunk of no bytes into a buffer it had not made.
+        {"PNG chunk longer than PNG allows", with_chunk(png, "teXt", 0x80000000u), 16384},
+        {"PNG whose first data chunk is empty", with_chunk(png, "IDAT", 0), 16384},
+        {"fuzz finding: empty first data chunk",
+         read_file(std::string(VTR_COVER_CORPUS) + "/cover-check-empty-idat.png"), 16384},
     };
     for (const Case& c : cases) {
         int w = -7, h = -7;
@@ -132,6 +148,15 @@ TEST(ImageDecode, RefusalsWriteNothing) {
     EXPECT_EQ(w, -7);
     EXPECT_EQ(h, -7);
     launcher_image_free(nullptr);
+}
+
+TEST(ImageDecode, PngWithAncillaryChunksStillDecodes) {
+    const std::string png = with_chunk(read_file(fixture("rgba_4x3.png")), "teXt", 5);
+    Pixels p;
+    p.data = launcher_image_decode_memory(png.data(), png.size(), 16384, -1, &p.w, &p.h);
+    ASSERT_NE(p.data, nullptr);
+    EXPECT_EQ(p.w, 4);
+    EXPECT_EQ(p.h, 3);
 }
 
 TEST(ImageDecode, LoadsAtThePixelLimit) {

@@ -323,6 +323,14 @@ TEST(MediaRules, SaveNameFitsWithAnInjectedWidth) {
             << c.name << " in " << c.room;
 }
 
+TEST(MediaRules, SaveNameCutAtWholeCharacters) {
+    std::string wide;
+    for (int i = 0; i < 100; ++i) wide += "\xC3\xA9"; // 200 bytes of two-byte characters
+    const std::string shown = save_shown_name(("/saves/" + wide + ".srm").c_str());
+    EXPECT_EQ(shown, wide.substr(0, 126));
+    EXPECT_EQ(save_shown_name("/saves/game.srm"), "game.srm");
+}
+
 TEST(MediaRules, PeripheralAndPakRules) {
     EXPECT_EQ(peripheral_choice(false, "/a.img"), PeripheralChoice::apply);
     EXPECT_EQ(peripheral_choice(true, "/a.img"), PeripheralChoice::apply_kept_image);

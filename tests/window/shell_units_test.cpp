@@ -32,6 +32,10 @@
 #include "tests/support/headless_imgui.h"
 #include "tests/support/temp_dir.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -95,6 +99,23 @@ TEST(WindowIni, WrittenFormIsExactAndOutOfRangeSizesAreNotWritten) {
     EXPECT_FALSE(launcher_window_ini_write(path, 199, 777));
     EXPECT_FALSE(launcher_window_ini_write(path, 1234, 16385));
     EXPECT_EQ(launcher_window_ini_read((dir.path() / "missing.ini").string()).width, 1100);
+}
+
+// The file is read only up to its limit and only when it is a plain file: a FIFO would hold
+// the start of the window.
+TEST(WindowIni, OverLongFilesAndFifosGiveTheDefaultSize) {
+    TempDir dir;
+    const std::string path = (dir.path() / "launcher-window.ini").string();
+    const std::string lines = "logical_width=1234\nlogical_height=777\n";
+    write_file(dir.path() / "launcher-window.ini", lines + std::string(65536 - lines.size(), '#'));
+    EXPECT_EQ(launcher_window_ini_read(path).width, 1234);
+    write_file(dir.path() / "launcher-window.ini", lines + std::string(65537 - lines.size(), '#'));
+    EXPECT_EQ(launcher_window_ini_read(path).width, 1100);
+#ifndef _WIN32
+    const std::string fifo = (dir.path() / "fifo.ini").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(launcher_window_ini_read(fifo).width, 1100);
+#endif
 }
 
 TEST(WindowFit, RequestShrinksToTheUsableAreaNeverBelowTheMinimumWhereThereIsRoom) {

@@ -1,7 +1,8 @@
 // Every binding store's reader on arbitrary bytes, through the file it reads: the input.ini
 // engine with each console's layout, the PSX, N64, NES and Genesis files, a keyboard profile and
-// the SNES pads' lines of config.ini. Each store then writes once, so the writers run over
-// whatever the readers kept. Nothing may crash, leak or read out of bounds.
+// the SNES pads' lines of config.ini, and config.ini through the key writer. Each store then
+// writes once, so the writers run over whatever the readers kept. Nothing may crash, leak or
+// read out of bounds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -104,5 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string joined;
     for (const SnesOrderText& item : order) joined += std::string(item) + ", ";
     launcher_ini_kv_edit(text, "GamepadMap", "ControlsP8", joined.c_str());
+
+    // config.ini through the bounded read of the key writer, with a key whose name holds "#".
+    path = place("config.ini", data, size);
+    launcher_ini_kv_write(path.c_str(), "KeyMap", "Fullscreen", "Ctrl+#");
     return 0;
 }

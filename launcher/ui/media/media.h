@@ -295,6 +295,8 @@ void memcard_block_strip(const LauncherTheme& theme, uint16_t mask);
 // Battery save row and game password.
 // The battery-save flag: the host supplies a native save path or a save path callback.
 bool save_row_offered(const LauncherModel* m);
+// The save file's shown name: its display text, at most 127 bytes of whole UTF-8 characters.
+std::string save_shown_name(const char* path);
 // name cut to its longest prefix + "…" that fits room (by width); name itself when it fits or
 // when room is 0 or less; "…" alone when no prefix fits. Whole UTF-8 characters only.
 std::string save_name_fit(const std::string& name, float room, float (*width)(const char*, void*),

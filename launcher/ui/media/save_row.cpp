@@ -9,6 +9,7 @@
 #include "launcher/model/model.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/media/media_draw.h"
+#include "platform/text_copy.h"
 
 namespace {
 
@@ -79,8 +80,7 @@ void battery_row(LauncherModel* m, const LauncherTheme& th) {
     if (size < 0) {
         media_draw::text(th.text_muted, "no save yet");
     } else {
-        std::string name = picker_display_text(picker_file_name(path));
-        if (name.size() > 127) name.resize(127);
+        const std::string name = save_shown_name(path);
         float room = ImGui::GetContentRegionAvail().x - (th.spacing_sm + 168) - th.spacing_md;
         ImGui::TextUnformatted(save_name_fit(name, room, media_draw::measure, nullptr).c_str());
     }
@@ -103,6 +103,12 @@ void battery_row(LauncherModel* m, const LauncherTheme& th) {
 
 bool save_row_offered(const LauncherModel* m) {
     return m && (m->host.native_save_path || m->host.native_save_path_fn);
+}
+
+std::string save_shown_name(const char* path) {
+    char cut[128];
+    plat_text_copy(cut, picker_display_text(picker_file_name(path)));
+    return cut;
 }
 
 std::string save_name_fit(const std::string& name, float room, float (*width)(const char*, void*),
