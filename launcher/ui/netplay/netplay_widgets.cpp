@@ -8,6 +8,7 @@
 
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
+#include "launcher/ui/common/modal_owner.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/netplay/netplay.h"
 #include "launcher/ui/netplay/netplay_widgets.h"
@@ -123,7 +124,7 @@ void np_copyable_readonly_input(const char* id, const char* text, size_t capacit
 }
 
 bool np_begin_modal(const char* title, float first_width) {
-    if (!ImGui::IsPopupOpen(title)) ImGui::OpenPopup(title);
+    if (!ui_modal_ask(title)) return false;
     ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
     if (first_width > 0) ImGui::SetNextWindowSize(ImVec2(first_width, 0), ImGuiCond_Appearing);
@@ -131,7 +132,10 @@ bool np_begin_modal(const char* title, float first_width) {
 }
 
 void np_end_modal(bool open) {
-    if (!open) ImGui::CloseCurrentPopup();
+    if (!open) {
+        ImGui::CloseCurrentPopup();
+        ui_modal_done(ImGui::GetCurrentWindow()->Name);
+    }
     ImGui::EndPopup();
 }
 
