@@ -554,6 +554,33 @@ TEST(CardPicker, ChooseReportsChoiceCancelAndFailure) {
               "The Windows file dialog failed (code 12290). No card was changed.");
 }
 
+// The launcher's pickers answer a name typed without an extension; the desktop dialog asked
+// about that name, so a file the extension makes it name is refused, not replaced.
+TEST(CardPicker, SaveAnswerAddsTheExtensionAndRefusesAFileItWouldReplace) {
+    struct Case {
+        const char* chosen;
+        bool exists; // the name with the extension exists
+        const char* path;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"/cards/ALPHA", false, "/cards/ALPHA.mcs", false},
+        {"/cards/ALPHA", true, "", true},
+        {"/cards/ALPHA.mcs", true, "/cards/ALPHA.mcs", false},
+        {"/cards/ALPHA.bin", false, "/cards/ALPHA.bin", false},
+        {"", false, "", false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const Path got = cardpicker::save_answer(
+            Path(c.chosen), "mcs",
+            c.exists ? +[](const Path&) { return true; } : +[](const Path&) { return false; },
+            &error);
+        EXPECT_EQ(got, Path(c.path)) << c.chosen;
+        EXPECT_EQ(!error.empty(), c.refused) << c.chosen << ": " << error;
+    }
+}
+
 TEST(CardManagerText, FitCutsWholeCharactersAndActionRowsWrap) {
     HeadlessImgui ui;
     ui.begin_frame();

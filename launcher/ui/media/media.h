@@ -33,6 +33,7 @@ struct PickRequest {
     std::string start_path;
     bool in_wizard = false;
     std::function<void(const char* path)> on_done;
+    std::string default_ext; // save mode: added to a name typed without an extension
 };
 
 struct MediaServices {
@@ -105,6 +106,8 @@ struct BuiltinPickerState {
     char selected[kPickerPathSize] = {};
     char message[256] = {};
     bool overwrite_armed = false;
+    std::string armed_path; // the path overwrite_armed warned about
+    std::string default_ext;
     std::vector<std::string> patterns;
     std::string filter_text;
     std::function<void(const char*)> on_done;
