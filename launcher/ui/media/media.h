@@ -82,8 +82,11 @@ extern bool g_native_picker_failed; // a desktop dialog could not run; never cle
 void ui_pick(LauncherModel* model, PickRequest request);
 void ui_pick_file(LauncherModel* model, const char* title, std::vector<std::string> patterns,
                   const char* filter_label, std::function<void(const char*)> on_done);
+// default_ext: added by the in-window browser to a name typed without one, before its
+// overwrite check.
 void ui_pick_save_file(LauncherModel* model, const char* title, std::vector<std::string> patterns,
-                       const char* filter_label, std::function<void(const char*)> on_done);
+                       const char* filter_label, std::function<void(const char*)> on_done,
+                       const char* default_ext = nullptr);
 void ui_pick_folder(LauncherModel* model, const char* title,
                     std::function<void(const char*)> on_done);
 // The shell's answer to the pending desktop request, on the interface thread: 1 with a path,
