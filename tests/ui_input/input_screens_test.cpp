@@ -545,6 +545,22 @@ TEST(FixedController, ChoiceClampedIntoTheList) {
     for (const auto& c : cases) EXPECT_EQ(fixed_choice_clamped(c[0], c[1]), c[2]) << c[0] << c[1];
 }
 
+// The host fills its texts to the brim without a terminator on every call, start and stop
+// included; the screen prints them with %s, so each call must leave them terminated.
+TEST(FixedController, MicTestTextsEndAfterEveryCall) {
+    VortiqLauncherCFixedController fc{};
+    fc.test = [](void*, int32_t, int32_t, VortiqLauncherCMicTestStatus* out) {
+        std::memset(out->message, 'm', sizeof out->message);
+        std::memset(out->note, 'n', sizeof out->note);
+    };
+    for (int32_t op : {0, 1, 2}) {
+        VortiqLauncherCMicTestStatus status{};
+        fixed_mic_test(fc, op, 0, &status);
+        EXPECT_EQ(std::strlen(status.message), sizeof status.message - 1) << op;
+        EXPECT_EQ(std::strlen(status.note), sizeof status.note - 1) << op;
+    }
+}
+
 TEST(ConfigPage, SectionsForEachHost) {
     constexpr uint32_t src = kCfgSource, binds = kCfgBinds;
     struct Case {
