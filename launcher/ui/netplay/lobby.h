@@ -148,7 +148,8 @@ void np_track_lobby(LauncherModel* m);
 // The header's "Mods: ..." line over the enabled, listed features; empty without a provider.
 std::string np_lobby_mods_summary(const VortiqLauncherCModProvider* p);
 // A file dropped on the window: true when it went to the cartridge library as the lobby's
-// battery save (the lobby view, in a room, the library not busy, a ".sav" or ".srm" name).
+// battery save (the lobby view, in a room, a library without its own cartridge picker and not
+// busy, a ".sav" or ".srm" name).
 bool np_lobby_drop_save(LauncherModel* m, const char* path);
 // The script's netplay verbs: 1 done, 0 not yet, -1 failed.
 int np_debug_lan_command(LauncherModel* m, const char* command);
