@@ -159,11 +159,20 @@ void np_display_combo(LauncherModel* m) {
 }
 
 void np_forget_secret_field(ImGuiID field) {
-    ImGuiInputTextState& st = ImGui::GetCurrentContext()->InputTextState;
-    if (field == 0 || st.ID != field) return;
+    if (field == 0) return;
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    // Deactivating copies the text into the deactivated state, so that one is wiped after.
     if (ImGui::GetActiveID() == field) ImGui::ClearActiveID();
-    for (ImVector<char>* text : {&st.TextA, &st.TextToRevertTo, &st.CallbackTextBackup})
-        if (text->Data) np_wipe_secret(text->Data, static_cast<size_t>(text->Size));
-    st.TextLen = 0;
-    st.ClearFreeMemory();
+    ImGuiInputTextState& st = g.InputTextState;
+    if (st.ID == field) {
+        for (ImVector<char>* text : {&st.TextA, &st.TextToRevertTo, &st.CallbackTextBackup})
+            if (text->Data) np_wipe_secret(text->Data, static_cast<size_t>(text->Size));
+        st.TextLen = 0;
+        st.ClearFreeMemory();
+    }
+    ImGuiInputTextDeactivatedState& gone = g.InputTextDeactivatedState;
+    if (gone.ID == field) {
+        if (gone.TextA.Data) np_wipe_secret(gone.TextA.Data, static_cast<size_t>(gone.TextA.Size));
+        gone.ClearFreeMemory();
+    }
 }
