@@ -221,6 +221,19 @@ TEST_F(Assets, NamesMapIntoTheAssetsFolderOrBesideIt) {
     EXPECT_STREQ(launcher_backend_name(), "Dear ImGui");
 }
 
+// A screenshot whose buffer cannot be had is a failed shot the script reports, not the end of
+// the program.
+TEST(Screenshot, ABufferThatCannotBeHadFailsTheShotOnly) {
+    const struct {
+        int w, h;
+    } sizes[] = {{1 << 20, 1 << 20}, {INT32_MAX, INT32_MAX}, {INT32_MAX, 2}};
+    for (const auto& z : sizes) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(launcher_capture_png("never.png", z.w, z.h), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "[dbg] shot FAILED -> never.png\n");
+    }
+}
+
 TEST(PadPicture, KeyedUnlessPngOrThirtyTwoBitTga) {
     unsigned char png[18] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     unsigned char tga32[18] = {};
