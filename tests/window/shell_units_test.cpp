@@ -526,6 +526,19 @@ TEST_F(Script, ViewsPlayersAndTheEndOfTheScript) {
     EXPECT_EQ(model->exit_action, 2);
 }
 
+// A script that comes back to the netplay view gets the lobbies listed again: the flag the
+// browse view sets once it has asked for the list is cleared first.
+TEST_F(Script, ReturningToTheNetplayViewListsTheLobbiesAgain) {
+    for (int32_t from : {7, 3}) { // from the lobby, and again from the browse view itself
+        model->view = from;
+        model->room_list_requested = 1;
+        launcher_debug_init_script("view:netplay");
+        launcher_debug_step(&platform, model);
+        EXPECT_EQ(model->view, 3);
+        EXPECT_EQ(model->room_list_requested, 0) << "from view " << from;
+    }
+}
+
 TEST_F(Script, RefusedPlayAndNetplayEndTheRunWithTheirLines) {
     testing::internal::CaptureStderr();
     launcher_debug_init_script("play;view:settings");
