@@ -97,6 +97,10 @@ struct NpCardToggle {
 };
 NpCardToggle np_card_toggle(const VortiqLauncherCNetplayCallbacks* np,
                             const VortiqLauncherCNetplayMember& member, bool local_is_host);
+// Whether the P2 memory-card toggle is drawn on a row: the PlayStation profile, the table's
+// set_guest_memory_card, the player table's seat 2, and somebody in it.
+bool np_card_toggle_shown(const LauncherModel* m, const VortiqLauncherCNetplayCallbacks* np,
+                          bool spectator_table, int32_t seat, bool taken);
 // The local player's slot-1 card can be brought (enabled and, once inspected, usable).
 int np_local_has_card(const LauncherModel* m);
 // A click on the toggle of member's row.
