@@ -68,8 +68,10 @@ struct PlayerStatusInput {
     int source;       // the player's source kind
     bool remembered;  // the player has a remembered gamepad instance
     const char* profile;
+    bool pad_live; // a gamepad is attached
 };
-enum class PlayerStatus { connected, not_assigned, disconnected };
+// no_controller: a gamepad source with no gamepad attached.
+enum class PlayerStatus { connected, not_assigned, disconnected, no_controller };
 PlayerStatus player_status(const PlayerStatusInput& in);
 // The picture a card or panel shows: 0 the pad, 1 the digital pad, 2 the analog pad.
 int player_pad_picture(bool analog_art, bool mode_list, int source, int pad_mode);
