@@ -304,8 +304,9 @@ int main(int argc, char** argv) {
             static std::string code;
             static int pumps_left = 0;
             static void (*pump)(void*) = nullptr;
-            code.assign(at, std::strchr(at, '@'));
-            pumps_left = std::atoi(std::strchr(at, '@') + 1);
+            const char* sep = std::strchr(at, '@');
+            code.assign(at, static_cast<size_t>(sep - at));
+            pumps_left = std::atoi(sep + 1);
             pump = np.table.pump;
             np.table.pump = [](void* u) {
                 if (pump) pump(u);
