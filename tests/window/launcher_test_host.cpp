@@ -225,6 +225,9 @@ int main(int argc, char** argv) {
     settings.audio_freq = 48000;
     settings.volume = 80;
     settings.source[0] = 1;
+    // VTR_TEST_HOST_PAD_SOURCE=1: player 1 plays from a gamepad (whether one is attached or not).
+    if (const char* pad = std::getenv("VTR_TEST_HOST_PAD_SOURCE"); pad && *pad == '1')
+        settings.source[0] = 2;
     std::snprintf(settings.player_name, sizeof settings.player_name, "%s", "Tester");
     VortiqLauncherCSettings defaults = settings;
 
