@@ -101,14 +101,16 @@ TEST_F(Saves, NewCardSaysWhyItMadeNoCard) {
         {"gone/x.mcd", false, "", "Could not write a new memory card at "},
     };
     build("PLAYSTATION");
+    int row = 0;
     for (const Case& c : cases) {
-        fs::remove_all(work());
-        fs::create_directories(work() / "sub.mcd");
-        put(work() / "old.mcd", "keep");
+        const fs::path dir = work() / std::to_string(row++); // a fresh folder for each row
+        fs::create_directories(dir / "sub.mcd");
+        put(dir / "old.mcd", "keep");
         launcher_model_set_memcard_path(m.get(), 0, "");
-        launcher_model_new_memcard(m.get(), 0, at(c.typed).c_str());
-        EXPECT_EQ(read_text(work() / "old.mcd"), "keep") << c.typed;
-        EXPECT_EQ(std::string(m->settings.memcard_path[0]), c.made ? at(c.slot_file) : "")
+        launcher_model_new_memcard(m.get(), 0, (dir / c.typed).string().c_str());
+        EXPECT_EQ(read_text(dir / "old.mcd"), "keep") << c.typed;
+        EXPECT_EQ(std::string(m->settings.memcard_path[0]),
+                  c.made ? (dir / c.slot_file).string() : "")
             << c.typed;
         const std::string status = m->memcard_status[0];
         if (c.status[0]) {
