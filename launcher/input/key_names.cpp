@@ -95,9 +95,10 @@ const char* settings_pad_button_label(int button) {
 void settings_pad_label(int code, char* buffer, size_t size) {
     if (!buffer || size == 0) return;
     char work[96] = "(unbound)";
-    if (code - 1 >= 0 && code - 1 <= 98) {
+    // Ranges, not differences: a hand-edited config.ini can hold any int, INT_MIN included.
+    if (code >= 1 && code <= 99) {
         plat_text_copy(work, settings_pad_button_label(code - 1));
-    } else if (code - 100 >= 0 && code - 100 <= 899) {
+    } else if (code >= 100 && code <= 999) {
         const int axis = (code >> 1) - 50;
         const char* name = axis < SDL_GAMEPAD_AXIS_COUNT
                                ? SDL_GetGamepadStringForAxis(static_cast<SDL_GamepadAxis>(axis))

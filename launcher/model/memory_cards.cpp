@@ -1,12 +1,15 @@
 // Memory-card image slots: the chosen or newly made card of each of the two slots, its
 // inspection through the host's card reader, the used-block mask the card rows draw, and the
 // card tabs. A path that does not fit its slot is refused, never cut.
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "launcher/model/helpers.h"
 #include "launcher/model/model.h"
 #include "launcher/model/model_internal.h"
 #include "launcher/model/ps1_memory_card.h"
+#include "platform/fs.h"
 
 namespace {
 
@@ -41,6 +44,7 @@ void launcher_model_set_memcard_path(LauncherModel* m, int slot, const char* pat
     if (slot < 0 || slot > 1) return;
     if (!path) path = "";
     if (!lm_path_fits(m, path, sizeof m->settings.memcard_path[slot])) return;
+    m->memcard_status[slot][0] = '\0';
     safe_copy(m->settings.memcard_path[slot], sizeof m->settings.memcard_path[slot], path);
     m->card_fresh[slot] = 0;
     m->card_counted[slot] = 0;
@@ -55,9 +59,29 @@ void launcher_model_new_memcard(LauncherModel* m, int slot, const char* path) {
         return;
     }
     if (slot < 0 || slot > 1 || !path || !*path) return;
-    if (!lm_path_fits(m, path, sizeof m->settings.memcard_path[slot])) return;
-    if (vortiqui_memcard_format_file(path) != 0) return;
-    launcher_model_set_memcard_path(m, slot, path);
+    char* status = m->memcard_status[slot];
+    const size_t cap = sizeof m->memcard_status[slot];
+    // A name typed without an extension is a ".mcd" card, as the desktop dialog would make it.
+    std::string file = path;
+    const size_t name = file.find_last_of("/\\");
+    if (file.find('.', name == std::string::npos ? 0 : name + 1) == std::string::npos)
+        file += ".mcd";
+    if (!lm_path_fits(m, file.c_str(), sizeof m->settings.memcard_path[slot])) {
+        safe_copy(status, cap, "That file path is too long to use.");
+        return;
+    }
+    if (plat_file_kind(file.c_str()) != PlatFileKind::missing) {
+        std::snprintf(status, cap,
+                      "%s already exists: a new card is never written over a file. Use Browse "
+                      "to choose it, or pick another name.",
+                      file.c_str());
+        return;
+    }
+    if (vortiqui_memcard_format_file(file.c_str()) != 0) {
+        std::snprintf(status, cap, "Could not write a new memory card at %s.", file.c_str());
+        return;
+    }
+    launcher_model_set_memcard_path(m, slot, file.c_str());
     m->card_fresh[slot] = 1;
 }
 

@@ -234,6 +234,7 @@ struct LauncherModel {
     uint8_t assist_capture;
     uint8_t hotkey_capture;
     int32_t hotkey_capture_index;
+    char memcard_status[2][256]; // why "New" made no card in that slot; empty when it did
 };
 
 // Lifetime.

@@ -34,8 +34,8 @@ struct CoverTool {
 };
 
 CoverTool& cover_tool() {
-    static CoverTool t;
-    return t;
+    static CoverTool* t = new CoverTool; // read by the worker: never destroyed, as the job
+    return *t;
 }
 
 // Inputs are written only while no job runs and read by the worker without the lock; the
@@ -52,11 +52,15 @@ struct CoverJob {
     int result;
     std::atomic<int> state; // 0 idle, 1 running, 2 finished
     std::atomic<int> finished;
+    std::atomic<bool> stop; // no further candidate is fetched
+    std::thread worker;     // joined before the next job and at exit, never left running
 };
 
+// Never destroyed: a worker still running while the program exits must not meet a destroyed
+// record (and a thread object left joinable must not end the program).
 CoverJob& cover_job() {
-    static CoverJob job{};
-    return job;
+    static CoverJob* job = new CoverJob{};
+    return *job;
 }
 
 bool is_alnum(char c) {
@@ -163,8 +167,13 @@ void cover_worker(CoverJob* job) {
     const char* serials[kMaxSerials];
     for (int i = 0; i < job->serial_count; ++i) serials[i] = job->serials[i];
     char serial[16] = {};
+    // Asked to stop, the next candidate answers "no tool", which ends the search at once.
+    const LauncherCoverFetchFn checked = [](void* context, const char* url, const char* dest) {
+        CoverJob* j = static_cast<CoverJob*>(context);
+        return j->stop ? 3 : j->fetch(j->context, url, dest);
+    };
     int outcome = launcher_cover_fetch_sync(job->url_template, serials, job->serial_count,
-                                            job->destination, job->fetch, job->context, serial);
+                                            job->destination, checked, job, serial);
     std::lock_guard<std::mutex> hold(job->lock);
     job->result = outcome;
     copy_serial(job->result_serial, serial);
@@ -384,6 +393,8 @@ int launcher_cover_job_start(const char* url_template, const char* const* serial
                              const char* destination, LauncherCoverFetchFn fetch, void* context) {
     if (!destination || !*destination || std::strlen(destination) > kMaxDestination) return 0;
     CoverJob& job = cover_job();
+    if (job.state == 1) return 0;
+    if (job.worker.joinable()) job.worker.join(); // finished: its thread ends at once
     {
         std::lock_guard<std::mutex> hold(job.lock);
         if (job.state == 1) return 0;
@@ -405,16 +416,31 @@ int launcher_cover_job_start(const char* url_template, const char* const* serial
         job.result_serial[0] = '\0';
         job.finished = 0;
         job.result = kCoverNoNetwork;
+        job.stop = false;
         job.state = 1;
     }
     try {
-        std::thread(cover_worker, &job).detach();
+        job.worker = std::thread(cover_worker, &job);
     } catch (...) {
         std::lock_guard<std::mutex> hold(job.lock);
         job.state = 0;
         return 0;
     }
     return 1;
+}
+
+void launcher_cover_job_stop() {
+    CoverJob& job = cover_job();
+    job.stop = true;
+    if (job.worker.joinable()) job.worker.join();
+    job.stop = false;
+    // What a download cut short leaves beside the cover; the cover itself is only ever
+    // replaced whole.
+    const std::string dest = job.destination;
+    if (!dest.empty()) {
+        remove_file(dest + ".part");
+        remove_file(dest + ".part.code");
+    }
 }
 
 int launcher_cover_job_poll(char* result_serial) {

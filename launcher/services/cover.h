@@ -46,9 +46,12 @@ int launcher_cover_fetch_sync(const char* url_template, const char* const* seria
                               const char* destination, LauncherCoverFetchFn fetch, void* context,
                               char* result_serial);
 
-// The same on one detached worker thread; 0 when a job runs already or the thread cannot start.
+// The same on one worker thread; 0 when a job runs already or the thread cannot start.
 int launcher_cover_job_start(const char* url_template, const char* const* serials, int count,
                              const char* destination, LauncherCoverFetchFn fetch, void* context);
+// Before exit: no further candidate is fetched, the worker is waited for (at most the running
+// download's own time limit) and the files a cut download leaves are removed.
+void launcher_cover_job_stop();
 // 0 idle, 1 running, else the finished job's outcome (and its serial, when out is given).
 int launcher_cover_job_poll(char* result_serial);
 // 1 exactly once after each finished job, then 0.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,17 @@ bool write_file(const char* path, const std::string& bytes) {
 int launcher_capture_png(const char* path, int width, int height) {
     if (width < 1 || height < 1 || !path) return 0;
     const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
-    std::vector<unsigned char> rgba(w * h * 4), rgb(w * h * 3);
+    // A buffer that cannot be had fails the shot, not the program. No frame buffer is larger
+    // than 2^28 pixels (16384 square).
+    std::vector<unsigned char> rgba, rgb;
+    try {
+        if (w * h > (size_t{1} << 28)) throw std::bad_alloc();
+        rgba.resize(w * h * 4);
+        rgb.resize(w * h * 3);
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "[dbg] shot FAILED -> %s\n", path);
+        return 0;
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     // GL rows start at the bottom; PNG rows at the top.

@@ -14,6 +14,11 @@ bool is_folder(const std::filesystem::path& path) {
     return !path.empty() && std::filesystem::is_directory(path, ec);
 }
 
+bool exists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec) || ec.value() != 0;
+}
+
 } // namespace
 
 namespace cardpicker {
@@ -54,8 +59,9 @@ void launcher_card_dialog_pump(LauncherModel* model) {
         pick.on_done = [from, callback = p.callback, save, ext](const char* chosen) {
             std::filesystem::path path = chosen ? plat_path(chosen) : std::filesystem::path();
             // The system dialog adds its default extension to a name typed without one.
-            if (save && !path.empty() && !path.has_extension()) path += "." + ext;
-            picker_answer(from, callback, path, std::string());
+            std::string error;
+            if (save) path = cardpicker::save_answer(path, ext, exists, &error);
+            picker_answer(from, callback, path, error);
         };
         state().picker.waiting = true;
         ui_pick(model, std::move(pick));

@@ -112,6 +112,11 @@ bool settle_handoff(const Handoff& h, const std::string& record_path, std::strin
         *why = "the launch record path is too long";
         return false;
     }
+    // As on the normal road: a cut path would name another file.
+    if (h.out_path && h.out_size > 0 && h.game_path && std::strlen(h.game_path) >= h.out_size) {
+        *why = "the game path does not fit the host's buffer";
+        return false;
+    }
     std::string record;
     if (!read_launch_record(record_path, &record, why)) return false;
     char message[512] = {};

@@ -63,9 +63,13 @@ void netplay_install() {
     sv.emoji_backend = vortiq_emoji_backend_name;
     sv.flag_drawn = flag_drawn;
     np_state().services = sv;
+    // The list lives beside the assets folder; earlier runs kept it inside.
+    std::string folder = asset("");
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     std::string file = asset("assets/moderation.ini");
     const size_t slash = file.find_last_of('/');
-    vortiq_moderation_load(slash == std::string::npos ? "." : file.substr(0, slash).c_str());
+    const std::string old = slash == std::string::npos ? "." : file.substr(0, slash);
+    vortiq_moderation_load_moved(folder.c_str(), old.c_str());
 }
 
 int env_int(const char* name) {

@@ -307,6 +307,7 @@ void launcher_pickers_pump(LauncherModel* model) {
 }
 
 void launcher_pickers_teardown() {
+    launcher_cover_job_stop();
     PickerState& s = S();
     {
         std::lock_guard<std::mutex> hold(s.lock);

@@ -233,6 +233,8 @@ bool model_command(LauncherModel* m, const char* c, Step* step) {
         launcher_model_import_dlc(m, a);
     } else if (starts(c, "view:", &a)) {
         int v = view_number(a);
+        // Back on the browse view the lobbies are listed again, as on a fresh visit.
+        if (v == 3) m->room_list_requested = 0;
         if (v >= 0) launcher_model_set_view(m, v);
     } else if (std::strcmp(c, "play") == 0) {
         *step = cmd_play(m);

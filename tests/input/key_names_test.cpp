@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -32,6 +33,8 @@ TEST(PadLabels, Codes) {
         {1000, "(unbound)"},
         {0, "(unbound)"},
         {-1, "(unbound)"},
+        {INT_MIN, "(unbound)"}, // from a hand-edited config.ini
+        {INT_MIN + 1, "(unbound)"},
     };
     for (const Case& c : cases) {
         char out[48];

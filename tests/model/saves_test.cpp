@@ -87,6 +87,44 @@ TEST_F(Saves, NewCardNeverOverwritesAFile) {
     EXPECT_STREQ(m->settings.memcard_path[0], "");
 }
 
+// "New" after the player confirmed an overwrite in a chooser: the card is never written over
+// the file, and the slot says why; a name typed without an extension is a ".mcd" card.
+TEST_F(Saves, NewCardSaysWhyItMadeNoCard) {
+    struct Case {
+        const char* typed;
+        bool made;
+        const char* slot_file; // the slot's file afterwards ("" none)
+        const char* status;    // start of the slot's status ("" none)
+    };
+    const Case cases[] = {
+        {"fresh.mcd", true, "fresh.mcd", ""},
+        {"NAMED", true, "NAMED.mcd", ""},
+        {"old.mcd", false, "", "old.mcd already exists"},
+        {"old", false, "", "old.mcd already exists"},
+        {"sub", false, "", "sub.mcd already exists"},
+        {"gone/x.mcd", false, "", "Could not write a new memory card at "},
+    };
+    build("PLAYSTATION");
+    int row = 0;
+    for (const Case& c : cases) {
+        const fs::path dir = work() / std::to_string(row++); // a fresh folder for each row
+        fs::create_directories(dir / "sub.mcd");
+        put(dir / "old.mcd", "keep");
+        launcher_model_set_memcard_path(m.get(), 0, "");
+        launcher_model_new_memcard(m.get(), 0, (dir / c.typed).string().c_str());
+        EXPECT_EQ(read_text(dir / "old.mcd"), "keep") << c.typed;
+        EXPECT_EQ(std::string(m->settings.memcard_path[0]),
+                  c.made ? (dir / c.slot_file).string() : "")
+            << c.typed;
+        const std::string status = m->memcard_status[0];
+        if (c.status[0]) {
+            EXPECT_NE(status.find(c.status), std::string::npos) << c.typed << ": " << status;
+        } else {
+            EXPECT_EQ(status, "") << c.typed;
+        }
+    }
+}
+
 TEST_F(Saves, CardPathTooLongIsRefusedNotCut) {
     build("PLAYSTATION");
     std::string longer(600, 'a');

@@ -422,7 +422,7 @@ TEST(ModBindingRow, EscapeLostFocusOrAHiddenRowLeaveTheValue) {
     row.click(0);
     row.draw(false); // another view: the row is not drawn for two frames
     row.draw(false);
-    EXPECT_TRUE(mod_binding_capture_offer(key(7)));
+    EXPECT_FALSE(mod_binding_capture_offer(key(7))) << "the key went to a capture of no row";
     row.draw();
     EXPECT_FALSE(mod_binding_capture_armed());
 
@@ -432,6 +432,29 @@ TEST(ModBindingRow, EscapeLostFocusOrAHiddenRowLeaveTheValue) {
     EXPECT_FALSE(mod_binding_capture_armed());
     EXPECT_TRUE(row.sets().empty());
     EXPECT_STREQ(row.value(), "key:4,none,mouse:1");
+}
+
+// The frame loop offers events to an armed capture before the interface sees them: once the
+// row is gone (a view changed by gamepad or by the program), the capture must end by itself,
+// or no key or click ever reaches the window again.
+TEST(ModBindingRow, CaptureEndsWhenItsRowIsNotDrawnForMoreThanAFrame) {
+    struct Case {
+        int frames_without_row;
+        bool still_armed;
+    };
+    const Case cases[] = {{0, true}, {1, true}, {2, false}, {5, false}};
+    ModCaptureEvent click;
+    click.input = ModCaptureInput::mouse_down;
+    click.code = 1;
+    for (const Case& c : cases) {
+        BindingRow row;
+        row.click(1);
+        ASSERT_TRUE(mod_binding_capture_armed());
+        for (int i = 0; i < c.frames_without_row; ++i) row.draw(false);
+        EXPECT_EQ(mod_binding_capture_armed(), c.still_armed) << c.frames_without_row;
+        EXPECT_EQ(mod_binding_capture_offer(click), c.still_armed) << c.frames_without_row;
+        EXPECT_EQ(mod_binding_capture_offer(key(7)), c.still_armed) << c.frames_without_row;
+    }
 }
 
 TEST(ModBindingRow, RightClickClearsAnEntryAndResetWritesTheDefault) {

@@ -286,6 +286,35 @@ TEST(SeatRows, DragKickAndStatusCells) {
     EXPECT_STREQ(np_seat_status(h.m(), bios, false, false).label, "Waiting");
 }
 
+// The toggle belongs to the player in seat 2; an empty seat 2 shows none.
+TEST(SeatRows, MemoryCardToggleOnlyOnAnOccupiedSecondSeat) {
+    struct Case {
+        const char* name;
+        bool psx, spectator;
+        int32_t seat;
+        bool taken, shown;
+    };
+    const Case cases[] = {
+        {"P2 taken", true, false, 1, true, true},
+        {"P2 empty", true, false, 1, false, false},
+        {"P1", true, false, 0, true, false},
+        {"a spectator row 2", true, true, 1, true, false},
+        {"not the PlayStation", false, false, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        LobbyHost h;
+        if (c.psx) {
+            h.ds.config.platform_label = "PLAYSTATION";
+            h.ds.config.console_id = "psx";
+            launcher_model_release(h.m());
+            launcher_model_init(h.m(), &h.ds.defaults, &h.ds.config, "");
+        }
+        EXPECT_EQ(np_card_toggle_shown(h.m(), np_table(h.m()), c.spectator, c.seat, c.taken),
+                  c.shown)
+            << c.name;
+    }
+}
+
 TEST(SeatRows, MemoryCardToggleRules) {
     LobbyHost h;
     const VortiqLauncherCNetplayCallbacks* np = np_table(h.m());

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <functional>
 #include <string>
 
 #include "launcher/theme/theme.h"
+#include "launcher/ui/common/modal_owner.h"
 #include "launcher/ui/netplay/lobby.h"
 #include "launcher/ui/netplay/netplay.h"
 #include "tests/mods/fake_mod_provider.h"
@@ -103,9 +105,12 @@ void draw_all(HeadlessImgui& ui, LauncherModel* m, FakeNetplay& f, const std::st
     }
     for (int32_t state : {2, 3, 0}) {
         f.automatch_state = state;
-        s.automatch_open = 1;
-        for (int i = 0; i < 2; ++i)
-            frame(ui, name + " automatch", 1200, [&] { draw_netplay_automatch_modal(m, th); });
+        // The queue list first, then an offer alone (an offer waits while the list is up).
+        for (int open : {1, 0}) {
+            s.automatch_open = static_cast<uint8_t>(open);
+            for (int i = 0; i < 2; ++i)
+                frame(ui, name + " automatch", 1200, [&] { draw_netplay_automatch_modal(m, th); });
+        }
     }
     s.automatch_open = 0;
     for (float w : {1100.0f, 600.0f})
@@ -178,6 +183,78 @@ TEST(LobbyScreensSmoke, EveryLobbyScreenOverTheHostMatrix) {
                 EXPECT_EQ(h.fake.count(netplay_test::member_name(r)), 0) << name;
             }
         }
+    }
+}
+
+// A modal counts as shown when its popup window was begun this frame.
+bool shown(const char* title) {
+    ImGuiWindow* w = ImGui::FindWindowByName(title);
+    return w && w->Active;
+}
+
+// Two modals wanted at once: the first in order is shown, the other waits (it is not shown in
+// its place or every other frame) and comes up once the first has closed. The lobby's two are
+// asked for in the same frame; the rejected name arrives while Host Lobby is already up.
+TEST(NetplayModalOwner, SecondModalWaitsForTheFirstInsteadOfHidingIt) {
+    using Step = std::function<void(NetplayState&, LobbyExtras&)>;
+    struct Case {
+        const char* name;
+        const char* first;
+        const char* second;
+        Step open_first, open_second, close_first;
+        bool same_frame;
+        bool lobby; // drawn by the lobby view, else by the shell's modal list
+    };
+    const Case cases[] = {
+        {"swap request with Lobby Settings", "Lobby Settings", "Swap seats?",
+         [](NetplayState& s, LobbyExtras&) { s.lobby_settings_open = 1; },
+         [](NetplayState&, LobbyExtras& x) { x.swap_request = 1; },
+         [](NetplayState& s, LobbyExtras&) { s.lobby_settings_open = 0; }, true, true},
+        {"name rejected while Host Lobby is open", "Host Lobby", "Player Name",
+         [](NetplayState& s, LobbyExtras&) { s.host_open = 1; },
+         [](NetplayState& s, LobbyExtras&) { s.name_open = 1; },
+         [](NetplayState& s, LobbyExtras&) { s.host_open = 0; }, false, false},
+    };
+    HeadlessImgui ui;
+    const LauncherTheme th = launcher_theme_for_game("nds");
+    for (const Case& c : cases) {
+        mods_test::FakeModProvider provider;
+        provider.fill_catalog();
+        NetplayHost h;
+        LobbyExtras x;
+        netplay_test::install_lobby_extras(h.fake, x);
+        np_reset_state();
+        np_lobby_room_reset();
+        ui_modal_reset();
+        fill_room(h.fake, x, false);
+        x.swap_request = 0;
+        NetplayState& s = np_state();
+        const auto draw = [&] {
+            if (c.lobby) {
+                draw_lobby(h.m(), th);
+            } else {
+                draw_netplay_player_modal(h.m(), th);
+                draw_netplay_host_modal(h.m(), th);
+            }
+        };
+        c.open_first(s, x);
+        if (c.same_frame) c.open_second(s, x);
+        for (int i = 0; i < 4; ++i)
+            frame(ui, c.name, 1200, [&] {
+                draw();
+                EXPECT_TRUE(shown(c.first)) << c.name << ", frame " << i;
+                EXPECT_FALSE(shown(c.second)) << c.name << ", frame " << i;
+                c.open_second(s, x);
+            });
+        c.close_first(s, x);
+        bool second = false;
+        for (int i = 0; i < 3; ++i)
+            frame(ui, c.name, 1200, [&] {
+                draw();
+                EXPECT_FALSE(shown(c.first)) << c.name;
+                second = second || shown(c.second);
+            });
+        EXPECT_TRUE(second) << c.name << ": the waiting modal never came up";
     }
 }
 

@@ -223,6 +223,7 @@ TEST(LobbyDrop, ABatterySaveDroppedOnTheLobbyGoesToTheCartridgeLibrary) {
         const char* path;
         int32_t view, in_room, busy;
         bool library, set_save, taken;
+        bool picker = false; // the library has its own cartridge picker
     };
     const Case cases[] = {
         {"save.SRM", "/home/p/save.SRM", 7, 1, 0, true, true, true},
@@ -234,12 +235,14 @@ TEST(LobbyDrop, ABatterySaveDroppedOnTheLobbyGoesToTheCartridgeLibrary) {
         {"no set_save", "/s/a.sav", 7, 1, 0, true, false, false},
         {"other extension", "/s/a.sav.zip", 7, 1, 0, true, true, false},
         {"folder ends in .sav", "/s/x.sav/game.bin", 7, 1, 0, true, true, false},
+        {"library with its own picker", "/s/a.sav", 7, 1, 0, true, true, false, true},
     };
     for (const Case& c : cases) {
         NetplayHost h;
         FakeLibrary lib;
         lib.busy = c.busy;
         if (!c.set_save) lib.table.set_save = nullptr;
+        if (c.picker) lib.table.set_cartridge = [](void*, int32_t, const char*) { return 1; };
         h.m()->host.pak_service = c.library ? &lib.table : nullptr;
         h.fake.in_room = c.in_room;
         h.m()->view = c.view;

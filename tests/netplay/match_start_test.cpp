@@ -9,6 +9,7 @@
 #include "tests/netplay/netplay_fixture.h"
 
 namespace {
+using netplay_test::FakeNetplay;
 using netplay_test::NetplayHost;
 
 TEST(MatchStartRule, DelayAndPredictionFromLatency) {
@@ -127,7 +128,15 @@ struct CommitProvider {
             return c->answer;
         };
         p.last_error = [](void* u) { return static_cast<CommitProvider*>(u)->error.c_str(); };
+        p.feature_count = [](void*) { return 1; };
+        p.feature_get = [](void* u, int32_t, VortiqLauncherCModFeature* f) {
+            std::snprintf(f->id, sizeof f->id, "%s", "fog");
+            std::snprintf(f->package_id, sizeof f->package_id, "%s", "extras");
+            f->enabled = static_cast<CommitProvider*>(u)->enabled;
+            return 1;
+        };
     }
+    int32_t enabled = 1;
 };
 
 class MatchLaunchWithGame : public model_test::TempDirTest {};
@@ -223,6 +232,46 @@ TEST(MatchSettings, PublicAddressIsAskedOnce) {
     NetplayHost none;
     none.fake.public_ip.clear();
     EXPECT_STREQ(np_public_address(none.m()), "Unavailable");
+}
+
+// The lobby view is drawn every frame while in a room, so there is never a frame without an
+// attempt: a held launch must come back when what made the commit fail changes, and only then.
+TEST_F(MatchLaunchWithGame, HeldLaunchRetriesWhenTheReasonChangesWhileTheLobbyStaysUp) {
+    struct Case {
+        const char* name;
+        void (*change)(CommitProvider&, FakeNetplay&);
+    };
+    const Case cases[] = {
+        {"a mod switched off", [](CommitProvider& p, FakeNetplay&) { p.enabled = 0; }},
+        {"the host started again",
+         [](CommitProvider&, FakeNetplay& f) { f.match.host_data[0] = 9; }},
+    };
+    const std::vector<uint8_t> rom = model_test::make_bytes(4096, 7);
+    model_test::write_file(work() / "game.nds", rom);
+    for (const Case& c : cases) {
+        CommitProvider provider;
+        NetplayHost h;
+        h.ds.sha1 = model_test::sha1_hex_of(rom.data(), rom.size());
+        h.ds.sha1_list[0] = h.ds.sha1.c_str();
+        h.ds.config.mod_provider = &provider.p;
+        launcher_model_release(h.m());
+        launcher_model_init(h.m(), &h.ds.defaults, &h.ds.config,
+                            (work() / "game.nds").string().c_str());
+        np_reset_state();
+        h.fake.match_ready = 1;
+        h.fake.match.enabled = 1;
+        for (int frame = 0; frame < 6; ++frame) {
+            np_frame_begin();
+            np_try_launch(h.m());
+        }
+        EXPECT_EQ(provider.commits, 1) << c.name << ": the game was hashed again unchanged";
+        c.change(provider, h.fake);
+        provider.answer = 1;
+        np_frame_begin();
+        np_try_launch(h.m());
+        EXPECT_EQ(provider.commits, 2) << c.name;
+        EXPECT_EQ(h.m()->launch_state, kLaunchRequested) << c.name;
+    }
 }
 
 } // namespace

@@ -123,6 +123,44 @@ TEST_F(Moderation, SavesSectionsAndReadsThemBack) {
     EXPECT_EQ(vortiq_moderation_level(nullptr), 0);
 }
 
+// The list lives in the folder that holds the assets folder; a list that earlier runs kept
+// inside the assets folder is read from there once and then kept in the right place.
+TEST_F(Moderation, ListMovesOutOfTheAssetsFolderOnce) {
+    struct Case {
+        const char* name;
+        const char* beside; // content of the right place's file, null for none
+        const char* inside; // content of the old place's file, null for none
+        const char* id;     // the entry read, null for an empty list
+        bool written;       // the right place then holds the entry
+    };
+    const Case cases[] = {
+        {"only the old place", nullptr, "[blocked]\nold-1 = Old\n", "old-1", true},
+        {"both: the right place wins", "[blocked]\nnew-1 = New\n", "[blocked]\nold-1 = Old\n",
+         "new-1", true},
+        {"only the right place", "[blocked]\nnew-1 = New\n", nullptr, "new-1", true},
+        {"neither", nullptr, nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path top = dir / c.name, assets = top / "assets";
+        std::filesystem::create_directories(assets);
+        if (c.beside) write_file(top / "moderation.ini", c.beside);
+        if (c.inside) write_file(assets / "moderation.ini", c.inside);
+        vortiq_moderation_load_moved(top.string().c_str(), assets.string().c_str());
+        EXPECT_EQ(vortiq_moderation_count(), c.id ? 1 : 0) << c.name;
+        if (c.id) {
+            EXPECT_TRUE(vortiq_moderation_is_blocked(c.id)) << c.name;
+        }
+        const bool there = std::filesystem::exists(top / "moderation.ini");
+        EXPECT_EQ(there, c.written) << c.name;
+        if (there && c.id) {
+            EXPECT_NE(read(top / "moderation.ini").find(c.id), std::string::npos) << c.name;
+        }
+        if (c.inside) {
+            EXPECT_EQ(read(assets / "moderation.ini"), c.inside) << c.name;
+        }
+    }
+}
+
 TEST_F(Moderation, HostileNamesAndIdsCannotAddLines) {
     vortiq_moderation_set("acc-1", "Eve\n[blocked]\nvictim = x", kModerationIgnored);
     vortiq_moderation_set("evil\n[blocked]", "x", kModerationBlocked);

@@ -11,6 +11,7 @@
 
 #include "launcher/theme/theme.h"
 #include "launcher/ui/netplay/netplay.h"
+#include "launcher/ui/netplay/netplay_widgets.h"
 #include "launcher/ui/netplay/vortiq_moderation.h"
 #include "tests/netplay/netplay_fixture.h"
 #include "tests/support/headless_imgui.h"
@@ -177,6 +178,42 @@ TEST(NetplayScreensSmoke, DsHostViewsSayOnlinePlayIsNotAvailableAndCallNothing) 
     EXPECT_STREQ(np_online_card(ds.m(), 0).description, kNpNotAvailable);
     EXPECT_FALSE(np_online_card(ds.m(), 0).enabled);
     EXPECT_TRUE(ds.fake.calls.empty());
+}
+
+// A typed password must not stay in Dear ImGui's buffers once its modal closed: leaving the
+// field copies its text into the deactivated-field state, which is wiped too.
+TEST(NetplaySecretField, ForgettingWipesTheDeactivatedCopyToo) {
+    HeadlessImgui ui;
+    char password[64] = {};
+    ImGuiID field = 0;
+    const auto frame = [&](int step) {
+        ui.begin_frame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(400, 200));
+        ImGui::Begin("##secret_test");
+        if (step == 0) ImGui::SetKeyboardFocusHere();
+        ImGui::InputText("##pw", password, sizeof password, kNpSecretField);
+        field = ImGui::GetItemID();
+        if (step == 3) {
+            ImGui::ClearActiveID(); // the player pressed Cancel
+            np_forget_secret_field(field);
+        }
+        ImGui::End();
+        ui.end_frame();
+    };
+    frame(0);
+    frame(1);
+    ImGui::GetIO().AddInputCharactersUTF8("hunter2");
+    frame(2);
+    ASSERT_STREQ(password, "hunter2");
+    frame(3);
+    const ImGuiContext& g = *GImGui;
+    const auto holds = [](const ImVector<char>& v) {
+        return v.Data &&
+               std::string(v.Data, static_cast<size_t>(v.Size)).find("hunter") != std::string::npos;
+    };
+    EXPECT_FALSE(holds(g.InputTextState.TextA));
+    EXPECT_FALSE(holds(g.InputTextDeactivatedState.TextA)) << "the deactivated copy kept it";
 }
 
 } // namespace

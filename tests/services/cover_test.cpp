@@ -368,4 +368,39 @@ TEST(CoverJob, OneAtATimeAndTheEndIsTakenOnce) {
     EXPECT_EQ(launcher_cover_job_take_finished(), 1);
 }
 
+// Stopped before exit: the worker is waited for, the candidates after the running one are not
+// fetched, and what the cut download left beside the cover is removed.
+std::atomic<int> g_fetches{0};
+int part_fetch(void*, const char*, const char* destination) {
+    ++g_fetches;
+    write_file(destination, "partial");
+    write_file(std::string(destination) + ".code", "2");
+    while (!g_release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return 2;
+}
+
+TEST(CoverJob, StopWaitsForTheWorkerAndRemovesItsFiles) {
+    Utf8TempDir dir("cover_stop");
+    const std::string cover = dir.path + "/cover.jpg";
+    const char* serials[] = {"QRST-12345", "ABCD-00001", "ABCD-00002"};
+    g_release = 0;
+    g_fetches = 0;
+    ASSERT_EQ(launcher_cover_job_start(kTemplate, serials, 3, cover.c_str(), part_fetch, nullptr),
+              1);
+    for (int i = 0; i < 5000 && !exists(cover + ".part"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::thread release([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        g_release = 1;
+    });
+    launcher_cover_job_stop();
+    release.join();
+    EXPECT_NE(launcher_cover_job_poll(nullptr), 1) << "the worker still runs";
+    EXPECT_EQ(g_fetches, 1) << "candidates after the stop were fetched";
+    EXPECT_FALSE(exists(cover + ".part"));
+    EXPECT_FALSE(exists(cover + ".part.code"));
+    EXPECT_FALSE(exists(cover));
+    launcher_cover_job_take_finished();
+}
+
 } // namespace

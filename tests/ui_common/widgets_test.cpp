@@ -330,4 +330,33 @@ TEST_F(WidgetFrame, ThemeScopePopsWhatItPushed) {
     EXPECT_EQ(g_th, nullptr); // ActiveTheme restored the previous pointer
 }
 
+// Key names are drawn whole on their buttons: a "#" in a name is text, never the start of an
+// id, so a name draws as many glyphs as the same name with another letter in its place.
+TEST(TextButton, KeyNamesWithAHashDrawWhole) {
+    const char* const names[] = {"#", "Keypad #", "Shift + #", "A##B", "###"};
+    HeadlessImgui ui;
+    for (const char* name : names) {
+        std::string plain = name;
+        for (char& c : plain)
+            if (c == '#') c = 'A';
+        int drawn[2] = {};
+        ui.begin_frame();
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(600, 400));
+        ImGui::Begin("##text_button_test");
+        const char* texts[2] = {name, plain.c_str()};
+        for (int i = 0; i < 2; ++i) {
+            ImDrawList* list = ImGui::GetWindowDrawList();
+            const int before = list->VtxBuffer.Size;
+            ImGui::PushID(i);
+            text_button("bind", texts[i], ImVec2(200, 0));
+            ImGui::PopID();
+            drawn[i] = list->VtxBuffer.Size - before;
+        }
+        ImGui::End();
+        ui.end_frame();
+        EXPECT_EQ(drawn[0], drawn[1]) << name << " lost characters";
+    }
+}
+
 } // namespace

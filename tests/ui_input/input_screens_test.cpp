@@ -614,19 +614,29 @@ TEST(ControllerPanel, StatusUnderConfigure) {
         S want;
     };
     const Case cases[] = {
-        {"keyboard player", {0, false, false, 1, false, "nds"}, S::connected},
-        {"no source", {1, false, false, 0, false, "nds"}, S::not_assigned},
-        {"host's live pad", {0, true, true, 0, false, "nds"}, S::connected},
-        {"host's pad gone", {0, true, false, 2, true, "nds"}, S::not_assigned},
-        {"host owns only player 1", {1, true, false, 2, false, "nds"}, S::connected},
-        {"saturn pad without instance", {1, false, false, 2, false, "saturn"}, S::disconnected},
-        {"case ignored", {0, false, false, 2, false, "GameCube"}, S::disconnected},
-        {"wii pad with instance", {2, false, false, 2, true, "nintendowii"}, S::connected},
-        {"keyboard on a device console", {0, false, false, 1, false, "gcn"}, S::connected},
+        {"keyboard player", {0, false, false, 1, false, "nds", false}, S::connected},
+        {"no source", {1, false, false, 0, false, "nds", true}, S::not_assigned},
+        {"host's live pad", {0, true, true, 0, false, "nds", true}, S::connected},
+        {"host's pad gone", {0, true, false, 2, true, "nds", false}, S::not_assigned},
+        {"host owns only player 1", {1, true, false, 2, false, "nds", true}, S::connected},
+        {"saturn pad without instance",
+         {1, false, false, 2, false, "saturn", true},
+         S::disconnected},
+        {"case ignored", {0, false, false, 2, false, "GameCube", true}, S::disconnected},
+        {"wii pad with instance", {2, false, false, 2, true, "nintendowii", true}, S::connected},
+        {"keyboard on a device console", {0, false, false, 1, false, "gcn", false}, S::connected},
         {"other consoles keep pads without instance",
-         {0, false, false, 2, false, "psx"},
+         {0, false, false, 2, false, "psx", true},
          S::connected},
-        {"no profile", {0, false, false, 2, false, nullptr}, S::connected},
+        {"no profile", {0, false, false, 2, false, nullptr, true}, S::connected},
+        // A gamepad source with no gamepad attached at all is not "connected".
+        {"gamepad source, no pad attached",
+         {0, false, false, 2, false, "nds", false},
+         S::no_controller},
+        {"gamepad source of player 2, no pad",
+         {1, false, false, 2, true, "psx", false},
+         S::no_controller},
+        {"keyboard without any pad", {1, false, false, 1, false, "psx", false}, S::connected},
     };
     for (const Case& c : cases) EXPECT_EQ(player_status(c.in), c.want) << c.name;
 }
@@ -650,6 +660,22 @@ TEST(ControllerPanel, PadPictureByModeAndSource) {
 TEST(FixedController, ChoiceClampedIntoTheList) {
     const int32_t cases[][3] = {{7, 3, 2}, {-1, 3, 0}, {1, 3, 1}, {5, 0, 0}, {0, 1, 0}};
     for (const auto& c : cases) EXPECT_EQ(fixed_choice_clamped(c[0], c[1]), c[2]) << c[0] << c[1];
+}
+
+// The host fills its texts to the brim without a terminator on every call, start and stop
+// included; the screen prints them with %s, so each call must leave them terminated.
+TEST(FixedController, MicTestTextsEndAfterEveryCall) {
+    VortiqLauncherCFixedController fc{};
+    fc.test = [](void*, int32_t, int32_t, VortiqLauncherCMicTestStatus* out) {
+        std::memset(out->message, 'm', sizeof out->message);
+        std::memset(out->note, 'n', sizeof out->note);
+    };
+    for (int32_t op : {0, 1, 2}) {
+        VortiqLauncherCMicTestStatus status{};
+        fixed_mic_test(fc, op, 0, &status);
+        EXPECT_EQ(std::strlen(status.message), sizeof status.message - 1) << op;
+        EXPECT_EQ(std::strlen(status.note), sizeof status.note - 1) << op;
+    }
 }
 
 TEST(ConfigPage, SectionsForEachHost) {

@@ -554,6 +554,33 @@ TEST(CardPicker, ChooseReportsChoiceCancelAndFailure) {
               "The Windows file dialog failed (code 12290). No card was changed.");
 }
 
+// The launcher's pickers answer a name typed without an extension; the desktop dialog asked
+// about that name, so a file the extension makes it name is refused, not replaced.
+TEST(CardPicker, SaveAnswerAddsTheExtensionAndRefusesAFileItWouldReplace) {
+    struct Case {
+        const char* chosen;
+        bool exists; // the name with the extension exists
+        const char* path;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"/cards/ALPHA", false, "/cards/ALPHA.mcs", false},
+        {"/cards/ALPHA", true, "", true},
+        {"/cards/ALPHA.mcs", true, "/cards/ALPHA.mcs", false},
+        {"/cards/ALPHA.bin", false, "/cards/ALPHA.bin", false},
+        {"", false, "", false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const Path got = cardpicker::save_answer(
+            Path(c.chosen), "mcs",
+            c.exists ? +[](const Path&) { return true; } : +[](const Path&) { return false; },
+            &error);
+        EXPECT_EQ(got, Path(c.path)) << c.chosen;
+        EXPECT_EQ(!error.empty(), c.refused) << c.chosen << ": " << error;
+    }
+}
+
 TEST(CardManagerText, FitCutsWholeCharactersAndActionRowsWrap) {
     HeadlessImgui ui;
     ui.begin_frame();
@@ -612,6 +639,62 @@ TEST_F(CardManager, WindowDrawsOverEveryTableWithNoMissingMemberCalled) {
             cm::draw(&model_);
             ui.end_frame();
         }
+        cm::shutdown();
+    }
+}
+
+// A close with a dirty card goes through "Save As and Continue" in the in-window browser, which
+// takes the whole popup stack while it is up: once it is gone (cancelled, refused or chosen),
+// the prompt is back and the close can complete.
+TEST_F(CardManager, CloseThroughTheInWindowBrowserBringsThePromptBack) {
+    struct Case {
+        const char* name;
+        const char* answer; // "" cancels the browser
+        bool closes;        // the close completes with this answer alone
+    };
+    const Case cases[] = {
+        {"cancelled", "", false},
+        {"refused: the target exists", "/cards/b.mcd", false},
+        {"saved", "/cards/new.mcd", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessImgui ui(1100, 760);
+        cm::open_manager(&model_);
+        card(0).selected = 0;
+        cm::copy_selected(&model_, 0); // card 2 is dirty
+        cm::close_requested();
+        const auto frame = [&](bool browser) {
+            ui.begin_frame();
+            if (browser) { // the shell's browser, a popup of the same level
+                ImGui::OpenPopup("Choose file");
+                if (ImGui::BeginPopupModal("Choose file")) ImGui::EndPopup();
+            }
+            cm::draw(&model_);
+            const ImGuiWindow* w = ImGui::FindWindowByName("Unsaved card changes");
+            const bool prompt = w && w->Active;
+            ui.end_frame();
+            return prompt;
+        };
+        bool prompt = false;
+        for (int i = 0; i < 3; ++i) prompt = frame(false);
+        ASSERT_TRUE(prompt);
+        cm::save_as_and_continue();
+        cm::Picker p;
+        ASSERT_TRUE(cm::take_picker(&p));
+        g_picker.open = true;
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(frame(true));
+        g_picker.open = false;
+        cm::picker_answer(cm::generation(), p.callback, Path(c.answer), "");
+        for (int i = 0; i < 3; ++i) prompt = frame(false);
+        if (c.closes) {
+            EXPECT_FALSE(cm::state().open);
+            continue;
+        }
+        EXPECT_TRUE(prompt) << "the prompt did not come back";
+        cm::discard_changes();
+        for (int i = 0; i < 2; ++i) frame(false);
+        EXPECT_FALSE(cm::state().open) << "the close never completed";
         cm::shutdown();
     }
 }

@@ -193,6 +193,10 @@ TEST_F(Picks, BrowserStartChain) {
         {"folder mode leaves the file out", kPickFolder, "/roms/Vantaris.nds", nullptr, nullptr,
          "/roms", ""},
         {"missing start, appimage", kPickOpen, "/gone", "/apps/x.AppImage", "/home/p", "/apps", ""},
+        {"save: a proposed new file in an existing folder", kPickSave, "/roms/ALPHA.mcs", nullptr,
+         "/home/p", "/roms", "/roms/ALPHA.mcs"},
+        {"save: a proposal in a missing folder", kPickSave, "/gone/ALPHA.mcs", nullptr, "/home/p",
+         "/home/p", ""},
         {"home", kPickOpen, "", nullptr, "/home/p", "/home/p", ""},
         {"home that is no folder", kPickOpen, "", nullptr, "/nowhere", "/cwd", ""},
         {"nothing", kPickOpen, "", nullptr, nullptr, "/cwd", ""},
@@ -352,4 +356,79 @@ TEST_F(Picks, CancelledGameFileChangesNothing) {
     ui_pick_desktop_answer(m, 0, nullptr);
     EXPECT_EQ(before, launcher_model_rom_path(m));
 }
+// The save checks look at the file that will be written: the request's extension is added
+// before the overwrite check, and an existing folder is refused as a folder.
+TEST_F(Picks, SaveChecksSeeTheFileThatWillBeWritten) {
+    fake.paths["/d"] = PathKind::folder;
+    fake.paths["/d/ALPHA.mcs"] = PathKind::file;
+    fake.paths["/d/sub"] = PathKind::folder;
+    struct Case {
+        const char* typed;
+        const char* ext;
+        bool done;
+        const char* path;    // when done
+        const char* message; // otherwise
+    };
+    const Case cases[] = {
+        {"ALPHA", "mcs", false, "", "That file already exists. Press Overwrite to replace it."},
+        {"ALPHA.mcs", "mcs", false, "", "That file already exists. Press Overwrite to replace it."},
+        {"BRAVO", "mcs", true, "/d/BRAVO.mcs", ""},
+        {"BRAVO.txt", "mcs", true, "/d/BRAVO.txt", ""},
+        {"ALPHA", "", true, "/d/ALPHA", ""},
+        {"sub", "mcs", false, "", "That is a folder. Type a file name to save as."},
+        {"sub", "", false, "", "That is a folder. Type a file name to save as."},
+    };
+    for (const Case& c : cases) {
+        PickRequest r;
+        r.mode = kPickSave;
+        r.start_path = "/d";
+        r.default_ext = c.ext;
+        open_builtin_picker(nullptr, std::move(r));
+        std::snprintf(g_picker.selected, sizeof g_picker.selected, "%s", c.typed);
+        std::string path;
+        EXPECT_EQ(builtin_picker_action(&path), c.done) << c.typed << " ." << c.ext;
+        EXPECT_EQ(slashed(path), c.path) << c.typed << " ." << c.ext;
+        EXPECT_STREQ(g_picker.message, c.message) << c.typed << " ." << c.ext;
+    }
+}
+
+// Overwrite, once armed, holds only for the file it warned about: choosing another file or
+// folder disarms it, so the next press warns about that one instead of replacing it.
+TEST_F(Picks, OverwriteIsDisarmedByAnyOtherChoice) {
+    fake.paths["/d"] = PathKind::folder;
+    fake.paths["/e"] = PathKind::folder;
+    fake.paths["/d/old.sav"] = PathKind::file;
+    fake.paths["/d/other.sav"] = PathKind::file;
+    fake.paths["/e/old.sav"] = PathKind::file;
+    struct Case {
+        const char* name;
+        const char* folder;
+        const char* selected;
+        const char* warned_path; // the next press warns, and arms for this path
+    };
+    const Case cases[] = {
+        {"another row", "/d", "/d/other.sav", "/d/other.sav"},
+        {"another folder", "/e", "old.sav", "/e/old.sav"},
+    };
+    for (const Case& c : cases) {
+        PickRequest r;
+        r.mode = kPickSave;
+        r.start_path = "/d";
+        open_builtin_picker(nullptr, std::move(r));
+        std::snprintf(g_picker.selected, sizeof g_picker.selected, "%s", "old.sav");
+        std::string path;
+        ASSERT_FALSE(builtin_picker_action(&path));
+        ASSERT_STREQ(builtin_picker_action_label(), "Overwrite");
+        std::snprintf(g_picker.folder, sizeof g_picker.folder, "%s", c.folder);
+        std::snprintf(g_picker.selected, sizeof g_picker.selected, "%s", c.selected);
+        EXPECT_STREQ(builtin_picker_action_label(), "Save here") << c.name;
+        EXPECT_FALSE(builtin_picker_action(&path)) << c.name << ": replaced unasked";
+        EXPECT_STREQ(g_picker.message, "That file already exists. Press Overwrite to replace it.")
+            << c.name;
+        EXPECT_EQ(slashed(g_picker.armed_path), c.warned_path) << c.name;
+        ASSERT_TRUE(builtin_picker_action(&path)) << c.name;
+        EXPECT_EQ(slashed(path), c.warned_path) << c.name;
+    }
+}
+
 } // namespace

@@ -125,6 +125,31 @@ TEST(AudioBuffer, SliderPositionsAndWords) {
     }
 }
 
+// The provider's text is outside data: read checked and clamped, never through atoi (whose
+// overflow is undefined).
+TEST(AudioBuffer, ProviderTextReadCheckedAndClamped) {
+    struct Case {
+        const char* text;
+        int ms;
+    };
+    const Case cases[] = {
+        {"70", 70},
+        {"20", 20},
+        {"180", 180},
+        {"5", 20},
+        {"400", 180},
+        {"-30", 20},
+        {"", 70},
+        {"abc", 70},
+        {"60ms", 70},
+        {" 60", 70},
+        {"99999999999999999999", 70},
+        {"2147483648", 180},
+    };
+    for (const Case& c : cases) EXPECT_EQ(audio_buffer_ms_of(c.text), c.ms) << c.text;
+    EXPECT_EQ(audio_buffer_ms_of(nullptr), 70);
+}
+
 TEST(DisplayLayout, FullShortAndPs2) {
     struct Case {
         const char* name;

@@ -123,6 +123,53 @@ TEST_F(CardManagerWindow, CopySaveAndABackupFolderThroughTheManager) {
     EXPECT_TRUE(manager_shown(a)) << "the manager came back after the browser";
 }
 
+// The close button of the manager's title bar, the unsaved prompt's "Save As and Continue" and
+// "Discard Changes"; the in-window browser's "Save here", its card1.mcd row and "Cancel".
+constexpr const char* kCloseManager = "1062,29";
+constexpr const char* kSaveAsAndContinue = "384,497";
+constexpr const char* kDiscardChanges = "525,455";
+constexpr const char* kBrowserSave = "304,688";
+constexpr const char* kBrowserCard1Row = "282,327"; // with the warning line shown
+constexpr const char* kBrowserCancel = "464,688";
+
+// The "Unsaved card changes" prompt's title bar over the middle of the manager.
+bool unsaved_prompt_shown(const Picture& p) {
+    return p.count(260, 310, 840, 330, {41, 74, 122}, 30) > 4000;
+}
+// The browser's warning line under its Save as field, in the theme's warn colour.
+int browser_warning_pixels(const Picture& p) {
+    return p.count(214, 655, 886, 676, {230, 170, 60}, 60);
+}
+
+// Closing with a dirty card goes through Save As and Continue into the in-window browser,
+// which takes the manager's popups while it is up. Its Overwrite, armed for card2.mcd, is
+// dropped by choosing another row; cancelled, the prompt is back and Discard Changes closes.
+TEST_F(CardManagerWindow, ACloseThroughTheInWindowBrowserCompletes) {
+    const std::string prompt = shot("cards-close-prompt.png"), armed = shot("cards-armed.png"),
+                      disarmed = shot("cards-disarmed.png"), back = shot("cards-prompt-back.png"),
+                      closed = shot("cards-closed.png");
+    const std::string script =
+        std::string(kSize) + "wait:30;" + click(kOpenManager) + click(kAlphaRow) +
+        click(kCopyToCard2) + click(kCloseManager) + "shot:" + prompt + ";" +
+        click(kSaveAsAndContinue, 10) + click(kBrowserSave) + "shot:" + armed + ";" +
+        click(kBrowserCard1Row) + "shot:" + disarmed + ";" + click(kBrowserCancel, 10) +
+        "shot:" + back + ";" + click(kDiscardChanges, 10) + "shot:" + closed + ";quit";
+    const std::string out = finish(start(script));
+    EXPECT_EQ(read_text_lf(cards / "card2.mcd"), "CHARLIE\n") << out;
+    EXPECT_EQ(read_text_lf(cards / "card1.mcd"), "ALPHA\nBRAVO\n");
+    Picture a, b, c, d, e;
+    ASSERT_TRUE(a.load(prompt));
+    ASSERT_TRUE(b.load(armed));
+    ASSERT_TRUE(c.load(disarmed));
+    ASSERT_TRUE(d.load(back));
+    ASSERT_TRUE(e.load(closed));
+    EXPECT_TRUE(unsaved_prompt_shown(a));
+    EXPECT_GT(browser_warning_pixels(b), 300) << "no \"already exists\" line";
+    EXPECT_LT(browser_warning_pixels(c), 50) << "another row kept the warning";
+    EXPECT_TRUE(unsaved_prompt_shown(d)) << "the prompt did not come back after the browser";
+    EXPECT_FALSE(manager_shown(e)) << "the close never completed";
+}
+
 #ifndef _WIN32
 // Real X input: the save is dragged from card 1's table onto card 2's pane.
 TEST_F(CardManagerWindow, DraggingASaveCopiesItToTheOtherCard) {
@@ -148,6 +195,36 @@ TEST_F(CardManagerWindow, DraggingASaveCopiesItToTheOtherCard) {
     const std::string out = finish(pid);
     EXPECT_NE(out.find("card op=2 slot=0 path=\n"), std::string::npos) << out;
     EXPECT_EQ(read_text_lf(cards / "card2.mcd"), "CHARLIE\nALPHA\n") << out;
+}
+
+// Real X input: the close of a dirty card through Save As and Continue, the browser's Cancel
+// and Discard Changes, clicked by the X server's pointer.
+TEST_F(CardManagerWindow, ACloseThroughTheBrowserCompletesByRealInput) {
+    if (!std::getenv("VTR_REAL_INPUT")) GTEST_SKIP() << "real input only where the run is alone";
+    if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs xdotool and a display";
+    const std::string opened = shot("cards-x-dirty.png"), closed = shot("cards-x-closed.png");
+    const uint32_t pid =
+        start(std::string(kSize) + "wait:30;" + click(kOpenManager) + click(kAlphaRow) +
+              click(kCopyToCard2) + "shot:" + opened + ";wait:500;shot:" + closed + ";quit");
+    const std::string id = x_find_window("--pid " + std::to_string(pid));
+    ASSERT_FALSE(id.empty()) << x_missing_window(pid, "Launcher", dir.path() / "out.txt");
+    for (int i = 0;
+         i < 300 && read_text_lf(dir.path() / "out.txt").find(opened + " (") == std::string::npos;
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::string cmd = "xdotool";
+    for (const char* at : {kCloseManager, kSaveAsAndContinue, kBrowserCancel, kDiscardChanges}) {
+        std::string xy = at;
+        xy[xy.find(',')] = ' ';
+        cmd += " mousemove --window " + id + " " + xy + " sleep 0.3 click 1 sleep 0.7";
+    }
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string out = finish(pid);
+    EXPECT_EQ(read_text_lf(cards / "card2.mcd"), "CHARLIE\n") << out;
+    Picture p;
+    ASSERT_TRUE(p.load(closed)) << out;
+    EXPECT_FALSE(manager_shown(p)) << "the close never completed";
 }
 #endif
 

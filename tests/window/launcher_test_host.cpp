@@ -24,7 +24,8 @@
 // VTR_TEST_HOST_VERSION gives the game version text, VTR_TEST_HOST_ICON the window icon's
 // picture, VTR_TEST_HOST_OWNS_SKIP=1 installs an input-controls table that owns the
 // skip-launcher option and VTR_TEST_HOST_SOUND=1 one that offers the sound switch.
-// VTR_TEST_HOST_COVER names the cover download's URL template.
+// VTR_TEST_HOST_COVER names the cover download's URL template. VTR_TEST_HOST_ERROR_AT=code@N
+// makes the netplay table report that error code from its Nth pump on.
 // With --pad the host owns its bindings and gives the DS host's two shortcuts, and attaches
 // an SDL virtual gamepad of its own: whenever a shortcut's pad capture starts, the pad holds
 // Back, then presses South a few frames later and lets both go, so the capture sees a chord
@@ -279,6 +280,9 @@ int main(int argc, char** argv) {
     settings.audio_freq = 48000;
     settings.volume = 80;
     settings.source[0] = 1;
+    // VTR_TEST_HOST_PAD_SOURCE=1: player 1 plays from a gamepad (whether one is attached or not).
+    if (const char* pad = std::getenv("VTR_TEST_HOST_PAD_SOURCE"); pad && *pad == '1')
+        settings.source[0] = 2;
     std::snprintf(settings.player_name, sizeof settings.player_name, "%s", "Tester");
     VortiqLauncherCSettings defaults = settings;
 
@@ -382,6 +386,22 @@ int main(int argc, char** argv) {
         np.match.input_delay = 4;
         if (const char* in = std::getenv("VTR_TEST_HOST_SIGNED_IN"); in && *in == '1')
             np.signin_state = 2; // the account is signed in: online play is open
+        // VTR_TEST_HOST_ERROR_AT=code@N: the table reports that error code from its Nth pump on
+        // (a rejected name arriving while another modal is up, say).
+        if (const char* at = std::getenv("VTR_TEST_HOST_ERROR_AT"); at && std::strchr(at, '@')) {
+            static std::string code;
+            static int pumps_left = 0;
+            static void (*pump)(void*) = nullptr;
+            const char* sep = std::strchr(at, '@');
+            code.assign(at, static_cast<size_t>(sep - at));
+            pumps_left = std::atoi(sep + 1);
+            pump = np.table.pump;
+            np.table.pump = [](void* u) {
+                if (pump) pump(u);
+                if (pumps_left > 0 && --pumps_left == 0)
+                    static_cast<netplay_test::FakeNetplay*>(u)->error_code = code;
+            };
+        }
         // A locked LAN room to join through the password prompt.
         if (const char* password = std::getenv("VTR_TEST_HOST_LOCKED"); password && *password) {
             np.add_lobby("lan:127.0.0.1:7790", "Locked room", 1, 2, 9);

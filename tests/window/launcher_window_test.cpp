@@ -406,6 +406,25 @@ TEST_F(LauncherWindow, RemoveContentAsksThenTheHostRemovesThePack) {
     EXPECT_EQ(g.count(24, 304, 200, 322, rgb(theme.warn), 50), 0);
 }
 
+// A gamepad source with no gamepad attached (none is, on this display) is not "connected": the
+// player card says "no controller" in the muted colour, where the keyboard says "connected"
+// in the good one.
+TEST_F(LauncherWindow, GamepadSourceWithoutAPadSaysNoController) {
+    const Rgb good = rgb(ds_theme().good);
+    int lit[2] = {};
+    for (int pad : {0, 1}) {
+        const std::string png = shot(pad ? "player_no_controller.png" : "player_keyboard.png");
+        Run r = run({{"VEZ_SCRIPT", "size:1100x840;wait:20;shot:" + png + ";quit"},
+                     {"VTR_TEST_HOST_PAD_SOURCE", pad ? "1" : "0"}});
+        ASSERT_EQ(r.code, 0) << r.out;
+        Picture p;
+        ASSERT_TRUE(p.load(png)) << r.out;
+        lit[pad] = p.count(0, 0, p.w, p.h, good, 30);
+    }
+    EXPECT_GT(lit[0], 60) << "the keyboard's \"connected\" is not drawn";
+    EXPECT_LT(lit[1], lit[0] / 4) << "a gamepad source without a pad reads as connected";
+}
+
 TEST_F(LauncherWindow, ScriptWaitsShootsAndQuits) {
     const std::string png = shot("a.png");
     Run r = run({{"VEZ_SCRIPT", "wait:2;shot:" + png + ";quit"}});

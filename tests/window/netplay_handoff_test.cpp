@@ -70,6 +70,7 @@ public:
     VortiqLauncherCConfig config{};
     // With forward slashes on Windows too, so the status file's escaping leaves it as written.
     fs::path record = dir / "launch.rec";
+    std::string game_path = "game.nds";
 
     Handoff() {
         table.user_data = &g;
@@ -94,7 +95,7 @@ public:
         plat_env_set("VORTIQ_NETPLAY_LAUNCH", record_path.c_str());
         testing::internal::CaptureStderr();
         r.result = vortiq_launcher_run_window("Handoff", with_settings ? &r.settings : nullptr, c,
-                                              nullptr, "game.nds", r.out, sizeof r.out);
+                                              nullptr, game_path.c_str(), r.out, sizeof r.out);
         r.err = testing::internal::GetCapturedStderr();
         r.status = read_file(record_path + ".status");
         return r;
@@ -192,6 +193,19 @@ TEST_F(Handoff, RefusalsSayWhyInTheStatusFileAndTouchNothing) {
         EXPECT_STREQ(r.out, "untouched");
         for (unsigned char b : r.settings.netplay_launch) ASSERT_EQ(b, 0x5a);
     }
+}
+
+// The host's buffer is too small for the game path: refused before the match is touched, as
+// the window's road refuses it, never cut to another file's name.
+TEST_F(Handoff, AGamePathTheHostsBufferCannotHoldIsRefusedNotCut) {
+    write_file(record, "match 7");
+    game_path = std::string(70, 'g') + ".nds";
+    const Answer r = run(record.generic_string(), Host::full);
+    EXPECT_EQ(r.result, VORTIQ_LAUNCHER_RESULT_CLOSED);
+    EXPECT_EQ(r.status, failure("the game path does not fit the host's buffer"));
+    EXPECT_STREQ(r.out, "untouched");
+    EXPECT_EQ(g.consumed, 0);
+    EXPECT_EQ(g.record_bytes, 0u) << "the record reached the game";
 }
 
 TEST_F(Handoff, ARecordOfExactlyFourMiBIsAccepted) {

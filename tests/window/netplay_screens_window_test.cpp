@@ -194,6 +194,32 @@ TEST_F(NetplayScreensWindow, HostALobbyEnterItsRoomAndLaunchTheMatch) {
     EXPECT_LT(leave_lobby_pixels(before), 100);
 }
 
+// A rejected name asks for the Player Name modal while Host Lobby is up: Host Lobby stays shown
+// and answerable, the name modal waits, and comes up once Host Lobby is cancelled (two modals
+// opening themselves at one level used to hide each other for good).
+TEST_F(NetplayScreensWindow, ARejectedNameWaitsBehindHostLobbyInsteadOfHidingIt) {
+    const std::string both = shot("netplay_modal_wait.png"), name = shot("netplay_modal_next.png");
+    const Run r = run(std::string(kToBrowse) + "click:110,806;wait:60;shot:" + both +
+                          ";click:381,603;wait:10;shot:" + name + ";quit",
+                      netplay_args(launcher), {{"VTR_TEST_HOST_ERROR_AT", "name_rejected@60"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    Picture waiting, next;
+    ASSERT_TRUE(waiting.load(both));
+    ASSERT_TRUE(next.load(name));
+    // The left end of Host Lobby's wider title bar, and the Player Name modal's own title bar
+    // lower down (inside Host Lobby's dark body while that one is up).
+    const auto host_title = [](const Picture& p) {
+        return p.count(295, 230, 350, 254, {41, 74, 122}, 24);
+    };
+    const auto name_title = [](const Picture& p) {
+        return p.count(360, 270, 740, 294, {41, 74, 122}, 24);
+    };
+    EXPECT_GT(host_title(waiting), 1000) << "Host Lobby was hidden";
+    EXPECT_LT(name_title(waiting), 500) << "both modals at once";
+    EXPECT_LT(host_title(next), 200) << "Host Lobby did not close";
+    EXPECT_GT(name_title(next), 6000) << "the Player Name modal never came up";
+}
+
 TEST_F(NetplayScreensWindow, NetworkSettingsSaveWritesTheSettingsFile) {
     const std::string modal = shot("netplay_network_settings.png"),
                       saved = shot("netplay_network_saved.png");

@@ -242,6 +242,19 @@ TEST_F(Assets, NamesMapIntoTheAssetsFolderOrBesideIt) {
     EXPECT_STREQ(launcher_backend_name(), "Dear ImGui");
 }
 
+// A screenshot whose buffer cannot be had is a failed shot the script reports, not the end of
+// the program.
+TEST(Screenshot, ABufferThatCannotBeHadFailsTheShotOnly) {
+    const struct {
+        int w, h;
+    } sizes[] = {{1 << 20, 1 << 20}, {INT32_MAX, INT32_MAX}, {INT32_MAX, 2}};
+    for (const auto& z : sizes) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(launcher_capture_png("never.png", z.w, z.h), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "[dbg] shot FAILED -> never.png\n");
+    }
+}
+
 TEST(PadPicture, KeyedUnlessPngOrThirtyTwoBitTga) {
     unsigned char png[18] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     unsigned char tga32[18] = {};
@@ -532,6 +545,19 @@ TEST_F(Script, ViewsPlayersAndTheEndOfTheScript) {
     EXPECT_EQ(model->exit_action, 0);
     launcher_debug_step(&platform, model);
     EXPECT_EQ(model->exit_action, 2);
+}
+
+// A script that comes back to the netplay view gets the lobbies listed again: the flag the
+// browse view sets once it has asked for the list is cleared first.
+TEST_F(Script, ReturningToTheNetplayViewListsTheLobbiesAgain) {
+    for (int32_t from : {7, 3}) { // from the lobby, and again from the browse view itself
+        model->view = from;
+        model->room_list_requested = 1;
+        launcher_debug_init_script("view:netplay");
+        launcher_debug_step(&platform, model);
+        EXPECT_EQ(model->view, 3);
+        EXPECT_EQ(model->room_list_requested, 0) << "from view " << from;
+    }
 }
 
 TEST_F(Script, RefusedPlayAndNetplayEndTheRunWithTheirLines) {

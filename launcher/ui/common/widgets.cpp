@@ -2,6 +2,8 @@
 // the plain layout functions next to it, so the rules are tested without a window.
 #include "launcher/ui/common/widgets.h"
 
+#include <imgui_internal.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -316,4 +318,23 @@ bool launcher_console_is_gamecube(const char* name) {
 
 bool launcher_console_is_wii(const char* name) {
     return name && name[0] && (lps_streq_ci(name, "wii") || lps_streq_ci(name, "nintendowii"));
+}
+
+bool text_button(const char* id, const char* text, ImVec2 size) {
+    if (!text) text = "";
+    const char* end = text + std::strlen(text);
+    const ImGuiStyle& st = ImGui::GetStyle();
+    const ImVec2 text_size = ImGui::CalcTextSize(text, end, false);
+    if (size.x == 0) size.x = text_size.x + st.FramePadding.x * 2;
+    if (size.y == 0) size.y = ImGui::GetFrameHeight();
+    ImGui::PushID(id ? id : "");
+    const bool pressed = ImGui::Button("##text_button", size);
+    ImGui::PopID();
+    const ImRect box(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+    const ImVec2 pad = st.FramePadding;
+    ImGui::RenderTextClippedEx(ImGui::GetWindowDrawList(),
+                               ImVec2(box.Min.x + pad.x, box.Min.y + pad.y),
+                               ImVec2(box.Max.x - pad.x, box.Max.y - pad.y), text, end, &text_size,
+                               st.ButtonTextAlign, &box);
+    return pressed;
 }

@@ -21,6 +21,11 @@ constexpr float kCompactLabelColumnMax = 190.0f;
 constexpr float kCompactControlMaxWidth = 230.0f;
 constexpr int kNeonGlowLayers = 6;
 
+// A button that shows text exactly as given (a key named "#" or "Keypad #" included: Dear
+// ImGui would read "##" in a label as the start of its id), under its own id; true when
+// clicked. A width of 0 fits the text.
+bool text_button(const char* id, const char* text, ImVec2 size);
+
 // A child region with a fully transparent background; the caller always draws into it and
 // always calls ImGui::EndChild. A size component of 0 means the remaining room.
 void begin_container(const char* id, ImVec2 size, int child_flags, int window_flags);

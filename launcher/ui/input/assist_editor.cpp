@@ -11,6 +11,7 @@
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/input/input.h"
 
 namespace {
@@ -117,7 +118,7 @@ void shortcut_row(const LauncherModel* m, int i) {
 }
 
 void shortcut_cell(LauncherModel* m, int i, bool pad, const std::string& text, float width) {
-    if (ImGui::Button((text + (pad ? "###pad" : "###key")).c_str(), ImVec2(width, 0)))
+    if (text_button(pad ? "pad" : "key", text.c_str(), ImVec2(width, 0)))
         launcher_model_begin_assist_capture(m, i, pad);
 }
 

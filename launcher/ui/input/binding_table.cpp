@@ -15,6 +15,7 @@
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/input/input.h"
 
 namespace {
@@ -42,7 +43,7 @@ void text_in(const VezColor& colour, const char* text) {
 bool binding_button(const std::string& text, bool capturing, float width, const LauncherTheme& th) {
     ThemeScope scope;
     if (capturing) scope.color(ImGuiCol_Button, th.accent);
-    return ImGui::Button((text + "##bind").c_str(), ImVec2(width, 0));
+    return text_button("bind", text.c_str(), ImVec2(width, 0));
 }
 
 std::string or_unbound(const char* text) { return text && text[0] ? text : tr("(unbound)"); }

@@ -58,6 +58,7 @@ PlayerStatus player_status(const PlayerStatusInput& in) {
     for (const char* id : kDeviceConsoles) device_console |= lps_streq_ci(in.profile, id) != 0;
     // These consoles keep a pad by its instance: without one the pad is gone.
     if (device_console && in.source == 2 && !in.remembered) return PlayerStatus::disconnected;
+    if (in.source == 2 && !in.pad_live) return PlayerStatus::no_controller;
     return in.source != 0 ? PlayerStatus::connected : PlayerStatus::not_assigned;
 }
 
@@ -138,13 +139,15 @@ PlayerStatus status_of(const LauncherModel* m, int p, bool device_rule) {
     in.source = m->settings.source[p];
     in.remembered = m->settings.device_slot[p] > 0;
     in.profile = device_rule && m->profile ? m->profile->id : nullptr;
+    in.pad_live = g_pads && g_pad_count > 0;
     return player_status(in);
 }
 
 const char* status_text(PlayerStatus s) {
-    return launcher_i18n_text(s == PlayerStatus::connected      ? "connected"
-                              : s == PlayerStatus::disconnected ? "disconnected"
-                                                                : "not assigned");
+    return launcher_i18n_text(s == PlayerStatus::connected       ? "connected"
+                              : s == PlayerStatus::disconnected  ? "disconnected"
+                              : s == PlayerStatus::no_controller ? "no controller"
+                                                                 : "not assigned");
 }
 
 void status(const LauncherTheme& theme, PlayerStatus s) {

@@ -21,6 +21,14 @@ int32_t fixed_choice_clamped(int32_t value, int32_t count) {
     return count > 0 ? std::clamp(value, 0, count - 1) : 0;
 }
 
+void fixed_mic_test(const VortiqLauncherCFixedController& fc, int32_t op, int32_t choice,
+                    VortiqLauncherCMicTestStatus* status) {
+    if (!fc.test || !status) return;
+    fc.test(fc.user_data, op, choice, status);
+    status->message[sizeof status->message - 1] = 0;
+    status->note[sizeof status->note - 1] = 0;
+}
+
 void draw_fixed_controller(const VortiqLauncherCFixedController& fc, const LauncherTheme& th,
                            float width) {
     if (ImGui::BeginChild("fixed_controller", ImVec2(width, 0),
@@ -62,13 +70,11 @@ void draw_fixed_controller(const VortiqLauncherCFixedController& fc, const Launc
         if (fc.test) {
             VortiqLauncherCMicTestStatus status{};
             const int32_t choice = fc.current_choice ? *fc.current_choice : 0;
-            fc.test(fc.user_data, 0, choice, &status);
-            status.message[sizeof status.message - 1] = 0;
-            status.note[sizeof status.note - 1] = 0;
+            fixed_mic_test(fc, 0, choice, &status);
             ImGui::Spacing();
             const bool running = status.running != 0;
             if (ImGui::Button(tr(running ? "Stop microphone test" : "Test microphone")))
-                fc.test(fc.user_data, running ? 2 : 1, choice, &status);
+                fixed_mic_test(fc, running ? 2 : 1, choice, &status);
             if (running)
                 ImGui::ProgressBar(
                     std::isfinite(status.level) ? std::clamp(status.level, 0.0f, 1.0f) : 0.0f,

@@ -80,7 +80,7 @@ void panel_hotkeys_draw(LauncherModel* m, const LauncherTheme* theme) {
             ThemeScope look;
             if (capturing) look.color(ImGuiCol_Button, th.accent);
             if (other >= 0) look.text(th.warn);
-            if (ImGui::Button((text + "##chord").c_str(), ImVec2(kChordWidth, 0)))
+            if (text_button("chord", text.c_str(), ImVec2(kChordWidth, 0)))
                 launcher_model_begin_hk_capture(m, i);
             if (other >= 0 && ImGui::IsItemHovered())
                 ImGui::SetTooltip(launcher_i18n_text("Also assigned to %s"),

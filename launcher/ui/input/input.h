@@ -52,14 +52,20 @@ struct PlayerStatusInput {
     int source;       // the player's source kind
     bool remembered;  // the player has a remembered gamepad instance
     const char* profile;
+    bool pad_live; // a gamepad is attached
 };
-enum class PlayerStatus { connected, not_assigned, disconnected };
+// no_controller: a gamepad source with no gamepad attached.
+enum class PlayerStatus { connected, not_assigned, disconnected, no_controller };
 PlayerStatus player_status(const PlayerStatusInput& in);
 // The picture a card or panel shows: 0 the pad, 1 the digital pad, 2 the analog pad.
 int player_pad_picture(bool analog_art, bool mode_list, int source, int pad_mode);
 // The host's controller that occupies a port, in place of the player's panel.
 void draw_fixed_controller(const struct VortiqLauncherCFixedController& fc,
                            const LauncherTheme& theme, float width);
+// One call of the host's microphone test (0 poll, 1 start, 2 stop) into *status, its texts
+// terminated whatever the host wrote.
+void fixed_mic_test(const struct VortiqLauncherCFixedController& fc, int32_t op, int32_t choice,
+                    struct VortiqLauncherCMicTestStatus* status);
 // The stored device choice within the list, 0 for an empty one.
 int32_t fixed_choice_clamped(int32_t value, int32_t count);
 // The pictures the frame loop loaded for the player screens (zero textures when none).

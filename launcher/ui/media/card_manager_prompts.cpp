@@ -11,9 +11,10 @@ namespace card_manager_ui {
 namespace {
 
 // Opens the prompt once when its condition first holds and closes it when it no longer does;
-// true while the popup is shown.
+// true while the popup is shown. The in-window browser closes the manager's popups when it
+// opens, so a prompt still wanted after it is opened again.
 bool begin_prompt(const char* name, bool show, bool* shown, float width) {
-    if (show && !*shown) {
+    if (show && (!*shown || !ImGui::IsPopupOpen(name))) {
         ImGui::OpenPopup(name);
         *shown = true;
     }

@@ -69,7 +69,23 @@ PickRequest pick_request(const Request& request, bool path_is_folder) {
     r.patterns.push_back("*");
     r.filter_label = d.filters.front().first;
     r.start_path = d.file.empty() ? d.folder : d.file;
+    if (d.save) r.default_ext = d.default_ext;
     return r;
+}
+
+std::filesystem::path save_answer(const std::filesystem::path& chosen, const std::string& ext,
+                                  bool (*exists)(const std::filesystem::path&),
+                                  std::string* error) {
+    if (chosen.empty() || chosen.has_extension() || ext.empty()) return chosen;
+    std::filesystem::path path = chosen;
+    path += "." + ext;
+    if (exists && exists(path)) {
+        *error = cardview::utf8_display(path) +
+                 " already exists. Nothing was written: choose it by its full name to replace "
+                 "it, or type another name.";
+        return {};
+    }
+    return path;
 }
 
 std::string failure_text(uint32_t code) {

@@ -30,6 +30,11 @@ constexpr uint32_t kOpenFlags = 0x81808, kSaveFlags = 0x8080A;
 // Throws std::runtime_error when the start path is not valid text.
 PlatFileDialog setup(const Request& request, bool path_is_folder);
 PickRequest pick_request(const Request& request, bool path_is_folder);
+// A save answer of the launcher's pickers: ext added to a name chosen without an extension.
+// A desktop dialog asked about the name as typed, so a file that the added extension names and
+// that exists (exists says) is refused with *error rather than replaced unasked: empty result.
+std::filesystem::path save_answer(const std::filesystem::path& chosen, const std::string& ext,
+                                  bool (*exists)(const std::filesystem::path&), std::string* error);
 // "The Windows file dialog failed (code N). No card was changed."
 std::string failure_text(uint32_t code);
 

@@ -50,6 +50,22 @@ void set_message(const char* text) {
     std::snprintf(g_picker.message, sizeof g_picker.message, "%s", text ? text : "");
 }
 
+// The path a save would write: the typed name taken in the browser's folder, with the
+// request's extension when the name has none.
+fs::path save_target(const BuiltinPickerState& g) {
+    const fs::path typed = to_path(g.selected);
+    fs::path full = typed.is_absolute() ? typed : to_path(g.folder) / typed;
+    if (!g.default_ext.empty() && typed.has_filename() && !full.has_extension() &&
+        kind(from_path(full)) != PathKind::folder)
+        full += "." + g.default_ext;
+    return full;
+}
+
+// Overwrite holds only for the very path it warned about: any other choice disarms it.
+bool armed_now(const BuiltinPickerState& g) {
+    return g.overwrite_armed && g.armed_path == from_path(save_target(g));
+}
+
 } // namespace
 
 bool builtin_picker_set(char* field, const std::string& path) {
@@ -67,6 +83,11 @@ std::string builtin_picker_start(const LauncherModel* model, const PickRequest& 
     std::string start, value;
     if (!request.start_path.empty() && kind(request.start_path) != PathKind::missing) {
         start = request.start_path;
+    } else if (request.mode == kPickSave && !request.start_path.empty() &&
+               kind(parent_of(request.start_path)) == PathKind::folder) {
+        // A proposed new file: its folder, with its name filled in.
+        if (selected) *selected = request.start_path;
+        return parent_of(request.start_path);
     } else if (model && *launcher_model_rom_path(model) &&
                kind(launcher_model_rom_path(model)) == PathKind::file) {
         start = launcher_model_rom_path(model);
@@ -96,6 +117,7 @@ void open_builtin_picker(LauncherModel* model, PickRequest request) {
     g.patterns = std::move(request.patterns);
     g.filter_text = picker_filter_text(request.filter_label, g.patterns);
     g.on_done = std::move(request.on_done);
+    g.default_ext = std::move(request.default_ext);
     const char* title = !request.title.empty()  ? request.title.c_str()
                         : g.mode == kPickFolder ? "Select folder"
                         : g.mode == kPickSave   ? "Save file"
@@ -124,7 +146,7 @@ void builtin_picker_finish(const char* path) {
 
 const char* builtin_picker_action_label() {
     if (g_picker.mode == kPickFolder) return "Use this folder";
-    if (g_picker.mode == kPickSave) return g_picker.overwrite_armed ? "Overwrite" : "Save here";
+    if (g_picker.mode == kPickSave) return armed_now(g_picker) ? "Overwrite" : "Save here";
     return "Use selected file";
 }
 
@@ -148,13 +170,23 @@ bool builtin_picker_action(std::string* out) {
             set_message("Type a file name to save as.");
             return false;
         }
+        // The check below must see the file that will be written, extension included.
+        full = save_target(g);
+        path = from_path(full);
         std::string parent = full.has_parent_path() ? from_path(full.parent_path()) : folder;
         if (kind(parent) != PathKind::folder) {
             set_message("That folder does not exist.");
             return false;
         }
-        if (kind(path) != PathKind::missing && !g.overwrite_armed) {
+        const PathKind there = kind(path);
+        if (there == PathKind::folder) {
+            g.overwrite_armed = false;
+            set_message("That is a folder. Type a file name to save as.");
+            return false;
+        }
+        if (there != PathKind::missing && !armed_now(g)) {
             g.overwrite_armed = true;
+            g.armed_path = path;
             set_message("That file already exists. Press Overwrite to replace it.");
             return false;
         }
@@ -251,6 +283,7 @@ void draw_builtin_rom_picker_contents(const LauncherTheme& th, bool close_popup)
     }
     ImGui::EndChild();
     if (!clicked.empty()) {
+        g.overwrite_armed = false;
         if (builtin_picker_set(clicked_folder ? g.folder : g.selected, clicked)) {
             if (clicked_folder) g.selected[0] = '\0';
             g.message[0] = '\0';
@@ -268,6 +301,11 @@ void draw_builtin_rom_picker_contents(const LauncherTheme& th, bool close_popup)
         }
         if (ImGui::InputText("##builtin_picker_selected", g.selected, sizeof g.selected))
             g.overwrite_armed = false;
+    }
+    // Any other path than the one warned about (a folder typed, Up, Home) disarms Overwrite.
+    if (g.overwrite_armed && !armed_now(g)) {
+        g.overwrite_armed = false;
+        g.message[0] = '\0';
     }
     if (g.message[0]) {
         ThemeScope s;

@@ -34,6 +34,7 @@ struct PickRequest {
     std::string start_path;
     bool in_wizard = false;
     std::function<void(const char* path)> on_done;
+    std::string default_ext; // save mode: added to a name typed without an extension
 };
 
 struct MediaServices {
@@ -82,8 +83,11 @@ extern bool g_native_picker_failed; // a desktop dialog could not run; never cle
 void ui_pick(LauncherModel* model, PickRequest request);
 void ui_pick_file(LauncherModel* model, const char* title, std::vector<std::string> patterns,
                   const char* filter_label, std::function<void(const char*)> on_done);
+// default_ext: added by the in-window browser to a name typed without one, before its
+// overwrite check.
 void ui_pick_save_file(LauncherModel* model, const char* title, std::vector<std::string> patterns,
-                       const char* filter_label, std::function<void(const char*)> on_done);
+                       const char* filter_label, std::function<void(const char*)> on_done,
+                       const char* default_ext = nullptr);
 void ui_pick_folder(LauncherModel* model, const char* title,
                     std::function<void(const char*)> on_done);
 // The shell's answer to the pending desktop request, on the interface thread: 1 with a path,
@@ -106,6 +110,8 @@ struct BuiltinPickerState {
     char selected[kPickerPathSize] = {};
     char message[256] = {};
     bool overwrite_armed = false;
+    std::string armed_path; // the path overwrite_armed warned about
+    std::string default_ext;
     std::vector<std::string> patterns;
     std::string filter_text;
     std::function<void(const char*)> on_done;

@@ -126,8 +126,10 @@ void ui_pick_teardown() {
 
 namespace {
 void pick_with(LauncherModel* model, int mode, const char* title, std::vector<std::string> patterns,
-               const char* filter_label, std::function<void(const char*)> on_done) {
+               const char* filter_label, std::function<void(const char*)> on_done,
+               const char* default_ext = nullptr) {
     PickRequest r;
+    r.default_ext = default_ext ? default_ext : "";
     r.mode = mode;
     r.title = title ? title : "";
     r.patterns = std::move(patterns);
@@ -143,8 +145,10 @@ void ui_pick_file(LauncherModel* model, const char* title, std::vector<std::stri
 }
 
 void ui_pick_save_file(LauncherModel* model, const char* title, std::vector<std::string> patterns,
-                       const char* filter_label, std::function<void(const char*)> on_done) {
-    pick_with(model, kPickSave, title, std::move(patterns), filter_label, std::move(on_done));
+                       const char* filter_label, std::function<void(const char*)> on_done,
+                       const char* default_ext) {
+    pick_with(model, kPickSave, title, std::move(patterns), filter_label, std::move(on_done),
+              default_ext);
 }
 
 void ui_pick_folder(LauncherModel* model, const char* title,

@@ -402,11 +402,14 @@ void memcard_browse_new(LauncherModel* m, const LauncherTheme& th, int slot, flo
                      });
     ImGui::SameLine(0, th.spacing_sm);
     if (ImGui::Button(tr("New"), ImVec2(width, 32)))
-        ui_pick_save_file(m, "Create new memory card", card_patterns(), "PS1 memory card (.mcd)",
-                          [m, slot](const char* p) {
-                              if (p) launcher_model_new_memcard(m, slot, p);
-                          });
+        ui_pick_save_file(
+            m, "Create new memory card", card_patterns(), "PS1 memory card (.mcd)",
+            [m, slot](const char* p) {
+                if (p) launcher_model_new_memcard(m, slot, p);
+            },
+            "mcd");
     ImGui::EndDisabled();
+    if (m->memcard_status[slot][0]) media_draw::text(th.warn, m->memcard_status[slot], true);
 }
 
 void draw_host_card_slot(LauncherModel* m, const LauncherTheme& th, int slot) {

@@ -6,11 +6,17 @@ ModBindingCapture s_mod_binding_capture;
 
 void mod_binding_capture_reset() { s_mod_binding_capture = ModBindingCapture{}; }
 
-bool mod_binding_capture_armed() { return s_mod_binding_capture.row != 0; }
+bool mod_binding_capture_armed() {
+    const ModBindingCapture& c = s_mod_binding_capture;
+    // Events go to an armed capture before the interface, so one whose row is gone would hold
+    // every key and click for good.
+    if (c.row != 0 && c.frame_now && c.frame_now() - c.frame > 1) mod_binding_capture_reset();
+    return s_mod_binding_capture.row != 0;
+}
 
 bool mod_binding_capture_offer(const ModCaptureEvent& e) {
     ModBindingCapture& c = s_mod_binding_capture;
-    if (c.row == 0) return false;
+    if (!mod_binding_capture_armed()) return false;
     switch (e.input) {
     case ModCaptureInput::key_down:
         if (e.repeat) return false;

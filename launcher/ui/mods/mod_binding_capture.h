@@ -11,6 +11,9 @@ struct ModBindingCapture {
     int frame = 0;    // the frame the row was last drawn in
     bool accept_wheel = false;
     char result[32] = {}; // "key:N", "mouse:N", "wheel:up" or "wheel:down"; empty until input
+    // The interface's frame number, set by the row that arms the capture: a capture whose row
+    // was not drawn for more than a frame has ended, whichever view is up.
+    int (*frame_now)() = nullptr;
 };
 
 extern ModBindingCapture s_mod_binding_capture;
@@ -26,6 +29,7 @@ struct ModCaptureEvent {
 };
 
 void mod_binding_capture_reset();
+// False (and the capture ended) once its row was not drawn for more than a frame.
 bool mod_binding_capture_armed();
 // Offers an event to an armed capture: true when it was taken (not for the interface).
 bool mod_binding_capture_offer(const ModCaptureEvent& e);

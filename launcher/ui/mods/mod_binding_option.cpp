@@ -45,6 +45,7 @@ bool draw_mod_binding_option(const VortiqLauncherCModOption& o, char* value) {
             capture.slot = i;
             capture.frame = frame;
             capture.accept_wheel = o.wheel_allowed != 0;
+            capture.frame_now = [] { return ImGui::GetFrameCount(); };
         }
         if (ImGui::IsItemHovered())
             ImGui::SetTooltip(

@@ -6,6 +6,7 @@
 
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
+#include "launcher/ui/common/modal_owner.h"
 #include "launcher/ui/netplay/lobby.h"
 #include "launcher/ui/netplay/netplay.h"
 #include "launcher/ui/netplay/netplay_widgets.h"
@@ -20,8 +21,8 @@ void draw_queues(LauncherModel* m, const LauncherTheme& th,
                  const VortiqLauncherCNetplayCallbacks* np) {
     NetplayState& st = np_state();
     const char* title = "Automatch";
-    if (!st.automatch_open) return;
-    if (!ImGui::IsPopupOpen(title)) ImGui::OpenPopup(title);
+    if (!st.automatch_open) return ui_modal_done(title);
+    if (!ui_modal_ask(title)) return;
     centre_on_appearing();
     if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
     np_wrapped(th.text,
@@ -56,7 +57,10 @@ void draw_queues(LauncherModel* m, const LauncherTheme& th,
         ImGui::PopID();
     }
     if (ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) st.automatch_open = 0;
-    if (!st.automatch_open) ImGui::CloseCurrentPopup();
+    if (!st.automatch_open) {
+        ImGui::CloseCurrentPopup();
+        ui_modal_done(title);
+    }
     ImGui::EndPopup();
 }
 
@@ -75,16 +79,15 @@ void draw_offer(const LauncherTheme& th, const VortiqLauncherCNetplayCallbacks* 
     const int32_t state = np->automatch_state ? np->automatch_state(np->user_data) : 0;
     if (state != 2 && state != 3) {
         st.match_found_opened = 0;
+        ui_modal_done(title);
         if (ImGui::IsPopupOpen(title) && ImGui::BeginPopupModal(title)) {
             ImGui::CloseCurrentPopup();
             ImGui::EndPopup();
         }
         return;
     }
-    if (!st.match_found_opened) {
-        st.match_found_opened = 1;
-        ImGui::OpenPopup(title);
-    }
+    if (!ui_modal_ask(title)) return;
+    st.match_found_opened = 1;
     centre_on_appearing();
     if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
     VortiqLauncherCNetplayMatchOffer o{};

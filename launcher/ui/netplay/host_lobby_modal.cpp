@@ -9,6 +9,7 @@
 
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
+#include "launcher/ui/common/modal_owner.h"
 #include "launcher/ui/netplay/netplay.h"
 #include "launcher/ui/netplay/netplay_widgets.h"
 #include "platform/text_copy.h"
@@ -136,9 +137,9 @@ void draw_netplay_host_modal(LauncherModel* m, const LauncherTheme& theme) {
     const char* title = "Host Lobby";
     if (!s.host_open) {
         s.host_create_status[0] = '\0';
-        return;
+        return ui_modal_done(title);
     }
-    if (!ImGui::IsPopupOpen(title)) ImGui::OpenPopup(title);
+    if (!ui_modal_ask(title)) return;
     ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSizeConstraints(ImVec2(520, 0), ImVec2(520, FLT_MAX));
@@ -199,6 +200,9 @@ void draw_netplay_host_modal(LauncherModel* m, const LauncherTheme& theme) {
     }
     if (s.host_create_status[0]) np_wrapped(theme.warn, s.host_create_status, 0);
     if (!s.host_open) np_forget_secret_field(password_field);
-    if (!s.host_open) ImGui::CloseCurrentPopup();
+    if (!s.host_open) {
+        ImGui::CloseCurrentPopup();
+        ui_modal_done(title);
+    }
     ImGui::EndPopup();
 }

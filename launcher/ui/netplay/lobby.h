@@ -97,6 +97,10 @@ struct NpCardToggle {
 };
 NpCardToggle np_card_toggle(const VortiqLauncherCNetplayCallbacks* np,
                             const VortiqLauncherCNetplayMember& member, bool local_is_host);
+// Whether the P2 memory-card toggle is drawn on a row: the PlayStation profile, the table's
+// set_guest_memory_card, the player table's seat 2, and somebody in it.
+bool np_card_toggle_shown(const LauncherModel* m, const VortiqLauncherCNetplayCallbacks* np,
+                          bool spectator_table, int32_t seat, bool taken);
 // The local player's slot-1 card can be brought (enabled and, once inspected, usable).
 int np_local_has_card(const LauncherModel* m);
 // A click on the toggle of member's row.
@@ -148,7 +152,8 @@ void np_track_lobby(LauncherModel* m);
 // The header's "Mods: ..." line over the enabled, listed features; empty without a provider.
 std::string np_lobby_mods_summary(const VortiqLauncherCModProvider* p);
 // A file dropped on the window: true when it went to the cartridge library as the lobby's
-// battery save (the lobby view, in a room, the library not busy, a ".sav" or ".srm" name).
+// battery save (the lobby view, in a room, a library without its own cartridge picker and not
+// busy, a ".sav" or ".srm" name).
 bool np_lobby_drop_save(LauncherModel* m, const char* path);
 // The script's netplay verbs: 1 done, 0 not yet, -1 failed.
 int np_debug_lan_command(LauncherModel* m, const char* command);

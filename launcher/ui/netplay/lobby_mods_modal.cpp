@@ -11,6 +11,7 @@
 #include "launcher/model/model.h"
 #include "launcher/services/mod_rules.h"
 #include "launcher/ui/common/i18n.h"
+#include "launcher/ui/common/modal_owner.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/mods/mod_provider_access.h"
@@ -251,9 +252,9 @@ void draw_guest_plan(LauncherModel* m, const LauncherTheme& th,
 void draw_lobby_mods_modal(LauncherModel* m, const LauncherTheme& th,
                            const VortiqLauncherCNetplayCallbacks* np, bool local_is_host) {
     NetplayState& st = np_state();
-    if (!m || !np || !st.lobby_mods_open || !m->host.mod_provider) return;
     const char* title = "Lobby Mods";
-    if (!picker_open() && !ImGui::IsPopupOpen(title)) ImGui::OpenPopup(title);
+    if (!m || !np || !st.lobby_mods_open || !m->host.mod_provider) return ui_modal_done(title);
+    if (!ui_modal_ask(title, !picker_open())) return;
     bool open = true;
     if (!ImGui::BeginPopupModal(title, &open, ImGuiWindowFlags_AlwaysAutoResize)) {
         if (!open) st.lobby_mods_open = 0;
@@ -273,7 +274,10 @@ void draw_lobby_mods_modal(LauncherModel* m, const LauncherTheme& th,
     if (m->mod_message[0]) np_wrapped(th.warn, m->mod_message, 520);
     ImGui::Spacing();
     if (ImGui::Button(launcher_i18n_text("Close"), ImVec2(120, 0)) || !open) st.lobby_mods_open = 0;
-    if (!st.lobby_mods_open) ImGui::CloseCurrentPopup();
+    if (!st.lobby_mods_open) {
+        ImGui::CloseCurrentPopup();
+        ui_modal_done(title);
+    }
     ImGui::EndPopup();
 }
 
@@ -284,7 +288,8 @@ void draw_lobby_mod_files_popup(LauncherModel* m, const LauncherTheme& th,
     const std::vector<LobbyMissingFile> files = lobby_local_missing_files(m, np);
     lobby_files_open_decision(lobby_missing_signature(files), &r.files_seen, &r.files_open);
     const char* title = "Mod files needed";
-    if (r.files_open && !picker_open() && !ImGui::IsPopupOpen(title)) ImGui::OpenPopup(title);
+    if (!r.files_open && !ImGui::IsPopupOpen(title)) return ui_modal_done(title);
+    if (!ui_modal_ask(title, r.files_open && !picker_open())) return;
     bool open = true;
     if (!ImGui::BeginPopupModal(title, &open, ImGuiWindowFlags_AlwaysAutoResize)) {
         if (!open) r.files_open = false;
@@ -316,6 +321,9 @@ void draw_lobby_mod_files_popup(LauncherModel* m, const LauncherTheme& th,
     ImGui::Separator();
     ImGui::Spacing();
     if (ImGui::Button(launcher_i18n_text("Later"), ImVec2(120, 0)) || !open) r.files_open = false;
-    if (!r.files_open) ImGui::CloseCurrentPopup();
+    if (!r.files_open) {
+        ImGui::CloseCurrentPopup();
+        ui_modal_done(title);
+    }
     ImGui::EndPopup();
 }

@@ -11,6 +11,7 @@
 #include "launcher/api/cartridge.h"
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
+#include "launcher/ui/common/modal_owner.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/netplay/lobby.h"
@@ -224,8 +225,8 @@ void draw_settings_modal(LauncherModel* m, const LauncherTheme& th,
                          const VortiqLauncherCNetplayCallbacks* np, bool host) {
     NetplayState& st = np_state();
     const char* title = "Lobby Settings";
-    if (!st.lobby_settings_open) return;
-    if (!ImGui::IsPopupOpen(title)) ImGui::OpenPopup(title);
+    if (!st.lobby_settings_open) return ui_modal_done(title);
+    if (!ui_modal_ask(title)) return;
     ImGui::SetNextWindowSize(ImVec2(520, 0));
     bool open = true;
     if (!ImGui::BeginPopupModal(title, &open)) {
@@ -238,7 +239,10 @@ void draw_settings_modal(LauncherModel* m, const LauncherTheme& th,
     ImGui::Spacing();
     if (ImGui::Button(launcher_i18n_text("Close"), ImVec2(120, 0))) st.lobby_settings_open = 0;
     if (!open) st.lobby_settings_open = 0;
-    if (!st.lobby_settings_open) ImGui::CloseCurrentPopup();
+    if (!st.lobby_settings_open) {
+        ImGui::CloseCurrentPopup();
+        ui_modal_done(title);
+    }
     ImGui::EndPopup();
 }
 
@@ -251,6 +255,7 @@ void draw_swap_modal(const LauncherTheme& th, const VortiqLauncherCNetplayCallba
     const char* title = "Swap seats?";
     LobbyRoomState& r = np_lobby_room();
     if (!np->swap_request_get(u, name, sizeof name, &seat)) {
+        ui_modal_done(title);
         if (ImGui::IsPopupOpen(title) && ImGui::BeginPopupModal(title)) {
             ImGui::CloseCurrentPopup();
             ImGui::EndPopup();
@@ -262,7 +267,7 @@ void draw_swap_modal(const LauncherTheme& th, const VortiqLauncherCNetplayCallba
         if (np->answer_swap) np->answer_swap(u, 0);
         return;
     }
-    if (!ImGui::IsPopupOpen(title)) ImGui::OpenPopup(title);
+    if (!ui_modal_ask(title)) return;
     if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
     char line[200];
     std::snprintf(line, sizeof line, "%s wants to swap seats with you.",
@@ -290,7 +295,10 @@ void draw_swap_modal(const LauncherTheme& th, const VortiqLauncherCNetplayCallba
         r.swap_decline_until = now() + kSwapDeclineSeconds;
         done = true;
     }
-    if (done) ImGui::CloseCurrentPopup();
+    if (done) {
+        ImGui::CloseCurrentPopup();
+        ui_modal_done(title);
+    }
     ImGui::EndPopup();
 }
 
@@ -299,13 +307,15 @@ void draw_rom_modal(LauncherModel* m, const LauncherTheme& th, const LobbySnapsh
     const char* title = "Game ROM needed";
     if (!s.cant_launch) {
         r.rom_dismissed = false;
+        ui_modal_done(title);
         if (ImGui::IsPopupOpen(title) && ImGui::BeginPopupModal(title)) {
             ImGui::CloseCurrentPopup();
             ImGui::EndPopup();
         }
         return;
     }
-    if (!r.rom_dismissed && !picker_open() && !ImGui::IsPopupOpen(title)) ImGui::OpenPopup(title);
+    if (r.rom_dismissed && !ImGui::IsPopupOpen(title)) return ui_modal_done(title);
+    if (!ui_modal_ask(title, !r.rom_dismissed && !picker_open())) return;
     if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
     const char* game = m->host.title && *m->host.title ? m->host.title : "this game";
     const char* noun = m->host.media_noun && *m->host.media_noun ? m->host.media_noun : "ROM";
@@ -327,6 +337,7 @@ void draw_rom_modal(LauncherModel* m, const LauncherTheme& th, const LobbySnapsh
     if (ImGui::Button(launcher_i18n_text("Later"), ImVec2(120, 0))) {
         r.rom_dismissed = true;
         ImGui::CloseCurrentPopup();
+        ui_modal_done(title);
     }
     ImGui::EndPopup();
 }

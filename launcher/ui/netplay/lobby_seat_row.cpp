@@ -29,10 +29,6 @@ void centre(float line_height) {
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (kRowH - line_height) / 2);
 }
 
-bool is_psx(const LauncherModel* m) {
-    return m->profile && m->profile->id && std::strcmp(m->profile->id, "psx") == 0;
-}
-
 void grip(ImDrawList* list, ImVec2 at, ImVec2 size, ImU32 colour) {
     const float cx = at.x + size.x / 2, cy = at.y + size.y / 2;
     for (int i = -1; i <= 1; ++i)
@@ -148,7 +144,7 @@ void draw_lobby_seat_row(LauncherModel* m, const LauncherTheme& th,
     } else {
         np_label(th.text_muted, view.spectator ? "Open seat" : "Open slot");
     }
-    if (!view.spectator && g == 1 && np->set_guest_memory_card && is_psx(m))
+    if (np_card_toggle_shown(m, np, view.spectator, g, taken))
         draw_card_toggle(m, th, np, mem, local_is_host, line_h);
 
     ImGui::TableSetColumnIndex(3);

@@ -216,3 +216,9 @@ void np_card_toggle_click(const LauncherModel* m, const VortiqLauncherCNetplayCa
         np->set_guest_memory_cards_allowed(np->user_data, t.card_in ? 0 : 1);
     }
 }
+
+bool np_card_toggle_shown(const LauncherModel* m, const VortiqLauncherCNetplayCallbacks* np,
+                          bool spectator_table, int32_t seat, bool taken) {
+    const bool psx = m && m->profile && m->profile->id && std::strcmp(m->profile->id, "psx") == 0;
+    return psx && np && np->set_guest_memory_card && !spectator_table && seat == 1 && taken;
+}

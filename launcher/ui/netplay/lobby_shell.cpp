@@ -73,7 +73,8 @@ std::string np_lobby_mods_summary(const VortiqLauncherCModProvider* p) {
 bool np_lobby_drop_save(LauncherModel* m, const char* path) {
     if (!m || !path || m->view != kLobbyView) return false;
     const auto* lib = static_cast<const VortiqLauncherCCartridgeLibrary*>(m->host.pak_service);
-    if (!lib || !lib->set_save || !in_room(np_table(m))) return false;
+    // A library with its own cartridge picker takes its save through that picker.
+    if (!lib || !lib->set_save || lib->set_cartridge || !in_room(np_table(m))) return false;
     if (lib->busy && lib->busy(lib->user_data) != 0) return false;
     const char* slash = std::strrchr(path, '/');
     const char* back = std::strrchr(path, '\\');

@@ -7,6 +7,7 @@
 #include "launcher/api/mod_provider.h"
 #include "launcher/model/model.h"
 #include "launcher/ui/mods/mod_provider_access.h"
+#include "launcher/ui/netplay/lobby.h"
 #include "launcher/ui/netplay/netplay_rules.h"
 #include "launcher/ui/netplay/netplay_state.h"
 #include "platform/text_copy.h"
@@ -105,17 +106,44 @@ bool np_lobby_start(LauncherModel* m, const VortiqLauncherCNetplayCallbacks* np)
 
 void np_launch_retry() { np_state().launch_held = false; }
 
+std::string np_launch_reason(const LauncherModel* m, const VortiqLauncherCNetplayCallbacks* np,
+                             const VortiqLauncherCNetplayMatch& match) {
+    std::string r(reinterpret_cast<const char*>(&match), sizeof match);
+    if (!m) return r;
+    r += launcher_model_rom_path(m);
+    r += '\n';
+    const VortiqLauncherCModProvider* p = m->host.mod_provider;
+    const int n = mod_provider_feature_count(p);
+    for (int i = 0; i < n; ++i) {
+        VortiqLauncherCModFeature f;
+        if (!mod_provider_feature_get(p, i, &f)) continue;
+        r += std::string(f.package_id) + "/" + f.id + (f.enabled ? "+;" : "-;");
+    }
+    if (np && np->mod_plan_count && np->mod_plan_get) {
+        const int32_t plans = np->mod_plan_count(np->user_data);
+        for (int32_t i = 0; i < plans; ++i) {
+            VortiqLauncherCNetplayModPlanEntry e{};
+            if (!np->mod_plan_get(np->user_data, i, &e)) continue;
+            e.package_id[sizeof e.package_id - 1] = e.version[sizeof e.version - 1] = '\0';
+            r += std::string(e.package_id) + "@" + e.version + (e.installed ? "+;" : "-;");
+        }
+    }
+    return r + lobby_missing_signature(lobby_local_missing_files(m, np));
+}
+
 void np_try_launch(LauncherModel* m) {
     const VortiqLauncherCNetplayCallbacks* np = np_table(m);
     if (!np || !np->match_take) return;
     NetplayState& s = np_state();
-    // A failed commit is tried again only after a frame without a launch attempt (the player
-    // went elsewhere, for example to the Mods page) or an explicit retry, not every frame.
-    if (s.launch_held && s.frame > s.launch_frame + 1) s.launch_held = false;
-    s.launch_frame = s.frame;
-    if (s.launch_held) return;
     VortiqLauncherCNetplayMatch match{};
     if (!np->match_take(np->user_data, &match) || match.enabled == 0) return;
+    // A failed commit hashes the game again only when something it depends on changed (the
+    // game file, the mods, their files, the host's start record), after a frame without a
+    // launch attempt, or on an explicit retry; not every frame.
+    if (s.launch_held && s.frame > s.launch_frame + 1) s.launch_held = false;
+    s.launch_frame = s.frame;
+    if (s.launch_held && np_launch_reason(m, np, match) != s.launch_reason) s.launch_held = false;
+    if (s.launch_held) return;
     if (!launcher_model_can_launch(m)) {
         const char* noun = m->host.media_noun && *m->host.media_noun ? m->host.media_noun : "ROM";
         std::fprintf(stderr, "netplay: launch refused: no verified %s selected\n", noun);
@@ -131,6 +159,7 @@ void np_try_launch(LauncherModel* m) {
             "Cannot start: %s",
             plain ? "this lobby's mods could not be applied on this machine." : m->mod_message);
         s.launch_held = true;
+        s.launch_reason = np_launch_reason(m, np, match);
         return;
     }
     static_assert(sizeof match == sizeof m->settings.netplay_launch);

@@ -118,6 +118,11 @@ bool np_lobby_start(LauncherModel* m, const VortiqLauncherCNetplayCallbacks* np)
 void np_try_launch(LauncherModel* m);
 // A failed mod commit holds the launch; this lets it try once more.
 void np_launch_retry();
+// What a failed mod commit depended on: the start record, the game file, the provider's
+// features, the room's mod plan and the local missing files. A held launch tries again when it
+// changes.
+std::string np_launch_reason(const LauncherModel* m, const VortiqLauncherCNetplayCallbacks* np,
+                             const VortiqLauncherCNetplayMatch& match);
 // Reads the host's settings (guest: every frame; host: once per opening).
 void np_sync_match_settings(LauncherModel* m, const VortiqLauncherCNetplayCallbacks* np,
                             bool editable);

@@ -94,6 +94,7 @@ struct NetplayState {
     // Match launch: a failed mod commit waits for a new reason to try again
     bool launch_held;
     uint64_t frame, launch_frame;
+    std::string launch_reason; // what the failed commit depended on
     NetplayServices services;
 };
 

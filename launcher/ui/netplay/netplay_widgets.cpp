@@ -8,6 +8,7 @@
 
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
+#include "launcher/ui/common/modal_owner.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/netplay/netplay.h"
 #include "launcher/ui/netplay/netplay_widgets.h"
@@ -123,7 +124,7 @@ void np_copyable_readonly_input(const char* id, const char* text, size_t capacit
 }
 
 bool np_begin_modal(const char* title, float first_width) {
-    if (!ImGui::IsPopupOpen(title)) ImGui::OpenPopup(title);
+    if (!ui_modal_ask(title)) return false;
     ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
     if (first_width > 0) ImGui::SetNextWindowSize(ImVec2(first_width, 0), ImGuiCond_Appearing);
@@ -131,7 +132,10 @@ bool np_begin_modal(const char* title, float first_width) {
 }
 
 void np_end_modal(bool open) {
-    if (!open) ImGui::CloseCurrentPopup();
+    if (!open) {
+        ImGui::CloseCurrentPopup();
+        ui_modal_done(ImGui::GetCurrentWindow()->Name);
+    }
     ImGui::EndPopup();
 }
 
@@ -155,11 +159,20 @@ void np_display_combo(LauncherModel* m) {
 }
 
 void np_forget_secret_field(ImGuiID field) {
-    ImGuiInputTextState& st = ImGui::GetCurrentContext()->InputTextState;
-    if (field == 0 || st.ID != field) return;
+    if (field == 0) return;
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    // Deactivating copies the text into the deactivated state, so that one is wiped after.
     if (ImGui::GetActiveID() == field) ImGui::ClearActiveID();
-    for (ImVector<char>* text : {&st.TextA, &st.TextToRevertTo, &st.CallbackTextBackup})
-        if (text->Data) np_wipe_secret(text->Data, static_cast<size_t>(text->Size));
-    st.TextLen = 0;
-    st.ClearFreeMemory();
+    ImGuiInputTextState& st = g.InputTextState;
+    if (st.ID == field) {
+        for (ImVector<char>* text : {&st.TextA, &st.TextToRevertTo, &st.CallbackTextBackup})
+            if (text->Data) np_wipe_secret(text->Data, static_cast<size_t>(text->Size));
+        st.TextLen = 0;
+        st.ClearFreeMemory();
+    }
+    ImGuiInputTextDeactivatedState& gone = g.InputTextDeactivatedState;
+    if (gone.ID == field) {
+        if (gone.TextA.Data) np_wipe_secret(gone.TextA.Data, static_cast<size_t>(gone.TextA.Size));
+        gone.ClearFreeMemory();
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
+#include "launcher/ui/common/modal_owner.h"
 #include "launcher/ui/netplay/netplay.h"
 #include "launcher/ui/netplay/netplay_widgets.h"
 
@@ -60,9 +61,9 @@ const char* draw_signin_part(LauncherModel* m, const LauncherTheme& theme,
 void draw_netplay_player_modal(LauncherModel* m, const LauncherTheme& theme) {
     if (!m) return;
     NetplayState& s = np_state();
-    if (!s.name_open) return;
     const char* title = "Player Name";
-    if (!ImGui::IsPopupOpen(title)) ImGui::OpenPopup(title);
+    if (!s.name_open) return ui_modal_done(title);
+    if (!ui_modal_ask(title)) return;
     const ImVec2 centre = ImGui::GetMainViewport()->GetCenter();
     ImGui::SetNextWindowPos(centre, ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
     if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
@@ -81,6 +82,9 @@ void draw_netplay_player_modal(LauncherModel* m, const LauncherTheme& theme) {
     enter = ImGui::Button(launcher_i18n_text("Save"), ImVec2(120, 0)) || enter;
     ImGui::EndDisabled();
     if (enter && s.name_edit[0]) np_save_player_name(m);
-    if (!s.name_open) ImGui::CloseCurrentPopup();
+    if (!s.name_open) {
+        ImGui::CloseCurrentPopup();
+        ui_modal_done(title);
+    }
     ImGui::EndPopup();
 }

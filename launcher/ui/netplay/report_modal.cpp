@@ -5,15 +5,16 @@
 
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
+#include "launcher/ui/common/modal_owner.h"
 #include "launcher/ui/netplay/netplay.h"
 #include "launcher/ui/netplay/netplay_widgets.h"
 
 void draw_netplay_report_modal(LauncherModel* m, const LauncherTheme& theme) {
     if (!m) return;
     NetplayState& s = np_state();
-    if (!s.report_open) return;
     const char* title = "Report Message";
-    if (!ImGui::IsPopupOpen(title)) ImGui::OpenPopup(title);
+    if (!s.report_open) return ui_modal_done(title);
+    if (!ui_modal_ask(title)) return;
     ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSizeConstraints(ImVec2(520, 0), ImVec2(520, FLT_MAX));
@@ -54,6 +55,9 @@ void draw_netplay_report_modal(LauncherModel* m, const LauncherTheme& theme) {
     ImGui::BeginDisabled(!np_report_enabled(m));
     if (ImGui::Button(launcher_i18n_text("Send Report"), ImVec2(150, 0))) np_send_report(m);
     ImGui::EndDisabled();
-    if (!s.report_open) ImGui::CloseCurrentPopup();
+    if (!s.report_open) {
+        ImGui::CloseCurrentPopup();
+        ui_modal_done(title);
+    }
     ImGui::EndPopup();
 }

@@ -122,6 +122,19 @@ void vortiq_moderation_load(const char* folder) {
     if (plat_path_checked(s.path, &p) && plat_file_read_all(p, &text)) read_file(text);
 }
 
+void vortiq_moderation_load_moved(const char* folder, const char* old_folder) {
+    const auto file_in = [](const char* f) {
+        return std::string(f && *f ? f : ".") + "/moderation.ini";
+    };
+    const std::string now = file_in(folder), old = file_in(old_folder);
+    if (now == old || plat_file_kind(now.c_str()) != PlatFileKind::missing ||
+        plat_file_kind(old.c_str()) != PlatFileKind::file)
+        return vortiq_moderation_load(folder);
+    vortiq_moderation_load(old_folder);
+    S().path = now;
+    vortiq_moderation_save();
+}
+
 int vortiq_moderation_save() {
     ModerationState& s = S();
     if (!s.loaded) return -1;

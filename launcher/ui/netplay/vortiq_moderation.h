@@ -17,6 +17,9 @@ enum : int { kModerationNone = 0, kModerationIgnored = 1, kModerationBlocked = 2
 // Empties the list, remembers "<folder>/moderation.ini" ("." for a null or empty folder) and
 // reads it when it exists. Saving is refused until this ran.
 void vortiq_moderation_load(const char* folder);
+// The same for "<folder>/moderation.ini"; when only "<old_folder>/moderation.ini" exists (where
+// earlier versions kept the list), that one is read and saved into folder, once.
+void vortiq_moderation_load_moved(const char* folder, const char* old_folder);
 int vortiq_moderation_save();
 int vortiq_moderation_level(const char* id);
 bool vortiq_moderation_is_ignored(const char* id); // any entry: blocked players count too

@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -138,7 +139,7 @@ void draw_buffer_row(LauncherModel* m, const LauncherTheme& theme) {
                 ImGui::BeginDisabled(locked);
                 row_label_right("Audio Buffer", theme, 150);
                 ImGui::SetNextItemWidth(150);
-                int value = std::atoi(o.value);
+                int value = audio_buffer_ms_of(o.value);
                 if (draw_audio_buffer_slider("##buffer", &value) && !locked) {
                     char text[24];
                     std::snprintf(text, sizeof text, "%d", value);
@@ -162,6 +163,14 @@ void tooltip(const char* text, ImGuiHoveredFlags extra = 0) {
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_DelayNormal | extra)) ImGui::SetTooltip("%s", text);
 }
 } // namespace
+
+int audio_buffer_ms_of(const char* text) {
+    long long v = 0;
+    const char* end = text ? text + std::strlen(text) : nullptr;
+    const auto [at, ec] = std::from_chars(text ? text : "", end, v);
+    if (!text || ec != std::errc() || at != end || at == text) return 70;
+    return static_cast<int>(std::clamp<long long>(v, 20, 180));
+}
 
 int audio_buffer_position(int ms) {
     if (ms < 20) return 0;

@@ -84,6 +84,9 @@ bool draw_audio_buffer_slider(const char* id, int* ms);
 int audio_buffer_position(int ms);
 const char* audio_buffer_word(int ms);
 constexpr int audio_buffer_ms(int position) { return position * 5 + 20; }
+// The provider's "target_ms" text as milliseconds: a whole decimal number clamped to 20..180;
+// anything else reads as 70, the recommended buffer.
+int audio_buffer_ms_of(const char* text);
 // Which rows the audio card shows; "Enable sound" needs the host's table with its sound option.
 struct AudioRows {
     bool enable_sound, sample_rate, output_device, spu_hq, msu1, msu1_help, msu1_packs, msu1_path,
