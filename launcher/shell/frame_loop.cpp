@@ -3,6 +3,7 @@
 // step and presents.
 #include <SDL3/SDL.h>
 #include <SDL3/SDL_opengl.h>
+#include <cstring>
 #include <string>
 
 #include "imgui.h"
@@ -243,10 +244,29 @@ void gl_draw(const LauncherPlatform* p, const LauncherTheme& theme) {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-// Mixes bytes into a 64-bit FNV-1a signature.
+// Mixes bytes into a 64-bit signature eight at a time (the frame's vertices run to megabytes,
+// which a byte at a time cost more than building the frame); the last one to seven bytes go
+// in as one word. Every bit of a word reaches the high half through the multiply, and the
+// shift folds it back, so no change of one word cancels out.
 void mix(uint64_t* h, const void* data, size_t size) {
     const unsigned char* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) *h = (*h ^ p[i]) * 0x100000001B3ull;
+    uint64_t x = *h;
+    auto step = [&x](uint64_t w) {
+        x = (x ^ w) * 0x9E3779B97F4A7C15ull;
+        x ^= x >> 29;
+    };
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        step(w);
+    }
+    if (i < size) {
+        uint64_t w = 0;
+        std::memcpy(&w, p + i, size - i);
+        step(w ^ (uint64_t(size - i) << 56));
+    }
+    *h = x;
 }
 
 // True while a font texture still has uploads or changes pending for the renderer.
