@@ -17,6 +17,7 @@
 #include "launcher/model/model.h"
 #include "launcher/shell/assets.h"
 #include "launcher/services/boot_timing.h"
+#include "launcher/services/frame_timing.h"
 #include "launcher/shell/card_dialog.h"
 #include "launcher/services/cover.h"
 #include "launcher/services/emoji.h"
@@ -360,7 +361,9 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
             if (!job_running(model)) break;
         }
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 16)) {
+        const bool got_event = SDL_WaitEventTimeout(&e, 16);
+        launcher_frame_timing_begin();
+        if (got_event) {
             route_event(platform, model, &e);
             while (SDL_PollEvent(&e)) route_event(platform, model, &e);
         }
@@ -398,7 +401,9 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
         const uint64_t signature = launcher_draw_data_signature(data);
         const bool draw = !first_swap || st.redraw || signature != shown ||
                           textures_pending(data) || launcher_debug_active() || st.host_frame;
+        launcher_frame_timing_built();
         if (draw) {
+            launcher_frame_timing_draw_begin();
             gl_draw(platform, *theme);
             shown = signature;
             st.redraw = false;
@@ -416,7 +421,10 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
             launcher_debug_step(platform, model);
         }
         launcher_model_start_pending_mod_import(model);
-        if (draw) launcher_platform_present(platform);
+        if (draw) {
+            launcher_platform_present(platform);
+            launcher_frame_timing_draw_end();
+        }
         if (!preparing) {
             launcher_card_dialog_pump(model);
             if (card_manager_ui::state().exit_ready) platform->close_requested = 1;
@@ -427,6 +435,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
         }
     }
 
+    launcher_frame_timing_report(platform->pixel_width, platform->pixel_height);
     s_launch_commit = nullptr;
     capture_set_pads(nullptr);
     home_set_services(nullptr);
