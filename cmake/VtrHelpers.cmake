@@ -66,11 +66,12 @@ function(vtr_whole_test name)
   set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "\\[ vtr-skipped \\]")
 endfunction()
 
-# vtr_add_test(name SOURCES ... LIBS ... [WINE] [LABELS ...]): a GoogleTest program.
-# Natively each test case is its own CTest test. In the Windows build only programs marked
-# WINE are built, and each runs whole under wine.
+# vtr_add_test(name SOURCES ... LIBS ... [WINE] [LABELS ...] [WINE_ARGS ...]): a GoogleTest
+# program. Natively each test case is its own CTest test. In the Windows build only programs
+# marked WINE are built, and each runs whole under wine, with WINE_ARGS (a filter that leaves
+# out a case another entry runs).
 function(vtr_add_test name)
-  cmake_parse_arguments(A "WINE" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "WINE" "" "SOURCES;LIBS;LABELS;WINE_ARGS" ${ARGN})
   # Unmarked programs still exist in the Windows build, so their CMake lines work, but are
   # neither built nor run there.
   set(skip)
@@ -82,7 +83,7 @@ function(vtr_add_test name)
   if(skip)
     return()
   elseif(CMAKE_CROSSCOMPILING)
-    vtr_whole_test(${name} COMMAND ${name})
+    vtr_whole_test(${name} COMMAND ${name} ${A_WINE_ARGS})
     set_tests_properties(${name} PROPERTIES LABELS "wine;${A_LABELS}")
     # Under wine a script's click moves the display's one pointer, which another window test
     # on that display would take: window tests run one at a time there.
