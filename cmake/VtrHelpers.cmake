@@ -49,11 +49,29 @@ function(vtr_window_test_env)
   endif()
 endfunction()
 
-# vtr_add_test(name SOURCES ... LIBS ... [WINE] [LABELS ...]): a GoogleTest program.
-# Natively each test case is its own CTest test. In the Windows build only programs marked
-# WINE are built, and each runs whole under wine.
+# vtr_whole_test(name COMMAND program args...): a CTest entry that runs a whole GoogleTest
+# program, natively or under wine; it shows as skipped when any of its cases skipped and none
+# failed, where CTest alone would count the program as passed.
+function(vtr_whole_test name)
+  cmake_parse_arguments(A "" "" "COMMAND" ${ARGN})
+  list(POP_FRONT A_COMMAND program)
+  if(TARGET ${program})
+    set(program $<TARGET_FILE:${program}>)
+    if(CMAKE_CROSSCOMPILING_EMULATOR)
+      set(program ${CMAKE_CROSSCOMPILING_EMULATOR} ${program})
+    endif()
+  endif()
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -P ${PROJECT_SOURCE_DIR}/cmake/VtrWholeTest.cmake
+    ${program} ${A_COMMAND})
+  set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "\\[ vtr-skipped \\]")
+endfunction()
+
+# vtr_add_test(name SOURCES ... LIBS ... [WINE] [LABELS ...] [WINE_ARGS ...]): a GoogleTest
+# program. Natively each test case is its own CTest test. In the Windows build only programs
+# marked WINE are built, and each runs whole under wine, with WINE_ARGS (a filter that leaves
+# out a case another entry runs).
 function(vtr_add_test name)
-  cmake_parse_arguments(A "WINE" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "WINE" "" "SOURCES;LIBS;LABELS;WINE_ARGS" ${ARGN})
   # Unmarked programs still exist in the Windows build, so their CMake lines work, but are
   # neither built nor run there.
   set(skip)
@@ -65,7 +83,7 @@ function(vtr_add_test name)
   if(skip)
     return()
   elseif(CMAKE_CROSSCOMPILING)
-    add_test(NAME ${name} COMMAND ${name})
+    vtr_whole_test(${name} COMMAND ${name} ${A_WINE_ARGS})
     set_tests_properties(${name} PROPERTIES LABELS "wine;${A_LABELS}")
     # Under wine a script's click moves the display's one pointer, which another window test
     # on that display would take: window tests run one at a time there.

@@ -48,4 +48,5 @@ bool plat_file_flush_tree(const std::filesystem::path& folder, std::string* why)
 
 enum class PlatFileKind { missing, file, folder, link, other };
 // What is at path, without following a final link; Windows reparse points count as links.
+// Read from plat_file_attributes (file_attributes.h), where tests may put their own.
 PlatFileKind plat_file_kind(const std::string& path);

@@ -224,12 +224,3 @@ bool plat_file_flush_all(const std::vector<std::string>& files,
     return true;
 #endif
 }
-
-PlatFileKind plat_file_kind(const std::string& path) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) return PlatFileKind::missing;
-    if (S_ISLNK(st.st_mode)) return PlatFileKind::link;
-    if (S_ISREG(st.st_mode)) return PlatFileKind::file;
-    if (S_ISDIR(st.st_mode)) return PlatFileKind::folder;
-    return PlatFileKind::other;
-}

@@ -219,12 +219,3 @@ bool plat_file_flush_all(const std::vector<std::string>& files, const std::vecto
     }
     return true;
 }
-
-PlatFileKind plat_file_kind(const std::string& path) {
-    DWORD a = GetFileAttributesW(plat_wide(path).c_str());
-    if (a == INVALID_FILE_ATTRIBUTES) return PlatFileKind::missing;
-    if (a & FILE_ATTRIBUTE_REPARSE_POINT) return PlatFileKind::link;
-    if (a & FILE_ATTRIBUTE_DIRECTORY) return PlatFileKind::folder;
-    if (a & FILE_ATTRIBUTE_DEVICE) return PlatFileKind::other;
-    return PlatFileKind::file;
-}

@@ -2,8 +2,6 @@
 // 255 x 255, a pull's difference times f fits once split as (2d) x (128f).
 #include "runtime_menu/pixel_spans.h"
 
-#include "runtime_menu/pixel_spans16.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -63,9 +61,7 @@ inline void store4(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(
 inline short lane(uint32_t v) { return static_cast<short>(static_cast<uint16_t>(v)); }
 #endif
 
-std::atomic<size_t> g_widest{16};
-
-bool sixteen_wide() { return g_widest.load(std::memory_order_relaxed) >= 16 && wide16_supported(); }
+std::atomic<size_t> g_widest{8};
 
 #ifdef VTR_SPANS_AVX2
 bool eight_wide() {
@@ -210,12 +206,10 @@ void span_glyph(uint8_t* p, int64_t pitch, uint64_t glyph, uint32_t rgb) {
 }
 
 void span_fill_rows(uint8_t* p, int64_t pitch, size_t n, size_t rows, uint32_t rgb) {
-    if (sixteen_wide() && wide16_fill_rows(p, pitch, n, rows, 0xFF000000u | rgb)) return;
     for (size_t y = 0; y < rows; ++y, p += pitch) span_fill(p, n, rgb);
 }
 
 void span_glyphs(uint8_t* p, int64_t pitch, const uint64_t* glyphs, size_t count, uint32_t rgb) {
-    if (sixteen_wide() && wide16_glyphs(p, pitch, glyphs, count, 0xFF000000u | rgb)) return;
     for (size_t k = 0; k < count; ++k) span_glyph(p + 24 * k, pitch, glyphs[k], rgb);
 }
 
@@ -415,9 +409,6 @@ void span_blend_panel(uint8_t* p, size_t n, uint32_t dim, size_t x0, size_t x1, 
 
 void span_backdrop_panel(uint8_t* base, int64_t pitch, size_t width, size_t height, uint32_t dim,
                          size_t x0, size_t x1, size_t y0, size_t y1, uint32_t rgb, uint32_t alpha) {
-    if (sixteen_wide() &&
-        wide16_backdrop_panel(base, pitch, width, height, dim, x0, x1, y0, y1, rgb, alpha))
-        return;
     for (size_t y = 0; y < height; ++y) {
         uint8_t* row = base + static_cast<int64_t>(y) * pitch;
         if (y < y0 || y >= y1)
@@ -431,7 +422,6 @@ void span_average(uint8_t* p, uint32_t* stored, size_t n, bool store) {
     size_t i = 0;
 #ifdef VTR_SPANS_SSE2
     const __m128i low7 = _mm_set1_epi8(0x7F);
-    if (sixteen_wide()) i = wide16_average(p, stored, n, store);
 #ifdef VTR_SPANS_AVX2
     if (eight_wide()) i += average8(p + 4 * i, stored + i, n - i, store);
 #endif
@@ -465,13 +455,6 @@ void span_pull(uint8_t* p, uint32_t* stored, size_t n, int32_t f, uint64_t* sums
     // ((c - s) x f) >> 8 is the high half of (2(c - s)) x (128f), both within 16 bits.
     const __m128i f128 = _mm_set1_epi16(lane(static_cast<uint32_t>(f) * 128));
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm_setzero_si128();
-    if (sixteen_wide()) {
-        uint64_t wide[3] = {0, 0, 0};
-        i = wide16_pull(p, stored, n, f, sums ? wide : nullptr);
-        samples.b += wide[0];
-        samples.g += wide[1];
-        samples.r += wide[2];
-    }
 #ifdef VTR_SPANS_AVX2
     if (eight_wide()) i += pull8(p + 4 * i, stored + i, n - i, f, sampling);
 #endif
@@ -502,12 +485,9 @@ void span_pull(uint8_t* p, uint32_t* stored, size_t n, int32_t f, uint64_t* sums
 
 void span_pull_rows(uint8_t* base, int64_t pitch, uint32_t* stored, size_t width, size_t height,
                     int32_t f, uint64_t* sums) {
-    const size_t done =
-        sixteen_wide() ? wide16_pull_rows(base, pitch, stored, width, height, f, sums) : 0;
-    if (done == width) return;
     for (size_t y = 0; y < height; ++y)
-        span_pull(base + static_cast<int64_t>(y) * pitch + 4 * done, stored + y * width + done,
-                  width - done, f, sums && y % 2 == 0 ? sums : nullptr);
+        span_pull(base + static_cast<int64_t>(y) * pitch, stored + y * width, width, f,
+                  sums && y % 2 == 0 ? sums : nullptr);
 }
 
 namespace {
@@ -569,12 +549,10 @@ void span_sample(const uint8_t* p, size_t width, uint64_t sums[3]) {
 
 void span_sample_rows(const uint8_t* base, int64_t pitch, size_t width, size_t height,
                       uint64_t sums[3]) {
-    const size_t done = sixteen_wide() ? wide16_sample_rows(base, pitch, width, height, sums) : 0;
-    if (done == width) return;
     SampleLanes lanes;
     Samples rest;
     for (size_t y = 0; y < height; y += 2)
-        sample_row(base + static_cast<int64_t>(y) * pitch + 4 * done, width - done, lanes, rest);
+        sample_row(base + static_cast<int64_t>(y) * pitch, width, lanes, rest);
     lanes.add_to(sums);
     rest.add_to(sums);
 }

@@ -1,9 +1,8 @@
 // The pixel loops of the software renderer and the two frame filters. Each works on four
 // pixels at a time with SSE2 (every x86-64 processor has it) and singly on the last one to
 // three pixels of a span, or on all of them where SSE2 is missing; blend, average and pull
-// take eight at a time first where the processor has AVX2, and the menu's backdrop sixteen
-// where it has AVX-512 with byte permutes. Every form gives the same bytes as the per-pixel
-// definitions. Spans may start at any byte; `stored` rows are packed.
+// take eight at a time first where the processor has AVX2. Every form gives the same bytes as the
+// per-pixel definitions. Spans may start at any byte; `stored` rows are packed.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +49,6 @@ void span_sample(const uint8_t* p, size_t width, uint64_t sums[3]);
 // span_sample on rows 0, 2, 4, ... below height, pitch bytes apart.
 void span_sample_rows(const uint8_t* base, int64_t pitch, size_t width, size_t height,
                       uint64_t sums[3]);
-// Tests and the benchmark cap the widest form used (16, 8 or 4 pixels) to check and time the
+// Tests and the benchmark cap the widest form used (8 or 4 pixels) to check and time the
 // narrower ones on the same processor.
 void span_set_widest(size_t pixels);

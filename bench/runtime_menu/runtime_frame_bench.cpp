@@ -3,6 +3,10 @@
 // only. Every call times a memcpy of its input frame and then the work on that frame, so the
 // ratio, the median of the per-call ratios, compares the two under the same load on the
 // machine; the frame is refilled untimed before each call, so every call does its full work.
+// Every buffer is allocated once, page-aligned, for the largest size: a copy whose source and
+// destination sit a multiple of 4 KiB apart (give or take a few bytes) stalls on false store
+// forwarding, which made the yardstick itself up to fourteen times slower from one size to the
+// next. The copy's GB/s stands beside every ratio so such a yardstick shows.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -21,18 +25,37 @@ namespace {
 constexpr int kCalls = 201;
 constexpr int kWarmUp = 32; // calls that warm the caches and settle the filters
 
-using Frame = std::vector<uint32_t>;
+struct Frame {
+    uint32_t* px;
+    size_t n;
+    uint32_t* data() const { return px; }
+    size_t size() const { return n; }
+};
+
+// The four frames of a run in one page-aligned block: each starts 2 KiB past a page boundary
+// from the one before, so no two are a multiple of 4 KiB apart.
+struct Buffers {
+    std::vector<uint8_t> bytes;
+    uint8_t* block;
+    size_t stride;
+    explicit Buffers(size_t max_pixels) : stride((4 * max_pixels + 4095) / 4096 * 4096 + 2048) {
+        bytes.resize(4 * stride + 4096);
+        const auto at = reinterpret_cast<uintptr_t>(bytes.data());
+        block = bytes.data() + ((4096 - at % 4096) % 4096);
+    }
+    Frame at(int k, size_t n) const {
+        return {reinterpret_cast<uint32_t*>(block + static_cast<size_t>(k) * stride), n};
+    }
+};
 
 // Game-like content: noise in a band of brightness, so frames differ but stay comparable.
-Frame noise_frame(size_t pixels, uint32_t low, uint32_t seed) {
-    Frame px(pixels);
+void noise_frame(const Frame& f, uint32_t low, uint32_t seed) {
     uint32_t x = seed;
-    for (auto& p : px) {
+    for (size_t i = 0; i < f.n; ++i) {
         x ^= x << 13, x ^= x >> 17, x ^= x << 5;
         uint32_t b = low + (x & 31), g = low + (x >> 8 & 31), r = low + (x >> 16 & 31);
-        p = 0xFF000000u | r << 16 | g << 8 | b;
+        f.px[i] = 0xFF000000u | r << 16 | g << 8 | b;
     }
-    return px;
 }
 
 double median(std::vector<double> v) {
@@ -47,7 +70,7 @@ double now_ms() {
 }
 
 struct Bench {
-    Frame& frame;
+    Frame frame;
     Frame copy;                 // where the reference memcpy writes
     std::vector<double> copies; // every timed memcpy at this size
 
@@ -56,22 +79,25 @@ struct Bench {
     void measure(const char* name, const std::function<void(int)>& prepare,
                  const std::function<const Frame&(int)>& input,
                  const std::function<void(int)>& run) {
-        std::vector<double> runs, ratios;
+        std::vector<double> runs, ratios, copy_ms;
+        const size_t bytes = 4 * frame.size();
         for (int i = -kWarmUp; i < kCalls; ++i) {
             prepare(i);
-            std::memcpy(frame.data(), input(i).data(), 4 * frame.size());
-            std::memcpy(copy.data(), frame.data(), 4 * frame.size()); // both ends in the cache
+            std::memcpy(frame.data(), input(i).data(), bytes);
+            std::memcpy(copy.data(), frame.data(), bytes); // both ends in the cache
             const double t0 = now_ms();
-            std::memcpy(copy.data(), frame.data(), 4 * frame.size());
+            std::memcpy(copy.data(), frame.data(), bytes);
             const double t1 = now_ms();
             run(i);
             const double t2 = now_ms();
             if (i < 0) continue;
             copies.push_back(t1 - t0);
+            copy_ms.push_back(t1 - t0);
             runs.push_back(t2 - t1);
             ratios.push_back((t2 - t1) / (t1 - t0));
         }
-        std::printf("  %-22s %9.4f ms   %5.2fx memcpy\n", name, median(runs), median(ratios));
+        std::printf("  %-22s %9.4f ms   %5.2fx memcpy   (memcpy %6.1f GB/s)\n", name, median(runs),
+                    median(ratios), double(bytes) / (median(copy_ms) * 1e6));
     }
 };
 
@@ -80,12 +106,14 @@ int32_t get_value(void*, const VortiqRuntimeUiItem* item, int32_t* out) {
     return 1;
 }
 
-void bench_size(int32_t w, int32_t h) {
+void bench_size(const Buffers& buffers, int32_t w, int32_t h) {
     const size_t n = size_t(w) * size_t(h);
     const int32_t pitch = 4 * w;
-    const Frame dark = noise_frame(n, 0, 1), light = noise_frame(n, 200, 2);
-    Frame frame(n);
-    Bench bench{frame, Frame(n), {}};
+    const Frame dark = buffers.at(2, n), light = buffers.at(3, n);
+    noise_frame(dark, 0, 1);
+    noise_frame(light, 200, 2);
+    Bench bench{buffers.at(0, n), buffers.at(1, n), {}};
+    const Frame& frame = bench.frame;
     auto nothing = [](int) {};
     auto alternate = [&](int i) -> const Frame& { return i & 1 ? light : dark; };
     std::printf("%dx%d (%.1f MB):\n", w, h, 4.0 * double(n) / 1e6);
@@ -129,31 +157,34 @@ void bench_size(int32_t w, int32_t h) {
         if (other_way) std::printf("  (unexpected: %d calls went the other way)\n", other_way);
     }
     vortiq_flash_guard_destroy(guard);
-    std::printf("  %-22s %9.4f ms\n", "memcpy", median(bench.copies));
+    const double copy_ms = median(bench.copies);
+    std::printf("  %-22s %9.4f ms                  (memcpy %6.1f GB/s)\n", "memcpy", copy_ms,
+                4.0 * double(n) / (copy_ms * 1e6));
 }
 
 } // namespace
 
 // With an argument such as 256x192, only that size is timed (for a profiler).
 int main(int argc, char** argv) {
-    std::printf("median of %d calls per figure; AVX2 %s, AVX-512 with byte permutes %s\n", kCalls,
-                __builtin_cpu_supports("avx2") ? "yes" : "no",
-                __builtin_cpu_supports("avx512vbmi") ? "yes" : "no");
+    std::printf("median of %d calls per figure; AVX2 %s\n", kCalls,
+                __builtin_cpu_supports("avx2") ? "yes" : "no");
     const int32_t sizes[][2] = {{256, 192}, {1280, 720}, {1920, 1080}};
     int32_t only_w = 0, only_h = 0;
-    if (argc > 1 && std::sscanf(argv[1], "%dx%d", &only_w, &only_h) != 2) {
+    if (argc > 1 &&
+        (std::sscanf(argv[1], "%dx%d", &only_w, &only_h) != 2 || only_w <= 0 || only_h <= 0)) {
         std::fprintf(stderr, "usage: %s [WIDTHxHEIGHT]\n", argv[0]);
         return 2;
     }
+    size_t max_pixels = size_t(only_w) * size_t(only_h);
+    for (const auto& s : sizes) max_pixels = std::max(max_pixels, size_t(s[0]) * size_t(s[1]));
+    const Buffers buffers(max_pixels);
     auto run_all = [&] {
         for (const auto& s : sizes)
-            if (!only_w || (s[0] == only_w && s[1] == only_h)) bench_size(s[0], s[1]);
+            if (!only_w || (s[0] == only_w && s[1] == only_h)) bench_size(buffers, s[0], s[1]);
     };
     run_all();
-    for (size_t widest : {8, 4}) {
-        std::printf("%zu-pixel forms at most:\n", widest);
-        span_set_widest(widest);
-        run_all();
-    }
+    std::printf("4-pixel forms only:\n");
+    span_set_widest(4);
+    run_all();
     return 0;
 }

@@ -2,17 +2,17 @@
 // the same display and driver:
 //   1. process start to first presented frame (median of several starts each), for the test
 //      host without a game and for the launcher program with the sample cartridge beside it;
-//   2. CPU time over 10 idle seconds with the window open (the test host, then the program on
-//      its verified dashboard), each beside the minimal program with the same 16 ms
-//      wait-and-draw pacing;
-//   3. the build of one idle frame of the DS program's dashboard with the sample game
-//      (everything before the GL draw) in a headless Dear ImGui context with the launcher's
-//      fonts, style and frame.
-// Goals: 1 and 2 at most 1.25 times the minimal program, 3 under 1 ms at 1100 x 768 and under
-// 2 ms at 1920 x 1080. The launcher does not
-// draw an idle frame again that would put the same pixels on screen; a running script turns
-// that off, so VEZ_SCRIPT="wait:900;quit" measures the cost of drawing every frame. Linux only (it
-// reads the children's CPU time from /proc). Run it under xvfb-run or on a desktop.
+//   2. CPU time over 10 seconds with the window open, each beside the minimal program of the
+//      same window size and the same 16 ms wait-and-draw pacing, in two modes side by side:
+//      idle (the launcher does not draw again a frame that would put the same pixels on
+//      screen) and drawn (every frame drawn, as while an automation script runs);
+//   3. the program's own frames in both modes, timed inside its frame loop (VEZ_FRAME_TIMING):
+//      everything the loop does before the GL draw, the draw-data signature included, and the
+//      GL draw with the present. The program is the player's: its real configuration, mod
+//      provider, pictures, pickers and card manager, on its verified dashboard.
+// Goals: 1 and the idle CPU at most 1.25 times the minimal program, a drawn frame's CPU at most
+// 2 times, the build of a frame under 1 ms. Linux only (it reads the children's CPU time from
+// /proc). Run it under xvfb-run or on a desktop.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,18 +21,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <vector>
 
-#include "imgui.h"
-#include "host/host_start.h"
-#include "launcher/model/model.h"
-#include "launcher/shell/fonts.h"
-#include "launcher/shell/frame_ui.h"
-#include "launcher/ui/common/theme_scope.h"
 #include "platform/env.h"
 #include "platform/process.h"
-#include "tests/support/headless_imgui.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -93,11 +85,15 @@ double cpu_seconds(uint32_t pid) {
     return ticks / 100.0; // USER_HZ
 }
 
-// CPU time of a started child and of the minimal program over the same ten idle seconds, after
-// both are past their start-up; waits for both to end.
-void idle_side_by_side(const Child& child, const std::string& minimal, const std::string& log,
-                       const char* name) {
-    Child base = start({minimal, "15"}, log, {});
+// CPU seconds of a started child and of the minimal program (a window of the given size) over
+// the same ten seconds, after both are past their start-up; waits for both to end.
+struct CpuPair {
+    double child = 0, minimal = 0;
+    double ratio() const { return minimal > 0 ? child / minimal : 0.0; }
+};
+CpuPair side_by_side(const Child& child, const std::string& minimal, const std::string& size,
+                     const std::string& log) {
+    Child base = start({minimal, "15", size}, log, {});
     until_line(base, "[bench] first frame");
     std::this_thread::sleep_for(std::chrono::seconds(2));
     const double c0 = cpu_seconds(child.pid), b0 = cpu_seconds(base.pid);
@@ -105,8 +101,30 @@ void idle_side_by_side(const Child& child, const std::string& minimal, const std
     const double c1 = cpu_seconds(child.pid), b1 = cpu_seconds(base.pid);
     plat_process_wait(child.pid);
     plat_process_wait(base.pid);
-    std::printf("CPU over 10 idle seconds, %s: %.2f s, minimal %.2f s, ratio %.2f (goal <= 1.25)\n",
-                name, c1 - c0, b1 - b0, (b1 - b0) > 0 ? (c1 - c0) / (b1 - b0) : 0.0);
+    return {c1 - c0, b1 - b0};
+}
+
+std::string read_text(const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The frame loop's own line, "[frame-timing] ...", from a finished child's log.
+std::string frame_timing(const std::string& log) {
+    const std::string text = read_text(log);
+    const size_t at = text.rfind("[frame-timing] ");
+    if (at == std::string::npos) return "no [frame-timing] line";
+    return text.substr(at + 15, text.find('\n', at) - at - 15);
+}
+
+// The window's size in pixels from the frame-timing line ("... frames at 1100x800, ...").
+std::string window_size(const std::string& log) {
+    const std::string line = frame_timing(log);
+    int w = 0, h = 0;
+    const size_t at = line.find(" at ");
+    if (at == std::string::npos || std::sscanf(line.c_str() + at + 4, "%dx%d", &w, &h) != 2)
+        return "1100x768";
+    return std::to_string(w) + "x" + std::to_string(h);
 }
 
 // The program's run folder as a player has it: the program, its fonts and the sample cartridge
@@ -127,48 +145,6 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// The DS program's dashboard: its console fields, the verified sample game and the Online card.
-LauncherModel* ds_model(VortiqLauncherCConfig* config, const char* const* sha1,
-                        const std::string& game) {
-    *config = VortiqLauncherCConfig{};
-    fill_console_fields(config, "nds");
-    config->title = "Vantaris";
-    config->region = "USA";
-    config->rom_sha1_list = sha1;
-    config->rom_sha1_count = 1;
-    config->identity_offered = 1;
-    config->console_mac_text = "Console MAC: from the firmware dump.";
-    auto* m = new LauncherModel{};
-    VortiqLauncherCSettings settings{};
-    launcher_model_init(m, &settings, config, game.c_str());
-    return m;
-}
-
-double frame_build_ms(const std::string& assets_parent, const fs::path& game, int w, int h,
-                      int* vertices) {
-    HeadlessImgui ui(static_cast<float>(w), static_cast<float>(h));
-    VortiqLauncherCConfig config;
-    const char* const sha1[] = {VTR_ROM_SHA1};
-    LauncherModel* m = ds_model(&config, sha1, game.string());
-    const LauncherTheme theme = launcher_theme_for_game("nds");
-    ActiveTheme active(&theme);
-    const std::string fonts = assets_parent + "/assets/fonts/";
-    apply_scale(theme, 1,
-                {fonts + "Lato-Regular.ttf", fonts + "NotoSansJP-Subset.otf",
-                 fonts + "NotoSansSymbols2-Regular.ttf", fonts + "Symbola.ttf"});
-    std::vector<double> times;
-    for (int i = 0; i < 2000; ++i) {
-        auto t0 = Clock::now();
-        ui.begin_frame();
-        draw_ui(m, theme, w);
-        ui.end_frame();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
-    *vertices = ImGui::GetDrawData() ? ImGui::GetDrawData()->TotalVtxCount : 0;
-    launcher_model_release(m);
-    delete m;
-    return median(std::vector<double>(times.begin() + 100, times.end()));
-}
 } // namespace
 
 int main() {
@@ -181,17 +157,21 @@ int main() {
     const std::string appdata = (dir.path() / "appdata").string();
     std::vector<double> launcher_ms, minimal_ms, program_ms;
     for (int i = 0; i < starts; ++i) {
-        Child l = start({host, assets, "-"}, (dir.path() / "l.txt").string(),
-                        {{"VEZ_BOOT_TIMING", "1"}, {"VEZ_SMOKE_FRAMES", "1"}});
+        Child l =
+            start({host, assets, "-"}, (dir.path() / "l.txt").string(),
+                  {{"VEZ_BOOT_TIMING", "1"}, {"VEZ_SMOKE_FRAMES", "1"}, {"VEZ_FRAME_TIMING", "1"}},
+                  dir.path().string());
         launcher_ms.push_back(until_line(l, "vui:first_swap"));
         plat_process_wait(l.pid);
         Child b = start({minimal, "0"}, (dir.path() / "m.txt").string(), {});
         minimal_ms.push_back(until_line(b, "[bench] first frame"));
         plat_process_wait(b.pid);
-        Child g = start(
-            {program}, (dir.path() / "g.txt").string(),
-            {{"VEZ_BOOT_TIMING", "1"}, {"VEZ_SMOKE_FRAMES", "1"}, {"APPDATA", appdata.c_str()}},
-            app.string());
+        Child g = start({program}, (dir.path() / "g.txt").string(),
+                        {{"VEZ_BOOT_TIMING", "1"},
+                         {"VEZ_SMOKE_FRAMES", "1"},
+                         {"VEZ_FRAME_TIMING", "1"},
+                         {"APPDATA", appdata.c_str()}},
+                        app.string());
         program_ms.push_back(until_line(g, "vui:first_swap"));
         plat_process_wait(g.pid);
     }
@@ -205,24 +185,50 @@ int main() {
         "<= 1.25)\n",
         gs, gs / ms);
 
-    // Both idle side by side for the same ten seconds, sampled after their start-up.
-    Child l =
-        start({host, assets, "-"}, (dir.path() / "li.txt").string(), {{"VEZ_SMOKE_FRAMES", "900"}});
-    idle_side_by_side(l, minimal, (dir.path() / "mi.txt").string(), "launcher");
-
-    // The same for the program on its verified dashboard.
-    Child g = start({program}, (dir.path() / "gi.txt").string(),
-                    {{"VEZ_SMOKE_FRAMES", "900"}, {"APPDATA", appdata.c_str()}}, app.string());
-    idle_side_by_side(g, minimal, (dir.path() / "mi2.txt").string(),
-                      "the program with the sample game");
-
-    for (auto [w, h, goal] : {std::tuple{1100, 768, 1}, std::tuple{1920, 1080, 2}}) {
-        int vertices = 0;
-        const double build = frame_build_ms(assets, app / "Vantaris.nds", w, h, &vertices);
-        std::printf(
-            "one idle frame built at %dx%d (before the GL draw): %.3f ms median, %d "
-            "vertices (goal < %d ms)\n",
-            w, h, build, vertices, goal);
+    // Both modes of both windows, each beside the minimal program of the same size.
+    struct Mode {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> env;
+    };
+    const Mode modes[] = {{"idle", {{"VEZ_SMOKE_FRAMES", "900"}}},
+                          {"drawn", {{"VEZ_SCRIPT", "wait:900;quit"}}}};
+    struct Row {
+        const char* name;
+        CpuPair cpu[2];
+        std::string frames[2];
+    } rows[2] = {{"test host, no game", {}, {}}, {"program, sample game", {}, {}}};
+    const std::string host_size = window_size((dir.path() / "l.txt").string()),
+                      program_size = window_size((dir.path() / "g.txt").string());
+    for (int k = 0; k < 2; ++k) {
+        const Mode& mode = modes[k];
+        std::vector<std::pair<const char*, const char*>> env = mode.env;
+        env.push_back({"VEZ_FRAME_TIMING", "1"});
+        const std::string hl = (dir.path() / ("h-" + std::string(mode.name) + ".txt")).string();
+        Child l = start({host, assets, "-"}, hl, env, dir.path().string());
+        rows[0].cpu[k] = side_by_side(l, minimal, host_size, (dir.path() / "mh.txt").string());
+        rows[0].frames[k] = frame_timing(hl);
+        env.push_back({"APPDATA", appdata.c_str()});
+        const std::string gl = (dir.path() / ("g-" + std::string(mode.name) + ".txt")).string();
+        Child g = start({program}, gl, env, app.string());
+        rows[1].cpu[k] = side_by_side(g, minimal, program_size, (dir.path() / "mg.txt").string());
+        rows[1].frames[k] = frame_timing(gl);
     }
+    std::printf(
+        "CPU over 10 s beside the minimal program of the same size (goals: idle <= 1.25, "
+        "drawn <= 2):\n");
+    std::printf("  %-22s %-30s %-30s\n", "", "idle", "drawn");
+    for (const Row& r : rows) {
+        char cell[2][64];
+        for (int k = 0; k < 2; ++k)
+            std::snprintf(cell[k], sizeof cell[k], "%.2f s / %.2f s = %.2fx", r.cpu[k].child,
+                          r.cpu[k].minimal, r.cpu[k].ratio());
+        std::printf("  %-22s %-30s %-30s\n", r.name, cell[0], cell[1]);
+    }
+    std::printf(
+        "frames inside the frame loop (build: everything before the GL draw, signature "
+        "included; goal < 1 ms):\n");
+    for (const Row& r : rows)
+        for (int k = 0; k < 2; ++k)
+            std::printf("  %-22s %-6s %s\n", r.name, modes[k].name, r.frames[k].c_str());
     return 0;
 }

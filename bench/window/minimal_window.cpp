@@ -1,7 +1,8 @@
 // The yardstick for the launcher's start-up and idle cost: the smallest SDL3 + OpenGL 3.3 +
 // Dear ImGui program with the launcher's frame pacing (wait up to 16 ms for an event, draw,
 // present with vertical sync). Prints "[bench] first frame" once its first frame is presented
-// and ends after the given number of seconds (default 0: right after that frame).
+// and ends after the given number of seconds (default 0: right after that frame). A second
+// argument such as 1100x800 sets the window's size (default 1100 x 768).
 #include <SDL3/SDL.h>
 #include <SDL3/SDL_opengl.h>
 #include <cstdio>
@@ -13,13 +14,17 @@
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 0;
+    int width = 1100, height = 768;
+    if (argc > 2 &&
+        (std::sscanf(argv[2], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0))
+        return 2;
     if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD)) return 1;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_Window* w =
-        SDL_CreateWindow("minimal", 1100, 768,
+        SDL_CreateWindow("minimal", width, height,
                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY);
     if (!w) return 1;
     SDL_GLContext gl = SDL_GL_CreateContext(w);

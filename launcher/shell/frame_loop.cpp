@@ -4,6 +4,7 @@
 #include <SDL3/SDL.h>
 #include <SDL3/SDL_opengl.h>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "imgui.h"
@@ -17,6 +18,7 @@
 #include "launcher/model/model.h"
 #include "launcher/shell/assets.h"
 #include "launcher/services/boot_timing.h"
+#include "launcher/services/frame_timing.h"
 #include "launcher/shell/card_dialog.h"
 #include "launcher/services/cover.h"
 #include "launcher/services/emoji.h"
@@ -249,10 +251,29 @@ void gl_draw(const LauncherPlatform* p, const LauncherTheme& theme) {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-// Mixes bytes into a 64-bit FNV-1a signature.
+// Mixes bytes into a 64-bit signature eight at a time (the frame's vertices run to megabytes,
+// which a byte at a time cost more than building the frame); the last one to seven bytes go
+// in as one word. Every bit of a word reaches the high half through the multiply, and the
+// shift folds it back, so no change of one word cancels out.
 void mix(uint64_t* h, const void* data, size_t size) {
     const unsigned char* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) *h = (*h ^ p[i]) * 0x100000001B3ull;
+    uint64_t x = *h;
+    auto step = [&x](uint64_t w) {
+        x = (x ^ w) * 0x9E3779B97F4A7C15ull;
+        x ^= x >> 29;
+    };
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        step(w);
+    }
+    if (i < size) {
+        uint64_t w = 0;
+        std::memcpy(&w, p + i, size - i);
+        step(w ^ (uint64_t(size - i) << 56));
+    }
+    *h = x;
 }
 
 // True while a font texture still has uploads or changes pending for the renderer.
@@ -363,7 +384,9 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
             if (!job_running(model)) break;
         }
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 16)) {
+        const bool got_event = SDL_WaitEventTimeout(&e, 16);
+        launcher_frame_timing_begin();
+        if (got_event) {
             route_event(platform, model, &e);
             while (SDL_PollEvent(&e)) route_event(platform, model, &e);
         }
@@ -401,7 +424,9 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
         const uint64_t signature = launcher_draw_data_signature(data);
         const bool draw = !first_swap || st.redraw || signature != shown ||
                           textures_pending(data) || launcher_debug_active() || st.host_frame;
+        launcher_frame_timing_built();
         if (draw) {
+            launcher_frame_timing_draw_begin();
             gl_draw(platform, *theme);
             shown = signature;
             st.redraw = false;
@@ -419,7 +444,10 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
             launcher_debug_step(platform, model);
         }
         launcher_model_start_pending_mod_import(model);
-        if (draw) launcher_platform_present(platform);
+        if (draw) {
+            launcher_platform_present(platform);
+            launcher_frame_timing_draw_end();
+        }
         if (!preparing) {
             launcher_card_dialog_pump(model);
             if (card_manager_ui::state().exit_ready) platform->close_requested = 1;
@@ -430,6 +458,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
         }
     }
 
+    launcher_frame_timing_report(platform->pixel_width, platform->pixel_height);
     s_launch_commit = nullptr;
     capture_set_pads(nullptr);
     home_set_services(nullptr);

@@ -9,13 +9,8 @@
 #include "platform/env.h"
 #include "tests/support/temp_dir.h"
 
-// The golden lines are written with POSIX separators; the Windows build checks the same
-// arguments through the whole-program tests.
-#ifdef _WIN32
-#define SKIP_ON_WINDOWS() GTEST_SKIP() << "golden lines use POSIX separators"
-#else
-#define SKIP_ON_WINDOWS() (void)0
-#endif
+// The golden files are written with POSIX separators, and the Windows build has goldens of
+// its own with Windows paths, written out below.
 
 namespace {
 
@@ -39,24 +34,23 @@ struct CommandFixture {
     std::string line() const { return render_command_line(build_command_args(request, plan, env)); }
 };
 
+bool has(const std::string& line, const std::string& part) {
+    return line.find(part) != std::string::npos;
+}
+
+#ifndef _WIN32
 std::string golden(const char* name) {
     std::string text = read_file(std::filesystem::path(VTR_HOST_TEST_DATA) / name);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     return text;
 }
 
-bool has(const std::string& line, const std::string& part) {
-    return line.find(part) != std::string::npos;
-}
-
 TEST(CommandLine, GeneratedFirmwareGolden) {
-    SKIP_ON_WINDOWS();
     CommandFixture f;
     EXPECT_EQ(f.line(), golden("cmdline_generated.txt"));
 }
 
 TEST(CommandLine, RetailFirmwareGolden) {
-    SKIP_ON_WINDOWS();
     CommandFixture f;
     f.plan.generated = false;
     f.plan.bios_dir = "D:\\Dumps\\DS BIOS\\";
@@ -77,6 +71,65 @@ TEST(CommandLine, RetailFirmwareGolden) {
     f.state.binding_values["jump"] = "Mouse \"4\"";
     EXPECT_EQ(f.line(), golden("cmdline_retail.txt"));
 }
+
+#endif
+
+#ifdef _WIN32
+// A player's Windows paths: backslashes, spaces, letters beyond ASCII and a folder that ends in
+// a separator, whose backslash the quoting doubles before the closing quote.
+TEST(CommandLine, WindowsPathsGolden) {
+    CommandFixture f;
+    f.request.launcher_dir = std::filesystem::path(u8"C:\\Program Files\\Vantaris Ärger");
+    f.request.game_path = "D:\\Spiele\\Vantaris (Größe).nds";
+    f.state.settings_path =
+        std::filesystem::path(u8"C:\\Users\\Zoë\\AppData\\Roaming\\VantarisVortiq\\mods.ini");
+    f.plan.bios_dir = std::filesystem::path(u8"E:\\DS BIOS\\");
+    f.plan.firmware_state = std::filesystem::path(
+        u8"C:\\Users\\Zoë\\AppData\\Roaming\\VantarisVortiq\\firmware-generated.bin");
+    EXPECT_EQ(f.line(),
+              "\"C:\\Program Files\\Vantaris Ärger\\gamehost.exe\" \"E:\\DS BIOS\\\\\" "
+              "--interactive --rom \"D:\\Spiele\\Vantaris (Größe).nds\" --config \"C:\\Program "
+              "Files\\Vantaris Ärger\\game.toml\" --screen-layout separate --fullscreen off "
+              "--adaptive-widescreen top --internal-resolution 4 --texture-upscale 1 "
+              "--frame-interpolation off --supersampling 1 --antialiasing 8 "
+              "--relative-mouse-touch on --relative-mouse-sensitivity 13 "
+              "--relative-mouse-invert-y off --relative-mouse-fire-key l --vtr-zenko-controls "
+              "on --vtr-zenko-unified-window-focus off --vtr-virtual-stylus-sensitivity 20 "
+              "--vtr-pad-aim-sensitivity 100 --startup-mode automatic --boot direct --network "
+              "\"on\" --wfc \"on\" --wfc-provider \"wiimmfi\" --firmware-state-path "
+              "\"C:\\Users\\Zoë\\AppData\\Roaming\\VantarisVortiq\\firmware-generated.bin\" "
+              "--pip-corner \"bottom-right\" --pip-main-screen \"top\" --execution-model "
+              "\"default\" --diagnostics \"on\" --diagnostics-dir \"C:\\Program Files\\Vantaris "
+              "Ärger\\diagnostics\" --virtual-stylus \"on\" --virtual-stylus-bind \"Tab\" "
+              "--virtual-stylus-tap-bind \"None\" --virtual-stylus-pad-hold-bind \"Pad LT\" "
+              "--virtual-stylus-pad-tap-bind \"Pad A\" --runtime-settings-path "
+              "\"C:\\Users\\Zoë\\AppData\\Roaming\\VantarisVortiq\\mods.ini\" --savestate-dir "
+              "\"C:\\Program Files\\Vantaris Ärger\\savestates\" --player-name \"ndsvortiq\" "
+              "--freebios --generated-firmware --keyboard-bindings "
+              "\"82,81,80,79,29,27,22,4,20,26,40,42\" --gamepad-bindings "
+              "\"12,13,14,15,1,2,3,4,10,11,7,5\" --vtr-bind-move-forward \"W\" "
+              "--vtr-bind-move-back \"S\" --vtr-bind-move-left \"A\" --vtr-bind-move-right "
+              "\"D\" --vtr-bind-jump \"Space\" --vtr-bind-orb-mode \"Left Ctrl\" "
+              "--vtr-bind-boost-zoom \"Left Shift\" --vtr-bind-probe-lens \"C\" "
+              "--vtr-bind-ui-left \"Q\" --vtr-bind-ui-right \"E\" --vtr-bind-ui-ok \"F\" "
+              "--vtr-bind-shoot \"Mouse Left\" --vtr-bind-scan-shoot \"Mouse Right\" "
+              "--vtr-bind-beam \"Mouse 5\" --vtr-bind-missile \"Mouse 4\" --vtr-bind-weapon1 "
+              "\"1\" --vtr-bind-weapon2 \"2\" --vtr-bind-weapon3 \"3\" --vtr-bind-weapon4 \"4\" "
+              "--vtr-bind-weapon5 \"5\" --vtr-bind-weapon6 \"6\" --vtr-bind-virtual-stylus "
+              "\"Tab\" --vtr-bind-menu \"V\" --vtr-pad-bind-move-forward \"None\" "
+              "--vtr-pad-bind-move-back \"None\" --vtr-pad-bind-move-left \"None\" "
+              "--vtr-pad-bind-move-right \"None\" --vtr-pad-bind-jump \"Pad A\" "
+              "--vtr-pad-bind-orb-mode \"Pad B\" --vtr-pad-bind-boost-zoom \"Pad RB\" "
+              "--vtr-pad-bind-probe-lens \"Pad R3\" --vtr-pad-bind-ui-left \"None\" "
+              "--vtr-pad-bind-ui-right \"None\" --vtr-pad-bind-ui-ok \"Pad Y\" "
+              "--vtr-pad-bind-shoot \"Pad RT\" --vtr-pad-bind-scan-shoot \"Pad LT\" "
+              "--vtr-pad-bind-beam \"Pad LB\" --vtr-pad-bind-missile \"Pad X\" "
+              "--vtr-pad-bind-weapon1 \"None\" --vtr-pad-bind-weapon2 \"None\" "
+              "--vtr-pad-bind-weapon3 \"None\" --vtr-pad-bind-weapon4 \"None\" "
+              "--vtr-pad-bind-weapon5 \"None\" --vtr-pad-bind-weapon6 \"None\" "
+              "--vtr-pad-bind-virtual-stylus \"None\" --vtr-pad-bind-menu \"Pad Start\"");
+}
+#endif
 
 TEST(CommandLine, WidescreenChoices) {
     struct Case {
@@ -222,7 +275,11 @@ TEST(CommandLine, NetworkEnvironment) {
 }
 
 TEST(CommandLine, LiveOverlayGroup) {
-    SKIP_ON_WINDOWS();
+#ifdef _WIN32
+    const std::string cache = "\"/opt/vtr\\live-shard-cache\""; // the fixture's folder joined there
+#else
+    const std::string cache = "\"/opt/vtr/live-shard-cache\"";
+#endif
     CommandFixture f;
     EXPECT_FALSE(has(f.line(), "--live-overlay"));
     f.plan.live_overlay = true;
@@ -231,7 +288,8 @@ TEST(CommandLine, LiveOverlayGroup) {
         line,
         "\" --live-overlay-enable --live-overlay-auto --live-overlay-activation-delay-ms \"90000\" "
         "--live-overlay-auto-delay-ms \"90000\" --live-overlay-auto-cooldown-ms \"30000\" "
-        "--live-overlay-cache \"/opt/vtr/live-shard-cache\""));
+        "--live-overlay-cache " +
+            cache));
     EXPECT_FALSE(has(line, "--live-overlay-command"));
     f.env.live_overlay_command = "python3 compile.py --fast";
     f.env.live_overlay_cache = "C:\\cache dir\\";

@@ -2,6 +2,7 @@
 // state.toml reader.
 #include "modrt/runtime_state.h"
 #include "modrt_test_support.h"
+#include "tests/support/os_links.h"
 
 using namespace VortiqMod;
 using namespace modrt_test;
@@ -105,6 +106,33 @@ TEST_F(Catalog, RefusesALinkAtEachLevel) {
         fs::remove_all(mods_);
         fs::create_directories(c.link.parent_path());
         if (!make_symlink(c.target, c.link, c.folder)) GTEST_SKIP() << "links cannot be made here";
+        EXPECT_EQ(open(), 0) << c.name;
+        EXPECT_EQ(error(), c.message) << c.name;
+    }
+}
+
+// The same refusals decided from what the platform layer says, as a Windows reparse point
+// reads, so they are tested where no link can be made.
+TEST_F(Catalog, RefusesWhatThePlatformCallsALinkAtEachLevel) {
+    struct Case {
+        const char* name;
+        fs::path path;
+        const char* message;
+    };
+    const fs::path version = mods_ / "packages" / "pkg" / "1.0.0";
+    const Case cases[] = {
+        {"catalog", mods_ / "packages", "package catalog must be inside the mods directory"},
+        {"package", mods_ / "packages" / "pkg", "package directories cannot be links"},
+        {"version", version, "package versions cannot be links"},
+        {"manifest", version / "manifest.toml", "manifest cannot be a link"},
+    };
+    write_file(version / "manifest.toml", manifest("pkg", "1.0.0"));
+    ASSERT_EQ(open(), 1) << error();
+    for (const Case& c : cases) {
+        OsLinks links;
+        links.mark(c.path);
+        vmod_destroy(rt_);
+        rt_ = nullptr;
         EXPECT_EQ(open(), 0) << c.name;
         EXPECT_EQ(error(), c.message) << c.name;
     }

@@ -4,6 +4,7 @@
 
 #include "modrt/runtime_state.h"
 #include "modrt_test_support.h"
+#include "tests/support/os_links.h"
 
 using namespace VortiqMod;
 using namespace modrt_test;
@@ -268,6 +269,35 @@ TEST_F(Commit, RefusesLinksAndTheRootOfADrive) {
     ASSERT_EQ(vmod_resource_set(rt_, "big", "main", "pack", u8(root_ / "pack-link").c_str()), 1);
     EXPECT_EQ(commit(), 0);
     EXPECT_EQ(error(), kContent);
+}
+
+// The same refusals decided from what the platform layer says, as a Windows reparse point
+// reads, so they are tested where no link can be made; the state file too.
+TEST_F(Commit, RefusesWhatThePlatformCallsALink) {
+    fs::path folder = root_ / "pack";
+    folder_fixture(folder);
+    write_file(folder / "inner" / "a.txt", "a");
+    ASSERT_EQ(commit(), 1) << error();
+    const std::string saved = state_toml();
+    struct Case {
+        const char* name;
+        fs::path path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a file of the resource", folder / "inner" / "a.txt", kContent},
+        {"a folder of the resource", folder / "inner", kContent},
+        {"the resource folder", folder, kContent},
+        {"the state file", mods_ / "state.toml", "Mod state paths cannot be links"},
+    };
+    for (const Case& c : cases) {
+        OsLinks links;
+        links.mark(c.path);
+        EXPECT_EQ(commit(), 0) << c.name;
+        EXPECT_EQ(error(), c.message) << c.name;
+        EXPECT_EQ(state_toml(), saved) << c.name;
+    }
+    EXPECT_EQ(commit(), 1) << error();
 }
 
 TEST_F(Commit, KeepsOldStateOnFailedCommit) {

@@ -10,6 +10,7 @@
 #include "digest/digest.h"
 #include "modrt/vmod.h"
 #include "tests/modrt/archive_fixtures.h"
+#include "tests/support/os_links.h"
 
 using namespace archive_fixtures;
 namespace fs = std::filesystem;
@@ -311,6 +312,32 @@ TEST_F(Install, RefusesVersionFolderThatIsALink) {
     EXPECT_EQ(install(archive(package("pkg", "1.0.0"))), 0);
     EXPECT_EQ(error(), "pkg 1.0.0 is already installed with different or invalid contents");
     expect_no_staging();
+}
+
+// The same refusals decided from what the platform layer says, as a Windows reparse point
+// reads, so they are tested where no link can be made.
+TEST_F(Install, RefusesWhatThePlatformCallsALink) {
+    struct Case {
+        const char* name;
+        fs::path path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"packages folder", mods_ / "packages", "package destination escapes the catalog"},
+        {"package folder", mods_ / "packages" / "pkg", "package destination escapes the catalog"},
+        {"version folder", version_dir("pkg", "1.0.0"),
+         "pkg 1.0.0 is already installed with different or invalid contents"},
+    };
+    const fs::path vmod = archive(package("pkg", "1.0.0"));
+    for (const Case& c : cases) {
+        fs::remove_all(mods_ / "packages" / "pkg");
+        fs::create_directories(version_dir("pkg", "1.0.0"));
+        OsLinks links;
+        links.mark(c.path);
+        EXPECT_EQ(install(vmod), 0) << c.name;
+        EXPECT_EQ(error(), c.message) << c.name;
+        expect_no_staging();
+    }
 }
 
 // One table of trees through both doors: what installation accepts, a commit enabling the

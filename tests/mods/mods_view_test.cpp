@@ -276,16 +276,26 @@ TEST(ModInstall, PickerThenInstallOrNotAvailable) {
     fake.fill_catalog();
     install_services(true);
     Host host(&fake.table);
-    // Drive the button through the picker service the way a click does.
-    headless_screen_frame(ui, "features", [&] { draw_mod_features(host.m(), theme()); });
+    // The install button opens the toolbar, so it sits where the pane's layout starts, as wide
+    // as its label and the frame padding make it.
+    ImRect button;
+    headless_screen_frame(ui, "features", [&] {
+        const ImVec2 at = ImGui::GetCursorScreenPos(), text = ImGui::CalcTextSize("Install .vmod"),
+                     pad = ImGui::GetStyle().FramePadding;
+        button = ImRect(at.x, at.y, at.x + text.x + 2 * pad.x, at.y + text.y + 2 * pad.y);
+        draw_mod_features(host.m(), theme());
+    });
     EXPECT_TRUE(picks().pending.empty());
+    // A click as the back end feeds it: the pointer arrives, the button goes down, then up.
     ImGuiIO& io = ImGui::GetIO();
-    for (int i = 0; i < 3 && picks().pending.empty(); ++i) {
-        io.AddMousePosEvent(20, 15);
+    const ImVec2 centre = button.GetCenter();
+    for (int i = 0; i < 3; ++i) {
+        io.AddMousePosEvent(centre.x, centre.y);
         io.AddMouseButtonEvent(0, i == 1);
         headless_screen_frame(ui, "features", [&] { draw_mod_features(host.m(), theme()); });
     }
-    if (picks().pending.empty()) GTEST_SKIP() << "the install button was not under the pointer";
+    ASSERT_EQ(picks().pending.size(), 1u)
+        << "no pick request after a click at (" << centre.x << ", " << centre.y << ")";
     EXPECT_EQ(picks().titles[0], "Install Mod Package");
     EXPECT_EQ(picks().patterns[0], std::vector<std::string>{"*.vmod"});
     picks().pending[0]("/downloads/fog.vmod");

@@ -95,15 +95,15 @@ void expect_guards_kept(const Span& before, const Span& after) {
         ASSERT_EQ(before.bytes[i], after.bytes[i]) << "byte " << i << " past the span";
 }
 
-// Every test runs with the widest forms capped at 16, 8 and 4 pixels, so each wide form the
+// Every test runs with the widest forms capped at 8 and 4 pixels, so each wide form the
 // processor has meets the definitions.
 class PixelSpans : public ::testing::TestWithParam<size_t> {
 protected:
     void SetUp() override { span_set_widest(GetParam()); }
-    void TearDown() override { span_set_widest(16); }
+    void TearDown() override { span_set_widest(8); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Widths, PixelSpans, ::testing::Values(size_t{16}, size_t{8}, size_t{4}),
+INSTANTIATE_TEST_SUITE_P(Widths, PixelSpans, ::testing::Values(size_t{8}, size_t{4}),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return "UpTo" + std::to_string(info.param);
                          });

@@ -9,6 +9,12 @@
 
 #include "launcher/services/file_services.h"
 
+#ifndef _WIN32
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -82,15 +88,40 @@ TEST_F(FileServices, NamesThatAreNotUtf8ShowSafelyAndKeepTheirPath) {
     EXPECT_EQ(l.entries[0].path, raw);
 }
 
+// Root reads every folder, and CI runs as root: there the listing runs in a child that has
+// given up root for the ids of "nobody", so the refused reading really happens.
 TEST_F(FileServices, UnreadableFolderListsAsEmpty) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
     fs::create_directories(root_ / "locked");
     touch(root_ / "locked" / "inside.nds");
     fs::permissions(root_ / "locked", fs::perms::none);
-    FolderListing l = launcher_files_list(u8(root_ / "locked"), 0, {});
-    EXPECT_TRUE(l.denied);
-    EXPECT_FALSE(l.failed);
-    EXPECT_TRUE(l.entries.empty());
+    enum : int { denied = 1, failed = 2, empty = 4, no_drop = 8 };
+    auto list = [&] {
+        FolderListing l = launcher_files_list(u8(root_ / "locked"), 0, {});
+        return (l.denied ? denied : 0) | (l.failed ? failed : 0) | (l.entries.empty() ? empty : 0);
+    };
+    int got = 0;
+    if (geteuid() != 0) {
+        got = list();
+    } else {
+        // The unprivileged child must still reach the folder it is refused.
+        fs::permissions(root_, fs::perms::others_exec, fs::perm_options::add);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const uid_t nobody = 65534;
+            if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0 ||
+                getuid() == 0)
+                _exit(no_drop);
+            _exit(list());
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        got = WEXITSTATUS(status);
+        ASSERT_NE(got, no_drop) << "the child could not give up root";
+    }
+    EXPECT_EQ(got, denied | empty) << "denied " << (got & denied) << ", failed " << (got & failed)
+                                   << ", no entries " << (got & empty);
 }
 #endif
 

@@ -564,12 +564,11 @@ bool any_run(const Picture& p, int y0, int y1, int x_max, Rgb c, int tol, int mi
     return false;
 }
 
+#ifndef _WIN32
 // The dialog check runs beside the first frames, which take a zenity on the path as able to
-// run: one that then fails leaves the game panel as it is without any desktop dialog.
+// run: one that then fails leaves the game panel as it is without any desktop dialog. Zenity
+// is the Linux desktop's dialog.
 TEST_F(LauncherWindow, AZenityThatCannotRunEndsWithTheBuiltInBrowseRow) {
-#ifdef _WIN32
-    GTEST_SKIP() << "zenity is the Linux desktop's dialog";
-#else
     const fs::path bin = dir.path() / "bin";
     fs::create_directories(bin);
     std::ofstream(bin / "zenity") << "#!/bin/sh\nsleep 0.3\nexit 1\n";
@@ -592,8 +591,8 @@ TEST_F(LauncherWindow, AZenityThatCannotRunEndsWithTheBuiltInBrowseRow) {
     for (int y = 0; y < pa.h; ++y)
         for (int x = 0; x < panel_right; ++x) differ += !near(pa.at(x, y), pb.at(x, y), 0);
     EXPECT_EQ(differ, 0);
-#endif
 }
+#endif
 
 // No desktop dialog: at a fixed window size, the game panel's Browse opens the in-window browser in
 // the launcher's folder, a click on its games folder opens that, the dump is taken by a click on

@@ -40,6 +40,59 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// One frame's draw data: a line of text in a colour, inside a clip rectangle, and a picture.
+struct SignedFrame {
+    const char* text = "Vantaris";
+    ImU32 colour = IM_COL32(230, 179, 0, 255);
+    ImVec4 clip{10, 10, 300, 200};
+    ImTextureID texture = 7;
+};
+
+uint64_t signature_of(HeadlessImgui& ui, const SignedFrame& f) {
+    ui.begin_frame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(400, 300));
+    ImGui::Begin("##signed", nullptr, ImGuiWindowFlags_NoTitleBar);
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    list->PushClipRect(ImVec2(f.clip.x, f.clip.y), ImVec2(f.clip.z, f.clip.w));
+    list->AddText(ImVec2(20, 20), f.colour, f.text);
+    list->AddImage(ImTextureRef(f.texture), ImVec2(20, 60), ImVec2(84, 124));
+    list->PopClipRect();
+    ImGui::End();
+    ui.end_frame();
+    return launcher_draw_data_signature(ImGui::GetDrawData());
+}
+
+// The frame loop skips drawing a frame whose signature matches the one on screen: a change of
+// what the frame shows must change the signature, and the same frame must keep it.
+TEST(DrawDataSignature, SameFrameSameSignatureAndEveryVisibleChangeAnother) {
+    HeadlessImgui ui;
+    const SignedFrame base;
+    signature_of(ui, base); // the window's first frame still settles its size and the glyphs
+    const uint64_t first = signature_of(ui, base);
+    EXPECT_EQ(signature_of(ui, base), first) << "the same frame drawn again";
+    struct Case {
+        const char* name;
+        SignedFrame frame;
+    };
+    SignedFrame text = base, last_letter = base, colour = base, clip = base, texture = base;
+    text.text = "Vantarix";
+    last_letter.text = "Vantari";
+    colour.colour = IM_COL32(230, 179, 1, 255);
+    clip.clip.z = 299;
+    texture.texture = 8;
+    const Case cases[] = {{"text", text},
+                          {"a letter fewer", last_letter},
+                          {"colour", colour},
+                          {"clip rectangle", clip},
+                          {"texture", texture}};
+    for (const Case& c : cases) {
+        const uint64_t changed = signature_of(ui, c.frame);
+        EXPECT_NE(changed, first) << c.name;
+        EXPECT_EQ(signature_of(ui, c.frame), changed) << c.name << ", drawn again";
+    }
+}
+
 TEST(WindowDimension, AcceptsDecimalsInRangeWithTrailingLineEnds) {
     struct Case {
         const char* text;

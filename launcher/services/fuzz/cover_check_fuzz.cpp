@@ -1,5 +1,7 @@
 // A downloaded cover as any bytes: the picture check must refuse or accept without reading
-// past the end, and what it accepts goes on to the decoder as the panel would load it.
+// past the end, and what it accepts goes on to the decoder as the panel would load it. A
+// picture the decoder reads must have the size the check saw: a check that reads the header
+// otherwise than the decoder would let through what the panel then shows at another size.
 #include <cstddef>
 #include <cstdint>
 
@@ -12,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (w < 64 || w > 4096 || h < 64 || h > 4096) __builtin_trap();
     int dw = 0, dh = 0;
     uint8_t* pixels = launcher_image_decode_memory(data, size, 4096, kLauncherNoColorKey, &dw, &dh);
+    if (pixels && (dw != w || dh != h)) __builtin_trap();
     launcher_image_free(pixels);
     return 0;
 }
