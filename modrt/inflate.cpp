@@ -265,8 +265,10 @@ inline void copy_match(uint8_t* dst, uint32_t distance, uint32_t length) {
 
 // Returns at the end of the block, on a failure, or when the input or the output comes near
 // its end; `done` tells the first.
-bool inflate_fast(DeflateBits& b, const LitLenTable& litlen, const DistTable& dist, Output& out,
-                  bool& done) {
+bool inflate_fast(DeflateBits& bits_in, const LitLenTable& litlen, const DistTable& dist,
+                  Output& out, bool& done) {
+    // A local copy stays in registers: output stores could alias the caller's record.
+    DeflateBits b = bits_in;
     uint8_t* const data = out.data;
     uint64_t pos = out.pos;
     const uint64_t limit = out.size >= kFastOutputRoom ? out.size - kFastOutputRoom : 0;
@@ -315,13 +317,15 @@ bool inflate_fast(DeflateBits& b, const LitLenTable& litlen, const DistTable& di
         copy_match(data + pos, distance, length);
         pos += length;
     }
+    bits_in = b;
     out.pos = pos;
     return ok;
 }
 
 // Every step checked: the input may end anywhere and the output may be full.
-bool inflate_checked(DeflateBits& b, const LitLenTable& litlen, const DistTable& dist,
+bool inflate_checked(DeflateBits& bits_in, const LitLenTable& litlen, const DistTable& dist,
                      Output& out) {
+    DeflateBits b = bits_in;
     uint8_t* const data = out.data;
     uint64_t pos = out.pos;
     const uint64_t size = out.size;
@@ -352,6 +356,7 @@ bool inflate_checked(DeflateBits& b, const LitLenTable& litlen, const DistTable&
         for (uint32_t i = 0; i < length; ++i) dst[i] = src[i];
         pos += length;
     }
+    bits_in = b;
     out.pos = pos;
     return true;
 }
