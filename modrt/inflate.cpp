@@ -228,34 +228,39 @@ struct Output {
 };
 
 // The fast loop writes at most three literals and one match of up to 258 bytes a turn, and a
-// match may store up to 15 bytes past its end (later overwritten), so it runs only with this
-// much room left.
+// match may store bytes past its end (later overwritten): to 32 bytes from its start, or
+// to the next 16 bytes past a long match. It runs only with this much room left.
 constexpr uint64_t kFastOutputRoom = 3 + 258 + 16;
 // One turn reads at most two words of input.
 constexpr std::ptrdiff_t kFastInputRoom = 16;
 
-// Copies a match of `length` bytes from `distance` back; may store up to 15 bytes past the end.
+template <unsigned N>
+inline void move_chunk(uint8_t* dst, const uint8_t* src) {
+    uint8_t chunk[N];
+    std::memcpy(chunk, src, N);
+    std::memcpy(dst, chunk, N);
+}
+
+// Copies a match of `length` bytes from `distance` back; may store bytes past its end, up to
+// 32 bytes from its start or, for a longer match, up to the next multiple of 16.
+// Chunks go in order, and a chunk no longer than the distance reads only bytes already
+// written. The first chunks are unconditional: most matches are short.
 inline void copy_match(uint8_t* dst, uint32_t distance, uint32_t length) {
     const uint8_t* src = dst - distance;
     uint8_t* const stop = dst + length;
-    if (distance >= 16) {
-        do {
-            std::memcpy(dst, src, 16);
-            dst += 16;
-            src += 16;
-        } while (dst < stop);
+    if (distance >= 16) [[likely]] {
+        move_chunk<16>(dst, src);
+        move_chunk<16>(dst + 16, src + 16);
+        for (dst += 32, src += 32; dst < stop; dst += 16, src += 16) move_chunk<16>(dst, src);
     } else if (distance >= 8) {
-        do {
-            std::memcpy(dst, src, 8);
-            dst += 8;
-            src += 8;
-        } while (dst < stop);
+        move_chunk<8>(dst, src);
+        move_chunk<8>(dst + 8, src + 8);
+        for (dst += 16, src += 16; dst < stop; dst += 8, src += 8) move_chunk<8>(dst, src);
     } else if (distance == 1) {
         const uint64_t run = 0x0101010101010101ull * *src;
-        do {
-            std::memcpy(dst, &run, 8);
-            dst += 8;
-        } while (dst < stop);
+        std::memcpy(dst, &run, 8);
+        std::memcpy(dst + 8, &run, 8);
+        for (dst += 16; dst < stop; dst += 8) std::memcpy(dst, &run, 8);
     } else {
         // Overlapping by less than a word: each byte may be one this copy has just written.
         do *dst++ = *src++;
@@ -265,8 +270,8 @@ inline void copy_match(uint8_t* dst, uint32_t distance, uint32_t length) {
 
 // Returns at the end of the block, on a failure, or when the input or the output comes near
 // its end; `done` tells the first.
-bool inflate_fast(DeflateBits& bits_in, const LitLenTable& litlen, const DistTable& dist,
-                  Output& out, bool& done) {
+[[gnu::always_inline]] inline bool inflate_fast(DeflateBits& bits_in, const LitLenTable& litlen,
+                                                const DistTable& dist, Output& out, bool& done) {
     // A local copy stays in registers: output stores could alias the caller's record.
     DeflateBits b = bits_in;
     uint8_t* const data = out.data;
@@ -361,9 +366,33 @@ bool inflate_checked(DeflateBits& bits_in, const LitLenTable& litlen, const Dist
     return true;
 }
 
-bool inflate_block(DeflateBits& b, const LitLenTable& litlen, const DistTable& dist, Output& out) {
+using FastLoop = bool (*)(DeflateBits&, const LitLenTable&, const DistTable&, Output&, bool&);
+
+bool inflate_fast_portable(DeflateBits& b, const LitLenTable& litlen, const DistTable& dist,
+                           Output& out, bool& done) {
+    return inflate_fast(b, litlen, dist, out, done);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same loop with the variable shifts and masks of BMI2, which shorten each decode.
+[[gnu::target("bmi2")]] bool inflate_fast_bmi2(DeflateBits& b, const LitLenTable& litlen,
+                                               const DistTable& dist, Output& out, bool& done) {
+    return inflate_fast(b, litlen, dist, out, done);
+}
+#endif
+
+FastLoop best_fast_loop() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("bmi2")) return inflate_fast_bmi2;
+#endif
+    return inflate_fast_portable;
+}
+
+bool inflate_block(DeflateBits& b, const LitLenTable& litlen, const DistTable& dist, Output& out,
+                   FastLoop fast) {
     bool done;
-    if (!inflate_fast(b, litlen, dist, out, done)) return false;
+    if (!fast(b, litlen, dist, out, done)) return false;
     return done || inflate_checked(b, litlen, dist, out);
 }
 
@@ -437,7 +466,9 @@ bool read_dynamic_codes(DeflateBits& b, LitLenTable& litlen, DistTable& dist) {
 } // namespace
 
 bool inflate_deflate(const uint8_t* data, uint64_t size, uint64_t expected,
-                     std::vector<uint8_t>& out) {
+                     std::vector<uint8_t>& out, InflatePath path) {
+    static const FastLoop best = best_fast_loop();
+    const FastLoop fast = path == InflatePath::portable ? inflate_fast_portable : best;
     out.assign(expected, 0);
     DeflateBits b{data, data + size};
     Output o{out.data(), 0, expected};
@@ -450,9 +481,9 @@ bool inflate_deflate(const uint8_t* data, uint64_t size, uint64_t expected,
         if (type == 0)
             ok = inflate_stored(b, o);
         else if (type == 1)
-            ok = inflate_block(b, fixed_codes().litlen, fixed_codes().dist, o);
+            ok = inflate_block(b, fixed_codes().litlen, fixed_codes().dist, o, fast);
         else if (type == 2)
-            ok = read_dynamic_codes(b, litlen, dist) && inflate_block(b, litlen, dist, o);
+            ok = read_dynamic_codes(b, litlen, dist) && inflate_block(b, litlen, dist, o, fast);
         if (!ok) return false;
         if (final_block) return o.pos == expected;
     }
