@@ -231,7 +231,7 @@ struct Output {
 // match may store bytes past its end (later overwritten): to 32 bytes from its start, or
 // to the next 16 bytes past a long match. It runs only with this much room left.
 constexpr uint64_t kFastOutputRoom = 3 + 258 + 16;
-// One turn reads at most two words of input.
+// One turn reads at most two words of input after the one read before it.
 constexpr std::ptrdiff_t kFastInputRoom = 16;
 
 template <unsigned N>
@@ -279,9 +279,11 @@ inline void copy_match(uint8_t* dst, uint32_t distance, uint32_t length) {
     const uint64_t limit = out.size >= kFastOutputRoom ? out.size - kFastOutputRoom : 0;
     done = false;
     bool ok = true;
-    while (pos < limit && b.end - b.next >= kFastInputRoom) {
-        refill_word(b);
-        uint32_t e = look_up(litlen, b.buffer);
+    if (pos >= limit || b.end - b.next < kFastInputRoom) return true;
+    // Each turn starts just after a refill with the entry of the next code looked up.
+    refill_word(b);
+    uint32_t e = look_up(litlen, b.buffer);
+    do {
         if (e & kLiteral) {
             drop(b, entry_bits(e));
             data[pos++] = static_cast<uint8_t>(entry_value(e));
@@ -293,6 +295,8 @@ inline void copy_match(uint8_t* dst, uint32_t distance, uint32_t length) {
                 if (e & kLiteral) {
                     drop(b, entry_bits(e));
                     data[pos++] = static_cast<uint8_t>(entry_value(e));
+                    refill_word(b);
+                    e = look_up(litlen, b.buffer);
                     continue;
                 }
             }
@@ -319,9 +323,12 @@ inline void copy_match(uint8_t* dst, uint32_t distance, uint32_t length) {
             ok = false;
             break;
         }
+        // The next code is read while the copy runs.
+        refill_word(b);
+        e = look_up(litlen, b.buffer);
         copy_match(data + pos, distance, length);
         pos += length;
-    }
+    } while (pos < limit && b.end - b.next >= kFastInputRoom);
     bits_in = b;
     out.pos = pos;
     return ok;
