@@ -200,7 +200,8 @@ inline bool bits(DeflateBits& b, unsigned n, uint32_t& v) {
 inline uint32_t take_coded(DeflateBits& b, uint32_t e) {
     const uint64_t taken = b.buffer & ((uint64_t(1) << entry_bits(e)) - 1);
     drop(b, entry_bits(e));
-    return entry_value(e) + static_cast<uint32_t>(taken >> entry_code(e));
+    // Not a literal: the flag above the value is clear.
+    return (e >> 16) + static_cast<uint32_t>(taken >> entry_code(e));
 }
 
 struct FixedCodes {
@@ -228,7 +229,7 @@ struct Output {
 };
 
 // The fast loop writes at most three literals and one match of up to 258 bytes a turn, and a
-// match may store bytes past its end (later overwritten): to 32 bytes from its start, or
+// match may store bytes past its end (later overwritten): to 48 bytes from its start, or
 // to the next 16 bytes past a long match. It runs only with this much room left.
 constexpr uint64_t kFastOutputRoom = 3 + 258 + 16;
 // One turn reads at most two words of input after the one read before it.
@@ -242,7 +243,7 @@ inline void move_chunk(uint8_t* dst, const uint8_t* src) {
 }
 
 // Copies a match of `length` bytes from `distance` back; may store bytes past its end, up to
-// 32 bytes from its start or, for a longer match, up to the next multiple of 16.
+// 48 bytes from its start or, for a longer match, up to the next multiple of 16.
 // Chunks go in order, and a chunk no longer than the distance reads only bytes already
 // written. The first chunks are unconditional: most matches are short.
 inline void copy_match(uint8_t* dst, uint32_t distance, uint32_t length) {
@@ -251,7 +252,8 @@ inline void copy_match(uint8_t* dst, uint32_t distance, uint32_t length) {
     if (distance >= 16) [[likely]] {
         move_chunk<16>(dst, src);
         move_chunk<16>(dst + 16, src + 16);
-        for (dst += 32, src += 32; dst < stop; dst += 16, src += 16) move_chunk<16>(dst, src);
+        move_chunk<16>(dst + 32, src + 32);
+        for (dst += 48, src += 48; dst < stop; dst += 16, src += 16) move_chunk<16>(dst, src);
     } else if (distance >= 8) {
         move_chunk<8>(dst, src);
         move_chunk<8>(dst + 8, src + 8);
@@ -263,8 +265,11 @@ inline void copy_match(uint8_t* dst, uint32_t distance, uint32_t length) {
         for (dst += 16; dst < stop; dst += 8) std::memcpy(dst, &run, 8);
     } else {
         // Overlapping by less than a word: each byte may be one this copy has just written.
-        do *dst++ = *src++;
-        while (dst < stop);
+        do {
+            for (int i = 0; i < 8; ++i) dst[i] = src[i];
+            dst += 8;
+            src += 8;
+        } while (dst < stop);
     }
 }
 
