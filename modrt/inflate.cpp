@@ -165,6 +165,20 @@ inline void refill_word(DeflateBits& b) {
     b.count |= 56;
 }
 
+// The look-up goes first when the bits left hold the longest code, so it need not wait for
+// the refill.
+inline uint32_t refill_and_look_up(DeflateBits& b, const LitLenTable& litlen) {
+    uint32_t e;
+    if (b.count >= kMaxBits) {
+        e = look_up(litlen, b.buffer);
+        refill_word(b);
+    } else {
+        refill_word(b);
+        e = look_up(litlen, b.buffer);
+    }
+    return e;
+}
+
 inline void refill(DeflateBits& b) {
     if (b.end - b.next >= 8) {
         refill_word(b);
@@ -300,8 +314,7 @@ inline void copy_match(uint8_t* dst, uint32_t distance, uint32_t length) {
                 if (e & kLiteral) {
                     drop(b, entry_bits(e));
                     data[pos++] = static_cast<uint8_t>(entry_value(e));
-                    refill_word(b);
-                    e = look_up(litlen, b.buffer);
+                    e = refill_and_look_up(b, litlen);
                     continue;
                 }
             }
@@ -329,8 +342,7 @@ inline void copy_match(uint8_t* dst, uint32_t distance, uint32_t length) {
             break;
         }
         // The next code is read while the copy runs.
-        refill_word(b);
-        e = look_up(litlen, b.buffer);
+        e = refill_and_look_up(b, litlen);
         copy_match(data + pos, distance, length);
         pos += length;
     } while (pos < limit && b.end - b.next >= kFastInputRoom);
