@@ -3,7 +3,8 @@
 // literal, or the length base with its extra bits, so a length costs one look-up. While the
 // input and the output both have room, a fast loop runs without per-bit or per-byte checks;
 // near either end a checked loop takes over, and both accept and refuse the same streams.
-// Every output write stays inside the announced size.
+// The fast loop is also built for processors with BMI2 and chosen at run time; both builds
+// give the same bytes. Every output write stays inside the announced size.
 #include "modrt/inflate.h"
 
 #include <bit>
