@@ -279,12 +279,15 @@ inline void copy_match(uint8_t* dst, uint32_t distance, uint32_t length) {
         std::memcpy(dst + 8, &run, 8);
         for (dst += 16; dst < stop; dst += 8) std::memcpy(dst, &run, 8);
     } else {
-        // Overlapping by less than a word: each byte may be one this copy has just written.
-        do {
-            for (int i = 0; i < 8; ++i) dst[i] = src[i];
-            dst += 8;
-            src += 8;
-        } while (dst < stop);
+        // A period of 2 to 7 bytes: the first word is the period repeated, built from the bytes
+        // before the match; later words copy from the nearest multiple of the period that is
+        // at least a word back, which lies inside what is already written.
+        static constexpr uint8_t kStride[8] = {0, 0, 8, 9, 8, 10, 12, 14};
+        uint64_t word = 0;
+        for (unsigned i = 0; i < 8; ++i) word |= uint64_t(src[i % distance]) << (8 * i);
+        std::memcpy(dst, &word, 8);
+        const unsigned stride = kStride[distance];
+        for (dst += 8; dst < stop; dst += 8) move_chunk<8>(dst, dst - stride);
     }
 }
 
