@@ -1,9 +1,14 @@
-// Raw deflate decoder. Huffman codes are looked up in a 10-bit table; codes that are longer,
-// and slots no short code fills, take the canonical bit-by-bit walk, so both paths accept and
-// refuse exactly the same streams. Every output write is bounded by the announced size.
+// Raw deflate decoder. Each Huffman code is one look-up in a table indexed by the next input
+// bits (a second, smaller table for codes longer than the first level); an entry gives the
+// literal, or the length base with its extra bits, so a length costs one look-up. While the
+// input and the output both have room, a fast loop runs without per-bit or per-byte checks;
+// near either end a checked loop takes over, and both accept and refuse the same streams.
+// The fast loop is also built for processors with BMI2 and chosen at run time; both builds
+// give the same bytes. Every output write stays inside the announced size.
 #include "modrt/inflate.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace VortiqMod {
@@ -13,10 +18,11 @@ static_assert(std::endian::native == std::endian::little,
               "the bit reader loads words little-endian");
 
 constexpr unsigned kMaxBits = 15;
-constexpr unsigned kFastBits = 10;
-constexpr uint32_t kFastMask = (1u << kFastBits) - 1;
 constexpr unsigned kMaxLitLen = 288;
 constexpr unsigned kMaxDist = 32;
+constexpr unsigned kLitLenBits = 11;
+constexpr unsigned kDistBits = 8;
+constexpr unsigned kPrecodeBits = 7;
 
 // Bits are taken from the low end of `buffer`. Bits above `count` are either zero or the true
 // next input bits (the word refill may load ahead), never anything else.
@@ -27,112 +33,31 @@ struct DeflateBits {
     uint32_t count = 0;
 };
 
+// A table entry: bits 0-5 the bits it takes (the code and its extra bits; shifting the buffer
+// by the entry itself drops them, as the shift count keeps only those bits), bits 8-11 the
+// code length alone, bits 12-14 and 31 the flags, bits 16-30 the value (literal, length or
+// distance base, or where a second level starts). A first-level entry that leads to a second
+// level takes the first level's width and holds the second level's width as its code length.
+constexpr uint32_t kEndOfBlock = 1u << 12;
+constexpr uint32_t kInvalid = 1u << 13;
+constexpr uint32_t kSubtable = 1u << 14;
+constexpr uint32_t kLiteral = 1u << 31;
+
+constexpr unsigned entry_bits(uint32_t e) { return e & 63; }
+constexpr unsigned entry_code(uint32_t e) { return (e >> 8) & 0xF; }
+constexpr uint32_t entry_value(uint32_t e) { return (e >> 16) & 0x7FFF; }
+
+// A first level of 2^Bits entries, then room for the second levels. Each second level holds
+// at least one of the codes longer than the first level, and has at most 2^(15 - Bits)
+// entries.
+template <unsigned Bits, unsigned Second>
 struct DeflateHuffman {
-    uint16_t counts[kMaxBits + 1];
-    uint16_t symbols[kMaxLitLen];
-    // Low byte: code length, 0 meaning "walk the canonical code"; high half: the symbol.
-    uint32_t fast[1u << kFastBits];
+    uint32_t entries[(1u << Bits) + Second];
 };
-
-// After a refill there are at least 56 bits buffered unless the input has ended, enough for
-// one length code, its extra bits, a distance code and its extra bits.
-inline void refill(DeflateBits& b) {
-    if (b.end - b.next >= 8) {
-        uint64_t word;
-        std::memcpy(&word, b.next, 8);
-        b.buffer |= word << b.count;
-        b.next += (63 - b.count) >> 3;
-        b.count |= 56;
-    } else {
-        while (b.count < 56 && b.next < b.end) {
-            b.buffer |= uint64_t(*b.next++) << b.count;
-            b.count += 8;
-        }
-    }
-}
-
-inline uint32_t take(DeflateBits& b, unsigned n) {
-    const uint32_t v = static_cast<uint32_t>(b.buffer & ((uint64_t(1) << n) - 1));
-    b.buffer >>= n;
-    b.count -= n;
-    return v;
-}
-
-inline bool bits(DeflateBits& b, unsigned n, uint32_t& v) {
-    if (n > b.count) {
-        refill(b);
-        if (n > b.count) return false;
-    }
-    v = take(b, n);
-    return true;
-}
-
-bool build_huffman(const uint8_t* lengths, unsigned n, DeflateHuffman& h,
-                   bool allow_empty = false) {
-    std::memset(h.counts, 0, sizeof h.counts);
-    for (unsigned s = 0; s < n; ++s) {
-        if (lengths[s] > kMaxBits) return false;
-        ++h.counts[lengths[s]];
-    }
-    std::memset(h.fast, 0, sizeof h.fast);
-    if (h.counts[0] == n) return allow_empty;
-    int left = 1;
-    for (unsigned len = 1; len <= kMaxBits; ++len) {
-        left = (left << 1) - h.counts[len];
-        if (left < 0) return false;
-    }
-    uint16_t offsets[kMaxBits + 2];
-    uint32_t next_code[kMaxBits + 2];
-    offsets[1] = 0;
-    next_code[1] = 0;
-    for (unsigned len = 1; len <= kMaxBits; ++len) {
-        offsets[len + 1] = static_cast<uint16_t>(offsets[len] + h.counts[len]);
-        next_code[len + 1] = (next_code[len] + h.counts[len]) << 1;
-    }
-    for (unsigned s = 0; s < n; ++s) {
-        const unsigned len = lengths[s];
-        if (len == 0) continue;
-        h.symbols[offsets[len]++] = static_cast<uint16_t>(s);
-        const uint32_t code = next_code[len]++;
-        if (len > kFastBits) continue;
-        // The table is indexed by input bits, which arrive least significant first.
-        uint32_t reversed = 0;
-        for (unsigned i = 0; i < len; ++i) reversed |= ((code >> i) & 1u) << (len - 1 - i);
-        for (uint32_t slot = reversed; slot <= kFastMask; slot += 1u << len)
-            h.fast[slot] = (s << 16) | len;
-    }
-    return true;
-}
-
-// The canonical walk of RFC 1951 over the buffered bits, one bit at a time.
-bool decode_slow(DeflateBits& b, const DeflateHuffman& h, unsigned& symbol) {
-    int code = 0, first = 0, index = 0;
-    for (unsigned len = 1; len <= kMaxBits; ++len) {
-        if (len > b.count) return false;
-        code |= static_cast<int>((b.buffer >> (len - 1)) & 1);
-        const int count = h.counts[len];
-        if (code - count < first) {
-            symbol = h.symbols[index + (code - first)];
-            take(b, len);
-            return true;
-        }
-        index += count;
-        first = (first + count) << 1;
-        code <<= 1;
-    }
-    return false;
-}
-
-// Expects a refill since the last long read.
-inline bool decode_symbol(DeflateBits& b, const DeflateHuffman& h, unsigned& symbol) {
-    const uint32_t entry = h.fast[b.buffer & kFastMask];
-    const unsigned len = entry & 0xFF;
-    if (len == 0) return decode_slow(b, h, symbol);
-    if (len > b.count) return false;
-    take(b, len);
-    symbol = entry >> 16;
-    return true;
-}
+using LitLenTable = DeflateHuffman<kLitLenBits, kMaxLitLen << (kMaxBits - kLitLenBits)>;
+using DistTable = DeflateHuffman<kDistBits, kMaxDist << (kMaxBits - kDistBits)>;
+// Code-length codes are at most 7 bits long: one level.
+using PrecodeTable = DeflateHuffman<kPrecodeBits, 0>;
 
 constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
                                       15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
@@ -145,15 +70,165 @@ constexpr uint16_t kDistBase[30] = {1,    2,    3,    4,    5,    7,    9,    13
 constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                     6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
+constexpr uint32_t litlen_meaning(unsigned s) {
+    if (s < 256) return kLiteral | s << 16;
+    if (s == 256) return kEndOfBlock;
+    if (s > 285) return kInvalid;
+    return uint32_t(kLengthBase[s - 257]) << 16 | kLengthExtra[s - 257];
+}
+constexpr uint32_t dist_meaning(unsigned s) {
+    if (s > 29) return kInvalid;
+    return uint32_t(kDistBase[s]) << 16 | kDistExtra[s];
+}
+constexpr uint32_t precode_meaning(unsigned s) { return s << 16; }
+
+inline uint32_t reverse_bits(uint32_t code, unsigned len) {
+    uint32_t r = 0;
+    for (unsigned i = 0; i < len; ++i) r |= ((code >> i) & 1u) << (len - 1 - i);
+    return r;
+}
+
+// Canonical code of RFC 1951 into a look-up table. Fails on a length above 15, on a code with
+// no lengths at all (unless `allow_empty`) and on an over-subscribed code; an incomplete code
+// is accepted and its unused slots decode as invalid.
+template <unsigned Bits, unsigned Second>
+bool build_huffman(const uint8_t* lengths, unsigned n, uint32_t (*meaning)(unsigned),
+                   DeflateHuffman<Bits, Second>& h, bool allow_empty = false) {
+    uint16_t counts[kMaxBits + 1] = {};
+    for (unsigned s = 0; s < n; ++s) {
+        if (lengths[s] > kMaxBits) return false;
+        ++counts[lengths[s]];
+    }
+    constexpr uint32_t first = 1u << Bits;
+    for (uint32_t i = 0; i < first; ++i) h.entries[i] = kInvalid;
+    if (counts[0] == n) return allow_empty;
+    int left = 1;
+    for (unsigned len = 1; len <= kMaxBits; ++len) {
+        left = (left << 1) - counts[len];
+        if (left < 0) return false;
+    }
+    uint32_t next_code[kMaxBits + 2];
+    next_code[1] = 0;
+    for (unsigned len = 1; len <= kMaxBits; ++len)
+        next_code[len + 1] = (next_code[len] + counts[len]) << 1;
+    uint32_t codes[kMaxLitLen];
+    uint8_t longest[first] = {};
+    bool any_long = false;
+    for (unsigned s = 0; s < n; ++s) {
+        const unsigned len = lengths[s];
+        if (len == 0) continue;
+        // The table is indexed by input bits, which arrive least significant first.
+        codes[s] = reverse_bits(next_code[len]++, len);
+        if (len <= Bits) {
+            const uint32_t e = meaning(s) + (len | len << 8);
+            for (uint32_t slot = codes[s]; slot < first; slot += 1u << len) h.entries[slot] = e;
+        } else {
+            uint8_t& l = longest[codes[s] & (first - 1)];
+            if (len > l) l = static_cast<uint8_t>(len);
+            any_long = true;
+        }
+    }
+    if (!any_long) return true;
+    uint32_t used = first;
+    for (uint32_t prefix = 0; prefix < first; ++prefix) {
+        if (!longest[prefix]) continue;
+        const unsigned sub = longest[prefix] - Bits;
+        h.entries[prefix] = kSubtable | used << 16 | sub << 8 | Bits;
+        for (uint32_t i = 0; i < (1u << sub); ++i) h.entries[used + i] = kInvalid;
+        used += 1u << sub;
+    }
+    for (unsigned s = 0; s < n; ++s) {
+        const unsigned len = lengths[s];
+        if (len <= Bits) continue;
+        const uint32_t head = h.entries[codes[s] & (first - 1)];
+        const uint32_t base = entry_value(head), sub = entry_code(head);
+        const uint32_t e = meaning(s) + (len | len << 8);
+        for (uint32_t slot = codes[s] >> Bits; slot < (1u << sub); slot += 1u << (len - Bits))
+            h.entries[base + slot] = e;
+    }
+    return true;
+}
+
+template <unsigned Bits, unsigned Second>
+inline uint32_t look_up(const DeflateHuffman<Bits, Second>& h, uint64_t buffer) {
+    const uint32_t e = h.entries[buffer & ((1u << Bits) - 1)];
+    if (!(e & kSubtable)) [[likely]]
+        return e;
+    return h.entries[entry_value(e) + ((buffer >> Bits) & ((1u << entry_code(e)) - 1))];
+}
+
+// The word refill leaves at least 56 bits buffered; it needs 8 readable input bytes.
+inline void refill_word(DeflateBits& b) {
+    uint64_t word;
+    std::memcpy(&word, b.next, 8);
+    b.buffer |= word << b.count;
+    b.next += (63 - b.count) >> 3;
+    b.count |= 56;
+}
+
+// The look-up goes first when the bits left hold the longest code, so it need not wait for
+// the refill.
+inline uint32_t refill_and_look_up(DeflateBits& b, const LitLenTable& litlen) {
+    uint32_t e;
+    if (b.count >= kMaxBits) {
+        e = look_up(litlen, b.buffer);
+        refill_word(b);
+    } else {
+        refill_word(b);
+        e = look_up(litlen, b.buffer);
+    }
+    return e;
+}
+
+inline void refill(DeflateBits& b) {
+    if (b.end - b.next >= 8) {
+        refill_word(b);
+    } else {
+        while (b.count < 56 && b.next < b.end) {
+            b.buffer |= uint64_t(*b.next++) << b.count;
+            b.count += 8;
+        }
+    }
+}
+
+inline void drop(DeflateBits& b, unsigned n) {
+    b.buffer >>= n;
+    b.count -= n;
+}
+
+inline uint32_t take(DeflateBits& b, unsigned n) {
+    const uint32_t v = static_cast<uint32_t>(b.buffer & ((uint64_t(1) << n) - 1));
+    drop(b, n);
+    return v;
+}
+
+inline bool bits(DeflateBits& b, unsigned n, uint32_t& v) {
+    if (n > b.count) {
+        refill(b);
+        if (n > b.count) return false;
+    }
+    v = take(b, n);
+    return true;
+}
+
+// The code, then its extra bits, as one value: the base plus the extra bits.
+inline uint32_t take_coded(DeflateBits& b, uint32_t e) {
+    const uint64_t taken = b.buffer & ((uint64_t(1) << entry_bits(e)) - 1);
+    drop(b, entry_bits(e));
+    // Not a literal: the flag above the value is clear.
+    return (e >> 16) + static_cast<uint32_t>(taken >> entry_code(e));
+}
+
 struct FixedCodes {
-    DeflateHuffman litlen, dist;
+    LitLenTable litlen;
+    DistTable dist;
     FixedCodes() {
         uint8_t lengths[kMaxLitLen];
         for (unsigned s = 0; s < kMaxLitLen; ++s)
             lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
-        build_huffman(lengths, kMaxLitLen, litlen);
+        build_huffman(lengths, kMaxLitLen, litlen_meaning, litlen);
         std::memset(lengths, 5, kMaxDist);
-        build_huffman(lengths, kMaxDist, dist);
+        build_huffman(lengths, kMaxDist, dist_meaning, dist);
     }
 };
 
@@ -168,42 +243,185 @@ struct Output {
     uint64_t size;
 };
 
-bool inflate_block(DeflateBits& b, const DeflateHuffman& litlen, const DeflateHuffman& dist,
-                   Output& out) {
+// The fast loop writes at most three literals and one match of up to 258 bytes a turn, and a
+// match may store bytes past its end (later overwritten): to 48 bytes from its start, or
+// to the next 16 bytes past a long match. It runs only with this much room left.
+constexpr uint64_t kFastOutputRoom = 3 + 258 + 16;
+// One turn reads at most two words of input after the one read before it.
+constexpr std::ptrdiff_t kFastInputRoom = 16;
+
+template <unsigned N>
+inline void move_chunk(uint8_t* dst, const uint8_t* src) {
+    uint8_t chunk[N];
+    std::memcpy(chunk, src, N);
+    std::memcpy(dst, chunk, N);
+}
+
+// Copies a match of `length` bytes from `distance` back; may store bytes past its end, up to
+// 48 bytes from its start or, for a longer match, up to the next multiple of 16.
+// Chunks go in order, and a chunk no longer than the distance reads only bytes already
+// written. The first chunks are unconditional: most matches are short.
+inline void copy_match(uint8_t* dst, uint32_t distance, uint32_t length) {
+    const uint8_t* src = dst - distance;
+    uint8_t* const stop = dst + length;
+    if (distance >= 16) [[likely]] {
+        move_chunk<16>(dst, src);
+        move_chunk<16>(dst + 16, src + 16);
+        move_chunk<16>(dst + 32, src + 32);
+        for (dst += 48, src += 48; dst < stop; dst += 16, src += 16) move_chunk<16>(dst, src);
+    } else if (distance >= 8) {
+        move_chunk<8>(dst, src);
+        move_chunk<8>(dst + 8, src + 8);
+        for (dst += 16, src += 16; dst < stop; dst += 8, src += 8) move_chunk<8>(dst, src);
+    } else if (distance == 1) {
+        const uint64_t run = 0x0101010101010101ull * *src;
+        std::memcpy(dst, &run, 8);
+        std::memcpy(dst + 8, &run, 8);
+        for (dst += 16; dst < stop; dst += 8) std::memcpy(dst, &run, 8);
+    } else {
+        // A period of 2 to 7 bytes: the first word is the period repeated, built from the bytes
+        // before the match; later words copy from the nearest multiple of the period that is
+        // at least a word back, which lies inside what is already written.
+        static constexpr uint8_t kStride[8] = {0, 0, 8, 9, 8, 10, 12, 14};
+        uint64_t word = 0;
+        for (unsigned i = 0; i < 8; ++i) word |= uint64_t(src[i % distance]) << (8 * i);
+        std::memcpy(dst, &word, 8);
+        const unsigned stride = kStride[distance];
+        for (dst += 8; dst < stop; dst += 8) move_chunk<8>(dst, dst - stride);
+    }
+}
+
+// Returns at the end of the block, on a failure, or when the input or the output comes near
+// its end; `done` tells the first.
+[[gnu::always_inline]] inline bool inflate_fast(DeflateBits& bits_in, const LitLenTable& litlen,
+                                                const DistTable& dist, Output& out, bool& done) {
+    // A local copy stays in registers: output stores could alias the caller's record.
+    DeflateBits b = bits_in;
+    uint8_t* const data = out.data;
+    uint64_t pos = out.pos;
+    const uint64_t limit = out.size >= kFastOutputRoom ? out.size - kFastOutputRoom : 0;
+    done = false;
+    bool ok = true;
+    if (pos >= limit || b.end - b.next < kFastInputRoom) return true;
+    // Each turn starts just after a refill with the entry of the next code looked up.
+    refill_word(b);
+    uint32_t e = look_up(litlen, b.buffer);
+    do {
+        if (e & kLiteral) {
+            drop(b, entry_bits(e));
+            data[pos++] = static_cast<uint8_t>(entry_value(e));
+            e = look_up(litlen, b.buffer);
+            if (e & kLiteral) {
+                drop(b, entry_bits(e));
+                data[pos++] = static_cast<uint8_t>(entry_value(e));
+                e = look_up(litlen, b.buffer);
+                if (e & kLiteral) {
+                    drop(b, entry_bits(e));
+                    data[pos++] = static_cast<uint8_t>(entry_value(e));
+                    e = refill_and_look_up(b, litlen);
+                    continue;
+                }
+            }
+            // Up to 30 bits went to the literals; a match needs up to 48.
+            refill_word(b);
+        }
+        if (e & (kEndOfBlock | kInvalid)) [[unlikely]] {
+            if (e & kInvalid) {
+                ok = false;
+                break;
+            }
+            drop(b, entry_bits(e));
+            done = true;
+            break;
+        }
+        const uint32_t length = take_coded(b, e);
+        const uint32_t d = look_up(dist, b.buffer);
+        if (d & kInvalid) [[unlikely]] {
+            ok = false;
+            break;
+        }
+        const uint32_t distance = take_coded(b, d);
+        if (distance > pos) [[unlikely]] {
+            ok = false;
+            break;
+        }
+        // The next code is read while the copy runs.
+        e = refill_and_look_up(b, litlen);
+        copy_match(data + pos, distance, length);
+        pos += length;
+    } while (pos < limit && b.end - b.next >= kFastInputRoom);
+    bits_in = b;
+    out.pos = pos;
+    return ok;
+}
+
+// Every step checked: the input may end anywhere and the output may be full.
+bool inflate_checked(DeflateBits& bits_in, const LitLenTable& litlen, const DistTable& dist,
+                     Output& out) {
+    DeflateBits b = bits_in;
     uint8_t* const data = out.data;
     uint64_t pos = out.pos;
     const uint64_t size = out.size;
     for (;;) {
         refill(b);
-        unsigned symbol;
-        if (!decode_symbol(b, litlen, symbol)) return false;
-        if (symbol < 256) {
+        const uint32_t e = look_up(litlen, b.buffer);
+        if (e & kInvalid) return false;
+        if (entry_bits(e) > b.count) return false;
+        if (e & kLiteral) {
             if (pos >= size) return false;
-            data[pos++] = static_cast<uint8_t>(symbol);
+            drop(b, entry_bits(e));
+            data[pos++] = static_cast<uint8_t>(entry_value(e));
             continue;
         }
-        if (symbol == 256) break;
-        if (symbol > 285) return false;
-        const unsigned li = symbol - 257;
-        if (kLengthExtra[li] > b.count) return false;
-        const uint32_t length = kLengthBase[li] + take(b, kLengthExtra[li]);
-        unsigned dsym;
-        if (!decode_symbol(b, dist, dsym) || dsym > 29) return false;
-        if (kDistExtra[dsym] > b.count) return false;
-        const uint32_t distance = kDistBase[dsym] + take(b, kDistExtra[dsym]);
+        if (e & kEndOfBlock) {
+            drop(b, entry_bits(e));
+            break;
+        }
+        const uint32_t length = take_coded(b, e);
+        refill(b);
+        const uint32_t d = look_up(dist, b.buffer);
+        if (d & kInvalid) return false;
+        if (entry_bits(d) > b.count) return false;
+        const uint32_t distance = take_coded(b, d);
         if (distance > pos || length > size - pos) return false;
         uint8_t* dst = data + pos;
         const uint8_t* src = dst - distance;
-        if (distance >= length) {
-            std::memcpy(dst, src, length);
-        } else {
-            // Overlapping: each byte may be one this copy has just written.
-            for (uint32_t i = 0; i < length; ++i) dst[i] = src[i];
-        }
+        for (uint32_t i = 0; i < length; ++i) dst[i] = src[i];
         pos += length;
     }
+    bits_in = b;
     out.pos = pos;
     return true;
+}
+
+using FastLoop = bool (*)(DeflateBits&, const LitLenTable&, const DistTable&, Output&, bool&);
+
+bool inflate_fast_portable(DeflateBits& b, const LitLenTable& litlen, const DistTable& dist,
+                           Output& out, bool& done) {
+    return inflate_fast(b, litlen, dist, out, done);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same loop with the variable shifts and masks of BMI2, which shorten each decode.
+[[gnu::target("bmi2")]] bool inflate_fast_bmi2(DeflateBits& b, const LitLenTable& litlen,
+                                               const DistTable& dist, Output& out, bool& done) {
+    return inflate_fast(b, litlen, dist, out, done);
+}
+#endif
+
+FastLoop best_fast_loop() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("bmi2")) return inflate_fast_bmi2;
+#endif
+    return inflate_fast_portable;
+}
+
+bool inflate_block(DeflateBits& b, const LitLenTable& litlen, const DistTable& dist, Output& out,
+                   FastLoop fast) {
+    bool done;
+    if (!fast(b, litlen, dist, out, done)) return false;
+    return done || inflate_checked(b, litlen, dist, out);
 }
 
 bool inflate_stored(DeflateBits& b, Output& out) {
@@ -224,7 +442,7 @@ bool inflate_stored(DeflateBits& b, Output& out) {
     return true;
 }
 
-bool read_dynamic_codes(DeflateBits& b, DeflateHuffman& litlen, DeflateHuffman& dist) {
+bool read_dynamic_codes(DeflateBits& b, LitLenTable& litlen, DistTable& dist) {
     static constexpr uint8_t kOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                            11, 4,  12, 3, 13, 2, 14, 1, 15};
     uint32_t hlit, hdist, hclen;
@@ -236,14 +454,16 @@ bool read_dynamic_codes(DeflateBits& b, DeflateHuffman& litlen, DeflateHuffman& 
         if (!bits(b, 3, v)) return false;
         lengths[kOrder[i]] = static_cast<uint8_t>(v);
     }
-    DeflateHuffman lencode;
-    if (!build_huffman(lengths, 19, lencode)) return false;
+    PrecodeTable lencode;
+    if (!build_huffman(lengths, 19, precode_meaning, lencode)) return false;
     std::memset(lengths, 0, 19);
     unsigned n = 0;
     while (n < total) {
         refill(b);
-        unsigned symbol;
-        if (!decode_symbol(b, lencode, symbol)) return false;
+        const uint32_t e = look_up(lencode, b.buffer);
+        if ((e & kInvalid) || entry_bits(e) > b.count) return false;
+        drop(b, entry_bits(e));
+        const uint32_t symbol = entry_value(e);
         if (symbol < 16) {
             lengths[n++] = static_cast<uint8_t>(symbol);
             continue;
@@ -267,17 +487,21 @@ bool read_dynamic_codes(DeflateBits& b, DeflateHuffman& litlen, DeflateHuffman& 
     }
     // A block of literals only may send no distance code at all (RFC 1951 3.2.7); such a
     // block fails only if it then uses a distance.
-    return build_huffman(lengths, nlit, litlen) && build_huffman(lengths + nlit, ndist, dist, true);
+    return build_huffman(lengths, nlit, litlen_meaning, litlen) &&
+           build_huffman(lengths + nlit, ndist, dist_meaning, dist, true);
 }
 
 } // namespace
 
 bool inflate_deflate(const uint8_t* data, uint64_t size, uint64_t expected,
-                     std::vector<uint8_t>& out) {
+                     std::vector<uint8_t>& out, InflatePath path) {
+    static const FastLoop best = best_fast_loop();
+    const FastLoop fast = path == InflatePath::portable ? inflate_fast_portable : best;
     out.assign(expected, 0);
     DeflateBits b{data, data + size};
     Output o{out.data(), 0, expected};
-    DeflateHuffman litlen, dist;
+    LitLenTable litlen;
+    DistTable dist;
     for (;;) {
         uint32_t final_block, type;
         if (!bits(b, 1, final_block) || !bits(b, 2, type)) return false;
@@ -285,9 +509,9 @@ bool inflate_deflate(const uint8_t* data, uint64_t size, uint64_t expected,
         if (type == 0)
             ok = inflate_stored(b, o);
         else if (type == 1)
-            ok = inflate_block(b, fixed_codes().litlen, fixed_codes().dist, o);
+            ok = inflate_block(b, fixed_codes().litlen, fixed_codes().dist, o, fast);
         else if (type == 2)
-            ok = read_dynamic_codes(b, litlen, dist) && inflate_block(b, litlen, dist, o);
+            ok = read_dynamic_codes(b, litlen, dist) && inflate_block(b, litlen, dist, o, fast);
         if (!ok) return false;
         if (final_block) return o.pos == expected;
     }

@@ -13,7 +13,7 @@ packages=(g++ cmake ninja-build pkg-config make clang libclang-rt-14-dev clang-f
   libgtest-dev libgmock-dev googletest libbenchmark-dev libstb-dev
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxfixes-dev libxss-dev
   libxtst-dev libxkbcommon-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libdbus-1-dev
-  libudev-dev xvfb xauth zlib1g-dev libssl-dev zip unzip python3 binutils-arm-none-eabi
+  libudev-dev xvfb xauth zlib1g-dev libdeflate-dev libssl-dev zip unzip python3 binutils-arm-none-eabi
   fonts-lato fonts-noto-cjk fonts-noto-core fonts-symbola python3-fonttools xdotool zenity
   librsvg2-bin python3-pil famfamfam-flag-png
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 xz-utils ca-certificates)

@@ -55,6 +55,15 @@ std::map<std::string, std::string> sample_buffers() {
     std::string period;
     for (int i = 0; i < 200000; ++i) period += static_cast<char>("abc"[i % 3]);
     b["period_3"] = period;
+    // Every distance class of the match copy: runs, periods below a word, below two words,
+    // at and past them, each long enough for many full-length matches.
+    std::string periods;
+    for (int p : {1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33}) {
+        const std::string unit = random(p);
+        for (int i = 0; i < 3000; ++i) periods += unit[i % p];
+        periods += random(rng() % 40);
+    }
+    b["periods"] = periods;
     std::string far = random(40000);
     b["far_repeats"] = far + text.substr(0, 20000) + far + far.substr(100, 30000);
     std::string mix;
@@ -80,6 +89,11 @@ TEST(ZlibOracle, InflatesZlibRawDeflateAtEveryLevelAndStrategy) {
                 const auto* p = reinterpret_cast<const uint8_t*>(packed.data());
                 std::vector<uint8_t> out;
                 ASSERT_TRUE(VortiqMod::inflate_deflate(p, packed.size(), data.size(), out))
+                    << name << " level " << level << " strategy " << strategy;
+                ASSERT_EQ(std::string(out.begin(), out.end()), data) << name << " level " << level;
+                // The loop every processor runs gives the same bytes as the one chosen here.
+                ASSERT_TRUE(VortiqMod::inflate_deflate(p, packed.size(), data.size(), out,
+                                                       VortiqMod::InflatePath::portable))
                     << name << " level " << level << " strategy " << strategy;
                 ASSERT_EQ(std::string(out.begin(), out.end()), data) << name << " level " << level;
                 // The announced size is exact: one byte either way is refused.

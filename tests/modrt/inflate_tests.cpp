@@ -313,7 +313,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, InflateCase, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Damaged streams: flipped bits, cuts, appended bytes and a wrong announced size must get the
-// same verdict, and the same output, from the table decoder as from the canonical walk.
+// same verdict, and the same output, from the table decoder (the loop chosen for this processor
+// and the portable one) as from the canonical walk.
 TEST(Inflate, FastDecoderAgreesWithCanonicalWalkOnDamagedStreams) {
     std::mt19937 rng(20261221);
     std::vector<std::pair<std::string, uint64_t>> seeds;
@@ -341,13 +342,17 @@ TEST(Inflate, FastDecoderAgreesWithCanonicalWalkOnDamagedStreams) {
             for (int k = 0; k < 4 && !s.empty(); ++k)
                 s[rng() % s.size()] = static_cast<char>(rng());
         }
-        std::vector<uint8_t> fast, ref;
+        std::vector<uint8_t> fast, portable, ref;
         const auto* p = reinterpret_cast<const uint8_t*>(s.data());
         const bool a = VortiqMod::inflate_deflate(p, s.size(), expected, fast);
+        const bool c = VortiqMod::inflate_deflate(p, s.size(), expected, portable,
+                                                  VortiqMod::InflatePath::portable);
         const bool b = reference_inflate(p, s.size(), expected, ref);
         ASSERT_EQ(a, b) << "round " << round;
+        ASSERT_EQ(c, b) << "round " << round;
         if (a) {
             ASSERT_EQ(fast, ref) << "round " << round;
+            ASSERT_EQ(portable, ref) << "round " << round;
             ++agreed_ok;
         }
     }
