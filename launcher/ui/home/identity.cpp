@@ -26,8 +26,6 @@ void panel_identity_draw(LauncherModel* m, const LauncherTheme* theme) {
     ImGui::BeginChild("identity", ImVec2(0, 0),
                       ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY);
     eyebrow_tracked(launcher_i18n_text("ONLINE"));
-    ImGui::TextUnformatted(launcher_i18n_text("Player name"));
-    ImGui::SetNextItemWidth(-1);
     IdentityField& f = field();
     static_assert(sizeof f.draft == sizeof m->settings.player_name, "the field holds any name");
     if (std::strncmp(f.stored, m->settings.player_name, sizeof f.stored) != 0) {
@@ -37,6 +35,17 @@ void panel_identity_draw(LauncherModel* m, const LauncherTheme* theme) {
         std::memcpy(f.draft, f.stored, sizeof f.draft);
         f.refused = false;
     }
+    ImGui::TextUnformatted(launcher_i18n_text("Player name"));
+    // Above the field: the panel scrolls, and a line under it could sit out of sight.
+    const char* rule = launcher_i18n_text(launcher_model_player_name_rule(m));
+    if (f.refused) {
+        ThemeScope scope;
+        scope.text(theme->warn);
+        ImGui::PushTextWrapPos(0);
+        ImGui::TextUnformatted(rule);
+        ImGui::PopTextWrapPos();
+    }
+    ImGui::SetNextItemWidth(-1);
     if (ImGui::InputTextWithHint("##identity_name", launcher_i18n_text("console default"), f.draft,
                                  sizeof f.draft)) {
         f.refused = !launcher_model_set_player_name(m, f.draft);
@@ -44,15 +53,10 @@ void panel_identity_draw(LauncherModel* m, const LauncherTheme* theme) {
         f.stored[sizeof f.stored - 1] = '\0';
     }
     if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("%s", launcher_i18n_text("The name other players see online (the console "
-                                                   "nickname). Leave empty for the default."));
-    if (f.refused) {
-        ThemeScope scope;
-        scope.text(theme->warn);
-        ImGui::PushTextWrapPos(0);
-        ImGui::TextUnformatted(launcher_i18n_text(launcher_model_player_name_rule(m)));
-        ImGui::PopTextWrapPos();
-    }
+        ImGui::SetTooltip(
+            "%s", f.refused ? rule
+                            : launcher_i18n_text("The name other players see online (the console "
+                                                 "nickname). Leave empty for the default."));
     const char* mac = m->host.console_mac_text;
     if (mac && mac[0]) {
         ImGui::Dummy(ImVec2(0, 4));
