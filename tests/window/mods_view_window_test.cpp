@@ -184,8 +184,8 @@ TEST_F(ModsWindow, RealInputSwitchesTheFeatureAndTypesAnOption) {
               play_click() + ";wait:20");
     // The feature's box in the list, then the Density field, typed over and left by Tab.
     ASSERT_TRUE(drive(pid,
-                      "mousemove --window {id} 65 399 sleep 0.3 click 1 sleep 0.5 "
-                      "mousemove --window {id} 754 367 sleep 0.3 click 1 sleep 0.3 "
+                      "mousemove --window {id} 65 349 sleep 0.3 click 1 sleep 0.5 "
+                      "mousemove --window {id} 754 317 sleep 0.3 click 1 sleep 0.3 "
                       "key --delay 150 ctrl+a 7 5 Tab"));
     ASSERT_EQ(finish(pid), 0) << out;
     Picture p;
