@@ -2,6 +2,7 @@
 // Skip launcher on boot, a dump browsed in another folder, a refused player name, a Mods view
 // without an empty page, and a missing game runtime named before Play and shown in a box. Each
 // choice is made in the window, then the program starts again and the choice is checked there.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -92,7 +93,7 @@ TEST_F(HostChoices, SkipOnBootWithADumpThatIsNotVerifiedShowsTheLauncher) {
 // A dump browsed in another folder is the one the next start opens and plays, although a
 // verified Vantaris.nds lies beside the launcher; the File row shows its full path on hover.
 TEST_F(HostChoices, BrowsedDumpSurvivesARestartWithAnotherDumpBesideTheLauncher) {
-    const fs::path other = root.path() / "Spiele \xC3\x9C" / "Vantaris.nds";
+    const fs::path other = root.path() / plat_path("Spiele \xC3\x9C") / "Vantaris.nds";
     fs::create_directories(other.parent_path());
     fs::copy_file(VTR_SAMPLE_ROM, other);
     in_window_browser = true;
@@ -114,10 +115,13 @@ TEST_F(HostChoices, BrowsedDumpSurvivesARestartWithAnotherDumpBesideTheLauncher)
         << out;
     std::string log;
     ASSERT_TRUE(game_log(&log, expected_args().size())) << out;
+    // The stand-in runtime prints its arguments in its own code page: the folder's ASCII part
+    // tells the browsed dump from the one beside the launcher.
     const std::vector<std::string> args = lines_with(log, "arg=");
-    bool played = false;
-    for (const std::string& a : args) played |= fs::path(a) == kept;
-    EXPECT_TRUE(played) << log;
+    const auto rom = std::find(args.begin(), args.end(), "--rom");
+    ASSERT_TRUE(rom != args.end() && rom + 1 != args.end()) << log;
+    EXPECT_NE(rom[1].find("Spiele "), std::string::npos) << log;
+    EXPECT_EQ(rom[1].find("Vantaris Launcher"), std::string::npos) << log;
     EXPECT_TRUE(fs::equivalent(plat_path(stored("rom_path")), other, ec)) << stored("rom_path");
     // The tooltip over the game panel, where the row names only the file.
     Picture a, b;
