@@ -80,6 +80,28 @@ TEST_F(HostChoices, SkipOnBootStartsTheGameWithoutTheWindowUntilTheLauncherSwitc
     EXPECT_TRUE(window_opened()) << out;
 }
 
+// The same choice by real X input: xdotool clicks the box and the confirmation on the
+// launcher's own window, and the next start plays without it.
+TEST_F(HostChoices, RealClicksOnSkipOnBootAreKeptForTheNextStart) {
+#ifdef _WIN32
+    if (!wine_xdotool_available()) GTEST_SKIP() << "needs xdotool and a display";
+#else
+    if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs xdotool and a display";
+#endif
+    const uint32_t pid = start(std::string(kSize) + "wait:400"); // ends by itself
+    auto at = [](Point p) {
+        return "mousemove --window {id} " + std::to_string(p.x) + " " + std::to_string(p.y) +
+               " sleep 0.4 click 1 sleep 1 ";
+    };
+    ASSERT_TRUE(drive(pid, at(kSkipBox) + at(kSkipConfirm)));
+    ASSERT_EQ(finish(pid), 0) << out;
+    EXPECT_EQ(stored("skip_launcher"), "1") << read_text_lf(ini());
+    ASSERT_EQ(run(std::string(kSize) + "wait:2;quit"), 0) << out;
+    EXPECT_FALSE(window_opened()) << out;
+    expect_started_game();
+}
+
 // The stored choice never starts a dump the game would refuse: the window shows instead.
 TEST_F(HostChoices, SkipOnBootWithADumpThatIsNotVerifiedShowsTheLauncher) {
     write_text(ini(), "settings_version=13\nskip_launcher=1\n");
