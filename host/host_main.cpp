@@ -8,6 +8,7 @@
 #include "host/host_util.h"
 #include "host/launch.h"
 #include "host/mod_provider.h"
+#include "launcher/api/launch_options.h"
 #include "launcher/api/launcher.h"
 #include "launcher/api/mod_provider.h"
 #include "modrt/vmod.h"
@@ -34,6 +35,7 @@ struct HostRun {
     std::string rom_sha1;
     std::string mac_text;
     std::string icon_path;
+    std::string runtime_missing;
     char chosen_path[1024] = {};
 };
 
@@ -46,7 +48,7 @@ int mods_failure(vmod_runtime* rt) {
 
 } // namespace
 
-int host_main(const fs::path& launcher_dir, const HostDigests& digests, bool skip_window) {
+int host_main(const fs::path& launcher_dir, const HostDigests& digests, int cli_switch) {
     HostRun run; // the library and the mod runtime borrow it until host_main returns
     nds_install_dumps(digests.dumps, launcher_dir / "bios");
 
@@ -103,8 +105,21 @@ int host_main(const fs::path& launcher_dir, const HostDigests& digests, bool ski
     c.console_mac_text = run.mac_text.c_str();
     run.icon_path = plat_path_utf8(launcher_dir / "assets" / "img" / "icon.png");
     c.icon = run.icon_path.c_str();
+    run.runtime_missing = missing_runtime_text(launcher_dir);
+    if (!run.runtime_missing.empty()) c.play_blocked_text = run.runtime_missing.c_str();
+    c.player_name_check = nds_player_name_check;
+    c.player_name_rule = kPlayerNameRule;
+    c.settings_persist = nds_persist_settings;
 
     const std::string game = plat_path_utf8(initial_game_path(launcher_dir, state.rom_path));
+    // The stored choice skips the window only for a dump the game can start; the switch is the
+    // player's own word and is taken as it stands.
+    bool skip_window = cli_switch == VORTIQ_LAUNCHER_CLI_SKIP;
+    if (!skip_window && state.skip_launcher && cli_switch != VORTIQ_LAUNCHER_CLI_FORCE) {
+        skip_window = check_game_file(game, digests.rom_sha1) == 1;
+        if (!skip_window)
+            std::fprintf(stderr, "[host] launcher shown: the stored game is not a verified dump\n");
+    }
     std::memset(run.chosen_path, 0, sizeof run.chosen_path);
     const std::string dir_text = plat_path_utf8(launcher_dir);
     int32_t r = VORTIQ_LAUNCHER_RESULT_LAUNCH;
@@ -125,22 +140,12 @@ int host_main(const fs::path& launcher_dir, const HostDigests& digests, bool ski
         return 0;
     }
 
-    state.bios_path = std::string(run.settings.bios_path,
-                                  strnlen(run.settings.bios_path, sizeof run.settings.bios_path));
     const size_t chosen_len = strnlen(run.chosen_path, sizeof run.chosen_path);
     if (chosen_len > 0) state.rom_path.assign(run.chosen_path, chosen_len);
-    settings_to_mod_state(run.settings, &state);
-    std::string name(run.settings.player_name,
-                     strnlen(run.settings.player_name, sizeof run.settings.player_name));
-    if (!name.empty() && !valid_player_name(name)) {
+    if (!take_window_settings(run.settings, &state))
         host_message_box("Vantaris",
-                         "The player name must be 1-10 characters: letters, digits, spaces, and "
-                         "common punctuation. "
-                         "Launching with the default name instead.",
+                         std::string(kPlayerNameRule) + " Launching with the default name instead.",
                          PlatMessageIcon::info);
-        name.clear();
-    }
-    state.player_name = name;
     if (!save_mod_state(state)) {
         std::fprintf(stderr, "%s\n", state.last_error.c_str());
         return 3;

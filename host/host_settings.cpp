@@ -240,6 +240,13 @@ void read_line(ModState& s, const std::string& key, const std::string& v, ReadNo
         set_in_range(v, 10, 400, &s.pad_aim_sensitivity);
     } else if (is_binding_id(key)) {
         s.binding_values[key] = v;
+    } else if (key == "skip_launcher") {
+        if (v == "true")
+            s.skip_launcher = 1;
+        else if (v == "false")
+            s.skip_launcher = 0;
+        else
+            set_in_range(v, 0, 1, &s.skip_launcher, true);
     }
 }
 
@@ -355,6 +362,7 @@ std::string format_mod_state(const ModState& s) {
                 it != s.binding_values.end() ? it->second : std::string(row.default_value));
         }
     }
+    put(out, "skip_launcher", s.skip_launcher);
     return out;
 }
 

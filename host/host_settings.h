@@ -81,6 +81,9 @@ struct ModState {
     // Set by load_mod_state when the file exists but could not be read: saving then refuses,
     // so the player's file is never replaced by defaults.
     bool settings_unreadable = false;
+    // The launcher stays closed at start; "--launcher" brings it back. Written after the
+    // binding lines, so files of older versions read 0.
+    int32_t skip_launcher = 0;
 };
 
 void load_mod_state(ModState& state);

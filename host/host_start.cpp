@@ -72,6 +72,7 @@ void mod_state_to_settings(const ModState& m, VortiqLauncherCSettings* s) {
     plat_text_copy(s->gamepad_guid[0], m.player_gamepad_guid);
     plat_text_copy(s->bios_path, m.bios_path);
     plat_text_copy(s->player_name, m.player_name);
+    s->skip_launcher = m.skip_launcher != 0 ? 1 : 0;
 }
 
 // A text field of the record up to its terminator, never past the array.
@@ -101,7 +102,29 @@ void settings_to_mod_state(const VortiqLauncherCSettings& s, ModState* m) {
     m->volume = s.volume;
     m->player_src = s.source[0];
     m->player_gamepad_guid = field_text(s.gamepad_guid[0]);
+    m->skip_launcher = s.skip_launcher != 0 ? 1 : 0;
 }
+
+const char kPlayerNameRule[] =
+    "The player name must be 1-10 characters: letters, digits, spaces, and common punctuation.";
+
+bool take_window_settings(const VortiqLauncherCSettings& s, ModState* m) {
+    m->bios_path = field_text(s.bios_path);
+    settings_to_mod_state(s, m);
+    std::string name = field_text(s.player_name);
+    const bool refused = !name.empty() && !valid_player_name(name);
+    m->player_name = refused ? std::string() : name;
+    return !refused;
+}
+
+void nds_persist_settings(void* user, const VortiqLauncherCSettings* settings) {
+    auto* state = static_cast<ModState*>(user);
+    if (!state || !settings) return;
+    take_window_settings(*settings, state);
+    if (!save_mod_state(*state)) std::fprintf(stderr, "[host] %s\n", state->last_error.c_str());
+}
+
+int32_t nds_player_name_check(const char* name) { return name && valid_player_name(name) ? 1 : 0; }
 
 namespace {
 

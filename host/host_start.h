@@ -31,6 +31,16 @@ void mod_state_to_settings(const ModState& state, VortiqLauncherCSettings* setti
 // The values the window hands back; bios_path and player_name are the caller's (they need checks).
 void settings_to_mod_state(const VortiqLauncherCSettings& settings, ModState* state);
 
+// What the window hands back, into the state: the BIOS path, the copied values and the player
+// name. A name the rule refuses is cleared; false then, so the caller can say so.
+bool take_window_settings(const VortiqLauncherCSettings& settings, ModState* state);
+// The window's settings_persist entry: the settings into the state, then mods.ini (a failure is
+// one line on standard error; the state keeps the change).
+void nds_persist_settings(void* user, const VortiqLauncherCSettings* settings);
+// The window's player_name_check entry: valid_player_name.
+int32_t nds_player_name_check(const char* name);
+extern const char kPlayerNameRule[];
+
 // The console row of the alias table for console_id; only media_noun "ROM" when none matches.
 void fill_console_fields(VortiqLauncherCConfig* config, const char* console_id);
 
@@ -43,7 +53,8 @@ std::filesystem::path initial_game_path(const std::filesystem::path& launcher_di
                                         const std::string& saved_rom_path);
 
 // launcher_dir: launcher_dir_of_program's answer for the real program; tests pass their own.
-// skip_window: the player asked on the command line to start the game without the window; the
-// stored game path and settings are taken as they are.
+// cli_switch: the launch switch of the command line (VORTIQ_LAUNCHER_CLI_*). A skip switch
+// starts the stored game without the window, as it stands; the stored "Skip launcher on boot"
+// does so only for a verified dump and yields to "--launcher".
 int host_main(const std::filesystem::path& launcher_dir, const HostDigests& digests,
-              bool skip_window = false);
+              int cli_switch = 0);

@@ -213,6 +213,16 @@ int check_game_file(const std::string& game_path, const std::string& expected_sh
     return dg_hex(digest, sizeof digest) == expected_sha1 ? 1 : 2;
 }
 
+std::string missing_runtime_text(const fs::path& launcher_dir) {
+    if (!is_file(launcher_dir / "gamehost.exe"))
+        return "The game itself (gamehost.exe) is missing from the launcher's folder. "
+               "Re-extract the complete release ZIP to play.";
+    if (!is_file(launcher_dir / "game.toml"))
+        return "The game's configuration (game.toml) is missing from the launcher's folder. "
+               "Re-extract the complete release ZIP to play.";
+    return "";
+}
+
 bool launch_runner(const LaunchRequest& r, const std::string& expected_rom_sha1) {
     if (r.game_path.empty()) return fail("Select the original game cartridge to play.");
     // A path that cannot be converted could never be opened: say so instead of ending silently.
@@ -284,8 +294,11 @@ bool launch_runner(const LaunchRequest& r, const std::string& expected_rom_sha1)
         std::fprintf(stderr, "Game started (process %lu); log: %s\n",
                      static_cast<unsigned long>(pid),
                      start.output_path.empty() ? "(none)" : start.output_path.c_str());
-    else
-        std::fprintf(stderr, "%s\n", why.c_str()); // Windows: "CreateProcessW failed: <code>"
     plat_env_restore(previous);
+    if (!started) {
+        std::fprintf(stderr, "%s\n", why.c_str()); // Windows: "CreateProcessW failed: <code>"
+        return fail("The game could not be started (" + why +
+                    "). Re-extract the complete release ZIP and try again.");
+    }
     return started;
 }

@@ -59,5 +59,8 @@ std::string render_command_line(const std::vector<CmdArg>& args);
 // The whole-file SHA-1 check: 0 could not be opened, 1 matches, 2 empty, unreadable or another
 // file.
 int check_game_file(const std::string& game_path, const std::string& expected_sha1);
+// What the player is told before Play when the game runtime or its configuration is missing
+// beside the launcher; empty when both are there.
+std::string missing_runtime_text(const std::filesystem::path& launcher_dir);
 
 bool launch_runner(const LaunchRequest& request, const std::string& expected_rom_sha1);

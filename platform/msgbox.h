@@ -1,5 +1,6 @@
-// plat_message_box: a modal box the player must see. Windows: a message box with the given
-// icon; elsewhere the text goes to standard error.
+// plat_message_box: a modal box the player must see, waited for. Windows: a message box with the
+// given icon; elsewhere the line goes to standard error and, on a desktop, zenity or kdialog
+// shows the box.
 #pragma once
 #include <string>
 

@@ -33,6 +33,10 @@ struct PlatProcessRun {
 bool plat_process_run(const PlatProcessRun& run, int* exit_code, bool* timed_out, std::string* why);
 // Waits for a child started above; used by tests. Returns its exit code, or -1.
 int plat_process_wait(uint32_t pid);
+// Ends a child started above at once, as a crash or a kill would (tests of what survives a
+// program that does not close cleanly); plat_process_wait then reaps it. False when it could
+// not be ended.
+bool plat_process_kill(uint32_t pid);
 // Own process id and a millisecond tick count.
 uint32_t plat_process_id();
 uint64_t plat_ticks_ms();

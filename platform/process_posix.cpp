@@ -124,6 +124,8 @@ int plat_process_wait(uint32_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool plat_process_kill(uint32_t pid) { return kill(static_cast<pid_t>(pid), SIGKILL) == 0; }
+
 uint32_t plat_process_id() { return static_cast<uint32_t>(getpid()); }
 
 uint64_t plat_ticks_ms() {

@@ -133,5 +133,13 @@ int plat_process_wait(uint32_t pid) {
     return ok ? static_cast<int>(code) : -1;
 }
 
+bool plat_process_kill(uint32_t pid) {
+    HANDLE h = OpenProcess(PROCESS_TERMINATE, FALSE, pid);
+    if (!h) return false;
+    const BOOL ok = TerminateProcess(h, 1);
+    CloseHandle(h);
+    return ok != 0;
+}
+
 uint32_t plat_process_id() { return GetCurrentProcessId(); }
 uint64_t plat_ticks_ms() { return GetTickCount64(); }

@@ -324,6 +324,17 @@ typedef struct VortiqLauncherCConfig {
        whole editor in place of its own shortcut table. */
     const char* host_shortcut_hint;
     int32_t host_shortcut_full_editor;
+    /* Non-null: something the game needs is missing (its runtime); Play stays disabled and its
+       tooltip says this. */
+    const char* play_blocked_text;
+    /* Non-null: the player-name field stores only a name this answers non-zero for (or the
+       empty name) and shows player_name_rule under a refused one. */
+    int32_t (*player_name_check)(const char* name);
+    const char* player_name_rule;
+    /* Non-null: called with persist_user and the settings as they stand when the player
+       leaves the settings page, the controller page or the Mods view, so a launcher that
+       does not close cleanly keeps them. */
+    void (*settings_persist)(void* user, const VortiqLauncherCSettings* settings);
 } VortiqLauncherCConfig;
 
 #ifdef __cplusplus

@@ -277,7 +277,12 @@ void launcher_binds_load(LauncherModel* m, const char* config_path, const char* 
     case Console::genesis: vui_genesis_binds_init(genesis_path()); break;
     case Console::gb: vui_gb_binds_init(gb_path()); break;
     case Console::host_array: break;
-    default: vortiqui_keybinds_init_path(keybinds_path); break;
+    default:
+        if (m->host.host_owns_bindings)
+            vortiqui_keybinds_init_unstored(); // the host's settings hold them
+        else
+            vortiqui_keybinds_init_path(keybinds_path);
+        break;
     }
     binds_rebuild_labels(m);
     if (nes_store(m)) launcher_binds_refresh_camera(m);
@@ -487,6 +492,8 @@ void launcher_binds_reset_camera(LauncherModel* m) {
     vui_nes_camera_bind_reset(nes_path());
     launcher_binds_refresh_camera(m);
 }
+
+bool launcher_binds_camera_stored(const LauncherModel* m) { return m && nes_store(m); }
 
 void launcher_binds_refresh_camera(LauncherModel* m) {
     if (!nes_store(m)) return;

@@ -27,6 +27,9 @@ void launcher_binds_set_zapper(int mouse, int crosshair);
 void launcher_binds_set_camera(LauncherModel* m, int index, int32_t code);
 void launcher_binds_reset_camera(LauncherModel* m);
 void launcher_binds_refresh_camera(LauncherModel* m);
+// Whether the camera keys have a store on this host (the NES keybinds.ini); without one the
+// camera rows would take a key and keep nothing, so they are not offered.
+bool launcher_binds_camera_stored(const LauncherModel* m);
 
 // Hotkeys 0..20: the chord (SDL keycode, 0 for none, and SDL modifier mask) goes to [KeyMap] of
 // the settings file and to the model's hotkey text.

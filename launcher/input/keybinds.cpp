@@ -201,6 +201,13 @@ void vortiqui_keybinds_init_path(const char* path) {
     load();
 }
 
+void vortiqui_keybinds_init_unstored() {
+    KeybindsState& s = S();
+    s = KeybindsState{};
+    s.path.clear();
+    s.path_valid = false; // save never writes
+}
+
 void vortiqui_keybinds_init(const char* anchor) {
     KeybindsState& s = S();
     s.path = "keybinds.ini";

@@ -11,6 +11,9 @@ constexpr int kKeybindsPlayers = 8;
 constexpr int kKeybindsButtons = 16;
 
 void vortiqui_keybinds_init_path(const char* path);
+// The store with its defaults and no file: for a host that keeps the bindings itself, so no
+// keybinds.ini is written that the window neither shows nor reads.
+void vortiqui_keybinds_init_unstored();
 void vortiqui_keybinds_init(const char* anchor);
 const int32_t* vortiqui_keybinds_get();
 int vortiqui_keybinds_button_count();

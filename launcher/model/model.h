@@ -303,6 +303,11 @@ void launcher_model_set_gyro_sensitivity(LauncherModel* m, float value);
 void launcher_model_request_skip_toggle(LauncherModel* m);
 void launcher_model_skip_confirm(LauncherModel* m);
 void launcher_model_skip_cancel(LauncherModel* m);
+// The player name as typed: stored when empty or when the host's check accepts it (any name
+// without a check); 1 stored, 0 refused (the stored name stays as it was).
+int launcher_model_set_player_name(LauncherModel* m, const char* name);
+// The host's words for a refused player name (never null).
+const char* launcher_model_player_name_rule(const LauncherModel* m);
 
 // Input sources (0 none, 1 keyboard, 2 gamepad, 3 PS1 mouse, 4 GunCon) and physical devices.
 void launcher_model_set_source(LauncherModel* m, int player, int kind, int pad_index,

@@ -183,3 +183,17 @@ void launcher_model_skip_confirm(LauncherModel* m) {
 void launcher_model_skip_cancel(LauncherModel* m) {
     if (m) m->skip_confirm_pending = 0;
 }
+
+int launcher_model_set_player_name(LauncherModel* m, const char* name) {
+    if (!m || !name) return 0;
+    const size_t n = std::strlen(name);
+    if (n >= sizeof m->settings.player_name) return 0; // never stored cut: a cut name is another
+    if (n > 0 && m->host.player_name_check && !m->host.player_name_check(name)) return 0;
+    std::memcpy(m->settings.player_name, name, n + 1);
+    return 1;
+}
+
+const char* launcher_model_player_name_rule(const LauncherModel* m) {
+    const char* rule = m ? m->host.player_name_rule : nullptr;
+    return rule && rule[0] ? rule : "This player name cannot be used.";
+}

@@ -62,6 +62,12 @@ void lm_persist_cart_rom(const LauncherModel* m) {
                            : "rom.cfg";
     lm_write_sidecar_in_dir("", name, full.c_str());
     lm_write_sidecar_in_dir(lm_program_dir().c_str(), name, full.c_str());
+    // The host's own settings remember it too: a host that names its game at start opens that
+    // one, and a sidecar beside one copy of the program is not where another copy looks.
+    if (m->host.persist_setup) {
+        const char* bios = m->host.uses_bios ? m->settings.bios_path : "";
+        m->host.persist_setup(m->host.persist_user, full.c_str(), bios);
+    }
 }
 
 void lm_persist_setup_sidecars(const LauncherModel* m) {

@@ -73,6 +73,10 @@ void launcher_model_set_view(LauncherModel* m, int32_t view) {
         if (m->host.netplay_view_fn) m->host.netplay_view_fn(0);
     }
     if (m->view == 3 && view != 3) m->room_list_requested = 0;
+    // Leaving a page of settings hands them to the host at once, not only when the window closes.
+    const bool settings_page = m->view == 1 || m->view == 2 || m->view == 4;
+    if (settings_page && view != m->view && m->host.settings_persist)
+        m->host.settings_persist(m->host.persist_user, &m->settings);
     m->view = view;
 }
 
@@ -109,6 +113,7 @@ void launcher_model_launch_finish(LauncherModel* m, bool ok) {
 
 int launcher_model_can_launch(const LauncherModel* m) {
     if (!m) return 0;
+    if (m->host.play_blocked_text && m->host.play_blocked_text[0]) return 0;
     if (m->host.custom_content_types && launcher_model_custom_content_busy(m)) return 0;
     if (!m->rom_present || std::strcmp(m->rom_size_text, "--") == 0) return 0;
     if (m->host.rom_patch_offered && m->settings.rom_patch_enabled &&

@@ -288,6 +288,11 @@ void launcher_pickers_install(SDL_Window* window) {
     sv.cover_job_poll = cover_poll;
     sv.cover_job_take_finished = launcher_cover_job_take_finished;
     sv.cover_show = cover_show;
+#ifdef _WIN32
+    sv.desktop_missing_text = "The Windows file dialog could not be opened.";
+#else
+    sv.desktop_missing_text = "No desktop file picker (zenity/kdialog) found.";
+#endif
     media_set_services(&sv);
 }
 

@@ -9,6 +9,7 @@
 #include "digest/digest.h"
 #include "host/host_start.h"
 #include "host/launch.h"
+#include "launcher/api/launch_options.h"
 #include "platform/cmdline.h"
 #include "platform/env.h"
 #include "platform/process.h"
@@ -178,7 +179,7 @@ TEST_F(HostMain, LauncherFolderWithAQuoteReachesTheRuntimeIntact) {
 TEST_F(HostMain, SkippingTheWindowStartsTheStoredGame) {
     write_file(settings, "settings_version=13\nrom_path=" + rom.string() + "\n");
     ::testing::internal::CaptureStderr();
-    const int code = host_main(fs::weakly_canonical(launcher), digests, true);
+    const int code = host_main(fs::weakly_canonical(launcher), digests, VORTIQ_LAUNCHER_CLI_SKIP);
     err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(code, 0) << err;
     EXPECT_EQ(test_window().calls, 0);
@@ -186,6 +187,43 @@ TEST_F(HostMain, SkippingTheWindowStartsTheStoredGame) {
     fs::path log;
     ASSERT_TRUE(started_game(err, &pid, &log)) << err;
     EXPECT_EQ(plat_process_wait(pid), 0);
+}
+
+// "Skip launcher on boot" kept in mods.ini: the window stays closed only for a verified dump and
+// without "--launcher"; what the window hands back is kept again on close.
+TEST_F(HostMain, StoredSkipLauncherStartsOnlyAVerifiedDumpUnlessTheSwitchAsksForTheWindow) {
+    const fs::path wrong = root / "dumps" / "other.nds";
+    write_file(wrong, std::string(4096, 'x'));
+    struct Case {
+        const char* name;
+        int cli;
+        bool verified;
+        bool window;
+    };
+    const Case cases[] = {
+        {"stored skip, verified dump", VORTIQ_LAUNCHER_CLI_NONE, true, false},
+        {"stored skip, dump not verified", VORTIQ_LAUNCHER_CLI_NONE, false, true},
+        {"stored skip with --launcher", VORTIQ_LAUNCHER_CLI_FORCE, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_window() = TestWindow{};
+        test_window().result = VORTIQ_LAUNCHER_RESULT_CLOSED;
+        write_file(settings, "settings_version=13\nrom_path=" +
+                                 (c.verified ? rom : wrong).string() + "\nskip_launcher=1\n");
+        ::testing::internal::CaptureStderr();
+        const int code = host_main(fs::weakly_canonical(launcher), digests, c.cli);
+        err = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(code, 0) << err;
+        EXPECT_EQ(test_window().calls, c.window ? 1 : 0) << err;
+        EXPECT_EQ(said("Game started"), !c.window) << err;
+        if (c.window) {
+            EXPECT_EQ(test_window().settings_seen.skip_launcher, 1);
+        }
+        uint32_t pid = 0;
+        fs::path log;
+        if (started_game(err, &pid, &log)) plat_process_wait(pid);
+    }
 }
 
 TEST_F(HostMain, HandsTheWindowTheDsConfiguration) {

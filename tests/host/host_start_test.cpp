@@ -98,6 +98,7 @@ TEST(HostStart, CopiesTheKeptValuesBothWays) {
     m.volume = 55;
     m.player_src = 1;
     m.player_gamepad_guid = "abc";
+    m.skip_launcher = 1;
     VortiqLauncherCSettings s;
     write_ds_defaults(&s);
     mod_state_to_settings(m, &s);
@@ -107,12 +108,42 @@ TEST(HostStart, CopiesTheKeptValuesBothWays) {
     EXPECT_EQ(s.linear_filtering, 1);
     EXPECT_EQ(s.host_shortcut_pads[0], 111);
     EXPECT_EQ(s.source[0], 1);
+    EXPECT_EQ(s.skip_launcher, 1);
     ModState back;
     settings_to_mod_state(s, &back);
     back.display_layout = m.display_layout;
     back.bios_path = m.bios_path;
     back.player_name = m.player_name;
     EXPECT_EQ(format_mod_state(back), format_mod_state(m));
+}
+
+// The window's settings_persist entry: what the window holds reaches mods.ini at once, the
+// player name only when the rule takes it.
+TEST(HostStart, PersistedSettingsReachModsIni) {
+    TempDir dir;
+    ModState state;
+    state.settings_path = dir / "mods.ini";
+    VortiqLauncherCSettings s;
+    write_ds_defaults(&s);
+    s.volume = 35;
+    s.skip_launcher = 1;
+    std::strcpy(s.player_name, "Kim");
+    std::strcpy(s.bios_path, "/bios");
+    nds_persist_settings(&state, &s);
+    ModState read;
+    read.settings_path = state.settings_path;
+    load_mod_state(read);
+    EXPECT_EQ(read.volume, 35);
+    EXPECT_EQ(read.skip_launcher, 1);
+    EXPECT_EQ(read.player_name, "Kim");
+    EXPECT_EQ(read.bios_path, "/bios");
+    std::strcpy(s.player_name, "Kim_Runner#12\xC3\xA9");
+    EXPECT_FALSE(take_window_settings(s, &state));
+    EXPECT_EQ(state.player_name, "");
+    EXPECT_EQ(nds_player_name_check("Kim"), 1);
+    EXPECT_EQ(nds_player_name_check(" Kim"), 0);
+    EXPECT_EQ(nds_player_name_check(nullptr), 0);
+    nds_persist_settings(nullptr, &s); // no state: nothing happens
 }
 
 TEST(HostStart, ConsoleAliasTable) {

@@ -55,11 +55,13 @@ TEST(ModsIni, RoundTripKeepsEveryValue) {
     s.player_name = "Zed";
     s.binding_values["jump"] = "Mouse 4";
     s.keyboard_bindings[3] = 0;
+    s.skip_launcher = 1;
     ASSERT_TRUE(save_mod_state(s));
     ModState back;
     back.settings_path = s.settings_path;
     load_mod_state(back);
     EXPECT_EQ(format_mod_state(back), format_mod_state(s));
+    EXPECT_EQ(back.skip_launcher, 1);
 }
 
 struct Case {
@@ -103,6 +105,15 @@ TEST(ModsIni, ReaderRangeChecks) {
         {"settings_version=13\nvolume=99999999999999999999999\n", &ModState::volume, 100},
         {"settings_version=13\r\nvolume=55\r\n", &ModState::volume, 55}, // CRLF file
         {"volume=1\nvolume=2\n", &ModState::volume, 2},                  // later lines win
+        // "Skip launcher on boot": files of older versions have no line and read 0.
+        {"settings_version=13\nplayer_name=Kim\n", &ModState::skip_launcher, 0},
+        {"settings_version=13\nskip_launcher=1\n", &ModState::skip_launcher, 1},
+        {"settings_version=13\nskip_launcher=true\n", &ModState::skip_launcher, 1},
+        {"skip_launcher=1\nskip_launcher=false\n", &ModState::skip_launcher, 0},
+        {"settings_version=13\nskip_launcher=\n", &ModState::skip_launcher, 0},
+        {"settings_version=13\nskip_launcher=2\n", &ModState::skip_launcher, 0},
+        {"settings_version=13\nskip_launcher=yes please\n", &ModState::skip_launcher, 0},
+        {"settings_version=13\r\nskip_launcher=1\r\n", &ModState::skip_launcher, 1},
     };
     for (const Case& c : cases) {
         ModState s = loaded(c.file);

@@ -43,8 +43,9 @@ protected:
     const char* config() const { return config_file.c_str(); }
 };
 
+// keybinds.ini is the store of a host that leaves the bindings to the launcher.
 TEST_F(Bindings, DsStartUpWritesKeybindsAndFillsTwelveLabelsPerPlayer) {
-    console(kSystemProfileNds, true);
+    console(kSystemProfileNds, false);
     testing::internal::CaptureStdout();
     launcher_binds_load(m.get(), nullptr, nullptr);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("[Keybinds] Wrote keybinds.ini"),
@@ -78,6 +79,16 @@ TEST_F(Bindings, DsStartUpWritesKeybindsAndFillsTwelveLabelsPerPlayer) {
     EXPECT_STREQ(m->hotkey_text[20], "PrintScreen");
 }
 
+// A host that keeps the bindings in its own settings gets no keybinds.ini: the file would list
+// keys the window neither shows nor reads. A reset or capture writes none later either.
+TEST_F(Bindings, HostOwnedBindingsWriteNoKeybindsFile) {
+    console(kSystemProfileNds, true);
+    launcher_binds_load(m.get(), nullptr, nullptr);
+    launcher_binds_reset_player(m.get(), 1);
+    launcher_binds_set_button(m.get(), 1, 0, SDL_SCANCODE_W);
+    EXPECT_FALSE(std::filesystem::exists(dir / "keybinds.ini"));
+}
+
 TEST_F(Bindings, DsCapturedKeyReachesTheReturnedSettings) {
     VortiqLauncherCConfig config{};
     config.platform_label = "NINTENDO DS";
@@ -97,7 +108,7 @@ TEST_F(Bindings, DsCapturedKeyReachesTheReturnedSettings) {
 
 TEST_F(Bindings, ExistingKeybindsAreReadNotReplaced) {
     write_file(dir / "keybinds.ini", "[player1]\nup = W\n[Player2]\nup = I\n");
-    console(kSystemProfileNds, true);
+    console(kSystemProfileNds, false);
     launcher_binds_load(m.get(), nullptr, nullptr);
     EXPECT_STREQ(m->key_text[0][0], "W");
     EXPECT_STREQ(m->key_text[1][0], "Up"); // "Player2" is not a section the store knows
@@ -105,7 +116,7 @@ TEST_F(Bindings, ExistingKeybindsAreReadNotReplaced) {
 }
 
 TEST_F(Bindings, UnwritableKeybindsCostOneLineOnStandardError) {
-    console(kSystemProfileNds, true);
+    console(kSystemProfileNds, false);
     const std::string path = (dir / "missing" / "keybinds.ini").string();
     testing::internal::CaptureStderr();
     launcher_binds_load(m.get(), nullptr, path.c_str());
@@ -138,7 +149,7 @@ TEST_F(Bindings, UnwritableWorkingFolderCostsOneLine) {
     std::filesystem::create_directories(gone);
     std::filesystem::current_path(gone);
     std::filesystem::remove(gone);
-    console(kSystemProfileNds, true);
+    console(kSystemProfileNds, false);
     testing::internal::CaptureStderr();
     launcher_binds_load(m.get(), nullptr, nullptr);
     const std::string err = testing::internal::GetCapturedStderr();
@@ -148,7 +159,7 @@ TEST_F(Bindings, UnwritableWorkingFolderCostsOneLine) {
 #endif
 
 TEST_F(Bindings, TooLongHostPathDisablesWriting) {
-    console(kSystemProfileNds, true);
+    console(kSystemProfileNds, false);
     const std::string path(5000, 'k');
     testing::internal::CaptureStderr();
     launcher_binds_load(m.get(), nullptr, path.c_str());

@@ -34,14 +34,15 @@ TEST_F(StoreWindow, SuperNintendoChangingOnlyTheVolumeWritesThatKey) {
     EXPECT_EQ(read_file(file), expected);
 }
 
-TEST_F(StoreWindow, DsHostWritesKeybindsIntoTheWorkingFolderAndNoConfig) {
+// The DS host keeps its bindings in its own settings: neither keybinds.ini nor config.ini.
+TEST_F(StoreWindow, DsHostWritesNoKeybindsAndNoConfig) {
     config.platform_label = "NINTENDO DS";
     config.host_owns_bindings = 1;
     int volume = 70;
     vortiq_launcher_set_host_frame_hook(set_volume, &volume);
     EXPECT_EQ(run(), VORTIQ_LAUNCHER_RESULT_CLOSED);
     EXPECT_EQ(settings.volume, 70);
-    EXPECT_TRUE(read_file(dir / "keybinds.ini").starts_with("# Controller Keybinds\n"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "keybinds.ini"));
     EXPECT_FALSE(std::filesystem::exists(dir / "config.ini"));
 }
 

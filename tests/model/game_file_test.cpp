@@ -325,11 +325,18 @@ TEST_F(GameFile, RequirementListsAcceptedRecordsThenExpectedDigests) {
 
 TEST_F(GameFile, SidecarRemembersAVerifiedCartridge) {
     std::string path = file("game.nds", dump);
+    static std::string persisted;
+    persisted.clear();
+    ds.config.persist_setup = [](void*, const char* game, const char*) {
+        persisted = game;
+        return 0;
+    };
     init(path.c_str());
     launcher_model_commit(m.get(), nullptr);
     std::string full = std::filesystem::absolute(path).string();
     EXPECT_EQ(read_text(work() / "rom.cfg"), full + "\n");
     EXPECT_EQ(read_text(prog() / "rom.cfg"), full + "\n");
+    EXPECT_EQ(persisted, full); // the host's own settings hear of it too
     launcher_model_release(m.get());
 
     // The next start finds it when the given path does not open.
@@ -339,9 +346,13 @@ TEST_F(GameFile, SidecarRemembersAVerifiedCartridge) {
 }
 
 TEST_F(GameFile, UnverifiedCartridgeIsNotRemembered) {
+    static int persisted = 0;
+    persisted = 0;
+    ds.config.persist_setup = [](void*, const char*, const char*) { return ++persisted, 0; };
     init(file("other.nds", make_bytes(8192, 2)).c_str());
     launcher_model_commit(m.get(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(work() / "rom.cfg"));
+    EXPECT_EQ(persisted, 0);
 }
 
 TEST_F(GameFile, SidecarInProgramFolderAndOtherNames) {

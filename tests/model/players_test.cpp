@@ -306,6 +306,39 @@ TEST_F(Players, SkipLauncherNeedsAConfirmationToTurnOn) {
     EXPECT_EQ(s().skip_launcher, 0);
 }
 
+// The name field stores only what the host's rule takes: a refused name leaves the stored one.
+TEST_F(Players, PlayerNameIsStoredOnlyWhenTheHostTakesIt) {
+    config.player_name_check = [](const char* name) -> int32_t {
+        return std::strlen(name) <= 10 && !std::strchr(name, '#');
+    };
+    config.player_name_rule = "Names are 1-10 characters.";
+    build("NINTENDO DS", 1);
+    struct Case {
+        const char* typed;
+        int stored;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"Kim", 1, "Kim"}, {"Kim_Runner#12", 0, "Kim"},
+        {"", 1, ""}, // the empty name asks for the default
+        {"Zed", 1, "Zed"}, {"Zed_Runner_Eleven", 0, "Zed"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(launcher_model_set_player_name(m.get(), c.typed), c.stored) << c.typed;
+        EXPECT_STREQ(s().player_name, c.after) << c.typed;
+    }
+    EXPECT_STREQ(launcher_model_player_name_rule(m.get()), "Names are 1-10 characters.");
+    // Longer than the record holds: refused whole, never stored cut.
+    config.player_name_check = nullptr;
+    config.player_name_rule = nullptr;
+    launcher_model_release(m.get());
+    build("NINTENDO DS", 1);
+    const std::string long_name(sizeof s().player_name, 'a');
+    EXPECT_EQ(launcher_model_set_player_name(m.get(), long_name.c_str()), 0);
+    EXPECT_EQ(launcher_model_set_player_name(m.get(), "any name at all"), 1);
+    EXPECT_STREQ(launcher_model_player_name_rule(m.get()), "This player name cannot be used.");
+}
+
 int32_t room_size(void*, int32_t lan) { return lan ? 12 : 1; }
 
 TEST_F(Players, RoomSizeAsksTheNetplayTable) {

@@ -98,6 +98,8 @@ TEST_F(Views, PlayNeedsAVerifiedGameTheBiosAndNoJob) {
         {"BIOS not ready", dump, [](LauncherModel& mm) { mm.bios_ok = 0; }, 0},
         {"job running", dump, [](LauncherModel& mm) { mm.prep_running = 1; }, 0},
         {"no game", dump, [](LauncherModel& mm) { launcher_model_set_rom(&mm, ""); }, 0},
+        {"game runtime missing", dump,
+         [](LauncherModel& mm) { mm.host.play_blocked_text = "The game itself is missing."; }, 0},
     };
     for (const PlayCase& k : cases) {
         init_with(k.bytes);
@@ -158,6 +160,27 @@ TEST_F(Views, OpenConfigClampsThePlayer) {
 }
 
 std::vector<int> g_view_calls;
+
+// The host hears of the settings whenever a page of them is left, so a launcher that is then
+// killed loses nothing; moving between other views, or staying, says nothing.
+TEST_F(Views, LeavingASettingsPageHandsTheSettingsToTheHost) {
+    static std::vector<int32_t> volumes;
+    volumes.clear();
+    ds.config.settings_persist = [](void*, const VortiqLauncherCSettings* s) {
+        volumes.push_back(s->volume);
+    };
+    init_with(dump);
+    launcher_model_set_view(m.get(), 6); // credits: no settings page
+    launcher_model_set_view(m.get(), 0);
+    EXPECT_TRUE(volumes.empty());
+    for (int32_t page : {1, 2, 4}) {
+        launcher_model_set_view(m.get(), page);
+        m->settings.volume = 10 * page;
+        launcher_model_set_view(m.get(), page); // staying is not leaving
+        launcher_model_set_view(m.get(), 0);
+    }
+    EXPECT_EQ(volumes, (std::vector<int32_t>{10, 20, 40}));
+}
 
 TEST_F(Views, NetplayViewHookFiresOnceEachWay) {
     VortiqLauncherCNetplayCallbacks table{};

@@ -22,7 +22,7 @@ struct Point {
 };
 constexpr Point kUpBinding{197, 365}, kABinding{451, 403}, kAutoMap{107, 531};
 constexpr Point kDeadzoneLow{140, 239}, kDeadzoneHigh{362, 239};
-// With the camera controls on (the DS host's default): the keyboard key of "Look up".
+// Where the keyboard key of "Look up" stood while the page drew camera rows for this host.
 constexpr Point kLookUpKey{531, 421};
 
 std::string click(Point p) {
@@ -141,22 +141,24 @@ TEST_F(ControllerPage, DeadzoneSliderFollowsAClick) {
     EXPECT_GT(grab(after, kDeadzoneHigh), 40);
 }
 
-// With the DS host's camera controls mod on, the page holds its 3D camera rows: clicking a
-// row's key waits for a key in the accent colour.
-TEST_F(ControllerPage, CameraRowWaitsForAKey) {
+// The DS host keeps no camera keys (its camera controls mod carries none the game reads), so
+// with that mod on the page holds no 3D camera rows that would take a key and keep nothing: the
+// binding table sits where it does with the mod off, and a key given to row Up reaches mods.ini.
+TEST_F(ControllerPage, CameraRowsAreAbsentWhereNoStoreKeepsThem) {
     write_text(ini(), "player_src=1\n");
-    const std::string idle = shot("controller_camera.png"),
-                      waiting = shot("controller_camera_wait.png");
-    ASSERT_EQ(run(page("shot:" + idle + ";" + click(kLookUpKey) + "shot:" + waiting + ";")), 0)
-        << out;
-    auto accent = [](const std::string& png) {
-        Picture p;
-        EXPECT_TRUE(load_png(png, &p));
-        return p.count(kLookUpKey.x - 120, kLookUpKey.y - 12, kLookUpKey.x + 120, kLookUpKey.y + 12,
-                       rgb(ds().accent), 30);
-    };
-    EXPECT_EQ(accent(idle), 0);
-    EXPECT_GT(accent(waiting), 1000);
+    const std::string png = shot("controller_no_camera.png");
+    ASSERT_EQ(run(page("shot:" + png + ";" + click(kUpBinding) + "key:q;wait:3;")), 0) << out;
+    std::vector<int> want = kDsKeys;
+    want[0] = 20; // Q
+    EXPECT_EQ(keys(), want) << out;
+    EXPECT_EQ(lines_with(read_text_lf(ini()), "zenko_controls="), std::vector<std::string>{"true"});
+    EXPECT_FALSE(fs::exists(app / "keybinds.ini")) << "the host keeps the bindings in mods.ini";
+    EXPECT_FALSE(fs::exists(root.path() / "keybinds.ini"));
+    Picture p;
+    ASSERT_TRUE(load_png(png, &p)) << out;
+    EXPECT_EQ(p.count(kLookUpKey.x - 120, kLookUpKey.y - 12, kLookUpKey.x + 120, kLookUpKey.y + 12,
+                      rgb(ds().accent), 30),
+              0);
 }
 
 // The settings page's INPUT card holds the DS host's one input option.

@@ -53,7 +53,7 @@ public:
 };
 
 // The Mods view's install button, and the browser's Open button once the name is typed.
-const char* const kInstall = "click:81,189;wait:4;text:fog.vmod;wait:2;click:265,618;wait:5;";
+const char* const kInstall = "click:81,139;wait:4;text:fog.vmod;wait:2;click:265,618;wait:5;";
 
 TEST_F(ModsWindow, InstalledPackageListsItsFeaturesWithOptionsAndValidation) {
     write_text(installed(), broken_manifest());
@@ -71,12 +71,12 @@ TEST_F(ModsWindow, InstalledPackageListsItsFeaturesWithOptionsAndValidation) {
     ASSERT_EQ(a.h, kH);
     const LauncherTheme& th = ds();
     // The detail pane's title in accent2 right of the 330-wide list.
-    EXPECT_GT(a.count(380, 230, kW, 270, rgb(th.accent2), 40), 60) << "no selected feature";
+    EXPECT_GT(a.count(380, 180, kW, 220, rgb(th.accent2), 40), 60) << "no selected feature";
     // The list's checked boxes in the accent colour down its left edge.
-    EXPECT_GT(a.count(40, 180, 90, kH, rgb(th.accent), 40), 300) << "no feature list";
+    EXPECT_GT(a.count(40, 130, 90, kH, rgb(th.accent), 40), 300) << "no feature list";
     // The broken feature: its "!" in the list and its finding in the detail, both warn.
-    EXPECT_LT(a.count(380, 240, kW, 400, rgb(th.warn), 40), 20) << "warn text on a sound feature";
-    EXPECT_GT(b.count(380, 240, kW, 400, rgb(th.warn), 40), 100) << "no validation finding";
+    EXPECT_LT(a.count(380, 190, kW, 350, rgb(th.warn), 40), 20) << "warn text on a sound feature";
+    EXPECT_GT(b.count(380, 190, kW, 350, rgb(th.warn), 40), 100) << "no validation finding";
 }
 
 // Install: the button opens the in-window browser in the game's folder, the typed name is
@@ -87,7 +87,7 @@ TEST_F(ModsWindow, InstallsAPackageThroughTheInWindowBrowser) {
     const std::string browser = shot("mods_install_browser.png"),
                       after = shot("mods_installed.png");
     ASSERT_EQ(run(std::string(kSize) +
-                  "wait:3;view:mods;wait:3;click:81,189;wait:4;text:fog.vmod;"
+                  "wait:3;view:mods;wait:3;click:81,139;wait:4;text:fog.vmod;"
                   "wait:2;shot:" +
                   browser + ";click:265,618;wait:5;mod-select:4;wait:3;shot:" + after + ";wait:1"),
               0)
@@ -100,8 +100,8 @@ TEST_F(ModsWindow, InstallsAPackageThroughTheInWindowBrowser) {
     // The browser's title, "Install Mod Package", in the accent colour at the modal's top.
     EXPECT_GT(b.count(170, 60, 400, 90, rgb(th.accent), 40), 40) << "no browser";
     // "Package installed. ..." in the warn colour over the panes, and the new feature selected.
-    EXPECT_GT(a.count(20, 213, 420, 236, rgb(th.warn), 40), 100) << "no install message";
-    EXPECT_GT(a.count(380, 248, kW, 298, rgb(th.accent2), 40), 60) << "no installed feature";
+    EXPECT_GT(a.count(20, 163, 420, 186, rgb(th.warn), 40), 100) << "no install message";
+    EXPECT_GT(a.count(380, 198, kW, 248, rgb(th.accent2), 40), 60) << "no installed feature";
 }
 
 // The road of Play with a mod: the package installed through the in-window browser, its
@@ -115,7 +115,7 @@ TEST_F(ModsWindow, PlayWithAFeatureSwitchedOnCommitsItForTheStartedGame) {
     // Under the install message: the feature's box in the list and the Density "+" button.
     ASSERT_EQ(run(std::string(kSize) + "wait:3;view:mods;wait:3;" + kInstall +
                   "mod-select:4;wait:3;shot:" + before +
-                  ";click:65,425;wait:3;click:893,393;"
+                  ";click:65,375;wait:3;click:893,343;"
                   "wait:3;shot:" +
                   after + ";wait:1;" + play_click() + ";wait:20"),
               0)
@@ -125,8 +125,8 @@ TEST_F(ModsWindow, PlayWithAFeatureSwitchedOnCommitsItForTheStartedGame) {
     ASSERT_TRUE(b.load(before) && a.load(after)) << out;
     const LauncherTheme& th = ds();
     // The feature's box: empty before, the accent tick after.
-    EXPECT_LT(b.count(50, 410, 80, 440, rgb(th.accent), 40), 10) << "the feature starts on";
-    EXPECT_GT(a.count(50, 410, 80, 440, rgb(th.accent), 40), 40) << "the box was not ticked";
+    EXPECT_LT(b.count(50, 360, 80, 390, rgb(th.accent), 40), 10) << "the feature starts on";
+    EXPECT_GT(a.count(50, 360, 80, 390, rgb(th.accent), 40), 40) << "the box was not ticked";
 
     const std::string state = read_text_lf(mods / "state.toml");
     EXPECT_NE(state.find("[[package]]\nid = \"fog\"\nversion = \"1.0.0\"\n"), std::string::npos)
@@ -165,7 +165,7 @@ TEST_F(ModsWindow, PlayWithABrokenRequirementShowsWhyAndStartsNothing) {
     Picture p;
     ASSERT_TRUE(p.load(shot_path)) << out;
     // The reason in the warn colour over the panes.
-    EXPECT_GT(p.count(20, 200, kW, 240, rgb(ds().warn), 40), 100) << "no reason on the Mods view";
+    EXPECT_GT(p.count(20, 150, kW, 190, rgb(ds().warn), 40), 100) << "no reason on the Mods view";
 }
 
 // Real X input: xdotool ticks the feature in the list and types a Density that is off the step
@@ -184,13 +184,13 @@ TEST_F(ModsWindow, RealInputSwitchesTheFeatureAndTypesAnOption) {
               play_click() + ";wait:20");
     // The feature's box in the list, then the Density field, typed over and left by Tab.
     ASSERT_TRUE(drive(pid,
-                      "mousemove --window {id} 65 399 sleep 0.3 click 1 sleep 0.5 "
-                      "mousemove --window {id} 754 367 sleep 0.3 click 1 sleep 0.3 "
+                      "mousemove --window {id} 65 349 sleep 0.3 click 1 sleep 0.5 "
+                      "mousemove --window {id} 754 317 sleep 0.3 click 1 sleep 0.3 "
                       "key --delay 150 ctrl+a 7 5 Tab"));
     ASSERT_EQ(finish(pid), 0) << out;
     Picture p;
     ASSERT_TRUE(p.load(typed)) << out;
-    EXPECT_GT(p.count(50, 384, 80, 414, rgb(ds().accent), 40), 40) << "the box was not ticked";
+    EXPECT_GT(p.count(50, 334, 80, 364, rgb(ds().accent), 40), 40) << "the box was not ticked";
     const std::string state = read_text_lf(mods / "state.toml");
     EXPECT_NE(state.find("package_id = \"fog\"\nid = \"main\"\nenabled = true\n"),
               std::string::npos)

@@ -111,11 +111,12 @@ public:
         write_text(mods / "packages" / id / "1.0.0" / "manifest.toml", manifest(id, extra));
     }
 
-    // Starts the launcher with the script; returns its process id.
-    uint32_t start(const std::string& script) {
+    // Starts the launcher with the script (and its command-line switches); returns its
+    // process id.
+    uint32_t start(const std::string& script, const std::vector<std::string>& args = {}) {
         // The game file's sidecar lands in the current folder: the run folder's root.
         return window_test::start_child(
-            program.string(), {},
+            program.string(), args,
             {{"APPDATA", appdata.string().c_str()},
              {"VEZ_SCRIPT", script.empty() ? nullptr : script.c_str()},
              {"VEZ_NO_DESKTOP_PICKER", in_window_browser ? "1" : nullptr}},
@@ -126,7 +127,9 @@ public:
         out = read_text_lf(root.path() / "out.txt");
         return code;
     }
-    int run(const std::string& script) { return finish(start(script)); }
+    int run(const std::string& script, const std::vector<std::string>& args = {}) {
+        return finish(start(script, args));
+    }
 
     // Real X input: waits for the launcher's window and runs the xdotool commands against it
     // ("{id}" names the window).

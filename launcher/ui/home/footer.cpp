@@ -112,6 +112,7 @@ void play_disabled_reason(const LauncherModel* m, char* out, size_t size, bool* 
     out[0] = '\0';
     if (!m) return;
     const VortiqLauncherCConfig& h = m->host;
+    if (h.play_blocked_text && h.play_blocked_text[0]) return say(out, size, h.play_blocked_text);
     if (launcher_model_custom_content_busy(m)) {
         return say(out, size,
                    m->content_status.state == 4 ? "Complete or cancel the content review first."

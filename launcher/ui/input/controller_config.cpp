@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "launcher/api/mod_provider.h"
+#include "launcher/input/bindings.h"
 #include "launcher/input/pad_profiles.h"
 #include "launcher/input/host_controls.h"
 #include "launcher/model/model.h"
@@ -198,7 +199,8 @@ void draw_controller_config_view(LauncherModel* m, const LauncherTheme& theme) {
     in.pak = p < launcher_model_pak_ports(m);
     in.mouse_offered = m->host.mouse_offered != 0;
     in.gyro_offered = m->host.gyro_offered != 0;
-    in.camera_feature = p == 0 && camera_feature_enabled(m->host.mod_provider);
+    in.camera_feature =
+        p == 0 && launcher_binds_camera_stored(m) && camera_feature_enabled(m->host.mod_provider);
     in.bindings_hidden = m->host.controller_bindings_hidden != 0;
     in.zapper = m->host.zapper_offered != 0;
     in.shortcuts = m->host.host_shortcut_count > 0 && m->host.host_shortcut_labels;

@@ -100,6 +100,8 @@ void draw_meta_table(const LauncherModel* m, const LauncherTheme& th, bool with_
     if (with_region && m->host.region && *m->host.region)
         kv_row("Region", m->host.region, th, false, false, nullptr);
     kv_row("File", m->rom_name, th, false, false, nullptr);
+    // The remembered dump may lie in any folder: the full path says which copy plays.
+    if (m->rom_path[0] && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", m->rom_path);
     ImGui::EndTable();
 }
 
@@ -156,7 +158,8 @@ void draw_choose_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
     if (desktop_missing()) {
         text_in(th.text_muted,
                 g_native_picker_failed ? tr("The desktop file picker could not run.")
-                                       : tr("No desktop file picker (zenity/kdialog) found."),
+                : media_services().desktop_missing_text ? tr(media_services().desktop_missing_text)
+                                                        : tr("No desktop file picker found."),
                 true);
         std::string builtin = browse + " (built-in)";
         if (builtin.size() > 63) builtin.resize(63);

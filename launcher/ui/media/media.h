@@ -71,6 +71,9 @@ struct MediaServices {
     int (*cover_job_poll)();
     int (*cover_job_take_finished)();
     void (*cover_show)(const LauncherModel* model);
+    // What the game panel says when no desktop dialog can run, in the running system's words;
+    // null for the generic line.
+    const char* desktop_missing_text;
 };
 // Installs the services (copied); null installs the inert set: no desktop dialog, nothing
 // exists, empty listings, no pictures.

@@ -32,10 +32,10 @@ int no_cover() { return 0; }
 int no_cover_start(const char*, const char* const*, int, const char*) { return 0; }
 void no_cover_show(const LauncherModel*) {}
 
-const MediaServices kInert = {no_desktop,    no_begin,     nothing_there, no_env,         no_dir,
-                              empty_listing, no_root,      no_art,        no_texture,     no_free,
-                              no_boxart,     no_clipboard, no_cover,      no_cover_start, no_cover,
-                              no_cover,      no_cover_show};
+const MediaServices kInert = {no_desktop,    no_begin,      nothing_there, no_env,         no_dir,
+                              empty_listing, no_root,       no_art,        no_texture,     no_free,
+                              no_boxart,     no_clipboard,  no_cover,      no_cover_start, no_cover,
+                              no_cover,      no_cover_show, nullptr};
 
 struct PickState {
     MediaServices services = kInert;

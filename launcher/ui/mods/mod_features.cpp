@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/input/bindings.h"
 #include "launcher/model/model.h"
 #include "launcher/services/mod_rules.h"
 #include "launcher/ui/common/i18n.h"
@@ -238,7 +239,8 @@ void detail(LauncherModel* m, const ModFeatureList& list, const LauncherTheme& t
         ImGui::Dummy(ImVec2(0, th.spacing_xs));
     }
     if (f.description[0]) mods_wrapped(f.description, th.text);
-    if (f.has_camera_bindings) {
+    // The pointer to the camera rows only where the controller page has them.
+    if (f.has_camera_bindings && launcher_binds_camera_stored(m)) {
         ImGui::Separator();
         mods_text(launcher_i18n_text("3D camera controls"), th.accent);
         if (f.enabled) {

@@ -20,7 +20,9 @@ void draw_mods_view_body(LauncherModel* m, const LauncherTheme& th) {
         draw_mod_packages(m, th);
         return;
     }
-    if (is_ps2_host(m)) {
+    // A provider that cannot list its packages would leave that pane empty, its install
+    // button gone with it: the features pane holds both.
+    if (is_ps2_host(m) || !mod_provider_offers(p, ModProviderPart::packages)) {
         v.pane = 0;
         draw_mod_features(m, th);
         return;
