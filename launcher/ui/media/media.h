@@ -76,7 +76,7 @@ void media_set_services(const MediaServices* services);
 const MediaServices& media_services();
 
 // Pick requests.
-extern bool g_native_picker_failed; // a desktop dialog could not run; never cleared
+extern bool g_native_picker_failed; // the last desktop dialog could not run
 // Runs the request through a desktop dialog when one can run, else the in-window browser.
 void ui_pick(LauncherModel* model, PickRequest request);
 void ui_pick_file(LauncherModel* model, const char* title, std::vector<std::string> patterns,
