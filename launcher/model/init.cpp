@@ -619,7 +619,8 @@ void launcher_model_init(LauncherModel* m, const VortiqLauncherCSettings* settin
     lm_inspect_host_card(m, 0);
     lm_inspect_host_card(m, 1);
     m->view = 0;
-    m->exit_action = 0;
+    // A host check that ran on the start-up game may already have asked to end.
+    m->exit_action = m->exit_request ? 2 : 0;
     m->config_player = 0;
     m->setup_open = 0;
     m->setup_step = 1;

@@ -234,6 +234,9 @@ struct LauncherModel {
     uint8_t assist_capture;
     uint8_t hotkey_capture;
     int32_t hotkey_capture_index;
+
+    // Set by the library entry: the host keeps its settings in the shared settings store.
+    uint8_t settings_store;
 };
 
 // Lifetime.

@@ -114,6 +114,13 @@ int32_t bios_check(const char* path, VortiqLauncherCBiosVerify* out) {
     return 1;
 }
 
+// A disc check that refuses and asks the launcher to end, as a host's copy protection may.
+int end_on_verify(const char*, VortiqLauncherCDiscVerify* out) {
+    out->verdict = 3;
+    out->end_launcher = 1;
+    return 1;
+}
+
 int32_t prepare_game(const char* in, char* out, size_t out_size, char* message, size_t size,
                      VortiqLauncherCProgressFn progress, void* job) {
     steps(progress, job, "Preparing the game");
@@ -315,6 +322,13 @@ int main(int argc, char** argv) {
         config.has_rom_crc32 = 1;
     }
 
+    // The launcher ends on its own; the host's record must come back as it went in.
+    const bool end_on_check = std::getenv("VTR_TEST_HOST_END_ON_VERIFY") != nullptr;
+    if (end_on_check) {
+        config.disc_verify_fn = end_on_verify;
+        settings.netplay_launch[0] = 0x5a;
+    }
+
     config.icon = std::getenv("VTR_TEST_HOST_ICON");
     config.cover_id = std::getenv("VTR_TEST_HOST_COVER");
     vortiq_launcher_set_game_version(std::getenv("VTR_TEST_HOST_VERSION"));
@@ -352,6 +366,8 @@ int main(int argc, char** argv) {
                 static_cast<int>(settings.window_scale), static_cast<int>(settings.volume),
                 static_cast<int>(settings.audio_freq), settings.player_name,
                 static_cast<int>(settings.enable_audio));
+    if (end_on_check)
+        std::printf("netplay_block=%d\n", static_cast<int>(settings.netplay_launch[0]));
     if (test_pad)
         std::printf("shortcuts: key0=%d pad0=%d key1=%d pad1=%d\n",
                     static_cast<int>(settings.host_shortcut_keys[0]),

@@ -528,6 +528,23 @@ TEST_F(LauncherWindow, BrowseWithoutADesktopDialogUsesTheInWindowBrowser) {
     }
 }
 
+// A host whose disc check refuses and asks to end: the window closes by itself and the entry
+// answers 4 without committing, so the record keeps even the netplay block a close would clear.
+TEST_F(LauncherWindow, AHostThatAsksToEndGetsItsRecordBackUntouched) {
+    const fs::path game = dir.path() / "game.iso";
+    std::ofstream(game, std::ios::binary) << "not a disc";
+    const std::string later = shot("ended-later.png");
+    Run r = run({{"VTR_TEST_HOST_PROFILE", "gamecube"},
+                 {"VTR_TEST_HOST_END_ON_VERIFY", "1"},
+                 {"VEZ_SCRIPT", "wait:30;shot:" + later + ";quit"}},
+                {launcher.string(), config.string(), game.string()});
+    EXPECT_FALSE(fs::exists(later)) << "the window kept running after the host asked to end";
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("result=4\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("netplay_block=90\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("chosen=\n"), std::string::npos) << r.out;
+}
+
 // A host whose profile lists the save and system panels (the test host's GameCube setup), with
 // no desktop dialog: the game panel's battery save is imported through the in-window browser
 // and cleared with its backup, the save panel shows the host's card, and the system panel's

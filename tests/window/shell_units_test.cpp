@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "launcher/api/config.h"
 #include "launcher/api/content.h"
+#include "launcher/api/launcher.h"
 #include "launcher/api/launch_options.h"
 #include "launcher/api/start_from.h"
 #include "launcher/model/extras.h"
@@ -95,6 +97,51 @@ TEST(WindowIni, WrittenFormIsExactAndOutOfRangeSizesAreNotWritten) {
     EXPECT_FALSE(launcher_window_ini_write(path, 199, 777));
     EXPECT_FALSE(launcher_window_ini_write(path, 1234, 16385));
     EXPECT_EQ(launcher_window_ini_read((dir.path() / "missing.ini").string()).width, 1100);
+}
+
+TEST(EntryEnd, AHostThatAskedToEndGetsFourWithNothingCommitted) {
+    struct Case {
+        int action;
+        bool exit_request;
+        int32_t result;
+        bool commit, hand_back;
+    };
+    const Case cases[] = {
+        {0, false, VORTIQ_LAUNCHER_RESULT_CLOSED, true, false},
+        {1, false, VORTIQ_LAUNCHER_RESULT_LAUNCH, true, true},
+        {2, false, VORTIQ_LAUNCHER_RESULT_CLOSED, true, false},
+        {3, false, VORTIQ_LAUNCHER_RESULT_REBUILT, true, true},
+        // The request wins over whatever the loop ended with.
+        {2, true, VORTIQ_LAUNCHER_RESULT_ENDED, false, false},
+        {1, true, VORTIQ_LAUNCHER_RESULT_ENDED, false, false},
+        {3, true, VORTIQ_LAUNCHER_RESULT_ENDED, false, false},
+        {0, true, VORTIQ_LAUNCHER_RESULT_ENDED, false, false},
+    };
+    for (const Case& c : cases) {
+        const LauncherEntryEnd end = launcher_entry_end(c.action, c.exit_request);
+        EXPECT_EQ(end.result, c.result) << c.action << c.exit_request;
+        EXPECT_EQ(end.commit, c.commit) << c.action << c.exit_request;
+        EXPECT_EQ(end.hand_back, c.hand_back) << c.action << c.exit_request;
+    }
+}
+
+TEST(EntryStart, SettingsStoreFlagOnlyForTheStoreHosts) {
+    struct Case {
+        const char* label;
+        uint8_t flag;
+    };
+    const Case cases[] = {
+        {"SUPER NINTENDO", 1}, {"Super Nintendo", 1},   {"nintendo wii", 1},
+        {"NINTENDO DS", 0},    {"SUPER NINTENDO 2", 0}, {"", 0},
+        {nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        VortiqLauncherCConfig config{};
+        config.platform_label = c.label;
+        EXPECT_EQ(launcher_entry_settings_store_flag(&config), c.flag)
+            << (c.label ? c.label : "null");
+    }
+    EXPECT_EQ(launcher_entry_settings_store_flag(nullptr), 0);
 }
 
 TEST(WindowFit, RequestShrinksToTheUsableAreaNeverBelowTheMinimumWhereThereIsRoom) {
