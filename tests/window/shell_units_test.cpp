@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -690,6 +691,50 @@ int orange_square(const char*, size_t, int px, VortiqEmojiImage* out) {
         p[0] = 255, p[1] = 128, p[2] = 0, p[3] = 255;
     }
     return 1;
+}
+
+// The files a fake assets folder holds, for the face choice.
+std::vector<std::string> g_font_files;
+bool font_file(const std::string& name) {
+    return std::find(g_font_files.begin(), g_font_files.end(), name) != g_font_files.end();
+}
+
+TEST(FontFaces, HostNamesFirstThenOursAndAMissingFaceIsReported) {
+    const std::string dir = "assets/fonts/";
+    struct Case {
+        std::vector<std::string> files;
+        LauncherFontPaths chosen;
+        std::vector<std::string> missing;
+    };
+    const Case cases[] = {
+        // The host's layout.
+        {{dir + "LatoLatin-Regular.ttf", dir + "NotoSansJP-Subset.ttf",
+          dir + "NotoSansSymbols2-Regular.ttf", dir + "OpenMoji-black-glyf.ttf"},
+         {dir + "LatoLatin-Regular.ttf", dir + "NotoSansJP-Subset.ttf",
+          dir + "NotoSansSymbols2-Regular.ttf", dir + "OpenMoji-black-glyf.ttf"},
+         {}},
+        // What this project ships.
+        {{dir + "Lato-Regular.ttf", dir + "NotoSansJP-Subset.otf",
+          dir + "NotoSansSymbols2-Regular.ttf", dir + "Symbola.ttf"},
+         {dir + "Lato-Regular.ttf", dir + "NotoSansJP-Subset.otf",
+          dir + "NotoSansSymbols2-Regular.ttf", dir + "Symbola.ttf"},
+         {}},
+        // Both: the host's name wins.
+        {{dir + "Lato-Regular.ttf", dir + "LatoLatin-Regular.ttf"},
+         {dir + "LatoLatin-Regular.ttf", "", "", ""},
+         {"japanese", "symbols", "emoji"}},
+        {{}, {"", "", "", ""}, {"main", "japanese", "symbols", "emoji"}},
+    };
+    for (const Case& c : cases) {
+        g_font_files = c.files;
+        std::vector<std::string> missing;
+        const LauncherFontPaths f = launcher_font_choose(font_file, &missing);
+        EXPECT_EQ(f.main, c.chosen.main);
+        EXPECT_EQ(f.japanese, c.chosen.japanese);
+        EXPECT_EQ(f.symbols, c.chosen.symbols);
+        EXPECT_EQ(f.emoji, c.chosen.emoji);
+        EXPECT_EQ(missing, c.missing);
+    }
 }
 
 TEST(FontBuilder, EmojiSpritesBecomeGlyphsOfTheInterfaceFont) {
