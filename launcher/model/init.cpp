@@ -172,6 +172,11 @@ void take_host(LauncherModel* m, const VortiqLauncherCConfig* c) {
         if (*n < 0) *n = 0;
     if (!h.language_labels) h.language_count = 0;
     if (!h.system_media_patterns) h.system_media_pattern_count = 0;
+    if (!h.rom_patterns || h.rom_pattern_count < 0) h.rom_pattern_count = 0;
+    if (!h.system_keys_path || h.system_keys_path_size < 2) {
+        h.system_keys_path = nullptr;
+        h.system_keys_path_size = 0;
+    }
     if (!h.bios_picker_patterns) h.bios_picker_pattern_count = 0;
     if (!h.rom_digest_list || h.rom_digest_count < 0) h.rom_digest_count = 0;
     if (!h.rom_sha1_list) h.rom_sha1_count = 0;

@@ -264,6 +264,9 @@ const char* launcher_button_name(unsigned index);
 
 // Game file identification.
 void launcher_model_set_rom(LauncherModel* m, const char* path);
+// Stores a console-keys backup path in the host's key-backup buffer; false (nothing changed)
+// without a buffer, for a null path or one that does not fit. "" clears it.
+bool launcher_model_set_system_keys_path(LauncherModel* m, const char* path);
 const char* launcher_model_rom_path(const LauncherModel* m);
 const char* launcher_model_effective_rom_path(const LauncherModel* m);
 int launcher_model_rom_verified(const LauncherModel* m);
