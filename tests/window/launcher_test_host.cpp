@@ -121,6 +121,12 @@ int end_on_verify(const char*, VortiqLauncherCDiscVerify* out) {
     return 1;
 }
 
+// The system-files import: nothing to import in a test, so it says so.
+int import_system_files(const char*, char*, size_t, char* message, size_t size) {
+    std::snprintf(message, size, "%s", "No system files in this test.");
+    return 0;
+}
+
 int32_t prepare_game(const char* in, char* out, size_t out_size, char* message, size_t size,
                      VortiqLauncherCProgressFn progress, void* job) {
     steps(progress, job, "Preparing the game");
@@ -322,6 +328,23 @@ int main(int argc, char** argv) {
         config.has_rom_crc32 = 1;
     }
 
+    // The system-files layout with every row the host can offer; the keys path is printed.
+    static char keys_path[512] = "";
+    static const char* const kGamePatterns[] = {"*.bin", "*"};
+    const bool system_files = std::getenv("VTR_TEST_HOST_SYSTEM_FILES") != nullptr;
+    if (system_files) {
+        config.system_files_label = "System files";
+        config.system_files_status = "NAND backup not imported yet.";
+        config.system_image_flag = 1;
+        config.system_keys_path = keys_path;
+        config.system_keys_path_size = sizeof keys_path;
+        config.system_media_message = "The import copies the backup; the original stays.";
+        config.rom_patterns = kGamePatterns;
+        config.rom_pattern_count = 2;
+        config.rom_filter_label = "System image";
+        config.disc_prepare_fn = import_system_files;
+    }
+
     // The launcher ends on its own; the host's record must come back as it went in.
     const bool end_on_check = std::getenv("VTR_TEST_HOST_END_ON_VERIFY") != nullptr;
     if (end_on_check) {
@@ -366,6 +389,7 @@ int main(int argc, char** argv) {
                 static_cast<int>(settings.window_scale), static_cast<int>(settings.volume),
                 static_cast<int>(settings.audio_freq), settings.player_name,
                 static_cast<int>(settings.enable_audio));
+    if (system_files) std::printf("keys=%s\n", keys_path);
     if (end_on_check)
         std::printf("netplay_block=%d\n", static_cast<int>(settings.netplay_launch[0]));
     if (test_pad)

@@ -528,6 +528,33 @@ TEST_F(LauncherWindow, BrowseWithoutADesktopDialogUsesTheInWindowBrowser) {
     }
 }
 
+// A host that imports its system files: the panel shows the system-menu picture, the keys row
+// and the host's message; the keys backup is chosen through the in-window browser and comes
+// back to the host's buffer.
+TEST_F(LauncherWindow, SystemFilesRowsChooseTheConsoleKeysBackup) {
+#ifndef _WIN32
+    if (!std::getenv("VTR_OWN_DISPLAY")) GTEST_SKIP() << "runs as launcher_window_system_files";
+#endif
+    fs::path fixtures = dir.path() / "fixtures";
+    fs::create_directories(fixtures);
+    std::ofstream(fixtures / "keys.bin", std::ios::binary) << "KEYS";
+    const std::string rows = shot("system-files.png"), chosen = shot("system-keys.png");
+    Run r =
+        run({{"VEZ_NO_DESKTOP_PICKER", "1"},
+             {"VTR_TEST_HOST_SYSTEM_FILES", "1"},
+             {"VEZ_SCRIPT", "size:1100x720;wait:5;click:98,421;wait:3;shot:" + rows +
+                                ";click:152,543;wait:3;text:" + (fixtures / "keys.bin").string() +
+                                ";wait:2;click:303,628;wait:4;shot:" + chosen + ";quit"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("result=1\n"), std::string::npos) << r.out;
+    Picture p;
+    ASSERT_TRUE(p.load(rows));
+    // The drawn system menu's tile outline colour, near the top of the game panel.
+    EXPECT_GT(p.count(40, 60, 440, 260, Rgb{0x36, 0xB7, 0xDD}, 30), 20) << "no system picture";
+    EXPECT_NE(r.out.find("keys=" + (fixtures / "keys.bin").string() + "\n"), std::string::npos)
+        << r.out;
+}
+
 // A host whose disc check refuses and asks to end: the window closes by itself and the entry
 // answers 4 without committing, so the record keeps even the netplay block a close would clear.
 TEST_F(LauncherWindow, AHostThatAsksToEndGetsItsRecordBackUntouched) {
