@@ -339,10 +339,14 @@ int main(int argc, char** argv) {
         config.system_keys_path = keys_path;
         config.system_keys_path_size = sizeof keys_path;
         config.system_media_message = "The import copies the backup; the original stays.";
+        config.disc_prepare_fn = import_system_files;
+    }
+
+    // The host's own game-file patterns, an any-file pattern among them.
+    if (std::getenv("VTR_TEST_HOST_GAME_PATTERNS")) {
         config.rom_patterns = kGamePatterns;
         config.rom_pattern_count = 2;
-        config.rom_filter_label = "System image";
-        config.disc_prepare_fn = import_system_files;
+        config.rom_filter_label = "Game image";
     }
 
     // The launcher ends on its own; the host's record must come back as it went in.

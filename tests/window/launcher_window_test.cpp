@@ -446,6 +446,38 @@ bool any_run(const Picture& p, int y0, int y1, int x_max, Rgb c, int tol, int mi
     return false;
 }
 
+// A host whose game-file patterns hold an any-file pattern: the desktop dialog (zenity here)
+// runs with two filters, the extensions and "*" on its own, and its choice is taken without a
+// refusal (an any-file pattern accepts every name).
+TEST_F(LauncherWindow, MixedPatternListReachesTheDesktopDialog) {
+#ifdef _WIN32
+    GTEST_SKIP() << "zenity is the Linux desktop's dialog";
+#else
+    const fs::path bin = dir.path() / "bin", args = dir.path() / "zenity-args.txt";
+    const fs::path game = dir.path() / "picked.bin";
+    const std::string picked = shot("mixed-picked.png");
+    std::ofstream(game, std::ios::binary) << "not a game";
+    fs::create_directories(bin);
+    std::ofstream(bin / "zenity") << "#!/bin/sh\n[ \"$1\" = --version ] && exit 0\n"
+                                     "printf '%s\\n' \"$@\" >> '"
+                                  << args.string() << "'\necho '" << game.string() << "'\n";
+    fs::permissions(bin / "zenity", fs::perms::owner_all);
+    Run r = run(
+        {{"PATH", bin.string() + ":/usr/bin:/bin"},
+         {"DBUS_SESSION_BUS_ADDRESS", ""},
+         {"VTR_TEST_HOST_GAME_PATTERNS", "1"},
+         {"VEZ_SCRIPT", "size:1100x720;wait:30;click:223,541;wait:30;shot:" + picked + ";quit"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string seen = read_text_lf(args);
+    EXPECT_NE(seen.find("--file-filter=Game image (.bin (other filenames also shown)) | *.bin\n"),
+              std::string::npos)
+        << seen << r.out;
+    // SDL hands zenity every extension as "*.ext", so "*" arrives as "*.*".
+    EXPECT_NE(seen.find("--file-filter=Any file | *.*\n"), std::string::npos) << seen;
+    EXPECT_TRUE(fs::exists(picked)) << r.out; // the pick's file row, for a person to look at
+#endif
+}
+
 // The dialog check runs beside the first frames, which take a zenity on the path as able to
 // run: one that then fails leaves the game panel as it is without any desktop dialog.
 TEST_F(LauncherWindow, AZenityThatCannotRunEndsWithTheBuiltInBrowseRow) {
