@@ -237,6 +237,13 @@ struct LauncherModel {
 
     // Set by the library entry: the host keeps its settings in the shared settings store.
     uint8_t settings_store;
+
+    // The "Import custom content" dialog: the chosen type's id, the picked source and the name
+    // the player may change before the import starts.
+    char custom_import_type[96];
+    char custom_import_source[1024];
+    char custom_import_name[128];
+    uint8_t custom_import_open;
 };
 
 // Lifetime.

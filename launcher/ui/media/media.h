@@ -325,6 +325,9 @@ std::vector<std::string> content_patterns(const char* text);
 // the name without its extension; "Custom content" when that is empty.
 std::string content_import_label(const char* path, bool folder);
 void content_pick(LauncherModel* m, const VortiqLauncherCCustomContentType& type);
+// The "Import custom content" modal: open while the model's custom_import_open is set; its
+// Import starts the import under the name field's text and shows the Custom Content page.
+void draw_custom_import_modal(LauncherModel* m, const LauncherTheme& th);
 void draw_custom_content(LauncherModel* m, const LauncherTheme& theme);
 
 // Cartridge library (the netplay room's "Cartridges" section).
