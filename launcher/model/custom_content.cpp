@@ -285,6 +285,33 @@ bool launcher_model_music_choice_get(const LauncherModel* m, int index, Launcher
     return fetch(out, [&] { return music->get(music->user_data, index, out) != 0; });
 }
 
+namespace {
+const VortiqLauncherCMusicService* managed_music(const LauncherModel* m) {
+    const auto* music =
+        m ? static_cast<const VortiqLauncherCMusicService*>(m->host.music_service) : nullptr;
+    return music && music->get && music->count && music->current && music->set ? music : nullptr;
+}
+} // namespace
+
+bool launcher_model_music_managed(const LauncherModel* m) { return managed_music(m) != nullptr; }
+
+int launcher_model_music_count(const LauncherModel* m) {
+    const VortiqLauncherCMusicService* music = managed_music(m);
+    const int n = music ? music->count(music->user_data) : 0;
+    return n > 0 ? n : 0;
+}
+
+const char* launcher_model_music_current(const LauncherModel* m) {
+    const VortiqLauncherCMusicService* music = managed_music(m);
+    const char* id = music ? music->current(music->user_data) : nullptr;
+    return id ? id : "";
+}
+
+void launcher_model_music_set(LauncherModel* m, const char* id) {
+    const VortiqLauncherCMusicService* music = managed_music(m);
+    if (music) music->set(music->user_data, id ? id : "");
+}
+
 void launcher_model_release(LauncherModel* m) {
     if (m) drop_review(m);
 }

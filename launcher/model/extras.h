@@ -39,6 +39,13 @@ int launcher_model_custom_import_confirm(LauncherModel* m);
 void launcher_model_custom_import_cancel(LauncherModel* m);
 bool launcher_model_custom_import_name_ok(const char* name);
 bool launcher_model_music_choice_get(const LauncherModel* m, int index, LauncherMusicChoice* out);
+// The host's managed soundtrack: offered when its table has the count, the getter, the
+// current-choice getter and the setter. count is 0 and current "" when not offered; set does
+// nothing then.
+bool launcher_model_music_managed(const LauncherModel* m);
+int launcher_model_music_count(const LauncherModel* m);
+const char* launcher_model_music_current(const LauncherModel* m);
+void launcher_model_music_set(LauncherModel* m, const char* id);
 
 // Settings presets of the mod provider.
 int launcher_model_preset_count(const LauncherModel* m);
