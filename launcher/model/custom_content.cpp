@@ -185,7 +185,8 @@ int launcher_model_custom_content_import(LauncherModel* m, const char* type_id, 
 
 bool launcher_model_custom_import_request(LauncherModel* m, const char* type_id, const char* source,
                                           const char* name) {
-    if (!m || !type_id || !*type_id || !source || !*source) return false;
+    // The dialog is drawn only where custom content is available: no flag it could not clear.
+    if (!available(m) || !type_id || !*type_id || !source || !*source) return false;
     if (std::strlen(type_id) >= sizeof m->custom_import_type ||
         std::strlen(source) >= sizeof m->custom_import_source)
         return false;

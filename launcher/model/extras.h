@@ -30,7 +30,8 @@ int launcher_model_custom_content_entry_get(const LauncherModel* m, int index,
 bool launcher_model_custom_content_option_get(const LauncherModel* m, const char* key, int index,
                                               LauncherContentOption* out);
 // The "Import custom content" dialog: request opens it for a picked source with a proposed
-// name (false, nothing opened, for a null or empty type or source, or one that does not fit);
+// name (false, nothing opened, without custom content, for a null or empty type or source, or
+// one that does not fit);
 // confirm starts the import under the dialog's name and closes it when the import started
 // (non-zero); cancel closes it. A name is usable when it holds a character other than blanks.
 bool launcher_model_custom_import_request(LauncherModel* m, const char* type_id, const char* source,

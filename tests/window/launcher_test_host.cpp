@@ -41,9 +41,11 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "launcher/api/bios.h"
 #include "launcher/api/config.h"
+#include "launcher/api/content.h"
 #include "launcher/api/host_controls.h"
 #include "launcher/api/launch_options.h"
 #include "launcher/api/launcher.h"
@@ -118,6 +120,45 @@ int32_t bios_check(const char* path, VortiqLauncherCBiosVerify* out) {
 int end_on_verify(const char*, VortiqLauncherCDiscVerify* out) {
     out->verdict = 3;
     out->end_launcher = 1;
+    return 1;
+}
+
+// A music table of two soundtracks and the content types that import music; the choice and
+// each import are printed when the window closes.
+struct TestMusic {
+    std::string current;
+    std::vector<std::string> imports;
+    LauncherContentStatus status{};
+} g_music;
+int32_t music_get(void*, int32_t i, LauncherMusicChoice* out) {
+    static const char* const kIds[] = {"orch", "chip"};
+    static const char* const kLabels[] = {"Orchestral", "Chiptune"};
+    if (i < 0 || i > 1) return 0;
+    std::snprintf(out->id, sizeof out->id, "%s", kIds[i]);
+    std::snprintf(out->label, sizeof out->label, "%s", kLabels[i]);
+    return 1;
+}
+int32_t music_count(void*) { return 2; }
+const char* music_current(void*) { return g_music.current.c_str(); }
+void music_set(void*, const char* id) { g_music.current = id ? id : ""; }
+int32_t music_types(void*) { return 2; }
+int32_t music_type(void*, int32_t i, VortiqLauncherCCustomContentType* out) {
+    if (i < 0 || i > 1) return 0;
+    std::snprintf(out->id, sizeof out->id, "%s", i == 0 ? "music-pack" : "music-dir");
+    std::snprintf(out->patterns, sizeof out->patterns, "%s", i == 0 ? "*.zip" : "");
+    std::snprintf(out->filter_label, sizeof out->filter_label, "%s", "Music pack");
+    out->folder = i == 1;
+    return 1;
+}
+int32_t music_import(void*, const char* type, const char* path, const char*, const char* name) {
+    g_music.imports.push_back(std::string(type) + " " + path + " [" + name + "]");
+    g_music.status.state = 2;
+    return 1;
+}
+int32_t music_entries(void*) { return 0; }
+int32_t music_entry(void*, int32_t, LauncherContentEntry*) { return 0; }
+int32_t music_poll(void*, LauncherContentStatus* out) {
+    *out = g_music.status;
     return 1;
 }
 
@@ -342,6 +383,29 @@ int main(int argc, char** argv) {
         config.disc_prepare_fn = import_system_files;
     }
 
+    const VortiqLauncherCMusicService music = {nullptr,
+                                               0,
+                                               music_get,
+                                               music_count,
+                                               music_current,
+                                               music_set,
+                                               "Soundtracks install into the game folder.",
+                                               "music-pack",
+                                               "music-dir"};
+    VortiqLauncherCCustomContent music_content{};
+    music_content.type_count = music_types;
+    music_content.type_get = music_type;
+    music_content.import = music_import;
+    music_content.poll = music_poll;
+    music_content.entry_count = music_entries;
+    music_content.entry_get = music_entry;
+    const bool with_music = std::getenv("VTR_TEST_HOST_MUSIC") != nullptr;
+    if (with_music) {
+        config.msu1_offered = 1;
+        config.music_service = &music;
+        config.custom_content_types = &music_content;
+    }
+
     // The host's own game-file patterns, an any-file pattern among them.
     if (std::getenv("VTR_TEST_HOST_GAME_PATTERNS")) {
         config.rom_patterns = kGamePatterns;
@@ -394,6 +458,10 @@ int main(int argc, char** argv) {
                 static_cast<int>(settings.audio_freq), settings.player_name,
                 static_cast<int>(settings.enable_audio));
     if (system_files) std::printf("keys=%s\n", keys_path);
+    if (with_music) {
+        std::printf("music=%s\n", g_music.current.c_str());
+        for (const std::string& i : g_music.imports) std::printf("import %s\n", i.c_str());
+    }
     if (end_on_check)
         std::printf("netplay_block=%d\n", static_cast<int>(settings.netplay_launch[0]));
     if (test_pad)

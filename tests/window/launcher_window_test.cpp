@@ -587,6 +587,39 @@ TEST_F(LauncherWindow, SystemFilesRowsChooseTheConsoleKeysBackup) {
         << r.out;
 }
 
+// A host with a managed soundtrack and music content: the settings' audio card offers the
+// "Soundtrack" chooser, whose choice reaches the host's table, and "Import music pack..." goes
+// through the in-window browser to the "Import custom content" dialog, where the player renames
+// the pack before the host's importer sees it.
+TEST_F(LauncherWindow, SoundtrackChooserAndMusicImportAskForTheName) {
+#ifndef _WIN32
+    if (!std::getenv("VTR_OWN_DISPLAY")) GTEST_SKIP() << "runs as launcher_window_soundtrack";
+#endif
+    const fs::path pack = dir.path() / "hero.zip";
+    std::ofstream(pack, std::ios::binary) << "PK";
+    const std::string card = shot("soundtrack-card.png"), dialog = shot("import-dialog.png");
+    // Settings (859,47); the chooser (816,307) and its "Chiptune" row (628,409); "Import music
+    // pack..." (663,375); the browser's action (303,628); the dialog's Import (373,449).
+    Run r = run({{"VEZ_NO_DESKTOP_PICKER", "1"},
+                 {"VTR_TEST_HOST_MUSIC", "1"},
+                 {"VEZ_SCRIPT",
+                  "size:1100x720;wait:5;click:859,47;wait:5;click:816,307;wait:3;"
+                  "click:628,409;wait:3;shot:" +
+                      card + ";click:663,375;wait:5;text:" + pack.string() +
+                      ";wait:2;click:303,628;wait:5;text:Hero theme;wait:2;shot:" + dialog +
+                      ";click:373,449;wait:5;quit"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("music=chip\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("import music-pack " + pack.string() + " [Hero theme]\n"),
+              std::string::npos)
+        << r.out;
+    Picture d;
+    ASSERT_TRUE(d.load(dialog));
+    const LauncherTheme theme = ds_theme();
+    // The dialog's muted source line under the name field.
+    EXPECT_GT(d.count(314, 364, 560, 384, rgb(theme.text_muted), 60), 10) << "no source line";
+}
+
 // A host whose disc check refuses and asks to end: the window closes by itself and the entry
 // answers 4 without committing, so the record keeps even the netplay block a close would clear.
 TEST_F(LauncherWindow, AHostThatAsksToEndGetsItsRecordBackUntouched) {
