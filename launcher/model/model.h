@@ -332,6 +332,13 @@ int launcher_model_negcon_mode_available(const LauncherModel* m);
 void launcher_model_set_pad_mode(LauncherModel* m, int player, int mode);
 // Once a frame with the polled devices: keeps each player on its remembered device.
 void launcher_model_sync_physical_sources(LauncherModel* m, const LauncherGamepad* pads, int count);
+// The Saturn profile's live pads: each gamepad player gets the polled pad its chosen device
+// slot names (instance id + 1) and that pad's name, else no pad and "Gamepad disconnected".
+// Other profiles: nothing.
+void launcher_model_sync_saturn_pads(LauncherModel* m, const LauncherGamepad* pads, int count);
+// Whether the frame loop stops the fixed controller's test this frame: the host offers a test
+// and its card is not on screen (the dashboard's current player tab is not its port).
+bool launcher_model_fixed_test_hidden(const LauncherModel* m);
 
 // The PlayStation mouse and pad sharing the first port, in seats 1 and 2.
 int launcher_model_mouse_pair_available(const LauncherModel* m);
