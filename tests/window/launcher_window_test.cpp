@@ -655,7 +655,7 @@ TEST_F(LauncherWindow, SaveAndSystemPanelsChooseThroughTheInWindowBrowser) {
     const std::string dash = shot("media-dash.png"), imported = shot("media-imported.png"),
                       cleared = shot("media-cleared.png"), bad = shot("media-bios-bad.png"),
                       good = shot("media-bios-good.png");
-    // Import (264,555) and Clear (357,555) of the save row; the browser's action (303,628);
+    // Import (264,569) and Clear (357,569) of the save row; the browser's action (303,628);
     // Settings (1020,47) and the system panel's "Select BIOS..." (991,197).
     const std::string browse = ";wait:3;text:";
     const std::string use = ";wait:2;click:303,628;wait:4;shot:";
@@ -664,8 +664,8 @@ TEST_F(LauncherWindow, SaveAndSystemPanelsChooseThroughTheInWindowBrowser) {
                  {"VTR_TEST_HOST_SAVE", save.string()},
                  {"VORTIQ_APPIMAGE_PATH", (fixtures / "launcher.AppImage").string()},
                  {"VEZ_SCRIPT",
-                  "size:1100x720;wait:5;shot:" + dash + ";click:264,555" + browse + "import.sav" +
-                      use + imported + ";click:357,555;wait:3;shot:" + cleared +
+                  "size:1100x740;wait:5;shot:" + dash + ";click:264,569" + browse + "import.sav" +
+                      use + imported + ";click:357,569;wait:3;shot:" + cleared +
                       ";click:1020,47;wait:3;click:991,197" + browse + "bad.bin" + use + bad +
                       ";click:991,197" + browse + "good.bin" + use + good + ";quit"}});
     ASSERT_EQ(r.code, 0) << r.out;
@@ -681,8 +681,8 @@ TEST_F(LauncherWindow, SaveAndSystemPanelsChooseThroughTheInWindowBrowser) {
     // of its pad picture: its "Card 1" and "No card" lines.
     EXPECT_GT(d.count(455, 430, 560, 480, rgb(theme.text), 60), 20) << "no save panel";
     // The status line under the save row: the import's, then the clear's.
-    EXPECT_GT(i.count(48, 580, 260, 600, rgb(theme.text), 60), 20);
-    EXPECT_GT(c.count(48, 580, 260, 600, rgb(theme.text), 60), 20);
+    EXPECT_GT(i.count(48, 594, 260, 614, rgb(theme.text), 60), 20);
+    EXPECT_GT(c.count(48, 594, 260, 614, rgb(theme.text), 60), 20);
     // The BIOS status line: warn for the refused file, good once the fixture passes.
     EXPECT_GT(b.count(48, 222, 280, 240, rgb(theme.warn), 40), 20);
     EXPECT_EQ(b.count(48, 222, 280, 240, rgb(theme.good), 40), 0);
