@@ -335,10 +335,26 @@ typedef struct VortiqLauncherCConfig {
        leaves the settings page, the controller page or the Mods view, so a launcher that
        does not close cleanly keeps them. */
     void (*settings_persist)(void* user, const VortiqLauncherCSettings* settings);
+    /* The game panel's system files: the host's key-backup path buffer and its size in bytes
+       (the "Console keys (optional)" row; null or a size below 2: not offered), and a message
+       under the import buttons. */
+    char* system_keys_path;
+    uint64_t system_keys_path_size;
+    const char* system_media_message;
+    /* The host's own game-file patterns for the game panel's pickers, used over the profile's
+       when the count is above 0, with their filter label. */
+    const char* const* rom_patterns;
+    int32_t rom_pattern_count;
+    const char* rom_filter_label;
 } VortiqLauncherCConfig;
 
 #ifdef __cplusplus
 } /* extern "C" */
 static_assert(offsetof(VortiqLauncherCConfig, rom_sha256_list) == 24,
               "pointers and counts in declaration order, naturally aligned");
+static_assert(offsetof(VortiqLauncherCConfig, system_keys_path) >
+                      offsetof(VortiqLauncherCConfig, host_shortcut_full_editor) &&
+                  offsetof(VortiqLauncherCConfig, rom_filter_label) + sizeof(const char*) ==
+                      sizeof(VortiqLauncherCConfig),
+              "members added at the end keep every earlier offset");
 #endif

@@ -93,10 +93,23 @@ struct VortiqLauncherCMusicService {
     void* user_data;
     intptr_t reserved;
     int32_t (*get)(void* user, int32_t index, LauncherMusicChoice* out);
+    /* The managed soundtrack: how many choices get gives, the chosen id (null or "" for the
+       installed pack music), choosing one ("" for the pack music), a note under the chooser,
+       and the ids of the custom content types that import a music pack and a music folder.
+       Null members are not offered; the chooser needs count, current and set. */
+    int32_t (*count)(void* user);
+    const char* (*current)(void* user);
+    void (*set)(void* user, const char* id);
+    const char* note;
+    const char* pack_type_id;
+    const char* folder_type_id;
 };
 
 static_assert(sizeof(LauncherMusicChoice) == 224);
 static_assert(offsetof(VortiqLauncherCMusicService, get) == 2 * sizeof(void*));
+static_assert(offsetof(VortiqLauncherCMusicService, count) == 3 * sizeof(void*) &&
+                  sizeof(VortiqLauncherCMusicService) == 9 * sizeof(void*),
+              "members added at the end keep every earlier offset");
 static_assert(offsetof(VortiqLauncherCCustomContentType, folder) == 992);
 static_assert(sizeof(VortiqLauncherCCustomContentType) == 996);
 static_assert(sizeof(LauncherContentStatus) == 1288);

@@ -183,6 +183,43 @@ int launcher_model_custom_content_import(LauncherModel* m, const char* type_id, 
     return 1;
 }
 
+bool launcher_model_custom_import_request(LauncherModel* m, const char* type_id, const char* source,
+                                          const char* name) {
+    // The dialog is drawn only where custom content is available: no flag it could not clear.
+    if (!available(m) || !type_id || !*type_id || !source || !*source) return false;
+    if (std::strlen(type_id) >= sizeof m->custom_import_type ||
+        std::strlen(source) >= sizeof m->custom_import_source)
+        return false;
+    safe_copy(m->custom_import_type, sizeof m->custom_import_type, type_id);
+    safe_copy(m->custom_import_source, sizeof m->custom_import_source, source);
+    safe_copy(m->custom_import_name, sizeof m->custom_import_name, name ? name : "");
+    m->content_message[0] = '\0';
+    m->custom_import_open = 1;
+    return true;
+}
+
+bool launcher_model_custom_import_name_ok(const char* name) {
+    if (!name) return false;
+    for (const char* c = name; *c; ++c)
+        if (*c != ' ' && *c != '\t') return true;
+    return false;
+}
+
+int launcher_model_custom_import_confirm(LauncherModel* m) {
+    if (!m || !m->custom_import_open ||
+        !launcher_model_custom_import_name_ok(m->custom_import_name))
+        return 0;
+    if (!launcher_model_custom_content_import(m, m->custom_import_type, m->custom_import_source,
+                                              m->custom_import_name))
+        return 0;
+    m->custom_import_open = 0;
+    return 1;
+}
+
+void launcher_model_custom_import_cancel(LauncherModel* m) {
+    if (m) m->custom_import_open = 0;
+}
+
 int launcher_model_custom_content_review_submit(LauncherModel* m) {
     const VortiqLauncherCCustomContent* t = m ? m->host.custom_content_types : nullptr;
     if (!has_review(t) || m->content_status.state != 4 || !m->review_ready) return 0;
@@ -264,6 +301,33 @@ bool launcher_model_music_choice_get(const LauncherModel* m, int index, Launcher
         m ? static_cast<const VortiqLauncherCMusicService*>(m->host.music_service) : nullptr;
     if (!music || !music->get) return false;
     return fetch(out, [&] { return music->get(music->user_data, index, out) != 0; });
+}
+
+namespace {
+const VortiqLauncherCMusicService* managed_music(const LauncherModel* m) {
+    const auto* music =
+        m ? static_cast<const VortiqLauncherCMusicService*>(m->host.music_service) : nullptr;
+    return music && music->get && music->count && music->current && music->set ? music : nullptr;
+}
+} // namespace
+
+bool launcher_model_music_managed(const LauncherModel* m) { return managed_music(m) != nullptr; }
+
+int launcher_model_music_count(const LauncherModel* m) {
+    const VortiqLauncherCMusicService* music = managed_music(m);
+    const int n = music ? music->count(music->user_data) : 0;
+    return n > 0 ? n : 0;
+}
+
+const char* launcher_model_music_current(const LauncherModel* m) {
+    const VortiqLauncherCMusicService* music = managed_music(m);
+    const char* id = music ? music->current(music->user_data) : nullptr;
+    return id ? id : "";
+}
+
+void launcher_model_music_set(LauncherModel* m, const char* id) {
+    const VortiqLauncherCMusicService* music = managed_music(m);
+    if (music) music->set(music->user_data, id ? id : "");
 }
 
 void launcher_model_release(LauncherModel* m) {

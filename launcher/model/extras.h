@@ -32,7 +32,24 @@ int launcher_model_custom_content_entry_get(const LauncherModel* m, int index,
                                             LauncherContentEntry* out);
 bool launcher_model_custom_content_option_get(const LauncherModel* m, const char* key, int index,
                                               LauncherContentOption* out);
+// The "Import custom content" dialog: request opens it for a picked source with a proposed
+// name (false, nothing opened, without custom content, for a null or empty type or source, or
+// one that does not fit);
+// confirm starts the import under the dialog's name and closes it when the import started
+// (non-zero); cancel closes it. A name is usable when it holds a character other than blanks.
+bool launcher_model_custom_import_request(LauncherModel* m, const char* type_id, const char* source,
+                                          const char* name);
+int launcher_model_custom_import_confirm(LauncherModel* m);
+void launcher_model_custom_import_cancel(LauncherModel* m);
+bool launcher_model_custom_import_name_ok(const char* name);
 bool launcher_model_music_choice_get(const LauncherModel* m, int index, LauncherMusicChoice* out);
+// The host's managed soundtrack: offered when its table has the count, the getter, the
+// current-choice getter and the setter. count is 0 and current "" when not offered; set does
+// nothing then.
+bool launcher_model_music_managed(const LauncherModel* m);
+int launcher_model_music_count(const LauncherModel* m);
+const char* launcher_model_music_current(const LauncherModel* m);
+void launcher_model_music_set(LauncherModel* m, const char* id);
 
 // Settings presets of the mod provider.
 int launcher_model_preset_count(const LauncherModel* m);

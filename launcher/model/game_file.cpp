@@ -476,3 +476,12 @@ size_t launcher_model_rom_report(const LauncherModel* m, char* buffer, size_t si
     if (m->rom_report[0]) lm_appendf(buffer, size, "%s\n", m->rom_report);
     return std::strlen(buffer);
 }
+
+bool launcher_model_set_system_keys_path(LauncherModel* m, const char* path) {
+    if (!m || !path || !m->host.system_keys_path) return false;
+    // A cut path would name another file.
+    const size_t n = std::strlen(path);
+    if (n >= m->host.system_keys_path_size) return false;
+    std::memcpy(m->host.system_keys_path, path, n + 1);
+    return true;
+}

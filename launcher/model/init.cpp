@@ -172,6 +172,11 @@ void take_host(LauncherModel* m, const VortiqLauncherCConfig* c) {
         if (*n < 0) *n = 0;
     if (!h.language_labels) h.language_count = 0;
     if (!h.system_media_patterns) h.system_media_pattern_count = 0;
+    if (!h.rom_patterns || h.rom_pattern_count < 0) h.rom_pattern_count = 0;
+    if (!h.system_keys_path || h.system_keys_path_size < 2) {
+        h.system_keys_path = nullptr;
+        h.system_keys_path_size = 0;
+    }
     if (!h.bios_picker_patterns) h.bios_picker_pattern_count = 0;
     if (!h.rom_digest_list || h.rom_digest_count < 0) h.rom_digest_count = 0;
     if (!h.rom_sha1_list) h.rom_sha1_count = 0;
@@ -619,7 +624,8 @@ void launcher_model_init(LauncherModel* m, const VortiqLauncherCSettings* settin
     lm_inspect_host_card(m, 0);
     lm_inspect_host_card(m, 1);
     m->view = 0;
-    m->exit_action = 0;
+    // A host check that ran on the start-up game may already have asked to end.
+    m->exit_action = m->exit_request ? 2 : 0;
     m->config_player = 0;
     m->setup_open = 0;
     m->setup_step = 1;

@@ -353,3 +353,20 @@ void launcher_model_sync_physical_sources(LauncherModel* m, const LauncherGamepa
                       names[found][0] ? names[found] : "Gamepad");
     }
 }
+
+void launcher_model_sync_saturn_pads(LauncherModel* m, const LauncherGamepad* pads, int count) {
+    if (!m || !(lm_profile_is(m, "saturn") || lm_profile_is(m, "sega saturn"))) return;
+    if (!pads || count < 0) count = 0;
+    const VortiqLauncherCSettings& s = m->settings;
+    for (int p = 0; p < m->player_count && p < 8; ++p) {
+        if (s.source[p] != kGamepad) continue;
+        const LauncherGamepad* found = nullptr;
+        for (int i = 0; i < count && !found; ++i)
+            if (static_cast<int64_t>(pads[i].instance_id) + 1 == s.device_slot[p]) found = &pads[i];
+        m->pad_instance[p] = found ? found->instance_id : 0;
+        char name[64];
+        if (found) copy_field(name, found->name, sizeof name);
+        safe_copy(m->pad_display_name[p], sizeof m->pad_display_name[p],
+                  found ? name : "Gamepad disconnected");
+    }
+}

@@ -235,6 +235,16 @@ struct LauncherModel {
     uint8_t hotkey_capture;
     int32_t hotkey_capture_index;
     char memcard_status[2][256]; // why "New" made no card in that slot; empty when it did
+
+    // Set by the library entry: the host keeps its settings in the shared settings store.
+    uint8_t settings_store;
+
+    // The "Import custom content" dialog: the chosen type's id, the picked source and the name
+    // the player may change before the import starts.
+    char custom_import_type[96];
+    char custom_import_source[1024];
+    char custom_import_name[128];
+    uint8_t custom_import_open;
 };
 
 // Lifetime.
@@ -262,6 +272,9 @@ const char* launcher_button_name(unsigned index);
 
 // Game file identification.
 void launcher_model_set_rom(LauncherModel* m, const char* path);
+// Stores a console-keys backup path in the host's key-backup buffer; false (nothing changed)
+// without a buffer, for a null path or one that does not fit. "" clears it.
+bool launcher_model_set_system_keys_path(LauncherModel* m, const char* path);
 const char* launcher_model_rom_path(const LauncherModel* m);
 const char* launcher_model_effective_rom_path(const LauncherModel* m);
 int launcher_model_rom_verified(const LauncherModel* m);
@@ -325,6 +338,13 @@ int launcher_model_negcon_mode_available(const LauncherModel* m);
 void launcher_model_set_pad_mode(LauncherModel* m, int player, int mode);
 // Once a frame with the polled devices: keeps each player on its remembered device.
 void launcher_model_sync_physical_sources(LauncherModel* m, const LauncherGamepad* pads, int count);
+// The Saturn profile's live pads: each gamepad player gets the polled pad its chosen device
+// slot names (instance id + 1) and that pad's name, else no pad and "Gamepad disconnected".
+// Other profiles: nothing.
+void launcher_model_sync_saturn_pads(LauncherModel* m, const LauncherGamepad* pads, int count);
+// Whether the frame loop stops the fixed controller's test this frame: the host offers a test
+// and its card is not on screen (the dashboard's current player tab is not its port).
+bool launcher_model_fixed_test_hidden(const LauncherModel* m);
 
 // The PlayStation mouse and pad sharing the first port, in seats 1 and 2.
 int launcher_model_mouse_pair_available(const LauncherModel* m);

@@ -74,6 +74,14 @@ const VortiqLauncherCFixedController* launcher_model_fixed_controller(const Laun
     return (fc && fc->port == port && fc->title && fc->title[0]) ? fc : nullptr;
 }
 
+bool launcher_model_fixed_test_hidden(const LauncherModel* m) {
+    const VortiqLauncherCFixedController* fc = m ? m->host.fixed_controller : nullptr;
+    if (!fc || !fc->test) return false;
+    const bool shown =
+        m->view == 0 && fc->port == launcher_model_controller_port(m, launcher_model_player_tab(m));
+    return !shown;
+}
+
 int launcher_model_dashboard_tabbed(const LauncherModel* m) {
     return (m && m->profile && m->profile->tabs) ? 1 : 0;
 }

@@ -56,6 +56,38 @@ std::string picker_filter_text(const std::string& label, const std::vector<std::
     return label.empty() ? list : label + " (" + list + ")";
 }
 
+namespace {
+// What the dialog layer accepts in an extension: letters, digits, '-', '_' and '.'.
+bool dialog_extension(std::string_view ext) {
+    if (ext.empty()) return false;
+    for (char c : ext) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '-' || c == '_' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+} // namespace
+
+std::vector<PickerDialogFilter> picker_dialog_filters(const std::string& name,
+                                                      const std::vector<std::string>& patterns) {
+    std::string extensions;
+    bool any = false;
+    for (const std::string& p : patterns) {
+        if (any_file(p)) {
+            any = true;
+            continue;
+        }
+        if (p.size() < 3 || p[0] != '*' || p[1] != '.' || !dialog_extension(p.substr(2))) continue;
+        if (!extensions.empty()) extensions += ';';
+        extensions += p.substr(2);
+    }
+    std::vector<PickerDialogFilter> out;
+    if (!extensions.empty()) out.push_back({name, extensions});
+    if (any) out.push_back({out.empty() ? name : std::string("Any file"), "*"});
+    return out;
+}
+
 std::string_view picker_file_name(std::string_view path) {
     size_t cut = path.find_last_of("/\\");
     return cut == std::string_view::npos ? path : path.substr(cut + 1);

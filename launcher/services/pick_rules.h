@@ -34,6 +34,19 @@ std::string picker_filter_list(const std::vector<std::string>& patterns);
 // The label and the list as "label (list)", or the list alone without a label.
 std::string picker_filter_text(const std::string& label, const std::vector<std::string>& patterns);
 
+// One filter of a desktop dialog: its label and its extensions as the dialog layer takes them
+// ("nds;srl", without "*."), or "*" alone for any file.
+struct PickerDialogFilter {
+    std::string name;
+    std::string pattern;
+};
+// The dialog's filters for the patterns: the extension patterns under name, then an any-file
+// filter of its own ("*" cannot share a list with extensions) when "*" or "*.*" is among them,
+// under name when it stands alone, else "Any file". Whole-name patterns and extensions with
+// characters the dialog layer refuses are left to the re-check. Empty without usable patterns.
+std::vector<PickerDialogFilter> picker_dialog_filters(const std::string& name,
+                                                      const std::vector<std::string>& patterns);
+
 // The desktop dialog's re-check: true when no patterns are given, when "*" or "*.*" is among
 // them, or when an extension pattern ("*.ext") equals the file's extension from its last dot,
 // ignoring case. Whole-name patterns never accept.

@@ -182,6 +182,7 @@ const char* launcher_bios_generate_blocker(const LauncherModel* m) {
 void launcher_draw_dialogs(LauncherModel* m, const LauncherTheme& th) {
     // A modal over the running mod commit could change what it is committing.
     if (!m || (s_launch_commit && s_launch_commit->job.running)) return;
+    draw_custom_import_modal(m, th);
     draw_setup_wizard_modal(m, th);
     static const BiosDialog kSwitch = {
         "Switch BIOS?",

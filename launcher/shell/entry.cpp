@@ -176,8 +176,19 @@ bool hand_back_path(LauncherModel* m, const char* game_path, char* out, size_t s
 }
 
 bool picker_selftest_ran() { return launcher_file_picker_selftest(); }
+
 } // namespace
 
+LauncherEntryEnd launcher_entry_end(int action, bool exit_request) {
+    if (exit_request) return {VORTIQ_LAUNCHER_RESULT_ENDED, false, false};
+    if (action == 1) return {VORTIQ_LAUNCHER_RESULT_LAUNCH, true, true};
+    if (action == 3) return {VORTIQ_LAUNCHER_RESULT_REBUILT, true, true};
+    return {VORTIQ_LAUNCHER_RESULT_CLOSED, true, false};
+}
+
+uint8_t launcher_entry_settings_store_flag(const VortiqLauncherCConfig* config) {
+    return launcher_settings_supported(config) ? 1 : 0;
+}
 unsigned launcher_window_dimension(const char* text) {
     if (!text) return 0;
     char* end = nullptr;
@@ -268,6 +279,7 @@ extern "C" int32_t vortiq_launcher_run_window(const char* title, VortiqLauncherC
     VortiqLauncherCSettings loaded = *settings;
     if (config && !config->game_running) launcher_settings_load(&loaded, config);
     launcher_model_init(model.get(), &loaded, config, initial_game_path);
+    model->settings_store = launcher_entry_settings_store_flag(config);
     launcher_binds_load(model.get(), config ? config->config_dir : nullptr,
                         config ? config->binds_path : nullptr);
     const VortiqLauncherCSettings snapshot = model->settings;
@@ -297,19 +309,22 @@ extern "C" int32_t vortiq_launcher_run_window(const char* title, VortiqLauncherC
     launcher_platform_close(&platform);
     launcher_boot_timing_mark("vui:platform_closed");
 
+    // A host that asked to end keeps its record as it was: nothing committed, nothing saved.
+    const LauncherEntryEnd end = launcher_entry_end(action, model->exit_request != 0);
+    if (!end.commit) return end.result;
     launcher_model_commit(model.get(), settings);
     launcher_settings_save(&model->settings, &snapshot, config);
-    if (action == 1 || action == 3) {
+    if (end.hand_back) {
         if (!hand_back_path(model.get(), initial_game_path, chosen_path, chosen_path_size)) {
             std::memset(settings->netplay_launch, 0, sizeof settings->netplay_launch);
             return VORTIQ_LAUNCHER_RESULT_CLOSED;
         }
-        if (action == 1) return VORTIQ_LAUNCHER_RESULT_LAUNCH;
-        copy_text(st.last_relaunch_exe, sizeof st.last_relaunch_exe, model->built_program_path);
-        return VORTIQ_LAUNCHER_RESULT_REBUILT;
+        if (end.result == VORTIQ_LAUNCHER_RESULT_REBUILT)
+            copy_text(st.last_relaunch_exe, sizeof st.last_relaunch_exe, model->built_program_path);
+        return end.result;
     }
     std::memset(settings->netplay_launch, 0, sizeof settings->netplay_launch);
-    return VORTIQ_LAUNCHER_RESULT_CLOSED;
+    return end.result;
 }
 
 extern "C" int vortiq_launcher_relaunch_exe(char* buf, size_t size) {

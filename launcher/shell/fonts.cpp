@@ -81,9 +81,54 @@ bool same_paths(const LauncherFontPaths& a, const LauncherFontPaths& b) {
 }
 } // namespace
 
+LauncherFontPaths launcher_font_choose(bool (*is_file)(const std::string& asset_name),
+                                       std::vector<std::string>* missing) {
+    struct Face {
+        const char* role;
+        std::string LauncherFontPaths::*slot;
+        const char* names[2];
+    };
+    static const Face kFaces[] = {
+        {"main",
+         &LauncherFontPaths::main,
+         {"assets/fonts/LatoLatin-Regular.ttf", "assets/fonts/Lato-Regular.ttf"}},
+        {"japanese",
+         &LauncherFontPaths::japanese,
+         {"assets/fonts/NotoSansJP-Subset.ttf", "assets/fonts/NotoSansJP-Subset.otf"}},
+        {"symbols",
+         &LauncherFontPaths::symbols,
+         {"assets/fonts/NotoSansSymbols2-Regular.ttf", nullptr}},
+        {"emoji",
+         &LauncherFontPaths::emoji,
+         {"assets/fonts/OpenMoji-black-glyf.ttf", "assets/fonts/Symbola.ttf"}},
+    };
+    LauncherFontPaths out;
+    for (const Face& f : kFaces) {
+        for (const char* name : f.names)
+            if (name && is_file(name)) {
+                out.*f.slot = name;
+                break;
+            }
+        if ((out.*f.slot).empty() && missing) missing->push_back(f.role);
+    }
+    return out;
+}
+
 LauncherFontPaths launcher_font_paths() {
-    return {asset("assets/fonts/Lato-Regular.ttf"), asset("assets/fonts/NotoSansJP-Subset.otf"),
-            asset("assets/fonts/NotoSansSymbols2-Regular.ttf"), asset("assets/fonts/Symbola.ttf")};
+    std::vector<std::string> missing;
+    LauncherFontPaths f = launcher_font_choose(
+        [](const std::string& name) { return readable(asset(name.c_str())); }, &missing);
+    for (std::string* p : {&f.main, &f.japanese, &f.symbols, &f.emoji})
+        if (!p->empty()) *p = asset(p->c_str());
+    static bool told = false;
+    if (!missing.empty() && !told) {
+        told = true;
+        std::string roles;
+        for (const std::string& r : missing) roles += (roles.empty() ? "" : ", ") + r;
+        std::fprintf(stderr, "[launcher] font faces not found in the assets folder: %s\n",
+                     roles.c_str());
+    }
+    return f;
 }
 
 void launcher_apply_style(const LauncherTheme& t) {

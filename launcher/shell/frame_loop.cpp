@@ -1,6 +1,7 @@
 // launcher_backend_run: the Dear ImGui frame loop on the interface thread. Each frame waits up
 // to 16 ms for input, routes it, polls the gamepads, draws the interface, runs one automation
 // step and presents.
+#include <cstdio>
 #include <SDL3/SDL.h>
 #include <SDL3/SDL_opengl.h>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "launcher/input/capture.h"
 #include "launcher/input/pad_profiles.h"
 #include "launcher/input/snes_pads.h"
+#include "launcher/api/peripheral.h"
 #include "launcher/model/model.h"
 #include "launcher/shell/assets.h"
 #include "launcher/services/boot_timing.h"
@@ -170,6 +172,16 @@ void poll_pads(LauncherModel* m) {
     // Each does nothing for the consoles it does not serve.
     launcher_binds_sync_psx_pad_sources(m, st.pads, st.pad_count);
     launcher_binds_hydrate_snes_pad_names(m, st.pads, st.pad_count);
+    launcher_model_sync_saturn_pads(m, st.pads, st.pad_count);
+}
+
+// A microphone test never keeps running behind another view: the fixed controller's card
+// starts and stops it while it is on screen, and this stops it whenever it is not.
+void stop_hidden_fixed_test(LauncherModel* m) {
+    if (!launcher_model_fixed_test_hidden(m)) return;
+    const VortiqLauncherCFixedController* fc = m->host.fixed_controller;
+    VortiqLauncherCMicTestStatus status{};
+    fc->test(fc->user_data, 2, fc->current_choice ? *fc->current_choice : 0, &status);
 }
 
 const LauncherGamepad* polled_pads(int* count) {
@@ -410,6 +422,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
             io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
         if (launcher_model_launch_due(model))
             launcher_model_launch_finish(model, launch_play_now(model));
+        stop_hidden_fixed_test(model);
         const bool preparing = prep.job.running;
         launcher_imgui_new_frame(platform);
         if (preparing)

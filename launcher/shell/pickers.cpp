@@ -40,9 +40,9 @@ struct PickerState {
     int mode = 0;
     std::string title;
     std::vector<std::string> patterns;
-    // SDL reads the filter while its dialog is up, so they live here until the answer.
-    std::string filter_name, filter_pattern;
-    SDL_DialogFileFilter filter{};
+    // SDL reads the filters while its dialog is up, so they live here until the answer.
+    std::vector<PickerDialogFilter> filters;
+    std::vector<SDL_DialogFileFilter> sdl_filters;
     std::mutex lock; // guards answer and generation
     Answer answer;
     uintptr_t generation = 0;
@@ -164,24 +164,6 @@ int desktop_shown() {
     return S().available >= 0 ? S().available : 1;
 }
 
-// SDL filters list extensions without their "*."; "*" stands for any file. A whole-name
-// pattern has no SDL form and is left to the re-check.
-std::string sdl_pattern(const std::vector<std::string>& patterns) {
-    std::string out;
-    for (const std::string& p : patterns) {
-        std::string item;
-        if (p == "*" || p == "*.*")
-            item = "*";
-        else if (p.size() > 2 && p[0] == '*' && p[1] == '.')
-            item = p.substr(2);
-        else
-            continue;
-        if (!out.empty()) out += ';';
-        out += item;
-    }
-    return out;
-}
-
 std::string artwork_root() {
     namespace fs = std::filesystem;
     std::string a = asset("");
@@ -238,10 +220,14 @@ int launcher_desktop_pick_begin(int mode, const char* title,
     s.mode = mode;
     s.title = title && *title ? title : kDefaults[mode];
     s.patterns = patterns;
-    s.filter_pattern = sdl_pattern(patterns);
-    s.filter_name = mode == 0 ? picker_filter_text(label ? label : "", patterns)
-                              : (label ? label : s.filter_pattern);
-    s.filter = SDL_DialogFileFilter{s.filter_name.c_str(), s.filter_pattern.c_str()};
+    const std::string name = mode == 0         ? picker_filter_text(label ? label : "", patterns)
+                             : label && *label ? std::string(label)
+                                               : picker_filter_list(patterns);
+    s.filters =
+        mode == 2 ? std::vector<PickerDialogFilter>{} : picker_dialog_filters(name, patterns);
+    s.sdl_filters.clear();
+    for (const PickerDialogFilter& f : s.filters)
+        s.sdl_filters.push_back(SDL_DialogFileFilter{f.name.c_str(), f.pattern.c_str()});
     uintptr_t generation;
     {
         std::lock_guard<std::mutex> hold(s.lock);
@@ -250,9 +236,10 @@ int launcher_desktop_pick_begin(int mode, const char* title,
     }
     s.waiting = true;
     SDL_PropertiesID props = SDL_CreateProperties();
-    if (mode != 2 && !s.filter_pattern.empty()) {
-        SDL_SetPointerProperty(props, SDL_PROP_FILE_DIALOG_FILTERS_POINTER, &s.filter);
-        SDL_SetNumberProperty(props, SDL_PROP_FILE_DIALOG_NFILTERS_NUMBER, 1);
+    if (!s.sdl_filters.empty()) {
+        SDL_SetPointerProperty(props, SDL_PROP_FILE_DIALOG_FILTERS_POINTER, s.sdl_filters.data());
+        SDL_SetNumberProperty(props, SDL_PROP_FILE_DIALOG_NFILTERS_NUMBER,
+                              static_cast<Sint64>(s.sdl_filters.size()));
     }
     if (s.window) SDL_SetPointerProperty(props, SDL_PROP_FILE_DIALOG_WINDOW_POINTER, s.window);
     if (mode == 2 && start && *start)

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "launcher/api/peripheral.h"
 #include "launcher/model/model.h"
 #include "launcher/shell/assets.h"
 #include "platform/utf.h"
@@ -48,6 +49,8 @@ void launcher_pictures_load(LauncherPictures* p, const LauncherModel* m) {
     const LauncherSystemProfile* prof = m ? m->profile : nullptr;
     const char* boxart = m ? m->host.boxart_asset : nullptr;
     p->boxart = has(boxart) ? load(boxart) : load_img("boxart.tga");
+    const VortiqLauncherCFixedController* fixed = m ? m->host.fixed_controller : nullptr;
+    if (fixed && has(fixed->picture_path)) p->fixed_controller = load(fixed->picture_path);
     const char* pad = prof ? prof->pad_art : "pad.tga";
     if (!prof || !pad) pad = "pad.tga";
     if (*pad) p->pad = load_pad(std::string("assets/img/") + pad);

@@ -71,6 +71,7 @@ void launcher_settings_services_install() {
     SettingsServices s{};
     s.find_panel = find_panel;
     s.pick_file = pick_file;
+    s.content_pick = content_pick;
     s.pick_folder = pick_folder;
     s.browser_open = browser_open;
     s.asset = asset;

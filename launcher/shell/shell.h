@@ -22,6 +22,8 @@
 #include "launcher/shell/script.h"
 #include "launcher/theme/theme.h"
 
+struct VortiqLauncherCConfig;
+
 struct SDL_Window;
 struct SDL_GLContextState;
 struct LauncherModel;
@@ -70,6 +72,20 @@ std::string launcher_window_ini_path(const char* config_path);
 LauncherSize launcher_window_ini_parse(const char* text);
 LauncherSize launcher_window_ini_read(const std::string& path);
 bool launcher_window_ini_write(const std::string& path, int width, int height);
+
+// How the library entry ends once its window has closed: the result for the host, and whether
+// the model is committed into the host's record and the settings store saved. A host that
+// asked to end (exit_request) gets 4 with neither.
+struct LauncherEntryEnd {
+    int32_t result;
+    bool commit;    // commit the model and save the settings store
+    bool hand_back; // fill the chosen-path buffer
+};
+LauncherEntryEnd launcher_entry_end(int action, bool exit_request);
+// The model's settings-store flag at start-up: 1 for the hosts whose settings live in the shared
+// store ("SUPER NINTENDO", "NINTENDO WII", any letter case), else 0 (also without a
+// configuration).
+uint8_t launcher_entry_settings_store_flag(const VortiqLauncherCConfig* config);
 
 // The frame loop: runs until the model's action is set or the window must close.
 int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,

@@ -294,7 +294,8 @@ int32_t music_get(void*, int32_t index, LauncherMusicChoice* out) {
 }
 
 TEST_F(Extras, MusicChoicesComeFromTheHostsTable) {
-    VortiqLauncherCMusicService music{nullptr, 0, music_get};
+    VortiqLauncherCMusicService music{};
+    music.get = music_get;
     config.music_service = &music;
     build();
     LauncherMusicChoice choice;

@@ -138,6 +138,8 @@ TEST_F(Discs, DiscVerdictWithAndWithoutAHostVerifier) {
         c.disc_verify_fn = k.verifier;
         c.region = k.region;
         launcher_model_init(m.get(), nullptr, &c, disc1.c_str());
+        // The start-up game is judged too, and its request to end survives the start-up.
+        EXPECT_EQ(m->exit_action, k.exit_action) << "after start-up";
         launcher_model_set_rom(m.get(), disc2.c_str()); // a choice made in the window
         EXPECT_EQ(m->disc_verification.verdict, k.verdict);
         EXPECT_STREQ(m->disc_verification.serial, k.serial);

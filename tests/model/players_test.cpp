@@ -161,6 +161,69 @@ TEST_F(Players, SinglePadIsMatchedAndKeepsItsIdentity) {
     EXPECT_EQ(s().device_slot[0], 12);
 }
 
+TEST_F(Players, SaturnPlayersFollowTheirChosenPadOrSayItIsGone) {
+    build("SEGA SATURN", 2);
+    s().source[0] = s().source[1] = 2;
+    s().device_slot[0] = 6; // pad instance 5
+    s().device_slot[1] = 9; // pad instance 8
+    LauncherGamepad pads[] = {pad(5, "Left pad", "g1", ""), pad(3, "Other", "g2", "")};
+    struct Case {
+        int count;
+        uint32_t live0, live1;
+        const char *label0, *label1;
+    };
+    const Case cases[] = {{2, 5, 0, "Left pad", "Gamepad disconnected"},
+                          {0, 0, 0, "Gamepad disconnected", "Gamepad disconnected"}};
+    for (const Case& c : cases) {
+        launcher_model_sync_saturn_pads(m.get(), pads, c.count);
+        EXPECT_EQ(m->pad_instance[0], c.live0);
+        EXPECT_EQ(m->pad_instance[1], c.live1);
+        EXPECT_STREQ(m->pad_display_name[0], c.label0);
+        EXPECT_STREQ(m->pad_display_name[1], c.label1);
+    }
+}
+
+TEST_F(Players, OtherConsolesKeepTheirPadsFromTheSaturnRule) {
+    build("NINTENDO DS", 1);
+    s().source[0] = 2;
+    m->pad_instance[0] = 4;
+    std::strcpy(m->pad_display_name[0], "Mine");
+    launcher_model_sync_saturn_pads(m.get(), nullptr, 0);
+    EXPECT_EQ(m->pad_instance[0], 4u);
+    EXPECT_STREQ(m->pad_display_name[0], "Mine");
+}
+
+void mic_test(void*, int32_t, int32_t, VortiqLauncherCMicTestStatus*) {}
+
+TEST_F(Players, FixedControllerTestStopsWheneverItsCardIsHidden) {
+    VortiqLauncherCFixedController fc{};
+    fc.port = 0;
+    fc.title = "Microphone";
+    fc.test = mic_test;
+    config.fixed_controller = &fc;
+    build("NINTENDO DS", 1);
+    struct Case {
+        int view;
+        int port;
+        bool with_test;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {0, 0, true, false},  // the dashboard with its card: the card runs the test
+        {1, 0, true, true},   // settings
+        {4, 0, true, true},   // mods
+        {0, 1, true, true},   // another port than the player tab's
+        {1, 0, false, false}, // no test to stop
+    };
+    for (const Case& c : cases) {
+        m->view = c.view;
+        fc.port = c.port;
+        m->host.fixed_controller = &fc;
+        fc.test = c.with_test ? mic_test : nullptr;
+        EXPECT_EQ(launcher_model_fixed_test_hidden(m.get()), c.hidden) << c.view << c.port;
+    }
+}
+
 TEST_F(Players, PadWithoutIdentityBecomesManual) {
     build("NINTENDO DS", 1);
     s().source[0] = 2;

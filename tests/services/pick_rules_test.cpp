@@ -26,6 +26,31 @@ TEST(PickRules, FilterTextListsEachPatternOnce) {
         EXPECT_EQ(picker_filter_text(c.label, c.patterns), c.text) << c.text;
 }
 
+TEST(PickRules, DialogFiltersNeverMixAnyFileWithExtensions) {
+    struct Case {
+        Patterns patterns;
+        std::vector<std::pair<std::string, std::string>> filters; // name, pattern
+    };
+    const Case cases[] = {
+        {{"*.bin", "*"}, {{"L", "bin"}, {"Any file", "*"}}},
+        {{"*"}, {{"L", "*"}}},
+        {{"*.*", "*"}, {{"L", "*"}}},
+        {{"*.cue", "*.iso", "*.*"}, {{"L", "cue;iso"}, {"Any file", "*"}}},
+        {{"*.nds", "*.srl"}, {{"L", "nds;srl"}}},
+        {{"*.tar.gz"}, {{"L", "tar.gz"}}},
+        // No SDL form: left to the re-check, never a refused filter.
+        {{"keys.bin", "*.n+s", "*.", "", "*.a b"}, {}},
+        {{"keys.bin", "*"}, {{"L", "*"}}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::string, std::string>> got;
+        for (const PickerDialogFilter& f : picker_dialog_filters("L", c.patterns))
+            got.emplace_back(f.name, f.pattern);
+        EXPECT_EQ(got, c.filters) << (c.patterns.empty() ? "" : c.patterns[0]);
+    }
+}
+
 TEST(PickRules, ExtensionRecheckComparesTheLastDotOnly) {
     struct Case {
         const char* path;

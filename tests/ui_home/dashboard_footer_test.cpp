@@ -5,14 +5,17 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "digest/digest.h"
+#include "launcher/api/content.h"
 #include "launcher/api/host_controls.h"
 #include "launcher/api/launch_options.h"
 #include "launcher/api/mod_provider.h"
+#include "launcher/model/extras.h"
 #include "launcher/model/model.h"
 #include "launcher/shell/frame_ui.h"
 #include "launcher/theme/theme.h"
@@ -361,6 +364,74 @@ TEST_F(Frame, EveryViewOfEveryHostDrawsBalanced) {
     }
     vortiq_launcher_set_game_version(nullptr);
     vortiq_launcher_set_host_controls(nullptr);
+}
+
+// The host entries of the system files, the game-file patterns, the managed soundtrack and the
+// custom content a host may add: the frame drawn with all of them, then with each one removed.
+struct NewEntries {
+    char keys[64] = "/nand/keys.bin";
+    const char* const patterns[2] = {"*.bin", "*"};
+    VortiqLauncherCMusicService music{};
+    VortiqLauncherCCustomContent content{};
+    std::string current = "chip";
+};
+NewEntries* g_entries = nullptr;
+int32_t entry_music_get(void*, int32_t i, LauncherMusicChoice* out) {
+    if (i != 0) return 0;
+    std::snprintf(out->id, sizeof out->id, "%s", "chip");
+    std::snprintf(out->label, sizeof out->label, "%s", "Chiptune");
+    return 1;
+}
+int32_t entry_music_count(void*) { return 1; }
+const char* entry_music_current(void*) { return g_entries->current.c_str(); }
+void entry_music_set(void*, const char* id) { g_entries->current = id; }
+int32_t entry_types(void*) { return 1; }
+int32_t entry_type(void*, int32_t, VortiqLauncherCCustomContentType* out) {
+    std::snprintf(out->id, sizeof out->id, "%s", "music-pack");
+    return 1;
+}
+int32_t entry_none(void*) { return 0; }
+int32_t entry_get(void*, int32_t, LauncherContentEntry*) { return 0; }
+
+void offer_new_entries(VortiqLauncherCConfig* c, NewEntries* e, int removed) {
+    int n = 0;
+    c->system_files_label = "System files";
+    if (removed != n++) c->system_keys_path = e->keys, c->system_keys_path_size = sizeof e->keys;
+    if (removed != n++) c->system_media_message = "The backup is copied.";
+    if (removed != n++) c->rom_patterns = e->patterns, c->rom_pattern_count = 2;
+    if (removed != n++) c->rom_filter_label = "Game image";
+    c->msu1_offered = 1;
+    e->music.get = entry_music_get;
+    if (removed != n++) e->music.count = entry_music_count;
+    if (removed != n++) e->music.current = entry_music_current;
+    if (removed != n++) e->music.set = entry_music_set;
+    if (removed != n++) e->music.note = "Packs install beside the game.";
+    if (removed != n++) e->music.pack_type_id = "music-pack";
+    c->music_service = &e->music;
+    e->content.type_count = entry_types;
+    e->content.type_get = entry_type;
+    e->content.entry_count = entry_none;
+    e->content.entry_get = entry_get;
+    if (removed != n++) c->custom_content_types = &e->content;
+}
+constexpr int kNewEntries = 10;
+
+TEST_F(Frame, NewHostEntriesEachPresentAndEachRemoved) {
+    for (int removed = -1; removed < kNewEntries; ++removed) {
+        SCOPED_TRACE("removed entry " + std::to_string(removed));
+        NewEntries e;
+        g_entries = &e;
+        Host h;
+        offer_new_entries(&h.config, &e, removed);
+        LauncherModel* m = h.init();
+        launcher_model_custom_import_request(m, "music-pack", "/packs/a.zip", "a");
+        for (int view : {0, 1, 10}) {
+            m->view = view;
+            for (float w : {640.0f, 1100.0f}) draw(m, w, 768);
+        }
+        EXPECT_EQ(m->exit_action, 0);
+        g_entries = nullptr;
+    }
 }
 
 TEST_F(Frame, ClickingPlayRequestsTheLaunchOnce) {

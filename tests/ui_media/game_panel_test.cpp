@@ -1,6 +1,7 @@
 // The game panel's picture reserve and labels, and the panel, the browser and the shell's
 // dialogs drawn headless over a DS model.
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <cstring>
 #include <memory>
@@ -292,6 +293,84 @@ TEST_F(GamePanel, CoverRequestCarriesTheLoadedAndTheFirstDiscsSerial) {
 
 // A dialog waiting to open stays closed while the launch-time mod commit runs, and opens on
 // the first frame after it.
+// The system-files layout over each new host member present and removed: what the player reads
+// follows the host, and nothing is drawn for a member the host leaves out.
+TEST_F(GamePanel, SystemFilesRowsFollowWhatTheHostOffers) {
+    HeadlessImgui ui;
+    LauncherTheme theme{};
+    launcher_theme_for_game(&theme, "nds");
+    ActiveTheme active(&theme);
+    media_set_services(nullptr);
+    struct Case {
+        bool keys, art, message, locked;
+    };
+    const Case cases[] = {{true, true, true, true},
+                          {false, true, true, true},
+                          {true, false, true, false},
+                          {true, true, false, true},
+                          {false, false, false, false}};
+    for (const Case& c : cases) {
+        char keys[32] = "/nand/keys.bin";
+        VortiqLauncherCConfig config = config_;
+        config.system_files_label = "System files";
+        config.system_keys_path = c.keys ? keys : nullptr;
+        config.system_keys_path_size = c.keys ? sizeof keys : 0;
+        config.system_image_flag = c.art ? 1 : 0;
+        config.system_media_message = c.message ? "Import takes a minute." : nullptr;
+        config.rom_path_fixed = c.locked ? 1 : 0;
+        LauncherModel m{};
+        launcher_model_init(&m, &settings_, &config, "");
+        std::string shown;
+        for (int frame = 0; frame < 3; ++frame) {
+            ui.begin_frame();
+            ImGui::Begin("##launcher");
+            // The keys node opened, so its rows are drawn too.
+            ImGui::SetNextItemOpen(true);
+            ImGui::LogToBuffer();
+            draw_game_panel(&m, theme, false);
+            if (frame == 2) shown = GImGui->LogBuffer.c_str();
+            ImGui::LogFinish();
+            ImGui::End();
+            ui.end_frame();
+        }
+        auto has = [&](const char* text) { return shown.find(text) != std::string::npos; };
+        EXPECT_EQ(has("Console keys (optional)"), c.keys) << shown;
+        EXPECT_EQ(has("/nand/keys.bin"), c.keys) << shown;
+        EXPECT_EQ(has("System files can be changed from the startup launcher."), c.locked);
+        EXPECT_EQ(has("Import takes a minute."), c.message);
+        launcher_model_release(&m);
+    }
+}
+
+TEST_F(GamePanel, ConsoleKeysPathIsKeptOnlyWhenItFits) {
+    char keys[8] = "old";
+    VortiqLauncherCConfig config = config_;
+    config.system_keys_path = keys;
+    config.system_keys_path_size = sizeof keys;
+    LauncherModel m{};
+    launcher_model_init(&m, &settings_, &config, "");
+    struct Case {
+        const char* path;
+        bool taken;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"/k.bin", true, "/k.bin"},
+        {"/abcdefg", false, "/k.bin"}, // 8 bytes: one too many
+        {nullptr, false, "/k.bin"},
+        {"", true, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(launcher_model_set_system_keys_path(&m, c.path), c.taken);
+        EXPECT_STREQ(keys, c.after);
+    }
+    launcher_model_release(&m);
+    LauncherModel none{};
+    launcher_model_init(&none, &settings_, &config_, "");
+    EXPECT_FALSE(launcher_model_set_system_keys_path(&none, "/k.bin"));
+    launcher_model_release(&none);
+}
+
 TEST_F(GamePanel, DialogsWaitWhileTheModCommitRuns) {
     HeadlessImgui ui;
     LauncherTheme theme{};

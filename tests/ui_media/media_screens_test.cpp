@@ -3,6 +3,7 @@
 // browser, and every screen drawn headless over host configurations with fake host tables
 // that record each call (the DS host, no tables, every table, each table missing one member).
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "launcher/api/peripheral.h"
 #include "launcher/api/settings.h"
 #include "launcher/api/storage.h"
+#include "launcher/model/extras.h"
 #include "launcher/model/model.h"
 #include "launcher/theme/theme.h"
 #include "launcher/ui/common/theme_scope.h"
@@ -1142,7 +1144,7 @@ TEST_F(MediaScreens, HostFolderChoiceFillsTheRowWhenItFitsAndTellsTheHost) {
     EXPECT_STREQ(t.host.paths[0], "/games/one");
 }
 
-TEST_F(MediaScreens, ContentPickImportsWithTheLabelOfThePath) {
+TEST_F(MediaScreens, ContentPickAsksForTheNameBeforeItImports) {
     Tables t;
     Host h("PLAYSTATION");
     t.attach(h.config);
@@ -1159,9 +1161,62 @@ TEST_F(MediaScreens, ContentPickImportsWithTheLabelOfThePath) {
     EXPECT_FALSE(called("content.import"));
     content_pick(m, type);
     builtin_picker_finish("/packs/hero.zip");
+    // The dialog proposes the file's name; nothing is imported until the player confirms.
+    EXPECT_EQ(m->custom_import_open, 1);
+    EXPECT_STREQ(m->custom_import_name, "hero");
+    EXPECT_STREQ(m->custom_import_source, "/packs/hero.zip");
+    EXPECT_FALSE(called("content.import"));
+    for (const char* blank : {"", "   ", " \t"}) {
+        std::snprintf(m->custom_import_name, sizeof m->custom_import_name, "%s", blank);
+        EXPECT_EQ(launcher_model_custom_import_confirm(m), 0) << "[" << blank << "]";
+        EXPECT_EQ(m->custom_import_open, 1);
+    }
+    EXPECT_FALSE(called("content.import"));
+    std::snprintf(m->custom_import_name, sizeof m->custom_import_name, "%s", "Hero skin");
+    EXPECT_EQ(launcher_model_custom_import_confirm(m), 1);
     EXPECT_EQ(content().imported_type, "skin");
-    EXPECT_EQ(content().imported_label, "hero");
-    EXPECT_EQ(m->view, 10);
+    EXPECT_EQ(content().imported_label, "Hero skin");
+    EXPECT_EQ(m->custom_import_open, 0);
+}
+
+// The dialog drawn headless: its texts, and Cancel (here the model's) closes it unimported.
+TEST_F(MediaScreens, ImportDialogShowsTheNameFieldSourceAndNote) {
+    Tables t;
+    Host h("PLAYSTATION");
+    t.attach(h.config);
+    LauncherModel* m = h.init();
+    ASSERT_TRUE(launcher_model_custom_import_request(m, "skin", "/packs/hero.zip", "hero"));
+    HeadlessImgui ui;
+    LauncherTheme theme{};
+    launcher_theme_for_game(&theme, "psx");
+    ActiveTheme active(&theme);
+    std::string shown;
+    for (int frame = 0; frame < 4; ++frame) {
+        if (frame == 2) launcher_model_custom_import_cancel(m);
+        ui.begin_frame();
+        ImGui::Begin("##launcher");
+        ImGui::LogToBuffer();
+        draw_custom_import_modal(m, theme);
+        if (frame == 1) shown = GImGui->LogBuffer.c_str();
+        ImGui::LogFinish();
+        ImGui::End();
+        if (frame == 1) {
+            EXPECT_EQ(GImGui->OpenPopupStack.Size, 1);
+        }
+        if (frame == 3) {
+            EXPECT_EQ(GImGui->OpenPopupStack.Size, 0);
+        }
+        ui.end_frame();
+    }
+    for (const char* text :
+         {"Content name", "/packs/hero.zip",
+          "This content will be checked before anything is installed.", "Import", "Cancel"})
+        EXPECT_NE(shown.find(text), std::string::npos) << text << "\n" << shown;
+    EXPECT_FALSE(called("content.import"));
+    // A source that does not fit is no request.
+    EXPECT_FALSE(
+        launcher_model_custom_import_request(m, "skin", std::string(1024, 'p').c_str(), "p"));
+    EXPECT_EQ(m->custom_import_open, 0);
 }
 
 // Music types (either id the host names) get music titles; other types keep the content ones.

@@ -160,6 +160,18 @@ TEST_F(Picks, FailedDialogFallsBackToTheBrowserAndTheNextTriesTheDesktopAgain) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(Picks, FailureMarkClearsOnceALaterDesktopDialogRuns) {
+    int calls = 0;
+    std::string got;
+    for (int answer : {1, 0}) {
+        g_native_picker_failed = true;
+        ui_pick(nullptr, counting(kPickOpen, &calls, &got));
+        EXPECT_TRUE(g_native_picker_failed); // started, not yet answered
+        ui_pick_desktop_answer(nullptr, answer, answer == 1 ? "/g/a.nds" : nullptr);
+        EXPECT_FALSE(g_native_picker_failed) << answer;
+    }
+}
+
 TEST_F(Picks, WithoutDesktopDialogsEveryModeGoesToTheBrowser) {
     fake.available = 0;
     for (int mode : {kPickOpen, kPickSave, kPickFolder}) {

@@ -5,6 +5,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -29,6 +30,48 @@ const char* const kDevices[] = {"Speakers", "", "Headphones"};
 const char* const kLanguages[] = {"English", "Deutsch"};
 const VortiqLauncherCMsu1Pack kPacks[] = {
     {"orchestral", "Orchestral"}, {"", "-- community --"}, {"chip", "Chiptune"}};
+
+// A music table of two choices and the content types that import music, recording the calls.
+struct FakeMusic {
+    std::string current;
+    std::vector<std::string> sets;
+} g_music;
+int32_t music_get(void*, int32_t i, LauncherMusicChoice* out) {
+    static const char* const kIds[] = {"orch", "chip"};
+    static const char* const kLabels[] = {"Orchestral", "Chiptune"};
+    if (i < 0 || i > 1) return 0;
+    std::snprintf(out->id, sizeof out->id, "%s", kIds[i]);
+    std::snprintf(out->label, sizeof out->label, "%s", kLabels[i]);
+    return 1;
+}
+int32_t music_count(void*) { return 2; }
+const char* music_current(void*) { return g_music.current.c_str(); }
+void music_set(void*, const char* id) { g_music.sets.push_back(id); }
+const VortiqLauncherCMusicService kMusic = {nullptr,
+                                            0,
+                                            music_get,
+                                            music_count,
+                                            music_current,
+                                            music_set,
+                                            "Packs install into the game folder.",
+                                            "music-pack",
+                                            "music-dir"};
+const VortiqLauncherCMusicService kMusicGetOnly = {nullptr, 0,       music_get, nullptr, nullptr,
+                                                   nullptr, nullptr, nullptr,   nullptr};
+int32_t types_count(void*) { return 3; }
+int32_t type_get(void*, int32_t i, VortiqLauncherCCustomContentType* out) {
+    static const char* const kIds[] = {"skin", "music-dir", "music-pack"};
+    if (i < 0 || i > 2) return 0;
+    std::snprintf(out->id, sizeof out->id, "%s", kIds[i]);
+    out->folder = i == 1;
+    return 1;
+}
+const VortiqLauncherCCustomContent kMusicTypes = [] {
+    VortiqLauncherCCustomContent t{};
+    t.type_count = types_count;
+    t.type_get = type_get;
+    return t;
+}();
 
 struct ModelBox {
     std::unique_ptr<LauncherModel> m = std::make_unique<LauncherModel>();
@@ -235,30 +278,44 @@ TEST(AudioRows, WhatTheHostOffers) {
              c->spu_hq_offered = 1;
          },
          none,
-         {false, false, true, true, false, false, false, false, false, true, false}},
+         {false, false, true, true, false, false, false, false, false, true, false, false}},
         {"MSU-1 without packs: the path on the checkbox line",
          [](VortiqLauncherCConfig* c) { c->msu1_offered = 1, c->msu1_text = "Put the .msu here"; },
          none,
-         {false, false, false, false, true, true, false, true, true, false, false}},
+         {false, false, false, false, true, true, false, true, true, false, false, false}},
         {"packs listed, one chosen: no path row",
          [](VortiqLauncherCConfig* c) {
              c->msu1_offered = 1, c->msu1_packs = kPacks, c->msu1_pack_count = 3;
          },
          [](VortiqLauncherCSettings* s) { std::strcpy(s->msu1_pack, "chip"); },
-         {false, false, false, false, true, false, true, false, false, false, false}},
+         {false, false, false, false, true, false, true, false, false, false, false, false}},
         {"packs listed, custom chosen: the path on its own line",
          [](VortiqLauncherCConfig* c) {
              c->msu1_offered = 1, c->msu1_packs = kPacks, c->msu1_pack_count = 3;
          },
          none,
-         {false, false, false, false, true, false, true, true, false, false, false}},
+         {false, false, false, false, true, false, true, true, false, false, false, false}},
+        {"a managed soundtrack: its chooser in place of the help",
+         [](VortiqLauncherCConfig* c) {
+             c->msu1_offered = 1, c->msu1_text = "Put the .msu here";
+             c->music_service = &kMusic;
+         },
+         none,
+         {false, false, false, false, true, false, false, true, true, false, false, true}},
+        {"a music table without its chooser members: neither",
+         [](VortiqLauncherCConfig* c) {
+             c->msu1_offered = 1, c->msu1_text = "Put the .msu here";
+             c->music_service = &kMusicGetOnly;
+         },
+         none,
+         {false, false, false, false, true, false, false, true, true, false, false, false}},
         {"locked packs: neither list nor path",
          [](VortiqLauncherCConfig* c) {
              c->msu1_offered = 1, c->msu1_packs = kPacks, c->msu1_pack_count = 3;
              c->msu1_packs_only = 1;
          },
          none,
-         {false, false, false, false, true, false, false, false, false, false, false}},
+         {false, false, false, false, true, false, false, false, false, false, false, false}},
     };
     for (const Case& c : cases) {
         VortiqLauncherCConfig cfg = ds_config();
@@ -300,6 +357,40 @@ TEST(AudioRows, PackPreviewIsTheLastMatchingLabelElseCustom) {
     EXPECT_STREQ(msu1_pack_preview(m.get()), "Chiptune");
     EXPECT_FALSE(launcher_model_set_msu1_pack(m.get(), "unknown"));
     EXPECT_STREQ(msu1_pack_preview(m.get()), "Chiptune");
+}
+
+TEST(Soundtrack, PreviewNamesTheChosenInstalledChoiceOrWhyNot) {
+    VortiqLauncherCConfig cfg = ds_config();
+    cfg.msu1_offered = 1;
+    cfg.music_service = &kMusic;
+    ModelBox m(cfg);
+    struct Case {
+        const char* current;
+        const char* preview;
+    };
+    const Case cases[] = {{"", "Installed pack music"},
+                          {"chip", "Chiptune"},
+                          {"gone", "Previously selected soundtrack (not installed)"}};
+    for (const Case& c : cases) {
+        g_music.current = c.current;
+        EXPECT_EQ(soundtrack_preview(m.get()), c.preview) << c.current;
+    }
+    g_music.current.clear();
+}
+
+TEST(Soundtrack, ImportButtonsOnlyForTheTypesTheMusicTableNames) {
+    VortiqLauncherCConfig cfg = ds_config();
+    cfg.msu1_offered = 1;
+    cfg.music_service = &kMusic;
+    cfg.custom_content_types = &kMusicTypes;
+    ModelBox m(cfg);
+    std::vector<std::pair<int, std::string>> got;
+    for (const SoundtrackImport& i : soundtrack_imports(m.get()))
+        got.emplace_back(i.kind, i.type.id);
+    EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{2, "music-dir"}, {1, "music-pack"}}));
+    cfg.custom_content_types = nullptr;
+    ModelBox none(cfg);
+    EXPECT_TRUE(soundtrack_imports(none.get()).empty());
 }
 
 TEST(AudioCard, RichWhenAnyContentSizedRowIsOffered) {
@@ -504,6 +595,8 @@ VortiqLauncherCConfig everything() {
     c.language_labels = kLanguages, c.language_count = 2;
     c.spu_hq_offered = c.msu1_offered = 1;
     c.msu1_packs = kPacks, c.msu1_pack_count = 3;
+    c.music_service = &kMusic;
+    c.custom_content_types = &kMusicTypes;
     return c;
 }
 
@@ -531,6 +624,13 @@ const Host kHosts[] = {
     {"PlayStation 2", [] { return label_config("PLAYSTATION 2"); }, nullptr},
     {"SNES", [] { return label_config("SUPER NINTENDO"); }, nullptr},
     {"a host without profile", [] { return label_config("NO SUCH CONSOLE"); }, nullptr},
+    {"a music table without its chooser members",
+     [] {
+         VortiqLauncherCConfig c = everything();
+         c.music_service = &kMusicGetOnly;
+         return c;
+     },
+     nullptr},
 };
 
 const VortiqLauncherCHostControls* sound_controls() {
@@ -553,6 +653,7 @@ TEST(SettingsView, EveryHostAndWidthClosesWhatItOpens) {
     s.relative_to_cwd = fake_relative;
     s.open_folder = [](const std::string&) {};
     s.host_controls = sound_controls;
+    s.content_pick = [](LauncherModel*, const VortiqLauncherCCustomContentType&) {};
     g_files = {"crt/royale.glslp", "lcd.glsl"};
     for (int with_services = 0; with_services < 2; ++with_services) {
         settings_set_services(with_services ? &s : nullptr);

@@ -48,6 +48,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "launcher/api/bios.h"
 #include "launcher/api/config.h"
@@ -168,6 +169,58 @@ int32_t bios_check(const char* path, VortiqLauncherCBiosVerify* out) {
     std::snprintf(out->message, sizeof out->message, "%s",
                   out->ok ? "BIOS dump verified." : "Not a BIOS dump (wrong header).");
     return 1;
+}
+
+// A disc check that refuses and asks the launcher to end, as a host's copy protection may.
+int end_on_verify(const char*, VortiqLauncherCDiscVerify* out) {
+    out->verdict = 3;
+    out->end_launcher = 1;
+    return 1;
+}
+
+// A music table of two soundtracks and the content types that import music; the choice and
+// each import are printed when the window closes.
+struct TestMusic {
+    std::string current;
+    std::vector<std::string> imports;
+    LauncherContentStatus status{};
+} g_music;
+int32_t music_get(void*, int32_t i, LauncherMusicChoice* out) {
+    static const char* const kIds[] = {"orch", "chip"};
+    static const char* const kLabels[] = {"Orchestral", "Chiptune"};
+    if (i < 0 || i > 1) return 0;
+    std::snprintf(out->id, sizeof out->id, "%s", kIds[i]);
+    std::snprintf(out->label, sizeof out->label, "%s", kLabels[i]);
+    return 1;
+}
+int32_t music_count(void*) { return 2; }
+const char* music_current(void*) { return g_music.current.c_str(); }
+void music_set(void*, const char* id) { g_music.current = id ? id : ""; }
+int32_t music_types(void*) { return 2; }
+int32_t music_type(void*, int32_t i, VortiqLauncherCCustomContentType* out) {
+    if (i < 0 || i > 1) return 0;
+    std::snprintf(out->id, sizeof out->id, "%s", i == 0 ? "music-pack" : "music-dir");
+    std::snprintf(out->patterns, sizeof out->patterns, "%s", i == 0 ? "*.zip" : "");
+    std::snprintf(out->filter_label, sizeof out->filter_label, "%s", "Music pack");
+    out->folder = i == 1;
+    return 1;
+}
+int32_t music_import(void*, const char* type, const char* path, const char*, const char* name) {
+    g_music.imports.push_back(std::string(type) + " " + path + " [" + name + "]");
+    g_music.status.state = 2;
+    return 1;
+}
+int32_t music_entries(void*) { return 0; }
+int32_t music_entry(void*, int32_t, LauncherContentEntry*) { return 0; }
+int32_t music_poll(void*, LauncherContentStatus* out) {
+    *out = g_music.status;
+    return 1;
+}
+
+// The system-files import: nothing to import in a test, so it says so.
+int import_system_files(const char*, char*, size_t, char* message, size_t size) {
+    std::snprintf(message, size, "%s", "No system files in this test.");
+    return 0;
 }
 
 int32_t prepare_game(const char* in, char* out, size_t out_size, char* message, size_t size,
@@ -420,6 +473,57 @@ int main(int argc, char** argv) {
         config.has_rom_crc32 = 1;
     }
 
+    // The system-files layout with every row the host can offer; the keys path is printed.
+    static char keys_path[512] = "";
+    static const char* const kGamePatterns[] = {"*.bin", "*"};
+    const bool system_files = std::getenv("VTR_TEST_HOST_SYSTEM_FILES") != nullptr;
+    if (system_files) {
+        config.system_files_label = "System files";
+        config.system_files_status = "NAND backup not imported yet.";
+        config.system_image_flag = 1;
+        config.system_keys_path = keys_path;
+        config.system_keys_path_size = sizeof keys_path;
+        config.system_media_message = "The import copies the backup; the original stays.";
+        config.disc_prepare_fn = import_system_files;
+    }
+
+    const VortiqLauncherCMusicService music = {nullptr,
+                                               0,
+                                               music_get,
+                                               music_count,
+                                               music_current,
+                                               music_set,
+                                               "Soundtracks install into the game folder.",
+                                               "music-pack",
+                                               "music-dir"};
+    VortiqLauncherCCustomContent music_content{};
+    music_content.type_count = music_types;
+    music_content.type_get = music_type;
+    music_content.import = music_import;
+    music_content.poll = music_poll;
+    music_content.entry_count = music_entries;
+    music_content.entry_get = music_entry;
+    const bool with_music = std::getenv("VTR_TEST_HOST_MUSIC") != nullptr;
+    if (with_music) {
+        config.msu1_offered = 1;
+        config.music_service = &music;
+        config.custom_content_types = &music_content;
+    }
+
+    // The host's own game-file patterns, an any-file pattern among them.
+    if (std::getenv("VTR_TEST_HOST_GAME_PATTERNS")) {
+        config.rom_patterns = kGamePatterns;
+        config.rom_pattern_count = 2;
+        config.rom_filter_label = "Game image";
+    }
+
+    // The launcher ends on its own; the host's record must come back as it went in.
+    const bool end_on_check = std::getenv("VTR_TEST_HOST_END_ON_VERIFY") != nullptr;
+    if (end_on_check) {
+        config.disc_verify_fn = end_on_verify;
+        settings.netplay_launch[0] = 0x5a;
+    }
+
     config.icon = std::getenv("VTR_TEST_HOST_ICON");
     config.cover_id = std::getenv("VTR_TEST_HOST_COVER");
     vortiq_launcher_set_game_version(std::getenv("VTR_TEST_HOST_VERSION"));
@@ -457,6 +561,13 @@ int main(int argc, char** argv) {
                 static_cast<int>(settings.window_scale), static_cast<int>(settings.volume),
                 static_cast<int>(settings.audio_freq), settings.player_name,
                 static_cast<int>(settings.enable_audio));
+    if (system_files) std::printf("keys=%s\n", keys_path);
+    if (with_music) {
+        std::printf("music=%s\n", g_music.current.c_str());
+        for (const std::string& i : g_music.imports) std::printf("import %s\n", i.c_str());
+    }
+    if (end_on_check)
+        std::printf("netplay_block=%d\n", static_cast<int>(settings.netplay_launch[0]));
     if (test_pad)
         std::printf("shortcuts: key0=%d pad0=%d key1=%d pad1=%d\n",
                     static_cast<int>(settings.host_shortcut_keys[0]),

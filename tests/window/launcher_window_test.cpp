@@ -565,6 +565,34 @@ bool any_run(const Picture& p, int y0, int y1, int x_max, Rgb c, int tol, int mi
 }
 
 #ifndef _WIN32
+// A host whose game-file patterns hold an any-file pattern: the desktop dialog (zenity here)
+// runs with two filters, the extensions and "*" on its own, and its choice is taken without a
+// refusal (an any-file pattern accepts every name). Zenity is the Linux desktop's dialog.
+TEST_F(LauncherWindow, MixedPatternListReachesTheDesktopDialog) {
+    const fs::path bin = dir.path() / "bin", args = dir.path() / "zenity-args.txt";
+    const fs::path game = dir.path() / "picked.bin";
+    const std::string picked = shot("mixed-picked.png");
+    std::ofstream(game, std::ios::binary) << "not a game";
+    fs::create_directories(bin);
+    std::ofstream(bin / "zenity") << "#!/bin/sh\n[ \"$1\" = --version ] && exit 0\n"
+                                     "printf '%s\\n' \"$@\" >> '"
+                                  << args.string() << "'\necho '" << game.string() << "'\n";
+    fs::permissions(bin / "zenity", fs::perms::owner_all);
+    Run r = run(
+        {{"PATH", bin.string() + ":/usr/bin:/bin"},
+         {"DBUS_SESSION_BUS_ADDRESS", ""},
+         {"VTR_TEST_HOST_GAME_PATTERNS", "1"},
+         {"VEZ_SCRIPT", "size:1100x720;wait:30;click:223,541;wait:30;shot:" + picked + ";quit"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string seen = read_text_lf(args);
+    EXPECT_NE(seen.find("--file-filter=Game image (.bin (other filenames also shown)) | *.bin\n"),
+              std::string::npos)
+        << seen << r.out;
+    // SDL hands zenity every extension as "*.ext", so "*" arrives as "*.*".
+    EXPECT_NE(seen.find("--file-filter=Any file | *.*\n"), std::string::npos) << seen;
+    EXPECT_TRUE(fs::exists(picked)) << r.out; // the pick's file row, for a person to look at
+}
+
 // The dialog check runs beside the first frames, which take a zenity on the path as able to
 // run: one that then fails leaves the game panel as it is without any desktop dialog. Zenity
 // is the Linux desktop's dialog.
@@ -645,6 +673,83 @@ TEST_F(LauncherWindow, BrowseWithoutADesktopDialogUsesTheInWindowBrowser) {
     }
 }
 
+// A host that imports its system files: the panel shows the system-menu picture, the keys row
+// and the host's message; the keys backup is chosen through the in-window browser and comes
+// back to the host's buffer.
+TEST_F(LauncherWindow, SystemFilesRowsChooseTheConsoleKeysBackup) {
+#ifndef _WIN32
+    if (!std::getenv("VTR_OWN_DISPLAY")) GTEST_SKIP() << "runs as launcher_window_system_files";
+#endif
+    fs::path fixtures = dir.path() / "fixtures";
+    fs::create_directories(fixtures);
+    std::ofstream(fixtures / "keys.bin", std::ios::binary) << "KEYS";
+    const std::string rows = shot("system-files.png"), chosen = shot("system-keys.png");
+    Run r =
+        run({{"VEZ_NO_DESKTOP_PICKER", "1"},
+             {"VTR_TEST_HOST_SYSTEM_FILES", "1"},
+             {"VEZ_SCRIPT", "size:1100x720;wait:5;click:98,421;wait:3;shot:" + rows +
+                                ";click:152,543;wait:3;text:" + (fixtures / "keys.bin").string() +
+                                ";wait:2;click:303,628;wait:4;shot:" + chosen + ";quit"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("result=1\n"), std::string::npos) << r.out;
+    Picture p;
+    ASSERT_TRUE(p.load(rows));
+    // The drawn system menu's tile outline colour, near the top of the game panel.
+    EXPECT_GT(p.count(40, 60, 440, 260, Rgb{0x36, 0xB7, 0xDD}, 30), 20) << "no system picture";
+    EXPECT_NE(r.out.find("keys=" + (fixtures / "keys.bin").string() + "\n"), std::string::npos)
+        << r.out;
+}
+
+// A host with a managed soundtrack and music content: the settings' audio card offers the
+// "Soundtrack" chooser, whose choice reaches the host's table, and "Import music pack..." goes
+// through the in-window browser to the "Import custom content" dialog, where the player renames
+// the pack before the host's importer sees it.
+TEST_F(LauncherWindow, SoundtrackChooserAndMusicImportAskForTheName) {
+#ifndef _WIN32
+    if (!std::getenv("VTR_OWN_DISPLAY")) GTEST_SKIP() << "runs as launcher_window_soundtrack";
+#endif
+    const fs::path pack = dir.path() / "hero.zip";
+    std::ofstream(pack, std::ios::binary) << "PK";
+    const std::string card = shot("soundtrack-card.png"), dialog = shot("import-dialog.png");
+    // Settings (859,47); the chooser (816,307) and its "Chiptune" row (628,409); "Import music
+    // pack..." (663,375); the browser's action (303,628); the dialog's Import (373,449).
+    Run r = run({{"VEZ_NO_DESKTOP_PICKER", "1"},
+                 {"VTR_TEST_HOST_MUSIC", "1"},
+                 {"VEZ_SCRIPT",
+                  "size:1100x720;wait:5;click:859,47;wait:5;click:816,307;wait:3;"
+                  "click:628,409;wait:3;shot:" +
+                      card + ";click:663,375;wait:5;text:" + pack.string() +
+                      ";wait:2;click:303,628;wait:5;text:Hero theme;wait:2;shot:" + dialog +
+                      ";click:373,449;wait:5;quit"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("music=chip\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("import music-pack " + pack.string() + " [Hero theme]\n"),
+              std::string::npos)
+        << r.out;
+    Picture d;
+    ASSERT_TRUE(d.load(dialog));
+    const LauncherTheme theme = ds_theme();
+    // The dialog's muted source line under the name field.
+    EXPECT_GT(d.count(314, 364, 560, 384, rgb(theme.text_muted), 60), 10) << "no source line";
+}
+
+// A host whose disc check refuses and asks to end: the window closes by itself and the entry
+// answers 4 without committing, so the record keeps even the netplay block a close would clear.
+TEST_F(LauncherWindow, AHostThatAsksToEndGetsItsRecordBackUntouched) {
+    const fs::path game = dir.path() / "game.iso";
+    std::ofstream(game, std::ios::binary) << "not a disc";
+    const std::string later = shot("ended-later.png");
+    Run r = run({{"VTR_TEST_HOST_PROFILE", "gamecube"},
+                 {"VTR_TEST_HOST_END_ON_VERIFY", "1"},
+                 {"VEZ_SCRIPT", "wait:30;shot:" + later + ";quit"}},
+                {launcher.string(), config.string(), game.string()});
+    EXPECT_FALSE(fs::exists(later)) << "the window kept running after the host asked to end";
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("result=4\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("netplay_block=90\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("chosen=\n"), std::string::npos) << r.out;
+}
+
 // A host whose profile lists the save and system panels (the test host's GameCube setup), with
 // no desktop dialog: the game panel's battery save is imported through the in-window browser
 // and cleared with its backup, the save panel shows the host's card, and the system panel's
@@ -663,7 +768,7 @@ TEST_F(LauncherWindow, SaveAndSystemPanelsChooseThroughTheInWindowBrowser) {
     const std::string dash = shot("media-dash.png"), imported = shot("media-imported.png"),
                       cleared = shot("media-cleared.png"), bad = shot("media-bios-bad.png"),
                       good = shot("media-bios-good.png");
-    // Import (264,555) and Clear (357,555) of the save row; the browser's action (303,628);
+    // Import (264,569) and Clear (357,569) of the save row; the browser's action (303,628);
     // Settings (1020,47) and the system panel's "Select BIOS..." (991,197).
     const std::string browse = ";wait:3;text:";
     const std::string use = ";wait:2;click:303,628;wait:4;shot:";
@@ -672,8 +777,8 @@ TEST_F(LauncherWindow, SaveAndSystemPanelsChooseThroughTheInWindowBrowser) {
                  {"VTR_TEST_HOST_SAVE", save.string()},
                  {"VORTIQ_APPIMAGE_PATH", (fixtures / "launcher.AppImage").string()},
                  {"VEZ_SCRIPT",
-                  "size:1100x720;wait:5;shot:" + dash + ";click:264,555" + browse + "import.sav" +
-                      use + imported + ";click:357,555;wait:3;shot:" + cleared +
+                  "size:1100x740;wait:5;shot:" + dash + ";click:264,569" + browse + "import.sav" +
+                      use + imported + ";click:357,569;wait:3;shot:" + cleared +
                       ";click:1020,47;wait:3;click:991,197" + browse + "bad.bin" + use + bad +
                       ";click:991,197" + browse + "good.bin" + use + good + ";quit"}});
     ASSERT_EQ(r.code, 0) << r.out;
@@ -689,8 +794,8 @@ TEST_F(LauncherWindow, SaveAndSystemPanelsChooseThroughTheInWindowBrowser) {
     // of its pad picture: its "Card 1" and "No card" lines.
     EXPECT_GT(d.count(455, 430, 560, 480, rgb(theme.text), 60), 20) << "no save panel";
     // The status line under the save row: the import's, then the clear's.
-    EXPECT_GT(i.count(48, 580, 260, 600, rgb(theme.text), 60), 20);
-    EXPECT_GT(c.count(48, 580, 260, 600, rgb(theme.text), 60), 20);
+    EXPECT_GT(i.count(48, 594, 260, 614, rgb(theme.text), 60), 20);
+    EXPECT_GT(c.count(48, 594, 260, 614, rgb(theme.text), 60), 20);
     // The BIOS status line: warn for the refused file, good once the fixture passes.
     EXPECT_GT(b.count(48, 222, 280, 240, rgb(theme.warn), 40), 20);
     EXPECT_EQ(b.count(48, 222, 280, 240, rgb(theme.good), 40), 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "launcher/api/config.h"
 #include "launcher/api/content.h"
+#include "launcher/api/launcher.h"
 #include "launcher/api/launch_options.h"
 #include "launcher/api/start_from.h"
 #include "launcher/model/extras.h"
@@ -169,6 +172,51 @@ TEST(WindowIni, OverLongFilesAndFifosGiveTheDefaultSize) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(launcher_window_ini_read(fifo).width, 1100);
 #endif
+}
+
+TEST(EntryEnd, AHostThatAskedToEndGetsFourWithNothingCommitted) {
+    struct Case {
+        int action;
+        bool exit_request;
+        int32_t result;
+        bool commit, hand_back;
+    };
+    const Case cases[] = {
+        {0, false, VORTIQ_LAUNCHER_RESULT_CLOSED, true, false},
+        {1, false, VORTIQ_LAUNCHER_RESULT_LAUNCH, true, true},
+        {2, false, VORTIQ_LAUNCHER_RESULT_CLOSED, true, false},
+        {3, false, VORTIQ_LAUNCHER_RESULT_REBUILT, true, true},
+        // The request wins over whatever the loop ended with.
+        {2, true, VORTIQ_LAUNCHER_RESULT_ENDED, false, false},
+        {1, true, VORTIQ_LAUNCHER_RESULT_ENDED, false, false},
+        {3, true, VORTIQ_LAUNCHER_RESULT_ENDED, false, false},
+        {0, true, VORTIQ_LAUNCHER_RESULT_ENDED, false, false},
+    };
+    for (const Case& c : cases) {
+        const LauncherEntryEnd end = launcher_entry_end(c.action, c.exit_request);
+        EXPECT_EQ(end.result, c.result) << c.action << c.exit_request;
+        EXPECT_EQ(end.commit, c.commit) << c.action << c.exit_request;
+        EXPECT_EQ(end.hand_back, c.hand_back) << c.action << c.exit_request;
+    }
+}
+
+TEST(EntryStart, SettingsStoreFlagOnlyForTheStoreHosts) {
+    struct Case {
+        const char* label;
+        uint8_t flag;
+    };
+    const Case cases[] = {
+        {"SUPER NINTENDO", 1}, {"Super Nintendo", 1},   {"nintendo wii", 1},
+        {"NINTENDO DS", 0},    {"SUPER NINTENDO 2", 0}, {"", 0},
+        {nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        VortiqLauncherCConfig config{};
+        config.platform_label = c.label;
+        EXPECT_EQ(launcher_entry_settings_store_flag(&config), c.flag)
+            << (c.label ? c.label : "null");
+    }
+    EXPECT_EQ(launcher_entry_settings_store_flag(nullptr), 0);
 }
 
 TEST(WindowFit, RequestShrinksToTheUsableAreaNeverBelowTheMinimumWhereThereIsRoom) {
@@ -743,6 +791,50 @@ int orange_square(const char*, size_t, int px, VortiqEmojiImage* out) {
         p[0] = 255, p[1] = 128, p[2] = 0, p[3] = 255;
     }
     return 1;
+}
+
+// The files a fake assets folder holds, for the face choice.
+std::vector<std::string> g_font_files;
+bool font_file(const std::string& name) {
+    return std::find(g_font_files.begin(), g_font_files.end(), name) != g_font_files.end();
+}
+
+TEST(FontFaces, HostNamesFirstThenOursAndAMissingFaceIsReported) {
+    const std::string dir = "assets/fonts/";
+    struct Case {
+        std::vector<std::string> files;
+        LauncherFontPaths chosen;
+        std::vector<std::string> missing;
+    };
+    const Case cases[] = {
+        // The host's layout.
+        {{dir + "LatoLatin-Regular.ttf", dir + "NotoSansJP-Subset.ttf",
+          dir + "NotoSansSymbols2-Regular.ttf", dir + "OpenMoji-black-glyf.ttf"},
+         {dir + "LatoLatin-Regular.ttf", dir + "NotoSansJP-Subset.ttf",
+          dir + "NotoSansSymbols2-Regular.ttf", dir + "OpenMoji-black-glyf.ttf"},
+         {}},
+        // What this project ships.
+        {{dir + "Lato-Regular.ttf", dir + "NotoSansJP-Subset.otf",
+          dir + "NotoSansSymbols2-Regular.ttf", dir + "Symbola.ttf"},
+         {dir + "Lato-Regular.ttf", dir + "NotoSansJP-Subset.otf",
+          dir + "NotoSansSymbols2-Regular.ttf", dir + "Symbola.ttf"},
+         {}},
+        // Both: the host's name wins.
+        {{dir + "Lato-Regular.ttf", dir + "LatoLatin-Regular.ttf"},
+         {dir + "LatoLatin-Regular.ttf", "", "", ""},
+         {"japanese", "symbols", "emoji"}},
+        {{}, {"", "", "", ""}, {"main", "japanese", "symbols", "emoji"}},
+    };
+    for (const Case& c : cases) {
+        g_font_files = c.files;
+        std::vector<std::string> missing;
+        const LauncherFontPaths f = launcher_font_choose(font_file, &missing);
+        EXPECT_EQ(f.main, c.chosen.main);
+        EXPECT_EQ(f.japanese, c.chosen.japanese);
+        EXPECT_EQ(f.symbols, c.chosen.symbols);
+        EXPECT_EQ(f.emoji, c.chosen.emoji);
+        EXPECT_EQ(missing, c.missing);
+    }
 }
 
 TEST(FontBuilder, EmojiSpritesBecomeGlyphsOfTheInterfaceFont) {

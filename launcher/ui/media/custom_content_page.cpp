@@ -36,11 +36,9 @@ void take_pick(LauncherModel* m, const std::string& type_id, bool folder, const 
                       "The selected path is too long to import.");
         return;
     }
-    m->content_message[0] = '\0';
+    // The player names the content in the import dialog before anything starts.
     const std::string label = content_import_label(path, folder);
-    // The host's importer asks its review questions itself (status 4) once the job starts.
-    launcher_model_set_view(m, 10);
-    launcher_model_custom_content_import(m, type_id.c_str(), path, label.c_str());
+    launcher_model_custom_import_request(m, type_id.c_str(), path, label.c_str());
 }
 
 void import_buttons(LauncherModel* m, const VortiqLauncherCCustomContent* t) {

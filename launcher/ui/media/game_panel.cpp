@@ -31,13 +31,17 @@ const char* noun(const LauncherModel* m) {
 }
 bool desktop_missing() { return g_native_picker_failed || !media_services().desktop_available(); }
 
-// The game file patterns: the profile's list with its label, or none.
+// The game file patterns: the host's own list with its label, else the profile's, or none.
 void rom_patterns(const LauncherModel* m, const char* const** patterns, int* count,
                   const char** label) {
     *patterns = nullptr;
     *count = 0;
     *label = nullptr;
-    if (m->profile && m->profile->file_patterns && m->profile->file_pattern_count >= 1) {
+    if (m->host.rom_patterns && m->host.rom_pattern_count > 0) {
+        *patterns = m->host.rom_patterns;
+        *count = m->host.rom_pattern_count;
+        *label = m->host.rom_filter_label;
+    } else if (m->profile && m->profile->file_patterns && m->profile->file_pattern_count >= 1) {
         *patterns = m->profile->file_patterns;
         *count = m->profile->file_pattern_count;
         *label = m->profile->file_type_label;
@@ -231,7 +235,12 @@ void draw_after_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
     }
     if (save_row_offered(m) || m->host.password_text_path || m->host.password_record_path) {
         ImGui::Dummy(ImVec2(0, 8));
-        ImGui::Separator();
+        {
+            ThemeScope border;
+            border.color(ImGuiCol_Separator, th.border);
+            ImGui::Separator();
+        }
+        ImGui::Dummy(ImVec2(0, 6));
         draw_save_row(m, th);
     }
 }
@@ -265,7 +274,79 @@ void draw_facts(LauncherModel* m, const LauncherTheme& th, float w) {
     }
 }
 
+// A drawn system menu: a grid of tiles, a disc in the first, a button and a bar below.
+void draw_system_menu_art(float w) {
+    const float c = std::min(192.0f, w), d = c / 1.6f;
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (w - c) * 0.5f));
+    const ImVec2 p = ImGui::GetCursorScreenPos();
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const ImU32 body = IM_COL32(0xCF, 0xDD, 0xE4, 255), tile = IM_COL32(0xEF, 0xF6, 0xF9, 255),
+                line = IM_COL32(0x36, 0xB7, 0xDD, 255);
+    dl->AddRectFilled(p, ImVec2(p.x + c, p.y + d), body, 0.045f * c);
+    const float e = 0.025f * c, tw = (c - 5 * e) / 4, th = 0.22f * d;
+    const float stroke = std::max(1.0f, 0.003f * c);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 4; ++j) {
+            const ImVec2 a(p.x + e + static_cast<float>(j) * (tw + e),
+                           p.y + e + static_cast<float>(i) * (th + e));
+            const ImVec2 b(a.x + tw, a.y + th);
+            dl->AddRectFilled(a, b, tile, 0.018f * c);
+            dl->AddRect(a, b, line, 0.018f * c, 0, stroke);
+            if (i == 0 && j == 0) {
+                const ImVec2 mid((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+                dl->AddCircle(mid, 0.31f * th, line, 24, std::max(1.0f, 0.005f * c));
+                dl->AddCircleFilled(mid, 0.08f * th, line, 16);
+                continue;
+            }
+            const ImU32 inner = IM_COL32(126 + 20 * j, 180 + 15 * i, 208 + 8 * j, 255);
+            dl->AddRectFilled(ImVec2(a.x + 0.2f * tw, a.y + 0.28f * th),
+                              ImVec2(b.x - 0.2f * tw, b.y - 0.28f * th), inner, 0.015f * c);
+        }
+    const ImVec2 knob(p.x + 0.08f * c, p.y + 0.9f * d);
+    dl->AddCircleFilled(knob, 0.045f * d, tile, 24);
+    dl->AddCircle(knob, 0.045f * d, line, 24, 0.003f * c);
+    dl->AddRectFilled(ImVec2(p.x + 0.76f * c, p.y + 0.87f * d),
+                      ImVec2(p.x + 0.94f * c, p.y + 0.93f * d), tile, 0.015f * c);
+    ImGui::Dummy(ImVec2(c, d));
+}
+
+void keys_pick_done(LauncherModel* m, const char* path) {
+    if (path) launcher_model_set_system_keys_path(m, path);
+}
+
+// The optional key backup of an encrypted NAND image, kept in the host's buffer.
+void draw_console_keys(LauncherModel* m, const LauncherTheme& th, float w) {
+    if (!m->host.system_keys_path) return;
+    if (!ImGui::TreeNode(tr("Console keys (optional)"))) return;
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + w);
+    text_in(th.text_muted,
+            tr("For an encrypted NAND backup without embedded keys, select its matching "
+               "keys.bin. Extracted folders do not need this."),
+            true);
+    const char* chosen = m->host.system_keys_path;
+    ImGui::TextWrapped("%s", *chosen ? chosen : tr("No separate key backup selected."));
+    ImGui::PopTextWrapPos();
+    if (ImGui::Button(tr("Select keys backup..."))) {
+        PickRequest r;
+        r.mode = kPickOpen;
+        r.title = "Select console keys backup";
+        r.patterns = {"*.bin"};
+        r.filter_label = "Console keys backup (keys.bin)";
+        r.on_done = [m](const char* path) { keys_pick_done(m, path); };
+        ui_pick(m, std::move(r));
+    }
+    if (*chosen) {
+        ImGui::SameLine();
+        if (ImGui::Button(tr("Clear"))) launcher_model_set_system_keys_path(m, "");
+    }
+    ImGui::TreePop();
+}
+
 void draw_system_files(LauncherModel* m, const LauncherTheme& th, float w) {
+    if (m->host.system_image_flag) {
+        draw_system_menu_art(w);
+        ImGui::Dummy(ImVec2(0, 16));
+    }
     text_in(th.accent, m->host.system_files_label, false);
     const char* status = m->host.system_files_status && *m->host.system_files_status
                              ? m->host.system_files_status
@@ -278,7 +359,12 @@ void draw_system_files(LauncherModel* m, const LauncherTheme& th, float w) {
     if (ImGui::Button("Import NAND backup...", ImVec2(w, 34))) request_system_media(m, false);
     if (m->host.system_folder_import && ImGui::Button("Import extracted folder...", ImVec2(w, 34)))
         request_system_media(m, true);
+    draw_console_keys(m, th, w);
     ImGui::EndDisabled();
+    if (m->rom_choice_fixed)
+        text_in(th.text_muted, tr("System files can be changed from the startup launcher."), true);
+    if (m->host.system_media_message && *m->host.system_media_message)
+        ImGui::TextWrapped("%s", m->host.system_media_message);
     if (m->prep_error[0]) text_in(th.warn, m->prep_error, true);
     if (m->rom_present && ImGui::TreeNode("System file details")) {
         ImGui::TextWrapped("%s", m->rom_path);

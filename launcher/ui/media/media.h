@@ -81,7 +81,7 @@ void media_set_services(const MediaServices* services);
 const MediaServices& media_services();
 
 // Pick requests.
-extern bool g_native_picker_failed; // a desktop dialog could not run; never cleared
+extern bool g_native_picker_failed; // the last desktop dialog could not run
 // Runs the request through a desktop dialog when one can run, else the in-window browser.
 void ui_pick(LauncherModel* model, PickRequest request);
 void ui_pick_file(LauncherModel* model, const char* title, std::vector<std::string> patterns,
@@ -388,6 +388,9 @@ std::string content_remove_question(const char* name);
 // Asks the page's "Remove content" modal about an entry (what "Remove..." does).
 void content_remove_ask(const char* entry_id, const char* name);
 void content_pick(LauncherModel* m, const VortiqLauncherCCustomContentType& type);
+// The "Import custom content" modal: open while the model's custom_import_open is set; its
+// Import starts the import under the name field's text and shows the Custom Content page.
+void draw_custom_import_modal(LauncherModel* m, const LauncherTheme& th);
 void draw_custom_content(LauncherModel* m, const LauncherTheme& theme);
 
 // Cartridge library (the netplay room's "Cartridges" section).

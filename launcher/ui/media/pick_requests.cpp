@@ -108,6 +108,8 @@ void ui_pick_desktop_answer(LauncherModel* model, int result, const char* path) 
     PickRequest request = std::move(*st.desktop_pending);
     st.desktop_pending.reset();
     if (result == 1 || result == 0) {
+        // The desktop dialog ran after all: an earlier failure no longer stands.
+        g_native_picker_failed = false;
         // The path lives in the shell's answer until this returns; a callback that starts a new
         // request must copy it first, as with any completion.
         if (request.on_done) request.on_done(result == 1 ? path : nullptr);

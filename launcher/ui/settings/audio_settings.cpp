@@ -12,6 +12,7 @@
 #include "launcher/api/host_controls.h"
 #include "launcher/api/media.h"
 #include "launcher/api/mod_provider.h"
+#include "launcher/model/extras.h"
 #include "launcher/model/model.h"
 #include "launcher/services/mod_rules.h"
 #include "launcher/ui/common/i18n.h"
@@ -93,6 +94,45 @@ void draw_msu1_path_row(LauncherModel* m, const LauncherTheme& theme) {
     ImGui::EndDisabled();
 }
 
+// The host's managed soundtrack: the chooser, its note and the music import buttons.
+void draw_soundtrack_block(LauncherModel* m) {
+    const std::string cur = launcher_model_music_current(m);
+    const std::string preview = soundtrack_preview(m);
+    ImGui::TextUnformatted(launcher_i18n_text("Soundtrack"));
+    ImGui::BeginDisabled(launcher_model_custom_content_busy(m) != 0);
+    ImGui::SetNextItemWidth(-1);
+    if (ImGui::BeginCombo("##managed_soundtrack", preview.c_str())) {
+        if (ImGui::Selectable(launcher_i18n_text("Installed pack music"), cur.empty()))
+            launcher_model_music_set(m, "");
+        const int count = launcher_model_music_count(m);
+        for (int i = 0; i < count; ++i) {
+            LauncherMusicChoice c{};
+            if (!launcher_model_music_choice_get(m, i, &c)) continue;
+            ImGui::PushID(i);
+            if (ImGui::Selectable(c.label, cur == c.id)) launcher_model_music_set(m, c.id);
+            ImGui::PopID();
+        }
+        ImGui::EndCombo();
+    }
+    const auto* music = static_cast<const VortiqLauncherCMusicService*>(m->host.music_service);
+    if (music->note) {
+        ImGui::PushTextWrapPos(0);
+        ImGui::TextUnformatted(music->note);
+        ImGui::PopTextWrapPos();
+    }
+    const SettingsServices& s = settings_services();
+    const bool browser = s.browser_open && s.browser_open();
+    for (const SoundtrackImport& imp : soundtrack_imports(m)) {
+        ImGui::PushID(imp.kind);
+        ImGui::BeginDisabled(browser || m->custom_import_open || !s.content_pick);
+        const char* label = imp.kind == 2 ? "Import music folder..." : "Import music pack...";
+        if (ImGui::Button(launcher_i18n_text(label)) && s.content_pick) s.content_pick(m, imp.type);
+        ImGui::EndDisabled();
+        ImGui::PopID();
+    }
+    ImGui::EndDisabled();
+}
+
 void draw_msu1_block(LauncherModel* m, const LauncherTheme& theme, const AudioRows& rows) {
     bool on = m->settings.msu1_enabled != 0;
     if (ImGui::Checkbox(launcher_i18n_text("Enable MSU-1 music"), &on))
@@ -111,6 +151,7 @@ void draw_msu1_block(LauncherModel* m, const LauncherTheme& theme, const AudioRo
             ImGui::EndTooltip();
         }
     }
+    if (rows.soundtrack) draw_soundtrack_block(m);
     if (rows.msu1_packs) draw_pack_list(m);
     if (rows.msu1_path) {
         if (rows.msu1_path_same_line) ImGui::SameLine(0, 14);
@@ -204,7 +245,39 @@ AudioRows audio_rows(const LauncherModel* m, const VortiqLauncherCHostControls* 
     r.msu1_path_same_line = r.msu1_path && h.msu1_pack_count <= 0;
     r.language = h.language_count > 0;
     r.buffer = buffer_row_offered(h.mod_provider);
+    r.soundtrack = r.msu1 && launcher_model_music_managed(m);
     return r;
+}
+
+std::string soundtrack_preview(const LauncherModel* m) {
+    const std::string cur = launcher_model_music_current(m);
+    std::string preview =
+        cur.empty() ? "Installed pack music" : "Previously selected soundtrack (not installed)";
+    const int count = launcher_model_music_count(m);
+    for (int i = 0; i < count; ++i) {
+        LauncherMusicChoice c{};
+        if (launcher_model_music_choice_get(m, i, &c) && cur == c.id) preview = c.label;
+    }
+    if (preview.size() > 127) preview.resize(127);
+    return preview;
+}
+
+std::vector<SoundtrackImport> soundtrack_imports(const LauncherModel* m) {
+    std::vector<SoundtrackImport> out;
+    const auto* music =
+        m ? static_cast<const VortiqLauncherCMusicService*>(m->host.music_service) : nullptr;
+    const VortiqLauncherCCustomContent* t = m ? m->host.custom_content_types : nullptr;
+    if (!music || !t || !t->type_count || !t->type_get) return out;
+    const int count = t->type_count(t->user_data);
+    for (int i = 0; i < count; ++i) {
+        SoundtrackImport imp{};
+        if (!launcher_model_custom_content_type_get(m, i, &imp.type)) continue;
+        const char* want = imp.type.folder ? music->folder_type_id : music->pack_type_id;
+        if (!want || !*want || std::strcmp(imp.type.id, want) != 0) continue;
+        imp.kind = imp.type.folder ? 2 : 1;
+        out.push_back(imp);
+    }
+    return out;
 }
 
 const char* msu1_pack_preview(const LauncherModel* m) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/api/content.h"
 #include "launcher/theme/theme.h"
 
 struct LauncherModel;
@@ -53,6 +54,8 @@ struct SettingsServices {
     void (*open_folder)(const std::string& path);
     // The host's input-controls table, null when the host set none.
     const VortiqLauncherCHostControls* (*host_controls)();
+    // Picks a file or folder for a custom content type and asks the import dialog for it.
+    void (*content_pick)(LauncherModel* m, const VortiqLauncherCCustomContentType& type);
 };
 // Replaces the services (null restores the empty record, which offers nothing).
 void settings_set_services(const SettingsServices* services);
@@ -91,11 +94,23 @@ int audio_buffer_ms_of(const char* text);
 struct AudioRows {
     bool enable_sound, sample_rate, output_device, spu_hq, msu1, msu1_help, msu1_packs, msu1_path,
         msu1_path_same_line, language, buffer;
+    bool soundtrack; // the host's managed soundtrack chooser, under the MSU-1 checkbox
 };
 AudioRows audio_rows(const LauncherModel* m, const VortiqLauncherCHostControls* controls);
 // The MSU-1 pack combo's preview: the label of the last listed pack whose value is chosen,
 // else "Custom...".
 const char* msu1_pack_preview(const LauncherModel* m);
+// The managed soundtrack chooser's preview: the label of the chosen listed choice, else
+// "Installed pack music" when none is chosen, else "Previously selected soundtrack (not
+// installed)".
+std::string soundtrack_preview(const LauncherModel* m);
+// The import buttons under the chooser: 1 "Import music pack...", 2 "Import music folder...",
+// one per host content type that the music table names, in the host's type order.
+struct SoundtrackImport {
+    int kind;
+    VortiqLauncherCCustomContentType type;
+};
+std::vector<SoundtrackImport> soundtrack_imports(const LauncherModel* m);
 
 // --- Display ------------------------------------------------------------------------------
 struct SettingsChoice {

@@ -1,0 +1,45 @@
+// The "Import custom content" dialog: the player names the picked pack or folder and confirms
+// before the host's importer starts.
+#include <imgui.h>
+
+#include "launcher/model/extras.h"
+#include "launcher/model/model.h"
+#include "launcher/ui/media/media.h"
+#include "launcher/ui/media/media_draw.h"
+
+using media_draw::tr;
+
+void draw_custom_import_modal(LauncherModel* m, const LauncherTheme& th) {
+    if (!m || !launcher_model_custom_content_available(m)) return;
+    const char* id = "Import custom content";
+    if (m->custom_import_open && !ImGui::IsPopupOpen(id)) ImGui::OpenPopup(id);
+    ImGui::SetNextWindowSize(ImVec2(520, 0), ImGuiCond_Always);
+    bool open = m->custom_import_open != 0;
+    if (!ImGui::BeginPopupModal(id, &open)) {
+        if (!open) launcher_model_custom_import_cancel(m);
+        return;
+    }
+    if (!open) launcher_model_custom_import_cancel(m);
+    ImGui::TextUnformatted(tr("Content name"));
+    ImGui::SetNextItemWidth(-1);
+    if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+    ImGui::InputText("##content_name", m->custom_import_name, sizeof m->custom_import_name);
+    ImGui::Spacing();
+    media_draw::text(th.text_muted, m->custom_import_source, true);
+    ImGui::Spacing();
+    media_draw::text(th.text, tr("This content will be checked before anything is installed."),
+                     true);
+    ImGui::Spacing();
+    const bool can = !launcher_model_custom_content_busy(m) &&
+                     launcher_model_custom_import_name_ok(m->custom_import_name);
+    ImGui::BeginDisabled(!can);
+    // The host's importer asks its review questions itself (status 4) once the job starts.
+    if (ImGui::Button(tr("Import"), ImVec2(120, 34)) && launcher_model_custom_import_confirm(m))
+        launcher_model_set_view(m, 10);
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    if (ImGui::Button(tr("Cancel"), ImVec2(120, 34))) launcher_model_custom_import_cancel(m);
+    if (m->content_message[0]) media_draw::text(th.warn, m->content_message, true);
+    if (!m->custom_import_open) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+}
