@@ -578,9 +578,14 @@ TEST_F(LauncherWindow, MixedPatternListReachesTheDesktopDialog) {
                                      "printf '%s\\n' \"$@\" >> '"
                                   << args.string() << "'\necho '" << game.string() << "'\n";
     fs::permissions(bin / "zenity", fs::perms::owner_all);
+    // SDL's zenity dialog starts a thread it never joins, and what that thread holds reads as
+    // leaked at exit (SDL has no frame pointers to name it by): no leak check for this child.
+    std::string asan;
+    plat_env_get("ASAN_OPTIONS", &asan);
     Run r = run(
         {{"PATH", bin.string() + ":/usr/bin:/bin"},
          {"DBUS_SESSION_BUS_ADDRESS", ""},
+         {"ASAN_OPTIONS", asan + ":detect_leaks=0"},
          {"VTR_TEST_HOST_GAME_PATTERNS", "1"},
          {"VEZ_SCRIPT", "size:1100x720;wait:30;click:223,541;wait:30;shot:" + picked + ";quit"}});
     ASSERT_EQ(r.code, 0) << r.out;
