@@ -139,7 +139,6 @@ void write_zapper(bool mouse, bool crosshair) { launcher_binds_set_zapper(mouse,
 
 bool pad_player(const LauncherModel* m, int p) { return m->settings.source[p - 1] == kGamepad; }
 
-
 // The stores. The facade has checked the model and the player (1..8) before any of these runs.
 
 // Labels from the generic store, in the console's profile order.
