@@ -15,3 +15,17 @@ struct PlatEnvSaved {
 };
 PlatEnvSaved plat_env_save(const char* name);
 void plat_env_restore(const PlatEnvSaved& saved);
+
+// On/off switches. Unset, a switch answers fallback; set, its value answers by the spelling
+// that switch has always accepted, since scripts and test hosts set them so:
+enum class PlatFlagSpelling {
+    not_zero,         // on unless empty or "0"
+    not_zero_false,   // on unless empty, "0" or "false"
+    leading_not_zero, // on unless empty or starting with '0'
+    leading_one,      // on only when it starts with '1'
+    set,              // on when set at all, even empty
+};
+// The answer of a value (null: the switch is unset, so false).
+bool plat_flag_value(const char* value, PlatFlagSpelling spelling);
+bool plat_env_flag(const char* name, bool fallback,
+                   PlatFlagSpelling spelling = PlatFlagSpelling::not_zero);

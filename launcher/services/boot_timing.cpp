@@ -18,7 +18,7 @@ BootTiming s_timing;
 
 bool launcher_boot_timing_wanted(const char* psx_value, const char* vez_value) {
     const char* v = (psx_value && *psx_value) ? psx_value : vez_value;
-    return v && *v && *v != '0';
+    return plat_flag_value(v, PlatFlagSpelling::leading_not_zero);
 }
 
 void launcher_boot_timing_mark(const char* label) {

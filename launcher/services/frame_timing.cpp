@@ -26,8 +26,7 @@ FrameTiming& timing() {
 bool on() {
     FrameTiming& t = timing();
     if (t.on < 0) {
-        std::string v;
-        t.on = plat_env_get("VEZ_FRAME_TIMING", &v) && !v.empty() && v[0] != '0';
+        t.on = plat_env_flag("VEZ_FRAME_TIMING", false, PlatFlagSpelling::leading_not_zero);
     }
     return t.on != 0;
 }

@@ -47,11 +47,6 @@
 #include "platform/env.h"
 
 namespace {
-bool env_starts_with_1(const char* name) {
-    std::string v;
-    return plat_env_get(name, &v) && !v.empty() && v[0] == '1';
-}
-
 double seconds_now() { return static_cast<double>(SDL_GetTicksNS()) / 1e9; }
 bool flag_drawn(char a, char b) { return vortiq_emoji_flags_has(a, b) != 0; }
 
@@ -343,7 +338,8 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     launcher_boot_timing_mark("vui:backend_run:begin");
     launcher_imgui_open(platform);
     ImGuiIO& io = ImGui::GetIO();
-    if (env_starts_with_1("VEZ_NAV_ALWAYS")) io.ConfigNavCursorVisibleAlways = true;
+    if (plat_env_flag("VEZ_NAV_ALWAYS", false, PlatFlagSpelling::leading_one))
+        io.ConfigNavCursorVisibleAlways = true;
     ShellState& st = shell_state();
     ActiveTheme active_theme(theme);
     st.pad_nav_armed = false;

@@ -2,7 +2,6 @@
 
 #include <SDL3/SDL.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -14,8 +13,8 @@
 #include "launcher/services/file_services.h"
 #include "launcher/shell/shell.h"
 #include "launcher/ui/media/media.h"
+#include "platform/dialog_driver.h"
 #include "platform/env.h"
-#include "platform/fs.h"
 
 namespace {
 // The answer of the dialog on screen. SDL calls back on a thread of its own; each dialog
@@ -34,7 +33,7 @@ struct PickerState {
     int frames = 0; // pumped since the window's services were installed
     std::thread probe;
     std::atomic<bool> probe_done{false};
-    bool probe_zenity = false; // written by the worker before probe_done
+    PlatDialogDriver probe_driver = PlatDialogDriver::none; // written before probe_done
     SDL_Window* window = nullptr;
     bool waiting = false;
     int mode = 0;
@@ -63,79 +62,31 @@ void SDLCALL on_dialog(void* userdata, const char* const* files, int) {
     s.answer.path = chosen ? files[0] : "";
 }
 
-bool env_on(const char* name) {
-    std::string v;
-    return plat_env_get(name, &v) && !v.empty() && v != "0";
+bool pickers_off() { return plat_env_flag("VEZ_NO_DESKTOP_PICKER", false); }
+
+// SDL is told which driver was found, here on the interface thread, so the dialog shown is the
+// one that was checked.
+void use_driver(PlatDialogDriver driver) {
+    PickerState& s = S();
+    s.available = driver == PlatDialogDriver::none ? 0 : 1;
+    if (driver == PlatDialogDriver::portal) SDL_SetHint(SDL_HINT_FILE_DIALOG_DRIVER, "portal");
+    if (driver == PlatDialogDriver::zenity) SDL_SetHint(SDL_HINT_FILE_DIALOG_DRIVER, "zenity");
 }
 
-#ifndef _WIN32
-bool zenity_runs() {
-    const char* args[] = {"zenity", "--version", nullptr};
-    SDL_PropertiesID props = SDL_CreateProperties();
-    SDL_SetPointerProperty(props, SDL_PROP_PROCESS_CREATE_ARGS_POINTER, args);
-    SDL_SetNumberProperty(props, SDL_PROP_PROCESS_CREATE_STDIN_NUMBER, SDL_PROCESS_STDIO_NULL);
-    SDL_SetNumberProperty(props, SDL_PROP_PROCESS_CREATE_STDOUT_NUMBER, SDL_PROCESS_STDIO_NULL);
-    SDL_SetNumberProperty(props, SDL_PROP_PROCESS_CREATE_STDERR_NUMBER, SDL_PROCESS_STDIO_NULL);
-    SDL_Process* process = SDL_CreateProcessWithProperties(props);
-    SDL_DestroyProperties(props);
-    int status = -1;
-    if (process) {
-        SDL_WaitProcess(process, true, &status);
-        SDL_DestroyProcess(process);
-    }
-    return status == 0;
-}
-
-// The desktop portal is reached over the session bus; a session without its service file has
-// no portal to answer.
-bool portal_present() {
-    std::string bus;
-    if (!plat_env_get("DBUS_SESSION_BUS_ADDRESS", &bus) || bus.empty()) return false;
-    return plat_file_kind("/usr/share/dbus-1/services/org.freedesktop.portal.Desktop.service") ==
-           PlatFileKind::file;
-}
-
-// A program the process could start by its bare name, as the zenity check starts it.
-bool on_path(const char* name) {
-    std::string path;
-    if (!plat_env_get("PATH", &path)) return false;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = std::min(path.find(':', start), path.size());
-        const std::string dir = end > start ? path.substr(start, end - start) : ".";
-        const PlatFileKind kind = plat_file_kind(dir + "/" + name);
-        if (kind == PlatFileKind::file || kind == PlatFileKind::link) return true;
-        if (end == path.size()) return false;
-        start = end + 1;
-    }
-}
-
-// The worker's answer once it has come (or, with wait, once it ends); SDL is told which driver
-// was found, here on the interface thread, so the dialog shown is the one that was checked.
+// The worker's answer once it has come (or, with wait, once it ends).
 void probe_collect(bool wait) {
     PickerState& s = S();
     if (!s.probe.joinable() || (!wait && !s.probe_done.load(std::memory_order_acquire))) return;
     s.probe.join();
-    s.available = s.probe_zenity ? 1 : 0;
-    if (s.available) SDL_SetHint(SDL_HINT_FILE_DIALOG_DRIVER, "zenity");
+    use_driver(s.probe_driver);
 }
-#endif
 
-// Decides where that is a lookup: Windows, the portal, no zenity on the path. Else the answer
-// stays unknown until the zenity check has run.
+// Decides where that is a lookup; else the answer stays unknown until the zenity check has run.
 void decide_at_once() {
     PickerState& s = S();
     if (s.available >= 0 || s.probe.joinable()) return;
-#ifdef _WIN32
-    s.available = 1;
-#else
-    if (portal_present()) {
-        SDL_SetHint(SDL_HINT_FILE_DIALOG_DRIVER, "portal");
-        s.available = 1;
-    } else if (!on_path("zenity")) {
-        s.available = 0;
-    }
-#endif
+    PlatDialogDriver driver = PlatDialogDriver::none;
+    if (plat_dialog_driver_at_once(&driver)) use_driver(driver);
 }
 
 // Starts the zenity check unless the answer is known or can be had at once.
@@ -143,24 +94,20 @@ void probe_start() {
     decide_at_once();
     PickerState& s = S();
     if (s.available >= 0 || s.probe.joinable()) return;
-#ifndef _WIN32
     s.probe_done.store(false);
     s.probe = std::thread([&s] {
-        s.probe_zenity = zenity_runs();
+        s.probe_driver = plat_dialog_driver();
         s.probe_done.store(true, std::memory_order_release);
     });
-#endif
 }
 
 // What the game panel shows: the answer when it has come, else a dialog, as where zenity runs.
 // The guess only stands for a zenity that is on the path; if that one cannot run, the panel's
 // fallback rows appear once the check has said so.
 int desktop_shown() {
-    if (env_on("VEZ_NO_DESKTOP_PICKER")) return 0;
+    if (pickers_off()) return 0;
     decide_at_once();
-#ifndef _WIN32
     probe_collect(false);
-#endif
     return S().available >= 0 ? S().available : 1;
 }
 
@@ -202,11 +149,9 @@ bool take_answer(Answer* out) {
 } // namespace
 
 int launcher_native_file_picker_available() {
-    if (env_on("VEZ_NO_DESKTOP_PICKER")) return 0;
+    if (pickers_off()) return 0;
     probe_start();
-#ifndef _WIN32
     probe_collect(true);
-#endif
     return S().available;
 }
 
@@ -275,17 +220,16 @@ void launcher_pickers_install(SDL_Window* window) {
     sv.cover_job_poll = cover_poll;
     sv.cover_job_take_finished = launcher_cover_job_take_finished;
     sv.cover_show = cover_show;
-#ifdef _WIN32
-    sv.desktop_missing_text = "The Windows file dialog could not be opened.";
-#else
-    sv.desktop_missing_text = "No desktop file picker (zenity/kdialog) found.";
-#endif
+    PlatDialogDriver driver = PlatDialogDriver::none;
+    const bool native = plat_dialog_driver_at_once(&driver) && driver == PlatDialogDriver::native;
+    sv.desktop_missing_text = native ? "The Windows file dialog could not be opened."
+                                     : "No desktop file picker (zenity/kdialog) found.";
     media_set_services(&sv);
 }
 
 void launcher_pickers_pump(LauncherModel* model) {
     PickerState& s = S();
-    if (s.window && ++s.frames == 2 && !env_on("VEZ_NO_DESKTOP_PICKER")) probe_start();
+    if (s.window && ++s.frames == 2 && !pickers_off()) probe_start();
     Answer a;
     if (!s.waiting || !take_answer(&a)) return;
     s.waiting = false;
@@ -308,9 +252,7 @@ void launcher_pickers_teardown() {
     }
     s.waiting = false;
     s.window = nullptr;
-#ifndef _WIN32
     probe_collect(true); // the answer is kept for a later window of this process
-#endif
     ui_pick_teardown();
     artwork_gallery_release();
     launcher_files_listing_reset();
@@ -318,8 +260,7 @@ void launcher_pickers_teardown() {
 }
 
 bool launcher_file_picker_selftest() {
-    std::string v;
-    if (!plat_env_get("VORTIQ_UI_PICKER_SELFTEST", &v) || v.empty() || v == "0" || v == "false")
+    if (!plat_env_flag("VORTIQ_UI_PICKER_SELFTEST", false, PlatFlagSpelling::not_zero_false))
         return false;
     int available = launcher_native_file_picker_available();
     std::printf("[picker-selftest] native_available=%d\n", available);

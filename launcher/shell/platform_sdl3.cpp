@@ -19,11 +19,6 @@ constexpr int kDisplayMargin = 64;
 constexpr int kMinFitWidth = 820;
 constexpr int kMinFitHeight = 600;
 
-bool env_set(const char* name) {
-    std::string v;
-    return plat_env_get(name, &v);
-}
-
 void shut_sdl() {
     if (shell_state().quit_sdl)
         SDL_Quit();
@@ -137,8 +132,9 @@ bool launcher_platform_open(LauncherPlatform* p, const char* title, int width, i
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
-    bool hidden =
-        shell_state().hidden_window || (env_set("VEZ_SCRIPT") && env_set("VEZ_TEST_HIDDEN"));
+    bool hidden = shell_state().hidden_window ||
+                  (plat_env_flag("VEZ_SCRIPT", false, PlatFlagSpelling::set) &&
+                   plat_env_flag("VEZ_TEST_HIDDEN", false, PlatFlagSpelling::set));
     SDL_WindowFlags flags =
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY;
     if (hidden) flags |= SDL_WINDOW_HIDDEN;
