@@ -61,9 +61,8 @@ inline Box play_box() {
     const float row_y = kH - pad - 92 + ds().spacing_sm + 1.5f + 22.25f;
     return {kW - pad - 210, row_y, kW - pad, row_y + 46};
 }
-inline std::string play_click() {
-    return "click:" + std::to_string(play_box().cx()) + "," + std::to_string(play_box().cy());
-}
+// The script's click on Play, by its id in the launcher's window.
+inline std::string play_click() { return "press:##launcher/##play"; }
 
 // A package manifest for the fixture game; extra lines go into its feature.
 inline std::string manifest(const std::string& id, const std::string& extra) {
