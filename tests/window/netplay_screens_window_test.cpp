@@ -139,8 +139,8 @@ TEST_F(NetplayScreensWindow, HostALobbyEnterItsRoomAndLaunchTheMatch) {
                       room = shot("netplay_room.png");
     const Run r =
         run("size:1100x868;wait:20;view:netplay_mode;wait:5;click:200,280;wait:10;shot:" + browse +
-                ";click:110,806;wait:10;shot:" + host + ";click:524,603;wait:10;shot:" + room +
-                ";wait:200;quit",
+                ";press:##launcher/##np_host;wait:10;shot:" + host +
+                ";click:524,603;wait:10;shot:" + room + ";wait:200;quit",
             {"--netplay", launcher.string(), "-", VTR_SAMPLE_ROM});
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(has(r.out, "netplay create_room=1")) << r.out;
@@ -171,7 +171,7 @@ TEST_F(NetplayScreensWindow, HostALobbyEnterItsRoomAndLaunchTheMatch) {
 // opening themselves at one level used to hide each other for good).
 TEST_F(NetplayScreensWindow, ARejectedNameWaitsBehindHostLobbyInsteadOfHidingIt) {
     const std::string both = shot("netplay_modal_wait.png"), name = shot("netplay_modal_next.png");
-    const Run r = run(std::string(kToBrowse) + "click:110,806;wait:60;shot:" + both +
+    const Run r = run(std::string(kToBrowse) + "press:##launcher/##np_host;wait:60;shot:" + both +
                           ";click:381,603;wait:10;shot:" + name + ";quit",
                       netplay_args(launcher), {{"VTR_TEST_HOST_ERROR_AT", "name_rejected@60"}});
     ASSERT_EQ(r.code, 0) << r.out;
@@ -264,7 +264,7 @@ TEST_F(NetplayScreensWindow, SignedInOnlineBrowserQueuesForAutomatchFromItsFoote
     // queue on the server the press queues for the default one.
     const Run r =
         run("size:1100x868;wait:20;view:netplay_mode;wait:5;click:670,280;wait:20;shot:" + online +
-                ";click:980,806;wait:10;quit",
+                ";press:##launcher/##np_automatch;wait:10;quit",
             netplay_args(launcher), {{"VTR_TEST_HOST_SIGNED_IN", "1"}});
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(has(r.out, "[dbg] netplay mode: online enabled")) << r.out;
@@ -302,7 +302,7 @@ TEST_F(NetplayScreensWindow, HostDragsTheirRowOntoAnOpenSeat) {
     // Mode page, LAN browser, Host Lobby, Create Lobby; the drag starts once the room is shot.
     const uint32_t pid = start(
         "size:1100x868;wait:20;view:netplay_mode;wait:5;click:200,280;wait:10;"
-        "click:110,806;wait:10;click:524,603;wait:20;shot:" +
+        "press:##launcher/##np_host;wait:10;click:524,603;wait:20;shot:" +
             room + ";wait:300;shot:" + moved + ";quit",
         {"--netplay", launcher.string(), "-", VTR_SAMPLE_ROM},
         {{"VTR_TEST_HOST_MATCH_PUMPS", "0"}});
