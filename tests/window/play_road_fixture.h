@@ -17,6 +17,7 @@
 #include "host/launch.h"
 #include "platform/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_manifest.h"
 #include "tests/window/child_program.h"
 #include "tests/window/pixel_probe.h"
 #include "tests/window/real_input.h"
@@ -66,10 +67,8 @@ inline std::string play_click() { return "press:##launcher/##play"; }
 
 // A package manifest for the fixture game; extra lines go into its feature.
 inline std::string manifest(const std::string& id, const std::string& extra) {
-    return "format_version = 1\nid = \"" + id + "\"\nversion = \"1.0.0\"\nname = \"Package " + id +
-           "\"\nauthor = \"Someone\"\n\n[[target]]\ngame_id = \"CZQE\"\nrom_sha256 = \"" +
-           std::string(VTR_SAMPLE_ROM_SHA256) +
-           "\"\n\n[[feature]]\nid = \"main\"\nname = \"Main\"\ndefault_enabled = true\n" + extra;
+    return test_manifest_head(id, "1.0.0", VTR_SAMPLE_ROM_SHA256, "Someone") +
+           test_manifest_main_feature("true") + extra;
 }
 
 class PlayRoad : public ::testing::Test {
