@@ -1,9 +1,13 @@
 #include "launcher/shell/script.h"
 
 #include <SDL3/SDL.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "launcher/api/mod_provider.h"
 #include "launcher/api/peripheral.h"
@@ -13,6 +17,7 @@
 #include "launcher/model/start_from.h"
 #include "launcher/shell/shell.h"
 #include "launcher/ui/mods/mod_provider_access.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/mods/mods.h"
 #include "platform/env.h"
 
@@ -41,7 +46,8 @@ bool parse_int(const char* s, int* out) {
 
 // The window commands run in every step; the others need the model.
 bool window_command(const char* c) {
-    static const char* const prefixes[] = {"size:", "click:", "key:", "text:", "wait:", "shot:"};
+    static const char* const prefixes[] = {
+        "size:", "click:", "press:", "key:", "text:", "wait:", "shot:"};
     for (const char* p : prefixes)
         if (std::strncmp(c, p, std::strlen(p)) == 0) return true;
     return std::strcmp(c, "quit") == 0;
@@ -79,6 +85,40 @@ void cmd_click(LauncherPlatform* p, const char* a) {
         e.button.y = y;
         push(&e);
     }
+}
+
+enum class Step { go_on, end, put_back };
+
+// The kit's buttons as the frames drew them, by id.
+struct DrawnItem {
+    ImVec2 min, max;
+    int frame;
+};
+std::unordered_map<ImGuiID, DrawnItem>& drawn_items() {
+    static std::unordered_map<ImGuiID, DrawnItem> items;
+    return items;
+}
+void note_drawn_item(ImGuiID id, ImVec2 min, ImVec2 max) {
+    drawn_items()[id] = {min, max, ImGui::GetFrameCount()};
+}
+
+// "<window>/<label>": a click in the middle of the item the label names in that Dear ImGui
+// window, drawn by the last frame. An item not drawn ends the run.
+Step cmd_press(LauncherPlatform* p, const char* a) {
+    const char* slash = std::strrchr(a, '/');
+    ImGuiWindow* w = slash && ImGui::GetCurrentContext()
+                         ? ImGui::FindWindowByName(std::string(a, slash).c_str())
+                         : nullptr;
+    const auto it = w ? drawn_items().find(ImHashStr(slash + 1, 0, w->ID)) : drawn_items().end();
+    if (it == drawn_items().end() || it->second.frame < ImGui::GetFrameCount() - 1) {
+        std::fprintf(stderr, "[dbg] press: no item %s drawn\n", a);
+        return Step::end;
+    }
+    char at[64];
+    std::snprintf(at, sizeof at, "%.1f,%.1f", (it->second.min.x + it->second.max.x) / 2,
+                  (it->second.min.y + it->second.max.y) / 2);
+    cmd_click(p, at);
+    return Step::go_on;
 }
 
 void cmd_key(LauncherPlatform* p, const char* a) {
@@ -151,8 +191,6 @@ bool split_id(const char* a, std::string* id, const char** rest) {
     *rest = colon + 1;
     return true;
 }
-
-enum class Step { go_on, end, put_back };
 
 Step cmd_play(LauncherModel* m) {
     ScriptState& s = S();
@@ -296,6 +334,8 @@ Step run_window_command(LauncherPlatform* p, const char* c) {
         cmd_size(p, a);
     } else if (starts(c, "click:", &a)) {
         cmd_click(p, a);
+    } else if (starts(c, "press:", &a)) {
+        return cmd_press(p, a);
     } else if (starts(c, "key:", &a)) {
         cmd_key(p, a);
     } else if (starts(c, "text:", &a)) {
@@ -376,9 +416,12 @@ void launcher_debug_init_script(const char* text) {
     s = ScriptState{};
     s.play_handler = play;
     s.netplay_handler = netplay;
+    drawn_items().clear();
+    widgets_set_item_note(nullptr);
     if (!text || !*text) return;
     if (launcher_script_split(text, &s) > 0) {
         s.active = true;
+        widgets_set_item_note(note_drawn_item);
         std::fprintf(stderr, "[dbg] script: %d commands\n", s.cmd_count);
     }
 }

@@ -11,6 +11,7 @@
 #include "modrt/vmod.h"
 #include "tests/modrt/archive_fixtures.h"
 #include "tests/support/os_links.h"
+#include "tests/support/test_manifest.h"
 
 using namespace archive_fixtures;
 namespace fs = std::filesystem;
@@ -31,24 +32,7 @@ std::string rom_sha() {
 }
 
 std::string manifest(const std::string& id, const std::string& version) {
-    return "format_version = 1\n"
-           "id = \"" +
-           id +
-           "\"\n"
-           "version = \"" +
-           version +
-           "\"\n"
-           "name = \"Package " +
-           id +
-           "\"\n"
-           "\n[[target]]\n"
-           "game_id = \"CZQE\"\n"
-           "rom_sha256 = \"" +
-           rom_sha() +
-           "\"\n"
-           "\n[[feature]]\n"
-           "id = \"main\"\n"
-           "name = \"Main\"\n";
+    return test_manifest_head(id, version, rom_sha()) + test_manifest_main_feature();
 }
 
 ZipMember member(std::string name, std::string data, uint16_t method = 8) {

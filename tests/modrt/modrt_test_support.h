@@ -10,6 +10,7 @@
 
 #include "digest/digest.h"
 #include "modrt/vmod.h"
+#include "tests/support/test_manifest.h"
 
 namespace modrt_test {
 
@@ -51,27 +52,8 @@ inline const char* kGame = "CZQE";
 // A minimal valid manifest for id/version with one feature "main"; extra text is appended.
 inline std::string manifest(const std::string& id, const std::string& version,
                             const std::string& extra = "", bool main_default = false) {
-    return "format_version = 1\n"
-           "id = \"" +
-           id +
-           "\"\n"
-           "version = \"" +
-           version +
-           "\"\n"
-           "name = \"Package " +
-           id +
-           "\"\n"
-           "author = \"Someone\"\n"
-           "\n[[target]]\n"
-           "game_id = \"CZQE\"\n"
-           "rom_sha256 = \"" +
-           rom_sha() +
-           "\"\n"
-           "\n[[feature]]\n"
-           "id = \"main\"\n"
-           "name = \"Main\"\n"
-           "default_enabled = " +
-           (main_default ? "true" : "false") + "\n" + extra;
+    return test_manifest_head(id, version, rom_sha(), "Someone") +
+           test_manifest_main_feature(main_default ? "true" : "false") + extra;
 }
 
 inline bool make_symlink(const fs::path& target, const fs::path& link, bool folder) {

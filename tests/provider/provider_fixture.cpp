@@ -6,6 +6,7 @@
 
 #include "modrt/vmod.h"
 #include "platform/utf.h"
+#include "tests/support/test_manifest.h"
 
 std::string utf8_of(const std::filesystem::path& p) { return plat_path_utf8(p); }
 
@@ -53,9 +54,8 @@ std::string ProviderTest::read(const std::filesystem::path& path) const {
 
 void ProviderTest::add_package(const std::string& id, const std::string& version,
                                const std::string& body, const std::string& name) {
-    std::string manifest = "format_version = 1\nid = \"" + id + "\"\nversion = \"" + version +
-                           "\"\nname = \"" + name + "\"\nauthor = \"Tester\"\n\n[[target]]\n" +
-                           "game_id = \"CZQE\"\nrom_sha256 = \"" + rom_sha256 + "\"\n\n" + body;
+    const std::string manifest =
+        test_manifest_head(id, version, rom_sha256, "Tester", name) + "\n" + body;
     file("mods/packages/" + id + "/" + version + "/manifest.toml", manifest);
 }
 

@@ -11,14 +11,11 @@
 #include <string>
 #include <thread>
 
-#include "platform/cmdline.h"
-#include "platform/env.h"
 #include "platform/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/window/child_program.h"
 #include "tests/window/pixel_probe.h"
-#ifndef _WIN32
-#include "tests/window/x_window.h"
-#endif
+#include "tests/window/real_input.h"
 
 #ifndef VTR_TEST_HOST
 #error "VTR_TEST_HOST names the launcher test host"
@@ -55,31 +52,16 @@ public:
     std::string shot(const char* name) const { return (shot_folder(dir.path()) / name).string(); }
 
     uint32_t start(const std::string& script) {
-        std::vector<PlatEnvSaved> saved;
-        const std::pair<const char*, std::string> env[] = {
-            {"VEZ_SCRIPT", script},
-            {"VEZ_NO_DESKTOP_PICKER", "1"},
-            {"APPDATA", (dir.path() / "appdata").string()},
-            // The in-window browser starts a folder request in the home folder.
-            {"HOME", home.string()},
-            {"USERPROFILE", home.string()},
-        };
-        for (const auto& [k, v] : env) {
-            saved.push_back(plat_env_save(k));
-            plat_env_set(k, v.c_str());
-        }
-        PlatProcessStart s;
-        s.program = VTR_TEST_HOST;
-        s.args = {s.program, "--cards", cards.string(), (dir.path() / "launcher").string(), "-"};
-        s.command_line = plat_cmdline_join(s.args);
-        s.output_path = (dir.path() / "out.txt").string();
-        s.working_dir = dir.path().string();
-        uint32_t pid = 0;
-        std::string why;
-        const bool ok = plat_process_start(s, &pid, &why);
-        for (auto it = saved.rbegin(); it != saved.rend(); ++it) plat_env_restore(*it);
-        EXPECT_TRUE(ok) << why;
-        return pid;
+        const std::string appdata = (dir.path() / "appdata").string(), h = home.string();
+        return window_test::start_child(
+            VTR_TEST_HOST, {"--cards", cards.string(), (dir.path() / "launcher").string(), "-"},
+            {{"VEZ_SCRIPT", script.c_str()},
+             {"VEZ_NO_DESKTOP_PICKER", "1"},
+             {"APPDATA", appdata.c_str()},
+             // The in-window browser starts a folder request in the home folder.
+             {"HOME", h.c_str()},
+             {"USERPROFILE", h.c_str()}},
+            dir.path().string(), (dir.path() / "out.txt").string());
     }
     std::string finish(uint32_t pid) {
         EXPECT_EQ(plat_process_wait(pid), 0);
@@ -173,25 +155,21 @@ TEST_F(CardManagerWindow, ACloseThroughTheInWindowBrowserCompletes) {
 #ifndef _WIN32
 // Real X input: the save is dragged from card 1's table onto card 2's pane.
 TEST_F(CardManagerWindow, DraggingASaveCopiesItToTheOtherCard) {
-    if (!std::getenv("VTR_REAL_INPUT")) GTEST_SKIP() << "real input only where the run is alone";
-    if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs xdotool and a display";
+    VTR_NEEDS_REAL_INPUT_ALONE();
     // The drag starts once the script's shot says the manager is up.
     const std::string opened = shot("cards-opened.png");
     const uint32_t pid = start(std::string(kSize) + "wait:30;" + click(kOpenManager) +
                                "shot:" + opened + ";wait:400;" + click(kSaveCard2) +
                                click(kConfirmSave) + "shot:" + shot("cards-dragged.png") + ";quit");
-    const std::string id = x_find_window("--pid " + std::to_string(pid));
-    ASSERT_FALSE(id.empty()) << x_missing_window(pid, "Launcher", dir.path() / "out.txt");
     for (int i = 0;
          i < 300 && read_text_lf(dir.path() / "out.txt").find(opened + " (") == std::string::npos;
          ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::string cmd = "xdotool mousemove --window " + id + " 130 395 sleep 0.3 mousedown 1";
+    std::string drag = "mousemove --window {id} 130 395 sleep 0.3 mousedown 1";
     for (int x = 200; x <= 800; x += 100)
-        cmd += " sleep 0.1 mousemove --window " + id + " " + std::to_string(x) + " 550";
-    cmd += " sleep 0.3 mouseup 1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+        drag += " sleep 0.1 mousemove --window {id} " + std::to_string(x) + " 550";
+    drag += " sleep 0.3 mouseup 1";
+    ASSERT_TRUE(window_test::real_input_drive(pid, "Launcher", drag, dir.path() / "out.txt", 0));
     const std::string out = finish(pid);
     EXPECT_NE(out.find("card op=2 slot=0 path=\n"), std::string::npos) << out;
     EXPECT_EQ(read_text_lf(cards / "card2.mcd"), "CHARLIE\nALPHA\n") << out;
@@ -200,26 +178,23 @@ TEST_F(CardManagerWindow, DraggingASaveCopiesItToTheOtherCard) {
 // Real X input: the close of a dirty card through Save As and Continue, the browser's Cancel
 // and Discard Changes, clicked by the X server's pointer.
 TEST_F(CardManagerWindow, ACloseThroughTheBrowserCompletesByRealInput) {
-    if (!std::getenv("VTR_REAL_INPUT")) GTEST_SKIP() << "real input only where the run is alone";
-    if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs xdotool and a display";
+    VTR_NEEDS_REAL_INPUT_ALONE();
     const std::string opened = shot("cards-x-dirty.png"), closed = shot("cards-x-closed.png");
     const uint32_t pid =
         start(std::string(kSize) + "wait:30;" + click(kOpenManager) + click(kAlphaRow) +
               click(kCopyToCard2) + "shot:" + opened + ";wait:500;shot:" + closed + ";quit");
-    const std::string id = x_find_window("--pid " + std::to_string(pid));
-    ASSERT_FALSE(id.empty()) << x_missing_window(pid, "Launcher", dir.path() / "out.txt");
     for (int i = 0;
          i < 300 && read_text_lf(dir.path() / "out.txt").find(opened + " (") == std::string::npos;
          ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::string cmd = "xdotool";
+    std::string clicks;
     for (const char* at : {kCloseManager, kSaveAsAndContinue, kBrowserCancel, kDiscardChanges}) {
-        std::string xy = at;
-        xy[xy.find(',')] = ' ';
-        cmd += " mousemove --window " + id + " " + xy + " sleep 0.3 click 1 sleep 0.7";
+        const std::string xy = at;
+        const size_t comma = xy.find(',');
+        clicks += window_test::x_click(std::stoi(xy.substr(0, comma)),
+                                       std::stoi(xy.substr(comma + 1)), "0.3", "0.7");
     }
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_TRUE(window_test::real_input_drive(pid, "Launcher", clicks, dir.path() / "out.txt", 0));
     const std::string out = finish(pid);
     EXPECT_EQ(read_text_lf(cards / "card2.mcd"), "CHARLIE\n") << out;
     Picture p;

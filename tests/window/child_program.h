@@ -21,8 +21,10 @@ inline uint32_t start_child(const std::string& program, const std::vector<std::s
                             const std::vector<EnvVar>& env, const std::string& working_dir,
                             const std::string& output_path) {
     std::vector<PlatEnvSaved> saved;
-    for (const char* v : {"VEZ_SCRIPT", "VEZ_SMOKE_FRAMES", "VEZ_FORCE_SCALE", "VEZ_TEST_HIDDEN",
-                          "VEZ_FORCE_USABLE_BOUNDS", "VEZ_NO_DESKTOP_PICKER"}) {
+    for (const char* v :
+         {"VEZ_SCRIPT", "VEZ_LOADING_SCRIPT", "VEZ_SMOKE_FRAMES", "VEZ_BOOT_TIMING",
+          "VEZ_FORCE_SCALE", "VEZ_TEST_HIDDEN", "VEZ_FORCE_USABLE_BOUNDS", "VEZ_NO_DESKTOP_PICKER",
+          "VORTIQ_NETPLAY_LAUNCH", "PSX_LAUNCHER_BOOT_TIMING", "VEZ_NAV_ALWAYS"}) {
         saved.push_back(plat_env_save(v));
         plat_env_set(v, nullptr);
     }

@@ -83,17 +83,9 @@ TEST_F(HostChoices, SkipOnBootStartsTheGameWithoutTheWindowUntilTheLauncherSwitc
 // The same choice by real X input: xdotool clicks the box and the confirmation on the
 // launcher's own window, and the next start plays without it.
 TEST_F(HostChoices, RealClicksOnSkipOnBootAreKeptForTheNextStart) {
-#ifdef _WIN32
-    if (!wine_xdotool_available()) GTEST_SKIP() << "needs xdotool and a display";
-#else
-    if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs xdotool and a display";
-#endif
+    VTR_NEEDS_REAL_INPUT();
     const uint32_t pid = start(std::string(kSize) + "wait:400"); // ends by itself
-    auto at = [](Point p) {
-        return "mousemove --window {id} " + std::to_string(p.x) + " " + std::to_string(p.y) +
-               " sleep 0.4 click 1 sleep 1 ";
-    };
+    auto at = [](Point p) { return window_test::x_click(p.x, p.y, "0.4", "1"); };
     ASSERT_TRUE(drive(pid, at(kSkipBox) + at(kSkipConfirm)));
     ASSERT_EQ(finish(pid), 0) << out;
     EXPECT_EQ(stored("skip_launcher"), "1") << read_text_lf(ini());
@@ -229,15 +221,8 @@ TEST_F(HostChoices, MissingGameRuntimeIsNamedBeforePlayAndShownInABox) {
     // Past the window: the box, closed with Enter; the exit code says the game did not start.
     const uint32_t pid = start("", {"--skip-launcher"});
     ASSERT_NE(pid, 0u);
-#ifdef _WIN32
-    std::string why;
-    ASSERT_TRUE(wine_xdotool_run("^Vantaris$", {"sleep", "1", "key", "Return"}, &why)) << why;
-#else
-    const std::string id = x_find_window("--name '^Vantaris$'");
-    ASSERT_FALSE(id.empty()) << x_missing_window(pid, "Vantaris", root.path() / "out.txt");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    std::system(("xdotool windowfocus --sync " + id + " key Return").c_str());
-#endif
+    ASSERT_TRUE(window_test::real_input_drive(pid, "^Vantaris$", "key Return",
+                                              root.path() / "out.txt", 1000, true));
     EXPECT_EQ(finish(pid), 3) << out;
 #ifndef _WIN32
     EXPECT_TRUE(said("[Vantaris] The game engine is missing.")) << out;

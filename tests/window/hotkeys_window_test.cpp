@@ -12,9 +12,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/window/child_program.h"
 #include "tests/window/pixel_probe.h"
-#ifndef _WIN32
-#include "tests/window/x_window.h"
-#endif
+#include "tests/window/real_input.h"
 
 #if !defined(VTR_PSX_HOST) || !defined(VTR_BUILD_DIR) || !defined(VTR_SAMPLE_ROM)
 #error "the PlayStation test host, the build folder and a sample image are named by the build"
@@ -88,18 +86,15 @@ TEST(HotkeysWindow, ScriptCapturesAChordAndSharedChordsShowInWarn) {
 
 #ifndef _WIN32
 TEST(HotkeysWindow, RealClickAndChordReachKeyMap) {
-    if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs xdotool and a display";
+    VTR_NEEDS_REAL_INPUT();
     HotkeysRun r;
     const uint32_t pid = r.start(kOpenHotkeys + "wait:600");
     ASSERT_NE(pid, 0u);
-    const std::string id = x_find_window("--pid " + std::to_string(pid) + " --name 'Launcher'");
-    ASSERT_FALSE(id.empty()) << x_missing_window(pid, "Launcher", r.dir.path() / "out.txt");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500)); // the tab opens first
-    const std::string cmd = "xdotool windowfocus --sync " + id + " mousemove --window " + id + " " +
-                            std::to_string(kFastForward.x) + " " + std::to_string(kFastForward.y) +
-                            " sleep 0.3 click 1 sleep 0.5 key ctrl+r sleep 0.5";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    // The tab opens first.
+    ASSERT_TRUE(window_test::real_input_drive(
+        pid, "Launcher",
+        window_test::x_click(kFastForward.x, kFastForward.y, "0.3", "0.5") + "key ctrl+r sleep 0.5",
+        r.dir.path() / "out.txt", 2500));
     EXPECT_EQ(plat_process_wait(pid), 0);
     EXPECT_NE(r.key_map().find("Turbo = Ctrl+R\n"), std::string::npos) << r.key_map();
 }

@@ -179,14 +179,11 @@ TEST_F(ControllerPage, InputCardSwitchesTheVirtualStylus) {
 }
 
 #ifndef _WIN32
-#include "x_window.h"
-
 // Real X input: xdotool clicks row A's binding and presses K on the launcher's own window.
 class ControllerPageX : public ControllerPage {
 public:
     void SetUp() override {
-        if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs xdotool and a display";
+        VTR_NEEDS_REAL_INPUT();
         ControllerPage::SetUp();
     }
 };
@@ -194,14 +191,9 @@ public:
 TEST_F(ControllerPageX, RealClickAndKeyRebindRowA) {
     keyboard_player();
     const uint32_t pid = start(std::string(kSize) + "wait:3;view:controller;wait:900");
-    const std::string id =
-        x_find_window("--pid " + std::to_string(pid) + " --name 'Vantaris - Launcher'");
-    ASSERT_FALSE(id.empty());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the size and view first
-    const std::string cmd = "xdotool windowfocus --sync " + id + " mousemove --window " + id + " " +
-                            std::to_string(kABinding.x) + " " + std::to_string(kABinding.y) +
-                            " sleep 0.3 click 1 sleep 0.5 key k sleep 0.5";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    // The size and view first.
+    ASSERT_TRUE(drive(
+        pid, window_test::x_click(kABinding.x, kABinding.y, "0.3", "0.5") + "key k sleep 0.5"));
     ASSERT_EQ(finish(pid), 0) << out;
     std::vector<int> want = kDsKeys;
     want[4] = 14; // K

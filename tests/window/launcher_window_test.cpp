@@ -16,6 +16,7 @@
 #include "platform/env.h"
 #include "platform/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/window/child_program.h"
 #include "tests/window/pixel_probe.h"
 #ifndef _WIN32
 #include "tests/window/x_window.h"
@@ -30,12 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
-
-const char* const kLauncherVariables[] = {
-    "VEZ_SCRIPT",      "VEZ_LOADING_SCRIPT",       "VEZ_SMOKE_FRAMES",
-    "VEZ_BOOT_TIMING", "PSX_LAUNCHER_BOOT_TIMING", "VEZ_FORCE_SCALE",
-    "VEZ_TEST_HIDDEN", "VEZ_FORCE_USABLE_BOUNDS",  "VORTIQ_NETPLAY_LAUNCH",
-    "VEZ_NAV_ALWAYS"};
 
 class LauncherWindow : public ::testing::Test {
 public:
@@ -59,29 +54,14 @@ public:
 
     // Starts the test host with the variables set; waits for it when wait is true.
     Run run(const Env& env, std::vector<std::string> args = {}, uint32_t* pid_out = nullptr) {
-        std::vector<PlatEnvSaved> saved;
-        for (const char* v : kLauncherVariables) {
-            saved.push_back(plat_env_save(v));
-            plat_env_set(v, nullptr);
-        }
-        for (const auto& [k, v] : env) {
-            saved.push_back(plat_env_save(k.c_str()));
-            plat_env_set(k.c_str(), v.c_str());
-        }
         if (args.empty()) args = {launcher.string(), config.string()};
-        PlatProcessStart start;
-        start.program = VTR_TEST_HOST;
-        start.args = {start.program};
-        start.args.insert(start.args.end(), args.begin(), args.end());
-        start.command_line = plat_cmdline_join(start.args);
-        start.output_path = (dir.path() / "out.txt").string();
-        start.working_dir = dir.path().string(); // the game file's sidecar lands here
-        uint32_t pid = 0;
-        std::string why;
-        bool started = plat_process_start(start, &pid, &why);
-        for (auto it = saved.rbegin(); it != saved.rend(); ++it) plat_env_restore(*it);
+        std::vector<window_test::EnvVar> vars;
+        for (const auto& [k, v] : env) vars.push_back({k.c_str(), v.c_str()});
+        // The game file's sidecar lands in the working folder.
+        const uint32_t pid = window_test::start_child(
+            VTR_TEST_HOST, args, vars, dir.path().string(), (dir.path() / "out.txt").string());
+        const bool started = pid != 0;
         Run r;
-        EXPECT_TRUE(started) << why;
         if (!started) return r;
         if (pid_out) {
             *pid_out = pid;

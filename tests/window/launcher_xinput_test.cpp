@@ -13,7 +13,7 @@
 #include "platform/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/window/pixel_probe.h"
-#include "tests/window/x_window.h"
+#include "tests/window/real_input.h"
 
 #ifndef VTR_TEST_HOST
 #error "VTR_TEST_HOST names the launcher test host"
@@ -41,9 +41,7 @@ public:
     int input_frames = 120;                               // frames between the two shots
     bool netplay = false; // the host offers the tests' fake netplay table
 
-    void SetUp() override {
-        if (!fs::exists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    }
+    void SetUp() override { VTR_NEEDS_REAL_INPUT(); }
 
     // Starts the host with a script that shoots before.png, waits long enough for the input,
     // shoots after.png and quits; returns once the first shot exists and the window is known.
@@ -255,9 +253,7 @@ public:
     TempDir dir{"dialog"};
     uint32_t host = 0;
 
-    void SetUp() override {
-        if (!fs::exists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed";
-    }
+    void SetUp() override { VTR_NEEDS_REAL_INPUT(); }
     void start(const std::vector<std::pair<const char*, std::string>>& env) {
         std::vector<PlatEnvSaved> saved;
         saved.push_back(plat_env_save("ASAN_OPTIONS"));

@@ -171,22 +171,15 @@ TEST_F(ModsWindow, PlayWithABrokenRequirementShowsWhyAndStartsNothing) {
 // Real X input: xdotool ticks the feature in the list and types a Density that is off the step
 // grid; leaving the field snaps it down, and Play commits both.
 TEST_F(ModsWindow, RealInputSwitchesTheFeatureAndTypesAnOption) {
-#ifdef _WIN32
-    if (!wine_xdotool_available()) GTEST_SKIP() << "needs xdotool and a display";
-#else
-    if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs xdotool and a display";
-#endif
+    VTR_NEEDS_REAL_INPUT();
     write_text(installed(), package_head() + fog_feature(false));
     const std::string typed = shot("mods_real_input.png");
     const uint32_t pid =
         start(std::string(kSize) + "wait:2;view:mods;mod-select:4;wait:300;shot:" + typed + ";" +
               play_click() + ";wait:20");
     // The feature's box in the list, then the Density field, typed over and left by Tab.
-    ASSERT_TRUE(drive(pid,
-                      "mousemove --window {id} 65 349 sleep 0.3 click 1 sleep 0.5 "
-                      "mousemove --window {id} 754 317 sleep 0.3 click 1 sleep 0.3 "
-                      "key --delay 150 ctrl+a 7 5 Tab"));
+    ASSERT_TRUE(drive(pid, window_test::x_click(65, 349, "0.3", "0.5") +
+                               window_test::x_click(754, 317) + "key --delay 150 ctrl+a 7 5 Tab"));
     ASSERT_EQ(finish(pid), 0) << out;
     Picture p;
     ASSERT_TRUE(p.load(typed)) << out;

@@ -13,19 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cmdline.h"
-#include "platform/env.h"
 #include "platform/process.h"
 #include "platform/udp.h"
 #include "tests/support/temp_dir.h"
+#include "tests/window/child_program.h"
 #include "tests/window/pixel_probe.h"
 #include <chrono>
 #include <thread>
-#ifdef _WIN32
-#include "tests/window/wine_xdotool.h"
-#else
-#include "tests/window/x_window.h"
-#endif
+#include "tests/window/real_input.h"
 
 #ifndef VTR_TEST_HOST
 #error "VTR_TEST_HOST names the launcher test host"
@@ -34,10 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const kLauncherVariables[] = {
-    "VEZ_SCRIPT",      "VEZ_LOADING_SCRIPT", "VEZ_SMOKE_FRAMES",     "VEZ_BOOT_TIMING",
-    "VEZ_FORCE_SCALE", "VEZ_TEST_HIDDEN",    "VORTIQ_NETPLAY_LAUNCH"};
 
 class NetplayScreensWindow : public ::testing::Test {
 public:
@@ -59,30 +50,11 @@ public:
     // Starts the test host with the script; 0 when it did not start.
     uint32_t start(const std::string& script, std::vector<std::string> args,
                    const std::vector<std::pair<const char*, const char*>>& env = {}) {
-        std::vector<PlatEnvSaved> saved;
-        for (const char* v : kLauncherVariables) {
-            saved.push_back(plat_env_save(v));
-            plat_env_set(v, nullptr);
-        }
-        saved.push_back(plat_env_save("VEZ_SCRIPT"));
-        plat_env_set("VEZ_SCRIPT", script.c_str());
-        for (const auto& [name, value] : env) {
-            saved.push_back(plat_env_save(name));
-            plat_env_set(name, value);
-        }
-        PlatProcessStart start;
-        start.program = VTR_TEST_HOST;
-        start.args = {start.program};
-        start.args.insert(start.args.end(), args.begin(), args.end());
-        start.command_line = plat_cmdline_join(start.args);
-        start.output_path = (dir.path() / "out.txt").string();
-        start.working_dir = dir.path().string(); // saves/netplay and keybinds.ini land here
-        uint32_t pid = 0;
-        std::string why;
-        const bool started = plat_process_start(start, &pid, &why);
-        for (auto it = saved.rbegin(); it != saved.rend(); ++it) plat_env_restore(*it);
-        EXPECT_TRUE(started) << why;
-        return started ? pid : 0;
+        std::vector<window_test::EnvVar> vars = {{"VEZ_SCRIPT", script.c_str()}};
+        vars.insert(vars.end(), env.begin(), env.end());
+        // saves/netplay and keybinds.ini land in the working folder
+        return window_test::start_child(VTR_TEST_HOST, args, vars, dir.path().string(),
+                                        (dir.path() / "out.txt").string());
     }
 
     Run finish(uint32_t pid) {
@@ -167,8 +139,8 @@ TEST_F(NetplayScreensWindow, HostALobbyEnterItsRoomAndLaunchTheMatch) {
                       room = shot("netplay_room.png");
     const Run r =
         run("size:1100x868;wait:20;view:netplay_mode;wait:5;click:200,280;wait:10;shot:" + browse +
-                ";click:110,806;wait:10;shot:" + host + ";click:524,603;wait:10;shot:" + room +
-                ";wait:200;quit",
+                ";press:##launcher/##np_host;wait:10;shot:" + host +
+                ";click:524,603;wait:10;shot:" + room + ";wait:200;quit",
             {"--netplay", launcher.string(), "-", VTR_SAMPLE_ROM});
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(has(r.out, "netplay create_room=1")) << r.out;
@@ -199,7 +171,7 @@ TEST_F(NetplayScreensWindow, HostALobbyEnterItsRoomAndLaunchTheMatch) {
 // opening themselves at one level used to hide each other for good).
 TEST_F(NetplayScreensWindow, ARejectedNameWaitsBehindHostLobbyInsteadOfHidingIt) {
     const std::string both = shot("netplay_modal_wait.png"), name = shot("netplay_modal_next.png");
-    const Run r = run(std::string(kToBrowse) + "click:110,806;wait:60;shot:" + both +
+    const Run r = run(std::string(kToBrowse) + "press:##launcher/##np_host;wait:60;shot:" + both +
                           ";click:381,603;wait:10;shot:" + name + ";quit",
                       netplay_args(launcher), {{"VTR_TEST_HOST_ERROR_AT", "name_rejected@60"}});
     ASSERT_EQ(r.code, 0) << r.out;
@@ -292,7 +264,7 @@ TEST_F(NetplayScreensWindow, SignedInOnlineBrowserQueuesForAutomatchFromItsFoote
     // queue on the server the press queues for the default one.
     const Run r =
         run("size:1100x868;wait:20;view:netplay_mode;wait:5;click:670,280;wait:20;shot:" + online +
-                ";click:980,806;wait:10;quit",
+                ";press:##launcher/##np_automatch;wait:10;quit",
             netplay_args(launcher), {{"VTR_TEST_HOST_SIGNED_IN", "1"}});
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(has(r.out, "[dbg] netplay mode: online enabled")) << r.out;
@@ -320,41 +292,17 @@ TEST_F(NetplayScreensWindow, YourDisplayPicksTheScreenLayoutFromTheBrowser) {
     EXPECT_LT(p.count(26, 160, 220, 240, rgb(ds_theme().panel), 6), 2000);
 }
 
-// Real X input through xdotool. Under wine it is a Unix program that wine starts but cannot
-// wait for: it finds the window itself, and the launcher's script leaves it the time.
-#ifdef _WIN32
-bool x_input_available() { return wine_xdotool_available(); }
-bool x_input(uint32_t, std::vector<std::string> commands) {
-    for (std::string& c : commands)
-        if (c == "{id}") c = "%1";
-    std::string why;
-    return wine_xdotool_run("Vantaris - Launcher", commands, &why);
-}
-#else
-bool x_input_available() {
-    return std::system("xdotool version >/dev/null 2>&1") == 0 && std::getenv("DISPLAY");
-}
-bool x_input(uint32_t launcher, const std::vector<std::string>& commands) {
-    const std::string id = x_find_window("--pid " + std::to_string(launcher));
-    if (id.empty()) return false;
-    std::string cmd = "xdotool";
-    for (const std::string& c : commands) cmd += " " + (c == "{id}" ? id : c);
-    return std::system(cmd.c_str()) == 0;
-}
-#endif
-
 // The host drags their own row by its grip onto the open P2 row, which asks the table for that
 // seat; the table seats them there and the rows follow.
 TEST_F(NetplayScreensWindow, HostDragsTheirRowOntoAnOpenSeat) {
-    if (!std::getenv("VTR_REAL_INPUT")) GTEST_SKIP() << "real input only where the run is alone";
-    if (!x_input_available()) GTEST_SKIP() << "needs xdotool and a display";
+    VTR_NEEDS_REAL_INPUT_ALONE();
     ASSERT_GT(use_free_port(), 0);
     const std::string room = shot("netplay_seat_before.png"),
                       moved = shot("netplay_seat_moved.png");
     // Mode page, LAN browser, Host Lobby, Create Lobby; the drag starts once the room is shot.
     const uint32_t pid = start(
         "size:1100x868;wait:20;view:netplay_mode;wait:5;click:200,280;wait:10;"
-        "click:110,806;wait:10;click:524,603;wait:20;shot:" +
+        "press:##launcher/##np_host;wait:10;click:524,603;wait:20;shot:" +
             room + ";wait:300;shot:" + moved + ";quit",
         {"--netplay", launcher.string(), "-", VTR_SAMPLE_ROM},
         {{"VTR_TEST_HOST_MATCH_PUMPS", "0"}});
@@ -364,13 +312,12 @@ TEST_F(NetplayScreensWindow, HostDragsTheirRowOntoAnOpenSeat) {
          ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     // P1's grip at the row's left edge, held while the pointer walks down to P2's row.
-    std::vector<std::string> drag = {"mousemove", "--window", "{id}",      "38", "277",
-                                     "sleep",     "0.3",      "mousedown", "1"};
+    std::string drag = "mousemove --window {id} 38 277 sleep 0.3 mousedown 1";
     for (int y = 285; y <= 325; y += 8)
-        drag.insert(drag.end(),
-                    {"sleep", "0.1", "mousemove", "--window", "{id}", "40", std::to_string(y)});
-    drag.insert(drag.end(), {"sleep", "0.3", "mouseup", "1"});
-    const bool driven = x_input(pid, drag);
+        drag += " sleep 0.1 mousemove --window {id} 40 " + std::to_string(y);
+    drag += " sleep 0.3 mouseup 1";
+    const bool driven =
+        window_test::real_input_drive(pid, "Vantaris - Launcher", drag, dir.path() / "out.txt", 0);
     const Run r = finish(pid);
     ASSERT_TRUE(driven) << "no launcher window to drive";
     ASSERT_EQ(r.code, 0) << r.out;

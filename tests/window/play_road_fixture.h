@@ -17,13 +17,10 @@
 #include "host/launch.h"
 #include "platform/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_manifest.h"
 #include "tests/window/child_program.h"
 #include "tests/window/pixel_probe.h"
-#ifdef _WIN32
-#include "tests/window/wine_xdotool.h"
-#else
-#include "tests/window/x_window.h"
-#endif
+#include "tests/window/real_input.h"
 
 #if !defined(VTR_LAUNCHER_PROGRAM) || !defined(VTR_TEST_GAMEHOST) || !defined(VTR_SAMPLE_ROM)
 #error "the launcher program, the test runtime and the sample cartridge are named by the build"
@@ -65,16 +62,13 @@ inline Box play_box() {
     const float row_y = kH - pad - 92 + ds().spacing_sm + 1.5f + 22.25f;
     return {kW - pad - 210, row_y, kW - pad, row_y + 46};
 }
-inline std::string play_click() {
-    return "click:" + std::to_string(play_box().cx()) + "," + std::to_string(play_box().cy());
-}
+// The script's click on Play, by its id in the launcher's window.
+inline std::string play_click() { return "press:##launcher/##play"; }
 
 // A package manifest for the fixture game; extra lines go into its feature.
 inline std::string manifest(const std::string& id, const std::string& extra) {
-    return "format_version = 1\nid = \"" + id + "\"\nversion = \"1.0.0\"\nname = \"Package " + id +
-           "\"\nauthor = \"Someone\"\n\n[[target]]\ngame_id = \"CZQE\"\nrom_sha256 = \"" +
-           std::string(VTR_SAMPLE_ROM_SHA256) +
-           "\"\n\n[[feature]]\nid = \"main\"\nname = \"Main\"\ndefault_enabled = true\n" + extra;
+    return test_manifest_head(id, "1.0.0", VTR_SAMPLE_ROM_SHA256, "Someone") +
+           test_manifest_main_feature("true") + extra;
 }
 
 class PlayRoad : public ::testing::Test {
@@ -134,26 +128,8 @@ public:
     // Real X input: waits for the launcher's window and runs the xdotool commands against it
     // ("{id}" names the window).
     bool drive(uint32_t pid, const std::string& commands) {
-#ifdef _WIN32
-        (void)pid;
-        std::vector<std::string> args = {"sleep", "1.5"}; // the script's size command first
-        std::istringstream words(commands);
-        for (std::string w; words >> w;) args.push_back(w == "{id}" ? "%1" : w);
-        std::string why;
-        return wine_xdotool_run("Vantaris - Launcher", args, &why);
-#else
-        const std::string id =
-            x_find_window("--pid " + std::to_string(pid) + " --name 'Vantaris - Launcher'");
-        if (id.empty()) {
-            ADD_FAILURE() << x_missing_window(pid, "Vantaris - Launcher", root.path() / "out.txt");
-            return false;
-        }
-        // The script's size command and the first frames come after the window shows.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        std::string cmd = "xdotool windowfocus --sync " + id + " " + commands;
-        for (size_t at; (at = cmd.find("{id}")) != std::string::npos;) cmd.replace(at, 4, id);
-        return std::system(cmd.c_str()) == 0;
-#endif
+        return window_test::real_input_drive(pid, "Vantaris - Launcher", commands,
+                                             root.path() / "out.txt");
     }
 
     std::string shot(const char* name) const { return (shot_folder(root.path()) / name).string(); }

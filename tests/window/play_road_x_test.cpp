@@ -15,8 +15,7 @@ namespace {
 class PlayRoadX : public PlayRoad {
 public:
     void SetUp() override {
-        if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs xdotool and a display";
+        VTR_NEEDS_REAL_INPUT();
         PlayRoad::SetUp();
     }
 };
@@ -34,8 +33,7 @@ TEST_F(PlayRoadX, KeyboardTabToPlayAndEnterStartsTheGame) {
 TEST_F(PlayRoadX, MouseClickOnPlayStartsTheGame) {
     install("good");
     const uint32_t pid = start(std::string(kSize) + "wait:1500"); // ends by itself
-    ASSERT_TRUE(drive(pid, "mousemove --window {id} " + std::to_string(play_box().cx()) + " " +
-                               std::to_string(play_box().cy()) + " sleep 0.3 click 1"));
+    ASSERT_TRUE(drive(pid, window_test::x_click(play_box().cx(), play_box().cy(), "0.3", "0")));
     ASSERT_EQ(finish(pid), 0) << out;
     expect_started_game();
 }

@@ -15,9 +15,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/window/child_program.h"
 #include "tests/window/pixel_probe.h"
-#ifndef _WIN32
-#include "tests/window/x_window.h"
-#endif
+#include "tests/window/real_input.h"
 
 #if !defined(VTR_PSX_HOST) || !defined(VTR_BUILD_DIR) || !defined(VTR_SAMPLE_ROM)
 #error "the PlayStation test host, the build folder and a sample image are named by the build"
@@ -162,45 +160,28 @@ TEST(PsxSettingsWindow, KeyboardTableMarksAKeyBoundTwice) {
 #ifndef _WIN32
 // Real X input: a right click on L1's key clears it.
 TEST(PsxSettingsWindow, KeyboardTableRightClickClearsAKey) {
-    if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs xdotool and a display";
+    VTR_NEEDS_REAL_INPUT();
     PsxRun psx;
     std::string out;
     std::thread host([&] { out = psx.run("size:1100x720;wait:3;view:controller;wait:250;quit"); });
-    const std::string id = x_find_window("--name 'Vantaris PS - Launcher'");
-    bool driven = false;
-    if (!id.empty()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        const std::string cmd = "xdotool windowfocus --sync " + id + " mousemove --window " + id +
-                                " " + std::to_string(kL1X) + " " + std::to_string(kL1Y) +
-                                " sleep 0.3 click 3 sleep 0.3";
-        driven = std::system(cmd.c_str()) == 0;
-    }
+    const bool driven = window_test::real_input_drive(
+        0, "Vantaris PS - Launcher", window_test::x_click(kL1X, kL1Y, "0.3", "0.3", 3), {});
     host.join();
-    ASSERT_FALSE(id.empty()) << "no launcher window";
-    ASSERT_TRUE(driven);
+    ASSERT_TRUE(driven) << "no launcher window";
     EXPECT_EQ(keybinds_line(psx, "l1 "), "l1        = None") << out;
 }
 
 // Real X input: xdotool moves the pointer to the first entry, clicks and presses G.
 TEST(PsxSettingsWindow, BindingRowTakesARealKeyPress) {
-    if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs xdotool and a display";
+    VTR_NEEDS_REAL_INPUT();
     PsxRun psx;
     std::string out;
     std::thread host([&] { out = psx.run("size:1600x900;wait:3;view:settings;wait:250;quit"); });
-    const std::string id = x_find_window("--name 'Vantaris PS - Launcher'");
-    bool driven = false;
-    if (!id.empty()) {
-        // The script's size and view come after the window shows.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        const std::string cmd = "xdotool windowfocus --sync " + id + " mousemove --window " + id +
-                                " 1406 283 sleep 0.3 click 1 sleep 0.3 key g";
-        driven = std::system(cmd.c_str()) == 0;
-    }
+    // The script's size and view come after the window shows.
+    const bool driven = window_test::real_input_drive(
+        0, "Vantaris PS - Launcher", window_test::x_click(1406, 283) + "key g", {});
     host.join();
-    ASSERT_FALSE(id.empty()) << "no launcher window";
-    ASSERT_TRUE(driven);
+    ASSERT_TRUE(driven) << "no launcher window";
     // G is scancode 10.
     EXPECT_TRUE(has_line(out,
                          "option psx.runtime.settings/general/controller.turbo=key:10,none,"

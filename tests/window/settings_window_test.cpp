@@ -98,43 +98,18 @@ TEST_F(SettingsPage, ScriptChangesLayoutAntialiasingAndVolume) {
 }
 
 // Real X input: xdotool clicks the same controls on the launcher's own window.
-#ifdef _WIN32
-#include "wine_xdotool.h"
-
 class SettingsPageX : public SettingsPage {
 public:
     void SetUp() override {
-        if (!wine_xdotool_available()) GTEST_SKIP() << "needs xdotool and a display";
-        SettingsPage::SetUp();
-    }
-    bool clicks(uint32_t, const std::vector<Point>& points) {
-        std::string why;
-        return wine_xdotool_clicks("Vantaris - Launcher", points, "0.3", &why);
-    }
-};
-#else
-#include "x_window.h"
-
-class SettingsPageX : public SettingsPage {
-public:
-    void SetUp() override {
-        if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs xdotool and a display";
+        VTR_NEEDS_REAL_INPUT();
         SettingsPage::SetUp();
     }
     bool clicks(uint32_t pid, const std::vector<Point>& points) {
-        const std::string id =
-            x_find_window("--pid " + std::to_string(pid) + " --name 'Vantaris - Launcher'");
-        if (id.empty()) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the size command first
-        std::string cmd = "xdotool windowfocus --sync " + id;
-        for (const Point& p : points)
-            cmd += " mousemove --window " + id + " " + std::to_string(p.x) + " " +
-                   std::to_string(p.y) + " sleep 0.3 click 1 sleep 0.3";
-        return std::system(cmd.c_str()) == 0;
+        std::string commands;
+        for (const Point& p : points) commands += window_test::x_click(p.x, p.y);
+        return drive(pid, commands);
     }
 };
-#endif
 
 TEST_F(SettingsPageX, RealClicksChangeModsIniAsTheScriptDoes) {
     const auto base = settings_after(std::string(kSize) + "wait:2;quit");

@@ -16,7 +16,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/window/pixel_probe.h"
 #ifndef _WIN32
-#include "tests/window/x_window.h"
+#include "tests/window/real_input.h"
 #endif
 
 #ifndef VTR_TEST_HOST
@@ -185,7 +185,7 @@ void xdotool(const TempDir& dir, std::vector<std::string> args) {
 }
 
 TEST_F(SetupWizardWindow, RealInputFirstRunEndsInALaunch) {
-    if (!fs::exists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    VTR_NEEDS_REAL_INPUT();
     const std::string title = "Setup input test " + std::to_string(plat_process_id());
     std::vector<PlatEnvSaved> saved = {plat_env_save("VEZ_SCRIPT"),
                                        plat_env_save("VEZ_NO_DESKTOP_PICKER"),

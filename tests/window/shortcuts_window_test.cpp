@@ -13,9 +13,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/window/child_program.h"
 #include "tests/window/pixel_probe.h"
-#ifndef _WIN32
-#include "tests/window/x_window.h"
-#endif
+#include "tests/window/real_input.h"
 
 #ifndef VTR_TEST_HOST
 #error "VTR_TEST_HOST names the launcher test host"
@@ -102,21 +100,15 @@ TEST(ShortcutsWindow, EscapeKeepsTheCodesAndBackspaceUnbinds) {
 
 #ifndef _WIN32
 TEST(ShortcutsWindow, RealKeyAndClicksBindTheShortcut) {
-    if (std::system("xdotool version >/dev/null 2>&1") != 0 || !std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs xdotool and a display";
+    VTR_NEEDS_REAL_INPUT();
     ShortcutsRun r;
     const uint32_t pid = r.start(kOpenPage + "wait:600");
     ASSERT_NE(pid, 0u);
-    const std::string id = x_find_window("--pid " + std::to_string(pid) + " --name 'Launcher'");
-    ASSERT_FALSE(id.empty()) << x_missing_window(pid, "Launcher", r.dir.path() / "out.txt");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000)); // the page opens first
-    auto click = [&](Point p) {
-        return " mousemove --window " + id + " " + std::to_string(p.x) + " " + std::to_string(p.y) +
-               " sleep 0.3 click 1 sleep 0.5";
-    };
-    const std::string cmd = "xdotool windowfocus --sync " + id + click(kStylusKey) + " key k" +
-                            " sleep 0.5" + click(kStylusPad) + " sleep 1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    auto click = [](Point p) { return window_test::x_click(p.x, p.y, "0.3", "0.5"); };
+    // The page opens first.
+    ASSERT_TRUE(window_test::real_input_drive(
+        pid, "Launcher", click(kStylusKey) + "key k sleep 0.5 " + click(kStylusPad) + "sleep 1",
+        r.dir.path() / "out.txt", 2000));
     const std::string out = r.finish(pid);
     EXPECT_NE(out.find("shortcuts: key0=14 " + kChord), std::string::npos) << out;
 }

@@ -43,16 +43,3 @@ inline bool wine_xdotool_run(const std::string& window, const std::vector<std::s
     uint32_t pid = 0;
     return plat_process_start(s, &pid, why);
 }
-
-// The run that clicks each point (window coordinates), after a pause for the script's size
-// command, with `pause` seconds around each click.
-template <typename Point>
-bool wine_xdotool_clicks(const std::string& window, const std::vector<Point>& points,
-                         const char* pause, std::string* why) {
-    std::vector<std::string> commands = {"sleep", "1.5"};
-    for (const Point& p : points)
-        commands.insert(commands.end(),
-                        {"mousemove", "--window", "%1", std::to_string(p.x), std::to_string(p.y),
-                         "sleep", pause, "click", "1", "sleep", pause});
-    return wine_xdotool_run(window, commands, why);
-}

@@ -228,12 +228,23 @@ float neon_content_x(float left, float width, float label_width, bool play_arrow
     return left + (width - (label_width + (play_arrow ? 21.0f : 0.0f))) / 2;
 }
 
+namespace {
+WidgetItemNoteFn g_item_note = nullptr;
+void note_item() {
+    if (g_item_note)
+        g_item_note(ImGui::GetItemID(), ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+}
+} // namespace
+
+void widgets_set_item_note(WidgetItemNoteFn fn) { g_item_note = fn; }
+
 bool neon_cta(const char* id, const char* label, ImVec2 size, bool enabled, bool play_arrow) {
     static const LauncherTheme kNoTheme{};
     const LauncherTheme& th = g_th ? *g_th : kNoTheme;
     const float r = th.rounding_control;
     if (!enabled) ImGui::BeginDisabled();
     const bool pressed = ImGui::InvisibleButton(id, size, ImGuiButtonFlags_EnableNav);
+    note_item();
     if (!enabled) ImGui::EndDisabled();
     const bool hovered = enabled && ImGui::IsItemHovered();
     const bool focused = ImGui::IsItemFocused();
@@ -329,6 +340,7 @@ bool text_button(const char* id, const char* text, ImVec2 size) {
     if (size.y == 0) size.y = ImGui::GetFrameHeight();
     ImGui::PushID(id ? id : "");
     const bool pressed = ImGui::Button("##text_button", size);
+    note_item();
     ImGui::PopID();
     const ImRect box(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     const ImVec2 pad = st.FramePadding;

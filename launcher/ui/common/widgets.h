@@ -96,3 +96,8 @@ bool is_ps2_host(const LauncherModel* m);
 bool launcher_console_is_gamecube(const char* name);
 // "wii" or "nintendowii", ignoring ASCII case; false for null or empty.
 bool launcher_console_is_wii(const char* name);
+
+// While an automation script runs, the shell takes each kit button's id and rectangle here,
+// so the script presses an item by its id; a normal run sets none and pays one test.
+using WidgetItemNoteFn = void (*)(ImGuiID id, ImVec2 min, ImVec2 max);
+void widgets_set_item_note(WidgetItemNoteFn fn);

@@ -1,0 +1,91 @@
+// Real X input for the window tests, on both systems: whether a run can have it, and one
+// xdotool run against a child's window. Natively xdotool is waited for; under wine it is a
+// Unix program wine starts but cannot wait for, so the test waits for the child's own end.
+// Commands name the window "{id}".
+#pragma once
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include "tests/window/wine_xdotool.h"
+#else
+#include "tests/window/x_window.h"
+#endif
+
+namespace window_test {
+
+// Whether this run reaches xdotool on its X display.
+inline bool real_input_available() {
+#ifdef _WIN32
+    return wine_xdotool_available();
+#else
+    return std::system("xdotool version >/dev/null 2>&1") == 0 && std::getenv("DISPLAY");
+#endif
+}
+
+// Whether the run has the display to itself, so real input reaches no other test's window.
+inline bool real_input_alone() { return std::getenv("VTR_REAL_INPUT") != nullptr; }
+
+// Runs xdotool's commands on the window named `window` (a pattern) once it shows, after
+// `settle_ms` for the script's first commands (size, view). Natively the search takes the
+// windows of the child `pid` alone, unless `any_program` (a system message box is another
+// program's); a child whose window never showed is reported and ended.
+inline bool real_input_drive(uint32_t pid, const std::string& window, const std::string& commands,
+                             const std::filesystem::path& child_output, int settle_ms = 1500,
+                             bool any_program = false) {
+#ifdef _WIN32
+    (void)pid;
+    (void)child_output;
+    (void)any_program;
+    std::ostringstream settle;
+    settle << settle_ms / 1000.0;
+    std::vector<std::string> args = {"sleep", settle.str()};
+    std::istringstream words(commands);
+    for (std::string w; words >> w;) args.push_back(w == "{id}" ? "%1" : w);
+    std::string why;
+    const bool ok = wine_xdotool_run(window, args, &why);
+    EXPECT_TRUE(ok) << why;
+    return ok;
+#else
+    const std::string filter =
+        (pid && !any_program ? "--pid " + std::to_string(pid) + " " : std::string()) + "--name '" +
+        window + "'";
+    const std::string id = x_find_window(filter);
+    if (id.empty()) {
+        ADD_FAILURE() << (pid ? x_missing_window(pid, window, child_output)
+                              : "no window named '" + window + "'");
+        return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(settle_ms));
+    std::string cmd = "xdotool windowfocus --sync " + id + " " + commands;
+    for (size_t at; (at = cmd.find("{id}")) != std::string::npos;) cmd.replace(at, 4, id);
+    return std::system(cmd.c_str()) == 0;
+#endif
+}
+
+// xdotool's words for a press of `button` at (x, y) in the window, with `before` seconds
+// between the move and the press (a frame under the pointer) and `after` seconds behind it.
+inline std::string x_click(int x, int y, const char* before = "0.3", const char* after = "0.3",
+                           int button = 1) {
+    return "mousemove --window {id} " + std::to_string(x) + " " + std::to_string(y) + " sleep " +
+           before + " click " + std::to_string(button) + " sleep " + after + " ";
+}
+
+} // namespace window_test
+
+// The first lines of a real-input test: it skips where xdotool or the display is missing
+// and, for the _ALONE form, where other tests share the display.
+#define VTR_NEEDS_REAL_INPUT() \
+    if (!window_test::real_input_available()) GTEST_SKIP() << "needs xdotool and a display"
+#define VTR_NEEDS_REAL_INPUT_ALONE()                              \
+    if (!window_test::real_input_alone())                         \
+        GTEST_SKIP() << "real input only where the run is alone"; \
+    VTR_NEEDS_REAL_INPUT()
