@@ -17,6 +17,7 @@
 #include "launcher/api/settings.h"
 #include "launcher/api/start_from.h"
 #include "launcher/api/storage.h"
+#include "launcher/model/codes.h"
 #include "launcher/model/profiles.h"
 
 constexpr int kLauncherMaxDiscs = 8;
@@ -254,6 +255,11 @@ void launcher_model_release(LauncherModel* m);
 void launcher_model_commit(LauncherModel* m, VortiqLauncherCSettings* out);
 
 // Views, launch gate and defaults.
+inline View view_of(const LauncherModel* m) {
+    return m ? static_cast<View>(m->view) : View::dashboard;
+}
+void launcher_model_set_view(LauncherModel* m, View view);
+// The number form, for scripts and stored values; numbers outside the views change nothing.
 void launcher_model_set_view(LauncherModel* m, int32_t view);
 void launcher_model_open_config(LauncherModel* m, int player);
 void launcher_model_launch_request(LauncherModel* m);

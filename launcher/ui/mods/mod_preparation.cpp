@@ -55,7 +55,7 @@ void launch(LauncherModel* m) {
 // Every failure of the preparation ends here: the record's error, else the job's.
 void report(LauncherModPreparation* prep, LauncherModel* m) {
     plat_text_copy(m->mod_message, prep->error[0] ? prep->error : prep->job.error);
-    launcher_model_set_view(m, 4);
+    launcher_model_set_view(m, View::mods);
 }
 } // namespace
 
@@ -329,8 +329,7 @@ void mod_preparation_eager(LauncherModPreparation* prep, LauncherModel* m) {
     if (!prep || !m || prep->job.running || m->exit_action != 0 || !m->rom_present ||
         m->prep_running || locked(m))
         return;
-    const int32_t v = m->view;
-    if (v == 3 || v == 7 || v == 8 || v == 9) return;
+    if (view_is_netplay(view_of(m))) return;
     const VortiqLauncherCModProvider* p = m->host.mod_provider;
     if (!mod_provider_offers(p, ModProviderPart::eager_prepare)) return;
     const char* path = mod_commit_game_path(m);
