@@ -4,6 +4,12 @@
 #pragma once
 #include <cstdint>
 
+// The number a code is stored as.
+template <typename Code>
+constexpr int32_t code_of(Code c) {
+    return static_cast<int32_t>(c);
+}
+
 // The launcher's pages, in the order of the model's view number.
 enum class View : int32_t {
     dashboard,
@@ -20,7 +26,15 @@ enum class View : int32_t {
     count
 };
 
-constexpr int32_t view_code(View v) { return static_cast<int32_t>(v); }
+// What the window does when its frame loop ends; the frame loop hands the number to the host.
+enum class ExitAction : int32_t {
+    keep_running, // the window stays
+    start_game,
+    quit,    // the player or the host asked to end
+    rebuilt, // the program was rebuilt and starts again
+    count
+};
+
 // The pages that belong to netplay: entering one tells the host, leaving them all tells it again.
 constexpr bool view_is_netplay(View v) {
     return v == View::netplay || v == View::lobby || v == View::netplay_mode || v == View::sign_in;

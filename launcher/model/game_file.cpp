@@ -101,7 +101,7 @@ void lm_run_disc_verify(LauncherModel* m) {
             d = v;
             if (v.end_launcher) {
                 m->exit_request = 1;
-                m->exit_action = 2;
+                set_exit_action(m, ExitAction::quit);
             }
             return;
         }

@@ -493,7 +493,7 @@ void netplay_start(LauncherModel* m) {
         m->netplay_view_entered = 1;
         if (m->host.netplay_view_fn) m->host.netplay_view_fn(1);
     }
-    m->view = view_code(View::netplay);
+    m->view = code_of(View::netplay);
     m->room_list_requested = 1;
     if (in_lobby) {
         safe_copy(m->room_text, sizeof m->room_text, m->host.netplay_room_text);
@@ -623,9 +623,9 @@ void launcher_model_init(LauncherModel* m, const VortiqLauncherCSettings* settin
     lm_inspect_memcards(m);
     lm_inspect_host_card(m, 0);
     lm_inspect_host_card(m, 1);
-    m->view = view_code(View::dashboard);
+    m->view = code_of(View::dashboard);
     // A host check that ran on the start-up game may already have asked to end.
-    m->exit_action = m->exit_request ? 2 : 0;
+    set_exit_action(m, m->exit_request ? ExitAction::quit : ExitAction::keep_running);
     m->config_player = 0;
     m->setup_open = 0;
     m->setup_step = 1;

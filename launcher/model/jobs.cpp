@@ -160,7 +160,7 @@ void apply_build(LauncherModel* m, const Result& r) {
         m->prep_error[0] = '\0';
         if (h.restart_after_build) {
             plat_text_copy(m->prep_status, sizeof m->prep_status, restarting[i]);
-            m->exit_action = 3;
+            set_exit_action(m, ExitAction::rebuilt);
         }
         return;
     }

@@ -118,7 +118,7 @@ struct LauncherModel {
 
     // View and launch
     int32_t view;
-    int32_t exit_action; // 0 keep running, 1 start the game, 2 host asked to end, 3 rebuilt program
+    int32_t exit_action; // an ExitAction code
     uint8_t exit_request;
     int32_t config_player;
     int32_t launch_state;
@@ -258,6 +258,10 @@ void launcher_model_commit(LauncherModel* m, VortiqLauncherCSettings* out);
 inline View view_of(const LauncherModel* m) {
     return m ? static_cast<View>(m->view) : View::dashboard;
 }
+inline ExitAction exit_action_of(const LauncherModel* m) {
+    return m ? static_cast<ExitAction>(m->exit_action) : ExitAction::keep_running;
+}
+inline void set_exit_action(LauncherModel* m, ExitAction a) { m->exit_action = code_of(a); }
 void launcher_model_set_view(LauncherModel* m, View view);
 // The number form, for scripts and stored values; numbers outside the views change nothing.
 void launcher_model_set_view(LauncherModel* m, int32_t view);

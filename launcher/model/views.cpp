@@ -84,12 +84,12 @@ void launcher_model_set_view(LauncherModel* m, View view) {
     // Leaving a page of settings hands them to the host at once, not only when the window closes.
     if (is_settings_page(was) && view != was && m->host.settings_persist)
         m->host.settings_persist(m->host.persist_user, &m->settings);
-    m->view = view_code(view);
+    m->view = code_of(view);
 }
 
 void launcher_model_open_config(LauncherModel* m, int player) {
     if (!m) return;
-    m->view = view_code(View::controller);
+    m->view = code_of(View::controller);
     m->config_player = player < 0 ? 0 : (player > 7 ? 7 : player);
 }
 
@@ -107,7 +107,7 @@ int launcher_model_launch_due(LauncherModel* m) {
         m->launch_state = kLaunchArmed; // this frame draws the announcement
         return 0;
     }
-    if (m->launch_state == kLaunchArmed && m->exit_action == 0) {
+    if (m->launch_state == kLaunchArmed && exit_action_of(m) == ExitAction::keep_running) {
         m->launch_state = kLaunchStarted;
         return 1;
     }

@@ -182,7 +182,7 @@ HeaderRow header_row(const LauncherModel* m) {
             const LauncherScreen& s = screens[i];
             if (s.header_width <= 0 || !launcher_screen_offered(s, m)) continue;
             HeaderButton& b = row.buttons[row.count++];
-            b = {s.label, view_code(s.view), s.header_width, true, nullptr};
+            b = {s.label, code_of(s.view), s.header_width, true, nullptr};
             if (s.view == View::mods) {
                 b.enabled = launcher_model_can_open_mods(m) != 0;
                 b.disabled_tip = "Please select a valid game disc first.";
@@ -201,7 +201,7 @@ HeaderRow header_row(const LauncherModel* m) {
                    : HeaderKind::back;
     const bool netplay_side = view == View::netplay || view == View::sign_in;
     const View back = netplay_side ? View::netplay_mode : View::dashboard;
-    row.buttons[0] = {"< Back", view_code(back), 110, true, nullptr};
+    row.buttons[0] = {"< Back", code_of(back), 110, true, nullptr};
     row.count = 1;
     row.offset = 110;
     return row;

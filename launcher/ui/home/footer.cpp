@@ -196,7 +196,7 @@ void draw_footer(LauncherModel* m, const LauncherTheme& th) {
         if (resume_mode(m)) {
             ImGui::SetCursorScreenPos(ImVec2(x_play - 182, row_y));
             if (ImGui::Button(launcher_i18n_text("QUIT GAME"), ImVec2(170, kFooterButtonH)))
-                m->exit_action = 2;
+                set_exit_action(m, ExitAction::quit);
         } else if (m->netplay_on && before_netplay(view_of(m))) {
             ImGui::SetCursorScreenPos(ImVec2(x_play - 182, row_y));
             if (ImGui::Button(launcher_i18n_text("NETPLAY"), ImVec2(170, kFooterButtonH)))

@@ -85,7 +85,7 @@ void text_link(const char* label, const char* url) {
 }
 
 void quit_button(LauncherModel* m) {
-    if (ImGui::Button("Quit", ImVec2(100, 34))) m->exit_action = 2;
+    if (ImGui::Button("Quit", ImVec2(100, 34))) set_exit_action(m, ExitAction::quit);
 }
 
 } // namespace wizard

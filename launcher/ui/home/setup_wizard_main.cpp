@@ -283,7 +283,7 @@ void draw_footer_row(LauncherModel* m, const LauncherTheme& th, const Page& p, b
         }
     } else if (setup_waits_for_prepare(m)) {
         // No confirm button: the wizard closes by itself once the job has produced the game.
-        if (launcher_model_can_finish_setup(m) && m->exit_action != 3) {
+        if (launcher_model_can_finish_setup(m) && exit_action_of(m) != ExitAction::rebuilt) {
             launcher_model_finish_setup(m);
             ImGui::CloseCurrentPopup();
         }
