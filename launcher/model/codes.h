@@ -35,6 +35,15 @@ enum class ExitAction : int32_t {
     count
 };
 
+// The launch gate: one press of Play becomes exactly one start.
+enum class LaunchState : int32_t {
+    idle,
+    requested, // pressed; the next frame draws the announcement
+    armed,     // announced; the frame after starts the game
+    started,
+    count
+};
+
 // The pages that belong to netplay: entering one tells the host, leaving them all tells it again.
 constexpr bool view_is_netplay(View v) {
     return v == View::netplay || v == View::lobby || v == View::netplay_mode || v == View::sign_in;

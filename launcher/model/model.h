@@ -34,9 +34,6 @@ enum : int32_t {
     kRomUnreadable = 6,
 };
 
-// Launch gate states.
-enum : int32_t { kLaunchIdle = 0, kLaunchRequested = 1, kLaunchArmed = 2, kLaunchStarted = 3 };
-
 struct LauncherModel {
     // Host configuration: a copy of the host's record with its flags reduced to 0 or 1, its
     // counts clamped and the fields of switched-off features cleared. Null texts that have a
@@ -121,7 +118,7 @@ struct LauncherModel {
     int32_t exit_action; // an ExitAction code
     uint8_t exit_request;
     int32_t config_player;
-    int32_t launch_state;
+    int32_t launch_state; // a LaunchState code
     uint8_t restore_defaults_pending;
 
     // BIOS and setup
@@ -262,6 +259,9 @@ inline ExitAction exit_action_of(const LauncherModel* m) {
     return m ? static_cast<ExitAction>(m->exit_action) : ExitAction::keep_running;
 }
 inline void set_exit_action(LauncherModel* m, ExitAction a) { m->exit_action = code_of(a); }
+inline LaunchState launch_state_of(const LauncherModel* m) {
+    return m ? static_cast<LaunchState>(m->launch_state) : LaunchState::idle;
+}
 void launcher_model_set_view(LauncherModel* m, View view);
 // The number form, for scripts and stored values; numbers outside the views change nothing.
 void launcher_model_set_view(LauncherModel* m, int32_t view);

@@ -94,28 +94,29 @@ void launcher_model_open_config(LauncherModel* m, int player) {
 }
 
 void launcher_model_launch_request(LauncherModel* m) {
-    if (m && m->launch_state == kLaunchIdle) m->launch_state = kLaunchRequested;
+    if (m && launch_state_of(m) == LaunchState::idle)
+        m->launch_state = code_of(LaunchState::requested);
 }
 
 int launcher_model_launch_announced(const LauncherModel* m) {
-    return m && m->launch_state != kLaunchIdle;
+    return m && launch_state_of(m) != LaunchState::idle;
 }
 
 int launcher_model_launch_due(LauncherModel* m) {
     if (!m) return 0;
-    if (m->launch_state == kLaunchRequested) {
-        m->launch_state = kLaunchArmed; // this frame draws the announcement
+    if (launch_state_of(m) == LaunchState::requested) {
+        m->launch_state = code_of(LaunchState::armed); // this frame draws the announcement
         return 0;
     }
-    if (m->launch_state == kLaunchArmed && exit_action_of(m) == ExitAction::keep_running) {
-        m->launch_state = kLaunchStarted;
+    if (launch_state_of(m) == LaunchState::armed && exit_action_of(m) == ExitAction::keep_running) {
+        m->launch_state = code_of(LaunchState::started);
         return 1;
     }
     return 0;
 }
 
 void launcher_model_launch_finish(LauncherModel* m, bool ok) {
-    if (m) m->launch_state = ok ? kLaunchStarted : kLaunchIdle;
+    if (m) m->launch_state = code_of(ok ? LaunchState::started : LaunchState::idle);
 }
 
 int launcher_model_can_launch(const LauncherModel* m) {
