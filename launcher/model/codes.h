@@ -44,6 +44,13 @@ enum class LaunchState : int32_t {
     count
 };
 
+// What a console's game file is; a profile's media_kind holds the code.
+enum class MediaKind : int32_t {
+    file,       // a cartridge dump or another single file
+    disc_image, // checked by disc verification before Play
+    count
+};
+
 // The pages that belong to netplay: entering one tells the host, leaving them all tells it again.
 constexpr bool view_is_netplay(View v) {
     return v == View::netplay || v == View::lobby || v == View::netplay_mode || v == View::sign_in;

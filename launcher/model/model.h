@@ -259,6 +259,10 @@ inline ExitAction exit_action_of(const LauncherModel* m) {
     return m ? static_cast<ExitAction>(m->exit_action) : ExitAction::keep_running;
 }
 inline void set_exit_action(LauncherModel* m, ExitAction a) { m->exit_action = code_of(a); }
+// The console's games are disc images, verified before Play.
+inline bool launcher_model_disc_console(const LauncherModel* m) {
+    return m && m->profile && m->profile->media_kind == code_of(MediaKind::disc_image);
+}
 inline LaunchState launch_state_of(const LauncherModel* m) {
     return m ? static_cast<LaunchState>(m->launch_state) : LaunchState::idle;
 }

@@ -127,7 +127,7 @@ int launcher_model_can_launch(const LauncherModel* m) {
     if (m->host.rom_patch_offered && m->settings.rom_patch_enabled &&
         !m->settings.rom_patch_path[0])
         return 0;
-    if (m->profile && m->profile->media_kind == 1) {
+    if (launcher_model_disc_console(m)) {
         int32_t verdict = m->disc_verification.verdict;
         if (verdict == 0 || verdict == 3) return 0;
     } else if (lm_host_expects_digest(m) && m->rom_verdict != kRomVerified) {

@@ -133,7 +133,7 @@ void play_disabled_reason(const LauncherModel* m, char* out, size_t size, bool* 
     // A file the model has not identified yet; an identified wrong file explains itself below.
     if (!m->rom_present || m->rom_verdict == kRomNone)
         return format(out, size, "Select a valid %s first", noun(m));
-    if (m->profile && m->profile->media_kind == 1) {
+    if (launcher_model_disc_console(m)) {
         const int32_t v = m->disc_verification.verdict;
         if (v == 0 || v == 3) return format(out, size, "Select a verified %s first", noun(m));
     }
