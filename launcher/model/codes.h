@@ -4,11 +4,17 @@
 #pragma once
 #include <cstdint>
 
+#include "launcher/api/settings.h"
+
 // The number a code is stored as.
 template <typename Code>
 constexpr int32_t code_of(Code c) {
     return static_cast<int32_t>(c);
 }
+
+// The most players a console seats, as the settings record counts them; the per-player tables
+// are sized by it.
+constexpr int kMaxPlayers = VORTIQ_LAUNCHER_MAX_PLAYERS;
 
 // The launcher's pages, in the order of the model's view number.
 enum class View : int32_t {

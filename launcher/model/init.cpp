@@ -154,7 +154,7 @@ void take_host(LauncherModel* m, const VortiqLauncherCConfig* c) {
     h.pad_mode_default = clamp(h.pad_mode_default, 0, 2);
     h.pak_port_count = clamp(h.pak_port_count, 0, 4);
     if (h.max_players == 0) h.max_players = 2;
-    h.max_players = clamp(h.max_players, 1, 8);
+    h.max_players = clamp(h.max_players, 1, kMaxPlayers);
     if (h.players > 8) h.players = 8;
     h.host_shortcut_count = clamp(h.host_shortcut_count, 0, VORTIQ_LAUNCHER_HOST_SHORTCUTS);
     int32_t a = h.chord_shortcut_number;
@@ -365,7 +365,7 @@ void normalise_for_profile(LauncherModel* m) {
     const LauncherSystemProfile* p = m->profile;
 
     if (h.pad_modes_offered && h.pad_mode_choice) {
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < kMaxPlayers; ++i) {
             int32_t& mode = s.pad_mode[i];
             if (mode == 3 && h.negcon_mode_offered && std::strcmp(p->id, "psx") == 0) continue;
             if (p->pad_modes && p->pad_mode_count >= 1) {

@@ -190,15 +190,15 @@ struct LauncherModel {
 
     // Players and binding display texts
     int32_t player_count;
-    uint32_t pad_instance[8]; // the device matched to each player this frame, 0 none
-    char pad_display_name[8][64];
+    uint32_t pad_instance[kMaxPlayers]; // the device matched to each player this frame, 0 none
+    char pad_display_name[kMaxPlayers][64];
     int32_t player_tab;
     uint8_t skip_confirm_pending;
     // Per player: what each binding row shows, kept in step with the binding stores.
-    char key_text[8][kLauncherBindingRows][32];
-    char key_text_alt[8][kLauncherBindingRows][32];
-    char pad_text[8][kLauncherBindingRows][32];
-    char pad_text_alt[8][kLauncherBindingRows][32];
+    char key_text[kMaxPlayers][kLauncherBindingRows][32];
+    char key_text_alt[kMaxPlayers][kLauncherBindingRows][32];
+    char pad_text[kMaxPlayers][kLauncherBindingRows][32];
+    char pad_text_alt[kMaxPlayers][kLauncherBindingRows][32];
     char camera_text[12][32]; // the NES camera keys
     char hotkey_text[21][32]; // the launcher hotkeys' chords; "(unbound)" for none
 

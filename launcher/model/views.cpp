@@ -90,7 +90,7 @@ void launcher_model_set_view(LauncherModel* m, View view) {
 void launcher_model_open_config(LauncherModel* m, int player) {
     if (!m) return;
     m->view = code_of(View::controller);
-    m->config_player = player < 0 ? 0 : (player > 7 ? 7 : player);
+    m->config_player = player < 0 ? 0 : (player >= kMaxPlayers ? kMaxPlayers - 1 : player);
 }
 
 void launcher_model_launch_request(LauncherModel* m) {
