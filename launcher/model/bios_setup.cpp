@@ -25,8 +25,6 @@ const char* host_or(const char* host, const char* fallback) {
     return has_text(host) ? host : fallback;
 }
 
-bool disc_media(const LauncherModel* m) { return m->profile && m->profile->media_kind == 1; }
-
 bool disc_unaccepted(const LauncherModel* m) {
     int32_t v = m->disc_verification.verdict;
     return v == 0 || v == 3;
@@ -281,7 +279,7 @@ int launcher_model_can_start_bios_regen(const LauncherModel* m) {
 
 int launcher_model_bios_blocks_play(const LauncherModel* m) {
     if (!m || !m->host.uses_bios || m->prep_running || !game_readable(m)) return 0;
-    if (disc_media(m) && disc_unaccepted(m)) return 0;
+    if (launcher_model_disc_console(m) && disc_unaccepted(m)) return 0;
     if (!m->settings.bios_path[0]) return 0;
     return m->bios_needs_regen || (!m->host.bios_file_label && !m->bios_ok);
 }
@@ -291,7 +289,7 @@ int launcher_model_can_finish_setup(const LauncherModel* m) {
     if (m->host.uses_bios && !m->bios_ok) return 0;
     if (m->disc_count > 1 && lm_discs_ready_count(m) < m->disc_count) return 0;
     if (m->host.setup_media_offered && !m->media_prepared) return 0;
-    if (disc_media(m)) {
+    if (launcher_model_disc_console(m)) {
         if (disc_unaccepted(m)) return 0;
         if (m->netplay_on && !m->disc_verification.tracks_ok) return 0;
     }
@@ -300,7 +298,7 @@ int launcher_model_can_finish_setup(const LauncherModel* m) {
 
 int launcher_model_can_open_mods(const LauncherModel* m) {
     if (!m || m->exit_request || m->prep_running) return 0;
-    if (!disc_media(m)) return 1;
+    if (!launcher_model_disc_console(m)) return 1;
     return game_chosen(m) && m->disc_verification.verdict == 1;
 }
 
@@ -331,7 +329,7 @@ const char* launcher_model_setup_bios_regen_blocker(const LauncherModel* m) {
     if (!game_readable(m)) return "Select a disc image first";
     if (m->disc_count > 1 && lm_discs_ready_count(m) < m->disc_count)
         return "Locate every disc of the set first";
-    if (disc_media(m) && disc_unaccepted(m)) return "Disc image not accepted";
+    if (launcher_model_disc_console(m) && disc_unaccepted(m)) return "Disc image not accepted";
     return nullptr;
 }
 

@@ -231,7 +231,7 @@ int launcher_model_disc_note_reveal(LauncherModel* m) {
 
 int launcher_model_netplay_disc_ok(const LauncherModel* m) {
     if (!m || !m->netplay_on) return 0;
-    if (!m->profile || m->profile->media_kind != 1) return 1;
+    if (!launcher_model_disc_console(m)) return 1;
     const VortiqLauncherCDiscVerify& v = m->disc_verification;
     return m->rom_present && v.verdict == 1 && v.tracks_ok != 0 && v.image_hash[0];
 }

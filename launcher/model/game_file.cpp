@@ -101,7 +101,7 @@ void lm_run_disc_verify(LauncherModel* m) {
             d = v;
             if (v.end_launcher) {
                 m->exit_request = 1;
-                m->exit_action = 2;
+                set_exit_action(m, ExitAction::quit);
             }
             return;
         }
@@ -392,7 +392,7 @@ void launcher_model_set_rom(LauncherModel* m, const char* chosen) {
     m->rom_report[0] = '\0';
 
     const LauncherSystemProfile* p = m->profile;
-    bool disc_like = p && (p->media_kind == 1 || std::strcmp(p->id, "ps2") == 0);
+    bool disc_like = launcher_model_disc_console(m) || (p && std::strcmp(p->id, "ps2") == 0);
     if (m->rom_present && disc_like) {
         uint64_t size = 0;
         if (lm_file_size(m->rom_path, &size)) format_size(m, size);
@@ -403,7 +403,7 @@ void launcher_model_set_rom(LauncherModel* m, const char* chosen) {
 
     follow_disc_slot(m);
 
-    if (p && p->media_kind == 1) lm_run_disc_verify(m);
+    if (launcher_model_disc_console(m)) lm_run_disc_verify(m);
     m->setup_disc_refused = refused_same && m->disc_verification.verdict == 3;
 
     if (m->host.rom_accept_fn) {

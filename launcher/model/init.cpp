@@ -154,7 +154,7 @@ void take_host(LauncherModel* m, const VortiqLauncherCConfig* c) {
     h.pad_mode_default = clamp(h.pad_mode_default, 0, 2);
     h.pak_port_count = clamp(h.pak_port_count, 0, 4);
     if (h.max_players == 0) h.max_players = 2;
-    h.max_players = clamp(h.max_players, 1, 8);
+    h.max_players = clamp(h.max_players, 1, kMaxPlayers);
     if (h.players > 8) h.players = 8;
     h.host_shortcut_count = clamp(h.host_shortcut_count, 0, VORTIQ_LAUNCHER_HOST_SHORTCUTS);
     int32_t a = h.chord_shortcut_number;
@@ -365,7 +365,7 @@ void normalise_for_profile(LauncherModel* m) {
     const LauncherSystemProfile* p = m->profile;
 
     if (h.pad_modes_offered && h.pad_mode_choice) {
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < kMaxPlayers; ++i) {
             int32_t& mode = s.pad_mode[i];
             if (mode == 3 && h.negcon_mode_offered && std::strcmp(p->id, "psx") == 0) continue;
             if (p->pad_modes && p->pad_mode_count >= 1) {
@@ -493,7 +493,7 @@ void netplay_start(LauncherModel* m) {
         m->netplay_view_entered = 1;
         if (m->host.netplay_view_fn) m->host.netplay_view_fn(1);
     }
-    m->view = 3;
+    m->view = code_of(View::netplay);
     m->room_list_requested = 1;
     if (in_lobby) {
         safe_copy(m->room_text, sizeof m->room_text, m->host.netplay_room_text);
@@ -623,9 +623,9 @@ void launcher_model_init(LauncherModel* m, const VortiqLauncherCSettings* settin
     lm_inspect_memcards(m);
     lm_inspect_host_card(m, 0);
     lm_inspect_host_card(m, 1);
-    m->view = 0;
+    m->view = code_of(View::dashboard);
     // A host check that ran on the start-up game may already have asked to end.
-    m->exit_action = m->exit_request ? 2 : 0;
+    set_exit_action(m, m->exit_request ? ExitAction::quit : ExitAction::keep_running);
     m->config_player = 0;
     m->setup_open = 0;
     m->setup_step = 1;

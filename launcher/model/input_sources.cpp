@@ -68,7 +68,7 @@ void store_plain_source(LauncherModel* m, int p, int kind, int pad_index, const 
     safe_copy(s.pad_name[p], sizeof s.pad_name[p], name);
     if (lm_profile_is(m, "snes")) {
         // One pad never drives two players there.
-        for (int q = 0; q < 8; ++q)
+        for (int q = 0; q < kMaxPlayers; ++q)
             if (q != p && s.source[q] == kGamepad && s.device_slot[q] == pad_index + 1)
                 launcher_model_set_source(m, q, kNone, 0, nullptr, nullptr);
     }
@@ -172,7 +172,7 @@ void launcher_model_set_primary_source(LauncherModel* m, int kind, int pad_index
 }
 
 void launcher_model_set_physical_source(LauncherModel* m, int player, const LauncherGamepad* pad) {
-    if (!m || !pad || player < 0 || player > 7) return;
+    if (!m || !pad || player < 0 || player >= kMaxPlayers) return;
     // Host-filled records are terminated before they are read.
     char name[sizeof pad->name], guid[sizeof pad->guid], identity[sizeof pad->identity];
     copy_field(name, pad->name, sizeof name);
@@ -358,7 +358,7 @@ void launcher_model_sync_saturn_pads(LauncherModel* m, const LauncherGamepad* pa
     if (!m || !(lm_profile_is(m, "saturn") || lm_profile_is(m, "sega saturn"))) return;
     if (!pads || count < 0) count = 0;
     const VortiqLauncherCSettings& s = m->settings;
-    for (int p = 0; p < m->player_count && p < 8; ++p) {
+    for (int p = 0; p < m->player_count && p < kMaxPlayers; ++p) {
         if (s.source[p] != kGamepad) continue;
         const LauncherGamepad* found = nullptr;
         for (int i = 0; i < count && !found; ++i)

@@ -39,8 +39,6 @@ const char* host_or(const char* host, const char* fallback) {
     return has_text(host) ? host : fallback;
 }
 
-bool disc_media(const LauncherModel* m) { return m->profile && m->profile->media_kind == 1; }
-
 // The record's plain fields are everything before the two shared flags.
 static_assert(offsetof(LauncherPrepJob, done) > offsetof(LauncherPrepJob, dlc_job_user));
 
@@ -133,7 +131,7 @@ void apply_disc(LauncherModel* m, const Result& r) {
     m->prep_status[0] = '\0';
     plat_text_copy(m->prep_error, sizeof m->prep_error, message_or(r, "Disc prepare failed."));
     lm_setup_follow_up(m);
-    if (disc_media(m)) {
+    if (launcher_model_disc_console(m)) {
         int32_t before = m->disc_verification.verdict;
         lm_run_disc_verify(m);
         int32_t now = m->disc_verification.verdict;
@@ -160,7 +158,7 @@ void apply_build(LauncherModel* m, const Result& r) {
         m->prep_error[0] = '\0';
         if (h.restart_after_build) {
             plat_text_copy(m->prep_status, sizeof m->prep_status, restarting[i]);
-            m->exit_action = 3;
+            set_exit_action(m, ExitAction::rebuilt);
         }
         return;
     }

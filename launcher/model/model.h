@@ -17,6 +17,7 @@
 #include "launcher/api/settings.h"
 #include "launcher/api/start_from.h"
 #include "launcher/api/storage.h"
+#include "launcher/model/codes.h"
 #include "launcher/model/profiles.h"
 
 constexpr int kLauncherMaxDiscs = 8;
@@ -32,9 +33,6 @@ enum : int32_t {
     kRomArchive = 5,
     kRomUnreadable = 6,
 };
-
-// Launch gate states.
-enum : int32_t { kLaunchIdle = 0, kLaunchRequested = 1, kLaunchArmed = 2, kLaunchStarted = 3 };
 
 struct LauncherModel {
     // Host configuration: a copy of the host's record with its flags reduced to 0 or 1, its
@@ -117,10 +115,10 @@ struct LauncherModel {
 
     // View and launch
     int32_t view;
-    int32_t exit_action; // 0 keep running, 1 start the game, 2 host asked to end, 3 rebuilt program
+    int32_t exit_action; // an ExitAction code
     uint8_t exit_request;
     int32_t config_player;
-    int32_t launch_state;
+    int32_t launch_state; // a LaunchState code
     uint8_t restore_defaults_pending;
 
     // BIOS and setup
@@ -192,15 +190,15 @@ struct LauncherModel {
 
     // Players and binding display texts
     int32_t player_count;
-    uint32_t pad_instance[8]; // the device matched to each player this frame, 0 none
-    char pad_display_name[8][64];
+    uint32_t pad_instance[kMaxPlayers]; // the device matched to each player this frame, 0 none
+    char pad_display_name[kMaxPlayers][64];
     int32_t player_tab;
     uint8_t skip_confirm_pending;
     // Per player: what each binding row shows, kept in step with the binding stores.
-    char key_text[8][kLauncherBindingRows][32];
-    char key_text_alt[8][kLauncherBindingRows][32];
-    char pad_text[8][kLauncherBindingRows][32];
-    char pad_text_alt[8][kLauncherBindingRows][32];
+    char key_text[kMaxPlayers][kLauncherBindingRows][32];
+    char key_text_alt[kMaxPlayers][kLauncherBindingRows][32];
+    char pad_text[kMaxPlayers][kLauncherBindingRows][32];
+    char pad_text_alt[kMaxPlayers][kLauncherBindingRows][32];
     char camera_text[12][32]; // the NES camera keys
     char hotkey_text[21][32]; // the launcher hotkeys' chords; "(unbound)" for none
 
@@ -254,6 +252,22 @@ void launcher_model_release(LauncherModel* m);
 void launcher_model_commit(LauncherModel* m, VortiqLauncherCSettings* out);
 
 // Views, launch gate and defaults.
+inline View view_of(const LauncherModel* m) {
+    return m ? static_cast<View>(m->view) : View::dashboard;
+}
+inline ExitAction exit_action_of(const LauncherModel* m) {
+    return m ? static_cast<ExitAction>(m->exit_action) : ExitAction::keep_running;
+}
+inline void set_exit_action(LauncherModel* m, ExitAction a) { m->exit_action = code_of(a); }
+// The console's games are disc images, verified before Play.
+inline bool launcher_model_disc_console(const LauncherModel* m) {
+    return m && m->profile && m->profile->media_kind == code_of(MediaKind::disc_image);
+}
+inline LaunchState launch_state_of(const LauncherModel* m) {
+    return m ? static_cast<LaunchState>(m->launch_state) : LaunchState::idle;
+}
+void launcher_model_set_view(LauncherModel* m, View view);
+// The number form, for scripts and stored values; numbers outside the views change nothing.
 void launcher_model_set_view(LauncherModel* m, int32_t view);
 void launcher_model_open_config(LauncherModel* m, int player);
 void launcher_model_launch_request(LauncherModel* m);

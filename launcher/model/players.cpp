@@ -77,8 +77,8 @@ const VortiqLauncherCFixedController* launcher_model_fixed_controller(const Laun
 bool launcher_model_fixed_test_hidden(const LauncherModel* m) {
     const VortiqLauncherCFixedController* fc = m ? m->host.fixed_controller : nullptr;
     if (!fc || !fc->test) return false;
-    const bool shown =
-        m->view == 0 && fc->port == launcher_model_controller_port(m, launcher_model_player_tab(m));
+    const bool shown = view_of(m) == View::dashboard &&
+                       fc->port == launcher_model_controller_port(m, launcher_model_player_tab(m));
     return !shown;
 }
 

@@ -38,7 +38,7 @@ struct LauncherSystemProfile {
     bool (*card_blocks_fn)(LauncherModel* model, int slot);
     int32_t ws_cells_flag;
     int32_t hide_linear_filter;
-    int32_t media_kind; // 1: disc image with disc verification
+    int32_t media_kind; // a MediaKind code
     bool (*verify_fn)(LauncherModel* model, VortiqLauncherCDiscVerify* out);
     int32_t verdict_details;
     uint32_t hotkey_mask;

@@ -52,7 +52,7 @@ int lm_try_cached_rom_name(const char* sidecar_name, char* buffer, size_t size) 
 
 void lm_persist_cart_rom(const LauncherModel* m) {
     if (!m || m->host.host_only_persist || m->host.first_run_setup || m->disc_count > 1) return;
-    if ((m->profile && m->profile->media_kind == 1) || !m->rom_path[0]) return;
+    if (launcher_model_disc_console(m) || !m->rom_path[0]) return;
     if (!lm_file_readable(m->rom_path)) return;
     if (lm_host_expects_digest(m) && !launcher_model_rom_verified(m)) return;
     std::string full;

@@ -11,9 +11,9 @@
 
 namespace {
 
-const char* const kViewNames[] = {"Dashboard",    "Settings",     "Controller",    "Netplay",
-                                  "Mods",         "Assist Tools", "Credits",       "Lobby",
-                                  "Netplay mode", "Sign in",      "Custom Content"};
+const char* const kViewNames[static_cast<int>(View::count)] = {
+    "Dashboard", "Settings", "Controller",   "Netplay", "Mods",          "Assist Tools",
+    "Credits",   "Lobby",    "Netplay mode", "Sign in", "Custom Content"};
 const char* const kHotkeyNames[] = {"Fullscreen",
                                     "Reset",
                                     "Pause",
@@ -38,7 +38,9 @@ const char* const kHotkeyNames[] = {"Fullscreen",
 const char* const kButtonNames[] = {"Up", "Down", "Left", "Right", "A",     "B",
                                     "X",  "Y",    "L",    "R",     "Start", "Select"};
 
-bool is_netplay_view(int32_t view) { return view == 3 || view == 7 || view == 8 || view == 9; }
+bool is_settings_page(View v) {
+    return v == View::settings || v == View::controller || v == View::mods;
+}
 
 } // namespace
 
@@ -57,58 +59,64 @@ int lm_in_room(const LauncherModel* m) {
 }
 
 void launcher_model_set_view(LauncherModel* m, int32_t view) {
-    if (!m || static_cast<uint32_t>(view) > 10) return;
-    if (view == 10 && !launcher_model_custom_content_available(m)) return;
+    if (static_cast<uint32_t>(view) >= static_cast<uint32_t>(View::count)) return;
+    launcher_model_set_view(m, static_cast<View>(view));
+}
+
+void launcher_model_set_view(LauncherModel* m, View view) {
+    if (!m || static_cast<uint32_t>(view) >= static_cast<uint32_t>(View::count)) return;
+    if (view == View::custom_content && !launcher_model_custom_content_available(m)) return;
 
     const VortiqLauncherCNetplayCallbacks* np = m->host.netplay_callbacks;
     if (lm_pak_takes_part_in_netplay(m) && np && np->in_room && !np->in_room(np->user_data))
         lm_clear_lobby_chat(m);
 
-    if (is_netplay_view(view) && m->netplay_on && !m->netplay_view_entered) {
+    if (view_is_netplay(view) && m->netplay_on && !m->netplay_view_entered) {
         m->netplay_view_entered = 1;
         if (m->host.netplay_view_fn) m->host.netplay_view_fn(1);
     }
-    if (view == 0 && m->netplay_view_entered) {
+    if (view == View::dashboard && m->netplay_view_entered) {
         m->netplay_view_entered = 0;
         if (m->host.netplay_view_fn) m->host.netplay_view_fn(0);
     }
-    if (m->view == 3 && view != 3) m->room_list_requested = 0;
+    const View was = view_of(m);
+    if (was == View::netplay && view != View::netplay) m->room_list_requested = 0;
     // Leaving a page of settings hands them to the host at once, not only when the window closes.
-    const bool settings_page = m->view == 1 || m->view == 2 || m->view == 4;
-    if (settings_page && view != m->view && m->host.settings_persist)
+    if (is_settings_page(was) && view != was && m->host.settings_persist)
         m->host.settings_persist(m->host.persist_user, &m->settings);
-    m->view = view;
+    m->view = code_of(view);
 }
 
 void launcher_model_open_config(LauncherModel* m, int player) {
     if (!m) return;
-    m->view = 2;
-    m->config_player = player < 0 ? 0 : (player > 7 ? 7 : player);
+    m->view = code_of(View::controller);
+    m->config_player = player < 0 ? 0 : (player >= kMaxPlayers ? kMaxPlayers - 1 : player);
 }
 
 void launcher_model_launch_request(LauncherModel* m) {
-    if (m && m->launch_state == kLaunchIdle) m->launch_state = kLaunchRequested;
+    if (m && launch_state_of(m) == LaunchState::idle)
+        m->launch_state = code_of(LaunchState::requested);
 }
 
 int launcher_model_launch_announced(const LauncherModel* m) {
-    return m && m->launch_state != kLaunchIdle;
+    return m && launch_state_of(m) != LaunchState::idle;
 }
 
 int launcher_model_launch_due(LauncherModel* m) {
     if (!m) return 0;
-    if (m->launch_state == kLaunchRequested) {
-        m->launch_state = kLaunchArmed; // this frame draws the announcement
+    if (launch_state_of(m) == LaunchState::requested) {
+        m->launch_state = code_of(LaunchState::armed); // this frame draws the announcement
         return 0;
     }
-    if (m->launch_state == kLaunchArmed && m->exit_action == 0) {
-        m->launch_state = kLaunchStarted;
+    if (launch_state_of(m) == LaunchState::armed && exit_action_of(m) == ExitAction::keep_running) {
+        m->launch_state = code_of(LaunchState::started);
         return 1;
     }
     return 0;
 }
 
 void launcher_model_launch_finish(LauncherModel* m, bool ok) {
-    if (m) m->launch_state = ok ? kLaunchStarted : kLaunchIdle;
+    if (m) m->launch_state = code_of(ok ? LaunchState::started : LaunchState::idle);
 }
 
 int launcher_model_can_launch(const LauncherModel* m) {
@@ -119,7 +127,7 @@ int launcher_model_can_launch(const LauncherModel* m) {
     if (m->host.rom_patch_offered && m->settings.rom_patch_enabled &&
         !m->settings.rom_patch_path[0])
         return 0;
-    if (m->profile && m->profile->media_kind == 1) {
+    if (launcher_model_disc_console(m)) {
         int32_t verdict = m->disc_verification.verdict;
         if (verdict == 0 || verdict == 3) return 0;
     } else if (lm_host_expects_digest(m) && m->rom_verdict != kRomVerified) {
@@ -166,7 +174,9 @@ void launcher_model_restore_defaults(LauncherModel* m) {
 
 const char* launcher_model_user_dir(const LauncherModel* m) { return m ? m->user_dir : ""; }
 
-const char* launcher_view_name(unsigned index) { return index <= 10 ? kViewNames[index] : "?"; }
+const char* launcher_view_name(unsigned index) {
+    return index < static_cast<unsigned>(View::count) ? kViewNames[index] : "?";
+}
 
 const char* launcher_hotkey_name(unsigned index) { return index <= 20 ? kHotkeyNames[index] : "?"; }
 

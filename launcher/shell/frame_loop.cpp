@@ -384,7 +384,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
             platform->close_requested = 1;
             break;
         }
-        if (model->exit_action != 0 || platform->close_requested) {
+        if (exit_action_of(model) != ExitAction::keep_running || platform->close_requested) {
             if (!job_running(model)) break;
         }
         if (smoke_limit > 0 && ++frames > smoke_limit) {
@@ -485,11 +485,13 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     launcher_imgui_close();
     launcher_boot_timing_mark("vui:backend_closed");
 
-    int action = model->exit_action;
-    if (platform->close_requested && action == 0) action = mod_close_action(model);
-    if (job_running(model)) action = 0;
-    if (action == 1) launcher_debug_note_launch();
+    ExitAction action = exit_action_of(model);
+    if (platform->close_requested && action == ExitAction::keep_running)
+        action = static_cast<ExitAction>(mod_close_action(model));
+    if (job_running(model)) action = ExitAction::keep_running;
+    if (action == ExitAction::start_game) launcher_debug_note_launch();
     // The PSX runtime reads each pad's name and dead zone from input.ini at its start.
-    if (action == 1 || action == 3) launcher_binds_prepare_psx_launch(model, st.pads, st.pad_count);
-    return action;
+    if (action == ExitAction::start_game || action == ExitAction::rebuilt)
+        launcher_binds_prepare_psx_launch(model, st.pads, st.pad_count);
+    return code_of(action);
 }

@@ -146,7 +146,7 @@ void draw_separator(const LauncherTheme& th) {
 void draw_body(LauncherModel* m, const LauncherTheme& th, int logical_width) {
     begin_container("body", ImVec2(0, std::max(80.0f, ImGui::GetContentRegionAvail().y - 92)), 0,
                     0);
-    const LauncherScreen* s = launcher_screen_for_view(m->view);
+    const LauncherScreen* s = launcher_screen_for_view(view_of(m));
     if (s && s->draw) {
         s->draw(m, th, logical_width);
     } else if (s) {
@@ -172,8 +172,8 @@ float header_title_height(float lh, float spacing_y, bool has_version) {
 
 HeaderRow header_row(const LauncherModel* m) {
     HeaderRow row{};
-    const int view = m ? m->view : 0;
-    if (view == 0) {
+    const View view = view_of(m);
+    if (view == View::dashboard) {
         row.kind = HeaderKind::nav;
         int count = 0;
         const LauncherScreen* screens = launcher_screens(&count);
@@ -182,8 +182,8 @@ HeaderRow header_row(const LauncherModel* m) {
             const LauncherScreen& s = screens[i];
             if (s.header_width <= 0 || !launcher_screen_offered(s, m)) continue;
             HeaderButton& b = row.buttons[row.count++];
-            b = {s.label, s.view, s.header_width, true, nullptr};
-            if (s.view == 4) {
+            b = {s.label, code_of(s.view), s.header_width, true, nullptr};
+            if (s.view == View::mods) {
                 b.enabled = launcher_model_can_open_mods(m) != 0;
                 b.disabled_tip = "Please select a valid game disc first.";
             }
@@ -192,13 +192,16 @@ HeaderRow header_row(const LauncherModel* m) {
         row.offset = row.count > 0 ? (row.count - 1) * kHeaderGap + widths : 0;
         return row;
     }
-    if (view == 7) {
+    if (view == View::lobby) {
         row.kind = HeaderKind::lobby_status;
         return row;
     }
-    row.kind =
-        (view == 3 || view == 8) && m->netplay_on ? HeaderKind::name_and_back : HeaderKind::back;
-    row.buttons[0] = {"< Back", (view == 3 || view == 9) ? 8 : 0, 110, true, nullptr};
+    row.kind = (view == View::netplay || view == View::netplay_mode) && m->netplay_on
+                   ? HeaderKind::name_and_back
+                   : HeaderKind::back;
+    const bool netplay_side = view == View::netplay || view == View::sign_in;
+    const View back = netplay_side ? View::netplay_mode : View::dashboard;
+    row.buttons[0] = {"< Back", code_of(back), 110, true, nullptr};
     row.count = 1;
     row.offset = 110;
     return row;

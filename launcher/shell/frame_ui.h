@@ -12,7 +12,7 @@ void draw_ui(LauncherModel* model, const LauncherTheme& theme, int logical_width
 // The header's right side for the current view, as the draw code lays it out.
 struct HeaderButton {
     const char* label; // untranslated
-    int view;          // the view it opens
+    int32_t view;      // the view it opens, a View code
     float width;
     bool enabled;
     const char* disabled_tip; // hover text while disabled, or null

@@ -30,7 +30,7 @@ bool launch_play_now(LauncherModel* m) {
     if (launcher_model_host_card_blocking_slot(m) >= 0) return false;
     if (!launcher_model_prepare_rom_patch(m)) {
         if (m->host.rom_patch_offered && m->settings.rom_patch_enabled)
-            launcher_model_set_view(m, 4); // the patch row shows why
+            launcher_model_set_view(m, View::mods); // the patch row shows why
         return false;
     }
     return mod_preparation_play(s_launch_commit, m);

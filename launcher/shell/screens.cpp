@@ -36,17 +36,17 @@ void netplay_signin_view(LauncherModel* m, const LauncherTheme& theme, int) {
 // CALL SITES: each screen's draw function goes here as its area lands (launcher/ui/<area>/).
 // The dashboard's header buttons are the entries with a width, in this order.
 const LauncherScreen kScreens[] = {
-    {0, "Dashboard", draw_dashboard, nullptr, 0},
-    {1, "Settings", settings_view, nullptr, 110},
-    {4, "Mods", draw_mods_view, mods_offered, 110},
-    {10, "Custom Content", content_view, content_offered, 155},
-    {5, "Assist Tools", draw_assist_view, assist_offered, 110},
-    {6, "Credits", draw_credits_view, credits_offered, 110},
-    {2, "Controller configuration", draw_controller_view, nullptr, 0},
-    {3, "Netplay", netplay_browse_view, netplay_offered, 0},
-    {7, "Lobby", netplay_lobby_view, netplay_offered, 0},
-    {8, "Netplay mode", netplay_mode_view, netplay_offered, 0},
-    {9, "Netplay sign-in", netplay_signin_view, netplay_offered, 0},
+    {View::dashboard, "Dashboard", draw_dashboard, nullptr, 0},
+    {View::settings, "Settings", settings_view, nullptr, 110},
+    {View::mods, "Mods", draw_mods_view, mods_offered, 110},
+    {View::custom_content, "Custom Content", content_view, content_offered, 155},
+    {View::assist_tools, "Assist Tools", draw_assist_view, assist_offered, 110},
+    {View::credits, "Credits", draw_credits_view, credits_offered, 110},
+    {View::controller, "Controller configuration", draw_controller_view, nullptr, 0},
+    {View::netplay, "Netplay", netplay_browse_view, netplay_offered, 0},
+    {View::lobby, "Lobby", netplay_lobby_view, netplay_offered, 0},
+    {View::netplay_mode, "Netplay mode", netplay_mode_view, netplay_offered, 0},
+    {View::sign_in, "Netplay sign-in", netplay_signin_view, netplay_offered, 0},
 };
 } // namespace
 
@@ -55,7 +55,7 @@ const LauncherScreen* launcher_screens(int* count) {
     return kScreens;
 }
 
-const LauncherScreen* launcher_screen_for_view(int view) {
+const LauncherScreen* launcher_screen_for_view(View view) {
     for (const LauncherScreen& s : kScreens)
         if (s.view == view) return &s;
     return nullptr;

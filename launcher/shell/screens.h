@@ -2,6 +2,7 @@
 // and its header button on the dashboard. A view whose screen is not part of this build has no
 // draw function and says so on its page; nothing pretends to work.
 #pragma once
+#include "launcher/model/codes.h"
 #include "launcher/theme/theme.h"
 
 struct LauncherModel;
@@ -10,15 +11,15 @@ using LauncherScreenDraw = void (*)(LauncherModel* m, const LauncherTheme& theme
                                     int logical_width);
 
 struct LauncherScreen {
-    int view;                                // the model's view number
+    View view;
     const char* label;                       // page and header label, untranslated
     LauncherScreenDraw draw;                 // null: not in this build
     bool (*offered)(const LauncherModel* m); // null: always offered
     float header_width;                      // width of its dashboard header button; 0: none
 };
 
-// The entry of a view, or null for a view number outside the table.
-const LauncherScreen* launcher_screen_for_view(int view);
+// The entry of a view, or null for a view outside the table.
+const LauncherScreen* launcher_screen_for_view(View view);
 // The entries in header order; *count receives their number.
 const LauncherScreen* launcher_screens(int* count);
 bool launcher_screen_offered(const LauncherScreen& s, const LauncherModel* m);

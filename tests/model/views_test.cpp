@@ -45,9 +45,9 @@ TEST_F(Views, GameStartsOnTheSecondPassAfterOnePress) {
     EXPECT_EQ(launcher_model_launch_due(m.get()), 1); // start now
     EXPECT_EQ(launcher_model_launch_due(m.get()), 0);
     launcher_model_launch_finish(m.get(), true);
-    EXPECT_EQ(m->launch_state, kLaunchStarted);
+    EXPECT_EQ(launch_state_of(m.get()), LaunchState::started);
     launcher_model_launch_request(m.get());
-    EXPECT_EQ(m->launch_state, kLaunchStarted); // stays launched
+    EXPECT_EQ(launch_state_of(m.get()), LaunchState::started); // stays launched
 }
 
 TEST_F(Views, FailedStartReturnsTheGateToIdle) {
@@ -56,10 +56,10 @@ TEST_F(Views, FailedStartReturnsTheGateToIdle) {
     launcher_model_launch_due(m.get());
     ASSERT_EQ(launcher_model_launch_due(m.get()), 1);
     launcher_model_launch_finish(m.get(), false);
-    EXPECT_EQ(m->launch_state, kLaunchIdle);
+    EXPECT_EQ(launch_state_of(m.get()), LaunchState::idle);
     EXPECT_EQ(launcher_model_launch_announced(m.get()), 0);
     launcher_model_launch_request(m.get());
-    EXPECT_EQ(m->launch_state, kLaunchRequested);
+    EXPECT_EQ(launch_state_of(m.get()), LaunchState::requested);
 }
 
 TEST_F(Views, ArmedGateWaitsWhileAnExitIsSet) {
@@ -69,7 +69,7 @@ TEST_F(Views, ArmedGateWaitsWhileAnExitIsSet) {
     m->exit_action = 3;
     EXPECT_EQ(launcher_model_launch_due(m.get()), 0);
     EXPECT_EQ(launcher_model_launch_due(m.get()), 0);
-    EXPECT_EQ(m->launch_state, kLaunchArmed);
+    EXPECT_EQ(launch_state_of(m.get()), LaunchState::armed);
 }
 
 TEST_F(Views, NullModelIsIgnored) {

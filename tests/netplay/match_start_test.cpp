@@ -100,7 +100,7 @@ TEST(MatchLaunch, WithoutAVerifiedGameTheMatchIsRefusedAndConsumed) {
     np_try_launch(h.m());
     EXPECT_STREQ(np_state().status, "Cannot start: select your ROM first.");
     EXPECT_EQ(h.fake.count("match_consume"), 1);
-    EXPECT_EQ(h.m()->launch_state, kLaunchIdle);
+    EXPECT_EQ(launch_state_of(h.m()), LaunchState::idle);
 }
 
 TEST(MatchLaunch, NothingWithoutATableOrAnEnabledMatch) {
@@ -173,7 +173,7 @@ TEST_F(MatchLaunchWithGame, FailedModCommitHoldsTheLaunchUntilANewReason) {
     np_try_launch(h.m());
     EXPECT_EQ(provider.commits, 2);
     EXPECT_EQ(h.fake.count("match_consume"), 1);
-    EXPECT_EQ(h.m()->launch_state, kLaunchRequested);
+    EXPECT_EQ(launch_state_of(h.m()), LaunchState::requested);
     VortiqLauncherCNetplayMatch copied{};
     std::memcpy(&copied, h.m()->settings.netplay_launch, sizeof copied);
     EXPECT_EQ(copied.local_slot, 1);
@@ -270,7 +270,7 @@ TEST_F(MatchLaunchWithGame, HeldLaunchRetriesWhenTheReasonChangesWhileTheLobbySt
         np_frame_begin();
         np_try_launch(h.m());
         EXPECT_EQ(provider.commits, 2) << c.name;
-        EXPECT_EQ(h.m()->launch_state, kLaunchRequested) << c.name;
+        EXPECT_EQ(launch_state_of(h.m()), LaunchState::requested) << c.name;
     }
 }
 

@@ -337,7 +337,7 @@ TEST_F(Frame, EveryViewOfEveryHostDrawsBalanced) {
                 for (float w : {640.0f, 819.0f, 1100.0f, 1920.0f}) draw(m, w, 768);
             }
             EXPECT_EQ(m->exit_action, 0);
-            EXPECT_EQ(m->launch_state, kLaunchIdle) << "drawing presses nothing";
+            EXPECT_EQ(launch_state_of(m), LaunchState::idle) << "drawing presses nothing";
         }
     }
     Host h;
@@ -451,7 +451,7 @@ TEST_F(Frame, ClickingPlayRequestsTheLaunchOnce) {
     draw(m, 1100, 768);
     io.AddMouseButtonEvent(0, false);
     draw(m, 1100, 768);
-    EXPECT_EQ(m->launch_state, kLaunchRequested);
+    EXPECT_EQ(launch_state_of(m), LaunchState::requested);
     EXPECT_TRUE(launcher_model_launch_announced(m));
     EXPECT_STREQ(play_gate(m).label, "Launching...");
     // A second click while announced asks for nothing more.
@@ -459,7 +459,7 @@ TEST_F(Frame, ClickingPlayRequestsTheLaunchOnce) {
     draw(m, 1100, 768);
     io.AddMouseButtonEvent(0, false);
     draw(m, 1100, 768);
-    EXPECT_EQ(m->launch_state, kLaunchRequested);
+    EXPECT_EQ(launch_state_of(m), LaunchState::requested);
 }
 
 } // namespace

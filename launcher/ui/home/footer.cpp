@@ -18,6 +18,10 @@ constexpr float kPlayW = 210;
 HomeServices s_services{};
 
 bool resume_mode(const LauncherModel* m) { return m->host.game_running != 0; }
+// The pages before netplay, whose footer offers the way in.
+bool before_netplay(View v) {
+    return v == View::dashboard || v == View::settings || v == View::controller;
+}
 
 const char* noun(const LauncherModel* m) {
     const char* n = m->host.media_noun;
@@ -33,7 +37,7 @@ void format(char* out, size_t size, const char* key, const char* arg) {
 }
 
 void draw_left(LauncherModel* m, const LauncherTheme& th, float x0, float row_y) {
-    if (m->view == 0 && !is_ps2_host(m)) {
+    if (view_of(m) == View::dashboard && !is_ps2_host(m)) {
         ImGui::SetCursorScreenPos(
             ImVec2(x0, row_y + (kFooterButtonH - ImGui::GetFrameHeight()) / 2));
         const bool skip_shown = footer_shows_skip_toggle(m, launcher_host_controls());
@@ -55,7 +59,7 @@ void draw_left(LauncherModel* m, const LauncherTheme& th, float x0, float row_y)
                         : launcher_i18n_text("Record this session's inputs to a replay file."));
             }
         }
-    } else if (m->view == 1 && launcher_model_can_restore_defaults(m)) {
+    } else if (view_of(m) == View::settings && launcher_model_can_restore_defaults(m)) {
         ImGui::SetCursorScreenPos(ImVec2(x0, row_y + 6));
         ThemeScope scope;
         scope.buttons(th);
@@ -81,7 +85,8 @@ void draw_play_tooltip(const LauncherModel* m) {
 } // namespace
 
 bool footer_shows_skip_toggle(const LauncherModel* m, const VortiqLauncherCHostControls* controls) {
-    return m->view == 0 && !is_ps2_host(m) && !(controls && controls->skip_option_owned);
+    return view_of(m) == View::dashboard && !is_ps2_host(m) &&
+           !(controls && controls->skip_option_owned);
 }
 
 void home_set_services(const HomeServices* services) {
@@ -128,7 +133,7 @@ void play_disabled_reason(const LauncherModel* m, char* out, size_t size, bool* 
     // A file the model has not identified yet; an identified wrong file explains itself below.
     if (!m->rom_present || m->rom_verdict == kRomNone)
         return format(out, size, "Select a valid %s first", noun(m));
-    if (m->profile && m->profile->media_kind == 1) {
+    if (launcher_model_disc_console(m)) {
         const int32_t v = m->disc_verification.verdict;
         if (v == 0 || v == 3) return format(out, size, "Select a verified %s first", noun(m));
     }
@@ -171,8 +176,8 @@ void draw_footer(LauncherModel* m, const LauncherTheme& th) {
     const float row_y = p0.y + 1.5f + 22.25f;
 
     draw_left(m, th, x0, row_y);
-    if (m->view == 3) return draw_netplay_footer(m, th, x0, row_y, w);
-    if (m->view == 7) return draw_lobby_footer(m, th, x0, row_y, w);
+    if (view_of(m) == View::netplay) return draw_netplay_footer(m, th, x0, row_y, w);
+    if (view_of(m) == View::lobby) return draw_lobby_footer(m, th, x0, row_y, w);
 
     const ImGuiIO& io = ImGui::GetIO();
     if (!io.WantTextInput && !ImGui::IsAnyItemActive() &&
@@ -191,14 +196,14 @@ void draw_footer(LauncherModel* m, const LauncherTheme& th) {
         if (resume_mode(m)) {
             ImGui::SetCursorScreenPos(ImVec2(x_play - 182, row_y));
             if (ImGui::Button(launcher_i18n_text("QUIT GAME"), ImVec2(170, kFooterButtonH)))
-                m->exit_action = 2;
-        } else if (m->netplay_on && m->view >= 0 && m->view <= 2) {
+                set_exit_action(m, ExitAction::quit);
+        } else if (m->netplay_on && before_netplay(view_of(m))) {
             ImGui::SetCursorScreenPos(ImVec2(x_play - 182, row_y));
             if (ImGui::Button(launcher_i18n_text("NETPLAY"), ImVec2(170, kFooterButtonH)))
-                launcher_model_set_view(m, 8);
+                launcher_model_set_view(m, View::netplay_mode);
         }
     }
-    if (m->view == 8) return;
+    if (view_of(m) == View::netplay_mode) return;
 
     const PlayGate gate = play_gate(m);
     ImGui::SetCursorScreenPos(ImVec2(x_play, row_y));

@@ -85,7 +85,7 @@ void text_link(const char* label, const char* url) {
 }
 
 void quit_button(LauncherModel* m) {
-    if (ImGui::Button("Quit", ImVec2(100, 34))) m->exit_action = 2;
+    if (ImGui::Button("Quit", ImVec2(100, 34))) set_exit_action(m, ExitAction::quit);
 }
 
 } // namespace wizard
@@ -253,7 +253,7 @@ std::string setup_confirm_hint(const LauncherModel* m) {
         return openbios ? s + ", or switch to OpenBIOS" : s;
     }
     if (bios_step && !m->bios_ok) return "BIOS check required";
-    const bool disc = m->profile && m->profile->media_kind == 1;
+    const bool disc = launcher_model_disc_console(m);
     if (m->netplay_on && disc && !m->disc_verification.tracks_ok)
         return "Disc mount / track layout not accepted";
     return "";

@@ -40,7 +40,7 @@ Page page_of(const LauncherModel* m) {
     p.confirm = launcher_model_setup_media_confirm_only(m) != 0;
     p.regen = launcher_model_setup_needs_bios_regen(m) != 0;
     p.build = setup_build_offered(m);
-    p.disc_media = m->profile && m->profile->media_kind == 1;
+    p.disc_media = launcher_model_disc_console(m);
     p.number = p.bios_step ? "2" : "1";
     return p;
 }
@@ -194,7 +194,7 @@ void draw_single_file(LauncherModel* m, const LauncherTheme& th, const Page& p) 
                            pr ? pr->file_pattern_count : 0, pr ? pr->file_type_label : nullptr,
                            true);
     }
-    if (m->profile && m->profile->media_kind == 1)
+    if (launcher_model_disc_console(m))
         draw_verdict_block(m, th, ImGui::GetContentRegionAvail().x, false, true);
     if (playstation(p) && m->rom_present) {
         const std::string ext = setup_track_image_extension(m->rom_path);
@@ -283,7 +283,7 @@ void draw_footer_row(LauncherModel* m, const LauncherTheme& th, const Page& p, b
         }
     } else if (setup_waits_for_prepare(m)) {
         // No confirm button: the wizard closes by itself once the job has produced the game.
-        if (launcher_model_can_finish_setup(m) && m->exit_action != 3) {
+        if (launcher_model_can_finish_setup(m) && exit_action_of(m) != ExitAction::rebuilt) {
             launcher_model_finish_setup(m);
             ImGui::CloseCurrentPopup();
         }
@@ -340,7 +340,7 @@ bool setup_waits_for_prepare(const LauncherModel* m) {
 bool setup_media_ok(const LauncherModel* m) {
     if (!m || !m->rom_present || !m->rom_path[0] || std::strcmp(m->rom_size_text, "--") == 0)
         return false;
-    const bool disc = m->profile && m->profile->media_kind == 1;
+    const bool disc = launcher_model_disc_console(m);
     const int32_t v = m->disc_verification.verdict;
     return !(disc && (v == 0 || v == 3));
 }

@@ -35,7 +35,7 @@ void draw_custom_import_modal(LauncherModel* m, const LauncherTheme& th) {
     ImGui::BeginDisabled(!can);
     // The host's importer asks its review questions itself (status 4) once the job starts.
     if (ImGui::Button(tr("Import"), ImVec2(120, 34)) && launcher_model_custom_import_confirm(m))
-        launcher_model_set_view(m, 10);
+        launcher_model_set_view(m, View::custom_content);
     ImGui::EndDisabled();
     ImGui::SameLine();
     if (ImGui::Button(tr("Cancel"), ImVec2(120, 34))) launcher_model_custom_import_cancel(m);

@@ -20,7 +20,6 @@ float g_game_visible_h = 0;
 namespace {
 const char* tr(const char* s) { return launcher_i18n_text(s); }
 
-bool disc_profile(const LauncherModel* m) { return m && m->profile && m->profile->media_kind == 1; }
 bool profile_is(const LauncherModel* m, const char* id) {
     return m && m->profile && m->profile->id && std::strcmp(m->profile->id, id) == 0;
 }
@@ -374,7 +373,7 @@ void draw_system_files(LauncherModel* m, const LauncherTheme& th, float w) {
 } // namespace
 
 float game_panel_reserve(const LauncherModel* m, const GamePanelMetrics& k) {
-    bool disc = disc_profile(m);
+    bool disc = launcher_model_disc_console(m);
     float r = disc ? 372.0f : 198.0f;
     if (launcher_model_disc_count(m) > 1)
         r = !disc ? 260.0f : (launcher_model_dashboard_tabbed(m) ? 464.0f : 434.0f);
@@ -469,7 +468,7 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& th, bool fill) {
         ImGui::EndChild();
         return;
     }
-    bool disc = disc_profile(m), ps2 = ps2_profile(m);
+    bool disc = launcher_model_disc_console(m), ps2 = ps2_profile(m);
     const ImGuiStyle& style = ImGui::GetStyle();
     GamePanelMetrics k{};
     k.width = w;

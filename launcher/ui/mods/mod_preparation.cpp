@@ -49,13 +49,13 @@ bool locked(const LauncherModel* m) { return m->host.game_running != 0; }
 
 void launch(LauncherModel* m) {
     m->mod_message[0] = '\0';
-    m->exit_action = 1;
+    set_exit_action(m, ExitAction::start_game);
 }
 
 // Every failure of the preparation ends here: the record's error, else the job's.
 void report(LauncherModPreparation* prep, LauncherModel* m) {
     plat_text_copy(m->mod_message, prep->error[0] ? prep->error : prep->job.error);
-    launcher_model_set_view(m, 4);
+    launcher_model_set_view(m, View::mods);
 }
 } // namespace
 
@@ -221,20 +221,20 @@ bool mod_commit_launch(LauncherModel* m) {
 }
 
 int mod_close_action(LauncherModel* m) {
-    if (!m || !locked(m)) return 2;
+    if (!m || !locked(m)) return code_of(ExitAction::quit);
     if (!mod_commit_launch(m))
         std::fprintf(stderr, "[launcher] the mods could not be committed: %s\n", m->mod_message);
-    return 1;
+    return code_of(ExitAction::start_game);
 }
 
 bool mod_preparation_play(LauncherModPreparation* prep, LauncherModel* m) {
     if (!m) return false;
     if (!prep) {
         if (mod_commit_launch(m)) {
-            m->exit_action = 1;
+            set_exit_action(m, ExitAction::start_game);
             return true;
         }
-        return m->exit_action == 1;
+        return exit_action_of(m) == ExitAction::start_game;
     }
     if (prep->job.running) return true; // the running job decides
     prep->error[0] = '\0';
@@ -326,11 +326,10 @@ bool mod_preparation_cancellable(const LauncherModPreparation* prep) {
 }
 
 void mod_preparation_eager(LauncherModPreparation* prep, LauncherModel* m) {
-    if (!prep || !m || prep->job.running || m->exit_action != 0 || !m->rom_present ||
-        m->prep_running || locked(m))
+    if (!prep || !m || prep->job.running || exit_action_of(m) != ExitAction::keep_running ||
+        !m->rom_present || m->prep_running || locked(m))
         return;
-    const int32_t v = m->view;
-    if (v == 3 || v == 7 || v == 8 || v == 9) return;
+    if (view_is_netplay(view_of(m))) return;
     const VortiqLauncherCModProvider* p = m->host.mod_provider;
     if (!mod_provider_offers(p, ModProviderPart::eager_prepare)) return;
     const char* path = mod_commit_game_path(m);

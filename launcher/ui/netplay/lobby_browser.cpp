@@ -165,7 +165,7 @@ void draw_netplay(LauncherModel* m, const LauncherTheme& theme) {
     NetplayState& s = np_state();
     if (s.browse_mode == kBrowseOnline &&
         (!np->signin_state || np->signin_state(np->user_data) != kSigninDone))
-        return launcher_model_set_view(m, 9);
+        return launcher_model_set_view(m, View::sign_in);
     np_display_combo(m);
     np_load_network_settings(m, s.services.settings_folder);
     if (!*np_effective_name(m) && !s.name_open && !s.name_asked) {

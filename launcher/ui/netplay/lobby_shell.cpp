@@ -13,8 +13,6 @@
 #include "launcher/ui/netplay/netplay_state.h"
 
 namespace {
-constexpr int32_t kLobbyView = 7, kBrowseView = 3;
-
 bool in_room(const VortiqLauncherCNetplayCallbacks* np) {
     if (!np) return false;
     return np->in_room ? np->in_room(np->user_data) != 0 : np_state().room_is_lan != 0;
@@ -37,14 +35,14 @@ void np_track_lobby(LauncherModel* m) {
     NetplayState& s = np_state();
     // Without a table nobody is in a room, so a lobby view left over goes back to browsing.
     const bool in = in_room(np_table(m));
-    if (in && m->view != kLobbyView) {
-        launcher_model_set_view(m, kLobbyView);
+    if (in && view_of(m) != View::lobby) {
+        launcher_model_set_view(m, View::lobby);
         s.lobby_settings_synced = 0;
-    } else if (!in && m->view == kLobbyView) {
+    } else if (!in && view_of(m) == View::lobby) {
         s.room_is_lan = 0;
         s.lobby_settings_open = s.lobby_mods_open = 0;
         s.lobby_settings_synced = 0;
-        launcher_model_set_view(m, kBrowseView);
+        launcher_model_set_view(m, View::netplay);
         m->room_list_requested = 0;
     }
 }
@@ -71,7 +69,7 @@ std::string np_lobby_mods_summary(const VortiqLauncherCModProvider* p) {
 }
 
 bool np_lobby_drop_save(LauncherModel* m, const char* path) {
-    if (!m || !path || m->view != kLobbyView) return false;
+    if (!m || !path || view_of(m) != View::lobby) return false;
     const auto* lib = static_cast<const VortiqLauncherCCartridgeLibrary*>(m->host.pak_service);
     // A library with its own cartridge picker takes its save through that picker.
     if (!lib || !lib->set_save || lib->set_cartridge || !in_room(np_table(m))) return false;

@@ -155,7 +155,7 @@ void np_leave_lobby(LauncherModel* m) {
     s.room_size_cache = 0;
     const VortiqLauncherCNetplayCallbacks* np = np_table(m);
     if (np && np->leave_room) np->leave_room(np->user_data);
-    launcher_model_set_view(m, 3);
+    launcher_model_set_view(m, View::netplay);
     m->room_list_requested = 0;
 }
 

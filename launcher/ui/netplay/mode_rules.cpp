@@ -98,7 +98,7 @@ void np_choose_lan(LauncherModel* m) {
     m->room_list_requested = 0;
     np_state().browse_mode = kBrowseLan;
     np_set_status("");
-    launcher_model_set_view(m, 3);
+    launcher_model_set_view(m, View::netplay);
 }
 
 void np_signed_in(LauncherModel* m) {
@@ -106,7 +106,7 @@ void np_signed_in(LauncherModel* m) {
     np_state().browse_mode = kBrowseOnline;
     m->room_list_requested = 0;
     np_set_status("Connecting to lobby server…");
-    launcher_model_set_view(m, 3);
+    launcher_model_set_view(m, View::netplay);
 }
 
 void np_choose_online(LauncherModel* m, int32_t state) {
@@ -114,7 +114,7 @@ void np_choose_online(LauncherModel* m, int32_t state) {
     if (state == kSigninDone)
         np_signed_in(m);
     else
-        launcher_model_set_view(m, 9);
+        launcher_model_set_view(m, View::sign_in);
 }
 
 void np_modal_signin(LauncherModel* m) {
@@ -172,7 +172,7 @@ void np_cancel_player_name(LauncherModel* m) {
     }
     s.name_edit[0] = '\0';
     s.name_asked = 0;
-    launcher_model_set_view(m, 0);
+    launcher_model_set_view(m, View::dashboard);
 }
 
 void np_connect_and_list(LauncherModel* m) {

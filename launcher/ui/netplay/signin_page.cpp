@@ -63,5 +63,6 @@ void draw_netplay_signin_page(LauncherModel* m, const LauncherTheme& theme) {
         }
     }
     ImGui::Dummy(ImVec2(0, 20));
-    if (ImGui::Button(launcher_i18n_text("Back"), ImVec2(120, 34))) launcher_model_set_view(m, 8);
+    if (ImGui::Button(launcher_i18n_text("Back"), ImVec2(120, 34)))
+        launcher_model_set_view(m, View::netplay_mode);
 }
