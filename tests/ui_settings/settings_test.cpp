@@ -19,6 +19,7 @@
 #include "launcher/theme/theme.h"
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/settings/settings.h"
+#include "tests/support/fake_music.h"
 #include "tests/support/headless_imgui.h"
 
 namespace {
@@ -36,15 +37,8 @@ struct FakeMusic {
     std::string current;
     std::vector<std::string> sets;
 } g_music;
-int32_t music_get(void*, int32_t i, LauncherMusicChoice* out) {
-    static const char* const kIds[] = {"orch", "chip"};
-    static const char* const kLabels[] = {"Orchestral", "Chiptune"};
-    if (i < 0 || i > 1) return 0;
-    std::snprintf(out->id, sizeof out->id, "%s", kIds[i]);
-    std::snprintf(out->label, sizeof out->label, "%s", kLabels[i]);
-    return 1;
-}
-int32_t music_count(void*) { return 2; }
+constexpr auto music_get = fake_music_get;
+constexpr auto music_count = fake_music_count;
 const char* music_current(void*) { return g_music.current.c_str(); }
 void music_set(void*, const char* id) { g_music.sets.push_back(id); }
 const VortiqLauncherCMusicService kMusic = {nullptr,

@@ -61,6 +61,7 @@
 #include "launcher/api/storage.h"
 #include "launcher/model/media_digest.h"
 #include "launcher/model/model.h"
+#include "tests/support/fake_music.h"
 #include "tests/netplay/fake_netplay_table.h"
 #include "tests/support/fake_card_service.h"
 
@@ -185,15 +186,8 @@ struct TestMusic {
     std::vector<std::string> imports;
     LauncherContentStatus status{};
 } g_music;
-int32_t music_get(void*, int32_t i, LauncherMusicChoice* out) {
-    static const char* const kIds[] = {"orch", "chip"};
-    static const char* const kLabels[] = {"Orchestral", "Chiptune"};
-    if (i < 0 || i > 1) return 0;
-    std::snprintf(out->id, sizeof out->id, "%s", kIds[i]);
-    std::snprintf(out->label, sizeof out->label, "%s", kLabels[i]);
-    return 1;
-}
-int32_t music_count(void*) { return 2; }
+constexpr auto music_get = fake_music_get;
+constexpr auto music_count = fake_music_count;
 const char* music_current(void*) { return g_music.current.c_str(); }
 void music_set(void*, const char* id) { g_music.current = id ? id : ""; }
 int32_t music_types(void*) { return 2; }
