@@ -139,19 +139,25 @@ struct CommitProvider {
     int32_t enabled = 1;
 };
 
-class MatchLaunchWithGame : public model_test::TempDirTest {};
+class MatchLaunchWithGame : public model_test::TempDirTest {
+protected:
+    // The DS host over a verified game.nds in the work folder, with provider as its mods.
+    void start(NetplayHost& h, CommitProvider& provider, const std::vector<uint8_t>& rom) {
+        h.ds.sha1 = model_test::sha1_hex_of(rom.data(), rom.size());
+        h.ds.sha1_list[0] = h.ds.sha1.c_str();
+        h.ds.config.mod_provider = &provider.p;
+        launcher_model_release(h.m());
+        launcher_model_init(h.m(), &h.ds.defaults, &h.ds.config,
+                            (work() / "game.nds").string().c_str());
+    }
+};
 
 TEST_F(MatchLaunchWithGame, FailedModCommitHoldsTheLaunchUntilANewReason) {
     const std::vector<uint8_t> rom = model_test::make_bytes(4096, 7);
     model_test::write_file(work() / "game.nds", rom);
     CommitProvider provider;
     NetplayHost h;
-    h.ds.sha1 = model_test::sha1_hex_of(rom.data(), rom.size());
-    h.ds.sha1_list[0] = h.ds.sha1.c_str();
-    h.ds.config.mod_provider = &provider.p;
-    launcher_model_release(h.m());
-    launcher_model_init(h.m(), &h.ds.defaults, &h.ds.config,
-                        (work() / "game.nds").string().c_str());
+    start(h, provider, rom);
     ASSERT_TRUE(launcher_model_can_launch(h.m()));
     h.fake.match_ready = 1;
     h.fake.match.enabled = 1;
@@ -251,12 +257,7 @@ TEST_F(MatchLaunchWithGame, HeldLaunchRetriesWhenTheReasonChangesWhileTheLobbySt
     for (const Case& c : cases) {
         CommitProvider provider;
         NetplayHost h;
-        h.ds.sha1 = model_test::sha1_hex_of(rom.data(), rom.size());
-        h.ds.sha1_list[0] = h.ds.sha1.c_str();
-        h.ds.config.mod_provider = &provider.p;
-        launcher_model_release(h.m());
-        launcher_model_init(h.m(), &h.ds.defaults, &h.ds.config,
-                            (work() / "game.nds").string().c_str());
+        start(h, provider, rom);
         np_reset_state();
         h.fake.match_ready = 1;
         h.fake.match.enabled = 1;
