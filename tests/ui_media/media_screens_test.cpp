@@ -978,6 +978,33 @@ TEST_F(MediaScreens, PanelsAreAvailableWhereTheHostSuppliesThem) {
     EXPECT_TRUE(save_row_offered(saves.init()));
 }
 
+// The "tpak" panel stands in for the player cards; where they show, the card beside the player
+// panel is the only one (the panel drew a second card for player 1 beside it).
+TEST_F(MediaScreens, TransferPakPanelOnlyWhereThePlayerCardsAreHidden) {
+    struct Case {
+        const char* name;
+        int peripherals_panel;
+        int bindings_hidden;
+        int tpak;
+        bool avail;
+    };
+    const Case cases[] = {
+        {"player cards hidden, a Transfer Pak in port 1", 1, 0, 1, true},
+        {"player cards hidden, no Transfer Pak", 1, 0, 0, false},
+        {"only the binding list hidden", 0, 1, 1, false},
+        {"player cards shown", 0, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        Host h("NINTENDO 64");
+        h.config.tpak_offered = 1;
+        h.config.pak_port_count = 4;
+        h.config.peripherals_panel = c.peripherals_panel;
+        h.config.controller_bindings_hidden = c.bindings_hidden;
+        h.settings.tpak_enabled[0] = c.tpak;
+        EXPECT_EQ(avail_tpak(h.init()), c.avail) << c.name;
+    }
+}
+
 // The Transfer Pak's cartridge is dropped only when the library answered without its title;
 // while the library cannot tell, the cartridge and its save stay.
 // Host slots read as the host names them, and fall back to their number where it names none.

@@ -259,7 +259,7 @@ void pak_kind_picker(LauncherModel* m, int port, float width) {
 }
 
 bool avail_tpak(const LauncherModel* m) {
-    if (!m || !m->host.controller_bindings_hidden) return false;
+    if (!m || !m->host.peripherals_panel) return false;
     int ports = launcher_model_pak_ports(m);
     for (int p = 0; p < ports; ++p)
         if (launcher_model_n64_pak_kind(m, p) == 1) return true;
