@@ -129,11 +129,10 @@ TEST_F(GamePanel, DrawsHeadlessWithTheBrowserAndDialogs) {
     model_.restore_defaults_pending = 1;
     model_.msu1_offer_pending = 1;
     std::snprintf(model_.msu1_status, sizeof model_.msu1_status, "Could not read the patch.");
-    g_game_visible_h = 700;
     for (int frame = 0; frame < 4; ++frame) {
         ui.begin_frame();
         ImGui::Begin("##launcher");
-        panel_game_draw(&model_, &theme);
+        draw_game_panel(&model_, theme, {false, 700});
         if (frame == 1) request_rom_picker(&model_, "Select ROM", nullptr, 0, nullptr, false);
         launcher_draw_dialogs(&model_, theme);
         ImGui::End();
@@ -327,7 +326,7 @@ TEST_F(GamePanel, SystemFilesRowsFollowWhatTheHostOffers) {
             // The keys node opened, so its rows are drawn too.
             ImGui::SetNextItemOpen(true);
             ImGui::LogToBuffer();
-            draw_game_panel(&m, theme, false);
+            draw_game_panel(&m, theme, {});
             if (frame == 2) shown = GImGui->LogBuffer.c_str();
             ImGui::LogFinish();
             ImGui::End();

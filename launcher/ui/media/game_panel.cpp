@@ -14,9 +14,6 @@
 #include "launcher/ui/common/widgets.h"
 #include "launcher/ui/media/media.h"
 
-bool g_game_fill_h = false;
-float g_game_visible_h = 0;
-
 namespace {
 const char* tr(const char* s) { return launcher_i18n_text(s); }
 
@@ -452,12 +449,12 @@ void hero_boxart_centered(LauncherTexture t, float h, float a) {
 }
 
 void panel_game_draw(LauncherModel* m, const LauncherTheme* th) {
-    if (m && th) draw_game_panel(m, *th, g_game_fill_h);
+    if (m && th) draw_game_panel(m, *th, {});
 }
 
-void draw_game_panel(LauncherModel* m, const LauncherTheme& th, bool fill) {
+void draw_game_panel(LauncherModel* m, const LauncherTheme& th, PanelBox box) {
     ImGuiChildFlags flags = ImGuiChildFlags_Borders;
-    if (!fill) flags |= ImGuiChildFlags_AutoResizeY;
+    if (!box.fill) flags |= ImGuiChildFlags_AutoResizeY;
     if (!ImGui::BeginChild("game", ImVec2(0, 0), flags)) {
         ImGui::EndChild();
         return;
@@ -479,8 +476,7 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& th, bool fill) {
     k.rom_note_h = wrapped_height(m->rom_report, w);
     k.dlc_status_h = wrapped_height(m->dlc_message, w);
     k.desktop_available = media_services().desktop_available() != 0;
-    float picture =
-        game_panel_picture_height(g_game_visible_h, k.padding_y, game_panel_reserve(m, k));
+    float picture = game_panel_picture_height(box.visible_h, k.padding_y, game_panel_reserve(m, k));
     if (picture > 0) {
         LauncherTexture boxart = media_services().boxart();
         if (ps2 && !boxart.id)

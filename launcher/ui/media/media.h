@@ -80,6 +80,17 @@ struct MediaServices {
 void media_set_services(const MediaServices* services);
 const MediaServices& media_services();
 
+// The pictures the shell loaded for the media screens (zero textures when none): the
+// cartridges by kind (0 the plain one), the memory card and the verdict icons. The frame loop
+// sets them after loading and clears them before the textures go.
+struct MediaPictures {
+    LauncherTexture cart[5];
+    LauncherTexture memcard;
+    LauncherTexture verdict_ok, verdict_warn, verdict_bad, verdict_none;
+};
+void media_set_pictures(const MediaPictures& pictures);
+const MediaPictures& media_pictures();
+
 // Pick requests.
 extern bool g_native_picker_failed; // the last desktop dialog could not run
 // Runs the request through a desktop dialog when one can run, else the in-window browser.
@@ -153,11 +164,18 @@ void request_system_media(LauncherModel* model, bool folder);
 PickRequest dlc_pick_request(const LauncherModel* model);
 void request_dlc_picker(LauncherModel* model);
 
-// The game panel (dashboard, left column) and its pictures.
-extern bool g_game_fill_h;     // set by the dashboard: the panel fills its column
-extern float g_game_visible_h; // set by the dashboard: the height of its body window
+// Where the dashboard puts a panel: fill, the panel fills the height it is given (the game
+// column; the save panel's memory-card tiles); visible_h, the height of the dashboard's body
+// window (0 outside it).
+struct PanelBox {
+    bool fill = false;
+    float visible_h = 0;
+};
+
+// The game panel (dashboard, left column) and its pictures. The registry's entry draws it
+// with the default box.
 void panel_game_draw(LauncherModel* model, const LauncherTheme* theme);
-void draw_game_panel(LauncherModel* model, const LauncherTheme& theme, bool fill);
+void draw_game_panel(LauncherModel* model, const LauncherTheme& theme, PanelBox box);
 void hero_boxart_centered(LauncherTexture texture, float max_h, float avail_w);
 void image_fit(LauncherTexture texture, float max_w, float max_h);
 void image_fit_centered(LauncherTexture texture, float max_w, float max_h, float avail_w);
@@ -201,7 +219,6 @@ void artwork_gallery_release();
 // Host texts are drawn as text, never as format strings; a null host text draws nothing.
 
 // Controller paks: the kind combo, the Transfer Pak cards and the dashboard panel "tpak".
-extern LauncherTexture g_cart[5]; // the cartridge pictures by kind (zero textures when none)
 struct TpakGrid {
     int columns;
     float card_width;
@@ -256,10 +273,7 @@ bool peripheral_take_path(VortiqLauncherCPeripheral* row, VortiqLauncherCPeriphe
 void request_peripheral_image(LauncherModel* m, int row, VortiqLauncherCPeripheralConfig config);
 void draw_peripherals(LauncherModel* m, const LauncherTheme& theme);
 
-// Save panel and memory-card slots.
-extern bool g_save_fill_h;        // set by the dashboard: the memory-card tiles fill the height
-extern LauncherTexture g_memcard; // the memory-card picture (zero: none)
-extern LauncherTexture g_cart[5]; // the Transfer Pak cartridges, 0 the plain one (zero: none)
+// Save panel and memory-card slots. The registry's entry draws the panel with the default box.
 struct MemcardGrid {
     float tile_width;
     int columns;
@@ -296,6 +310,7 @@ struct HostCardSlotText {
 HostCardSlotText host_card_slot_text(const LauncherModel* m, int slot);
 bool avail_save(const LauncherModel* m);
 void panel_save_draw(LauncherModel* m, const LauncherTheme* theme);
+void draw_save_panel(LauncherModel* m, const LauncherTheme& theme, PanelBox box);
 void draw_memcard_slot(LauncherModel* m, const LauncherTheme& theme, int slot);
 void memcard_browse_new(LauncherModel* m, const LauncherTheme& theme, int slot, float width);
 void draw_host_card_slot(LauncherModel* m, const LauncherTheme& theme, int slot);
@@ -313,8 +328,9 @@ std::string save_name_fit(const std::string& name, float room, float (*width)(co
 void draw_save_row(LauncherModel* m, const LauncherTheme& theme);
 
 // Disc selector and verdict.
-extern bool g_disc_note_reveal;
-extern float g_disc_note_top, g_disc_note_bottom;
+// The disc note's span on screen (top, bottom) when a verdict block drawn with reveal asked
+// to scroll it into view since the last call; answered once.
+bool disc_note_take_reveal(float* top, float* bottom);
 enum class VerdictIcon { none, ok, warn, bad };
 enum class VerdictTone { muted, good, warn, refusal };
 struct VerdictHeadline {
@@ -323,8 +339,7 @@ struct VerdictHeadline {
     VerdictTone tone;
 };
 VerdictHeadline verdict_headline(bool chosen, int verdict);
-// The verdict pictures the shell loaded (zero textures when none).
-extern LauncherTexture g_verdict_ok, g_verdict_warn, g_verdict_bad, g_verdict_none;
+// The verdict icon's picture among media_pictures().
 const LauncherTexture& verdict_picture(VerdictIcon icon);
 // What stands for the headline's icon: its picture when loaded; else the check (verified), the
 // cross (any other verdict of a chosen disc) or, with nothing chosen, an empty square.
