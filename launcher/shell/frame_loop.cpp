@@ -99,7 +99,10 @@ void to_logical(SDL_Event* e, float units) {
     }
 }
 
-bool mod_job_running() { return s_launch_commit && s_launch_commit->job.running; }
+bool mod_job_running() {
+    const LauncherModPreparation* prep = mod_preparation_window();
+    return prep && prep->job.running;
+}
 
 // The event as the mod-option key capture sees it.
 ModCaptureEvent capture_event(const SDL_Event* e) {
@@ -131,7 +134,7 @@ void route_event(LauncherPlatform* p, LauncherModel* m, SDL_Event* e) {
     if (e->type == SDL_EVENT_QUIT || e->type == SDL_EVENT_WINDOW_CLOSE_REQUESTED) {
         // A running mod job is never cut short: the window closes once it has ended.
         if (mod_job_running()) {
-            s_launch_commit->close_pending = true;
+            mod_preparation_window()->close_pending = true;
             ImGui_ImplSDL3_ProcessEvent(e);
             return;
         }
@@ -391,7 +394,7 @@ FrameServices::FrameServices(LauncherPlatform* platform, LauncherModel* model,
     launcher_settings_services_install();
     launcher_mods_services_install();
     netplay_install();
-    s_launch_commit = &prep_;
+    mod_preparation_set_window(&prep_);
     mod_binding_capture_reset();
     input_set_pad_source(polled_input_pads);
     capture_pads_ = {launcher_input_gamepad_button_mask, launcher_input_gamepad_at_rest,
@@ -408,7 +411,7 @@ FrameServices::~FrameServices() {
     home_set_services(nullptr);
     capture_set_pads(nullptr);
     input_set_pad_source(nullptr);
-    s_launch_commit = nullptr;
+    mod_preparation_set_window(nullptr);
     launcher_boot_timing_mark("vui:action_requested");
     card_manager_ui::shutdown();
     launcher_input_shutdown();

@@ -29,7 +29,7 @@ protected:
         config_.platform_label = "NINTENDO DS";
         config_.console_id = "nds";
         launcher_model_init(&model_, &settings_, &config_, "");
-        g_native_picker_failed = false;
+        ui_pick_set_desktop_failed(false);
     }
     void TearDown() override {
         ui_pick_teardown();
@@ -94,7 +94,7 @@ TEST_F(GamePanel, ReserveGrowsWithWhatTheHostShows) {
         c.setup(&m, &k);
         EXPECT_EQ(game_panel_reserve(&m, k), c.reserve) << c.name;
     }
-    g_native_picker_failed = true;
+    ui_pick_set_desktop_failed(true);
     EXPECT_EQ(game_panel_reserve(&model_, metrics(true)), 198 + 84);
 }
 
@@ -138,8 +138,8 @@ TEST_F(GamePanel, DrawsHeadlessWithTheBrowserAndDialogs) {
         ImGui::End();
         ui.end_frame();
     }
-    EXPECT_TRUE(g_picker.open);
-    EXPECT_STREQ(g_picker.title, "Select ROM");
+    EXPECT_TRUE(builtin_picker().open);
+    EXPECT_STREQ(builtin_picker().title, "Select ROM");
     launcher_files_listing_reset();
 }
 
@@ -377,7 +377,7 @@ TEST_F(GamePanel, DialogsWaitWhileTheModCommitRuns) {
     ActiveTheme active(&theme);
     LauncherModPreparation prep;
     prep.job.running = true;
-    s_launch_commit = &prep;
+    mod_preparation_set_window(&prep);
     model_.skip_confirm_pending = 1;
     for (bool running : {true, true, false}) {
         prep.job.running = running;
@@ -388,6 +388,6 @@ TEST_F(GamePanel, DialogsWaitWhileTheModCommitRuns) {
         ImGui::End();
         ui.end_frame();
     }
-    s_launch_commit = nullptr;
+    mod_preparation_set_window(nullptr);
 }
 } // namespace

@@ -1103,8 +1103,8 @@ TEST_F(MediaScreens, PeripheralImagePickAppliesOrRefusesALongPath) {
     LauncherModel* m = h.init();
     VortiqLauncherCPeripheralConfig c = m->host.peripheral_list[0].config;
     request_peripheral_image(m, 0, c);
-    ASSERT_TRUE(g_picker.open);
-    EXPECT_STREQ(g_picker.title, "Mount storage image");
+    ASSERT_TRUE(builtin_picker().open);
+    EXPECT_STREQ(builtin_picker().title, "Mount storage image");
     builtin_picker_finish(nullptr); // cancel: nothing applied
     EXPECT_FALSE(called("peripheral.apply"));
     request_peripheral_image(m, 0, c);
@@ -1125,8 +1125,8 @@ TEST_F(MediaScreens, HostFolderChoiceFillsTheRowWhenItFitsAndTellsTheHost) {
     LauncherModel* m = h.init();
     EXPECT_TRUE(avail_system(m)); // the DS uses no BIOS row, but the host gives folder rows
     ui_pick(m, host_system_folder_request(m, 2));
-    ASSERT_TRUE(g_picker.open);
-    EXPECT_STREQ(g_picker.title, "Mods folder");
+    ASSERT_TRUE(builtin_picker().open);
+    EXPECT_STREQ(builtin_picker().title, "Mods folder");
     builtin_picker_finish(nullptr); // cancel
     EXPECT_STREQ(t.host.paths[2], "/games/three");
     const std::string fits(63, 'f'), too_long(64, 'x');
@@ -1154,9 +1154,9 @@ TEST_F(MediaScreens, ContentPickAsksForTheNameBeforeItImports) {
     VortiqLauncherCCustomContentType type{};
     ASSERT_TRUE(launcher_model_custom_content_type_get(m, 0, &type));
     content_pick(m, type);
-    ASSERT_TRUE(g_picker.open);
-    EXPECT_EQ(g_picker.patterns, (std::vector<std::string>{"*.zip", "*.skin"}));
-    EXPECT_EQ(g_picker.filter_text, "Skin pack (.zip, .skin)");
+    ASSERT_TRUE(builtin_picker().open);
+    EXPECT_EQ(builtin_picker().patterns, (std::vector<std::string>{"*.zip", "*.skin"}));
+    EXPECT_EQ(builtin_picker().filter_text, "Skin pack (.zip, .skin)");
     std::string too_long(1024, 'p');
     builtin_picker_finish(too_long.c_str());
     EXPECT_STREQ(m->content_message, "The selected path is too long to import.");

@@ -25,7 +25,7 @@ bool psx_profile(const LauncherModel* m) { return profile_is(m, "psx"); }
 const char* noun(const LauncherModel* m) {
     return m->host.media_noun && *m->host.media_noun ? m->host.media_noun : "ROM";
 }
-bool desktop_missing() { return g_native_picker_failed || !media_services().desktop_available(); }
+bool desktop_missing() { return ui_pick_desktop_failed() || !media_services().desktop_available(); }
 
 // The game file patterns: the host's own list with its label, else the profile's, or none.
 void rom_patterns(const LauncherModel* m, const char* const** patterns, int* count,
@@ -143,7 +143,7 @@ void draw_choose_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
     const char* label = nullptr;
     rom_patterns(m, &patterns, &count, &label);
     std::string browse = game_panel_browse_label(m);
-    bool held = g_picker.open || ui_pick_desktop_pending();
+    bool held = builtin_picker().open || ui_pick_desktop_pending();
     ImGui::BeginDisabled(held);
     if (ImGui::Button(browse.c_str(), ImVec2(w, 34))) {
         char title[96];
@@ -157,7 +157,7 @@ void draw_choose_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
     }
     if (desktop_missing()) {
         text_in(th.text_muted,
-                g_native_picker_failed ? tr("The desktop file picker could not run.")
+                ui_pick_desktop_failed() ? tr("The desktop file picker could not run.")
                 : media_services().desktop_missing_text ? tr(media_services().desktop_missing_text)
                                                         : tr("No desktop file picker found."),
                 true);
@@ -182,7 +182,7 @@ void draw_dlc(LauncherModel* m, const LauncherTheme& th, float w) {
     ImGui::Dummy(ImVec2(0, 8));
     ImGui::Separator();
     text_in(th.text_muted, tr("DLC (optional)"), false);
-    ImGui::BeginDisabled(m->prep_running || g_picker.open);
+    ImGui::BeginDisabled(m->prep_running || builtin_picker().open);
     if (ImGui::Button(tr("Add DLC pack..."), ImVec2(w, 28))) request_dlc_picker(m);
     ImGui::EndDisabled();
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + w);
@@ -383,7 +383,7 @@ float game_panel_reserve(const LauncherModel* m, const GamePanelMetrics& k) {
     if (m && (m->host.password_text_path || m->host.password_record_path)) r += 96;
     if (m && m->host.bios_file_label && launcher_model_bios_missing(m)) r += 110;
     if (m && m->msu1_offer_pending) r += m->msu1_status[0] ? 198 + 2 * k.line_height : 198;
-    if (g_native_picker_failed || !k.desktop_available) r += 84;
+    if (ui_pick_desktop_failed() || !k.desktop_available) r += 84;
     if (k.status_error_h > 0) r += k.status_error_h + k.item_spacing_y;
     if (!disc && k.rom_note_h > 0) r += k.rom_note_h + 40;
     return r;

@@ -92,7 +92,6 @@ void media_set_pictures(const MediaPictures& pictures);
 const MediaPictures& media_pictures();
 
 // Pick requests.
-extern bool g_native_picker_failed; // the last desktop dialog could not run
 // Runs the request through a desktop dialog when one can run, else the in-window browser.
 void ui_pick(LauncherModel* model, PickRequest request);
 void ui_pick_file(LauncherModel* model, const char* title, std::vector<std::string> patterns,
@@ -108,6 +107,10 @@ void ui_pick_folder(LauncherModel* model, const char* title,
 // 0 cancelled or refused, anything else the dialog failed (the browser then takes the request).
 void ui_pick_desktop_answer(LauncherModel* model, int result, const char* path);
 bool ui_pick_desktop_pending();
+// Whether the last desktop dialog could not run (the game panel then says so); the set is for
+// tests.
+bool ui_pick_desktop_failed();
+void ui_pick_set_desktop_failed(bool failed);
 // Drops the pending desktop request and the browser's request without calling them; the
 // window calls it when it closes.
 void ui_pick_teardown();
@@ -130,7 +133,8 @@ struct BuiltinPickerState {
     std::string filter_text;
     std::function<void(const char*)> on_done;
 };
-extern BuiltinPickerState g_picker;
+// The browser's one state record, made with the media area and reset by ui_pick_teardown.
+BuiltinPickerState& builtin_picker();
 
 void open_builtin_picker(LauncherModel* model, PickRequest request);
 void draw_builtin_rom_picker_contents(const LauncherTheme& theme, bool close_popup);
@@ -141,7 +145,7 @@ void builtin_picker_finish(const char* path);
 std::string builtin_picker_start(const LauncherModel* model, const PickRequest& request,
                                  std::string* selected);
 // The action button pressed: finishes the browser (true, *path the chosen path) or leaves a
-// message in g_picker and returns false.
+// message in builtin_picker() and returns false.
 bool builtin_picker_action(std::string* path);
 // Sets a field from a path; false (and "The chosen path is too long." in the message) when it
 // does not fit.
