@@ -426,7 +426,7 @@ void image_fit_centered(LauncherTexture t, float max_w, float max_h, float avail
 }
 
 void hero_boxart_centered(LauncherTexture t, float h, float a) {
-    const LauncherTheme* th = g_th;
+    const LauncherTheme* th = active_theme();
     ImVec2 p = ImGui::GetCursorScreenPos();
     ImDrawList* dl = ImGui::GetWindowDrawList();
     if (t.id && t.width > 0 && t.height > 0) {
