@@ -67,7 +67,8 @@ void run(benchmark::State& state, const char* name, int files) {
     const FolderListing* l = nullptr;
     do {
         frame(theme);
-        l = launcher_files_listing(g_picker.folder, g_picker.mode, g_picker.patterns);
+        l = launcher_files_listing(builtin_picker().folder, builtin_picker().mode,
+                                   builtin_picker().patterns);
     } while (!l->ready && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(30));
     state.counters["read_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

@@ -155,7 +155,7 @@ void draw_background_layers(ImDrawList* back, ImDrawList* front, const LauncherT
 }
 
 void draw_crt_background(ImVec2 pos, ImVec2 size) {
-    if (!g_th) return;
-    draw_background_layers(ImGui::GetBackgroundDrawList(), ImGui::GetForegroundDrawList(), *g_th,
-                           pos, size, ImGui::GetTime());
+    if (!active_theme()) return;
+    draw_background_layers(ImGui::GetBackgroundDrawList(), ImGui::GetForegroundDrawList(),
+                           *active_theme(), pos, size, ImGui::GetTime());
 }

@@ -2,8 +2,8 @@
 // background_kind: the two-band gradient with an accent haze (0, and any unknown value), the
 // start-up scene (1), the glass cube (2), and the gradient with three turning spirals (3);
 // themes with scanlines set lay a scanline overlay over the whole interface after a gradient.
-// Stateless: every frame repaints from g_th and the clock. The decisions (which layers, where
-// the spirals turn, how large the cube is, how many scanlines) are plain functions.
+// Stateless: every frame repaints from the active theme and the clock. The decisions (which layers,
+// where the spirals turn, how large the cube is, how many scanlines) are plain functions.
 #pragma once
 #include <imgui.h>
 
@@ -26,8 +26,8 @@ float background_spiral_radius(ImVec2 size);
 // Glass cube: the size R of the unit octagon for a viewport.
 float background_cube_size(ImVec2 size);
 
-// Paints the background for g_th (nothing while it is null) on the background draw list and
-// the scanlines on the foreground list; the time is Dear ImGui's clock.
+// Paints the background for the active theme (nothing while there is none) on the background draw
+// list and the scanlines on the foreground list; the time is Dear ImGui's clock.
 void draw_crt_background(ImVec2 pos, ImVec2 size);
 // The parts, for callers with their own list and clock (and for tests).
 void draw_background_layers(ImDrawList* back, ImDrawList* front, const LauncherTheme& theme,

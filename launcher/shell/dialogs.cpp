@@ -131,7 +131,7 @@ void draw_job_dialog(LauncherModel* m, const LauncherTheme& th, const JobDialog&
 }
 
 void draw_builtin_picker_modal(const LauncherTheme& th) {
-    if (!g_picker.open || g_picker.in_wizard) return;
+    if (!builtin_picker().open || builtin_picker().in_wizard) return;
     const char* id = "##builtin_picker_modal";
     if (!ImGui::IsPopupOpen(id)) ImGui::OpenPopup(id);
     const ImGuiViewport* vp = ImGui::GetMainViewport();
@@ -181,7 +181,7 @@ const char* launcher_bios_generate_blocker(const LauncherModel* m) {
 
 void launcher_draw_dialogs(LauncherModel* m, const LauncherTheme& th) {
     // A modal over the running mod commit could change what it is committing.
-    if (!m || (s_launch_commit && s_launch_commit->job.running)) return;
+    if (!m || (mod_preparation_window() && mod_preparation_window()->job.running)) return;
     draw_custom_import_modal(m, th);
     draw_setup_wizard_modal(m, th);
     static const BiosDialog kSwitch = {

@@ -99,7 +99,10 @@ void to_logical(SDL_Event* e, float units) {
     }
 }
 
-bool mod_job_running() { return s_launch_commit && s_launch_commit->job.running; }
+bool mod_job_running() {
+    const LauncherModPreparation* prep = mod_preparation_window();
+    return prep && prep->job.running;
+}
 
 // The event as the mod-option key capture sees it.
 ModCaptureEvent capture_event(const SDL_Event* e) {
@@ -131,7 +134,7 @@ void route_event(LauncherPlatform* p, LauncherModel* m, SDL_Event* e) {
     if (e->type == SDL_EVENT_QUIT || e->type == SDL_EVENT_WINDOW_CLOSE_REQUESTED) {
         // A running mod job is never cut short: the window closes once it has ended.
         if (mod_job_running()) {
-            s_launch_commit->close_pending = true;
+            mod_preparation_window()->close_pending = true;
             ImGui_ImplSDL3_ProcessEvent(e);
             return;
         }
@@ -162,8 +165,6 @@ void poll_pads(LauncherModel* m) {
     st.pad_count = launcher_input_poll(st.pads, 8, m->host.gyro_offered);
     if (m->profile && lps_streq_ci(m->profile->id, "wii"))
         launcher_model_sync_physical_sources(m, st.pads, st.pad_count);
-    g_pads = st.pads;
-    g_pad_count = st.pad_count;
     // Each does nothing for the consoles it does not serve.
     launcher_binds_sync_psx_pad_sources(m, st.pads, st.pad_count);
     launcher_binds_hydrate_snes_pad_names(m, st.pads, st.pad_count);
@@ -290,17 +291,16 @@ bool textures_pending(const ImDrawData* d) {
         if (t->Status != ImTextureStatus_OK) return true;
     return false;
 }
-// The media screens draw the pictures through their globals; null clears them before the
-// textures go.
-void media_pictures_set(const LauncherPictures* p) {
-    const LauncherPictures none{};
-    if (!p) p = &none;
-    for (int i = 0; i < 5; ++i) g_cart[i] = p->cart[i];
-    g_verdict_ok = p->verdict_ok;
-    g_verdict_warn = p->verdict_warn;
-    g_verdict_bad = p->verdict_bad;
-    g_verdict_none = p->verdict_none;
-    g_memcard = p->memcard;
+// The media screens' pictures out of the loaded set.
+MediaPictures media_pictures_of(const LauncherPictures& p) {
+    MediaPictures out{};
+    for (int i = 0; i < 5; ++i) out.cart[i] = p.cart[i];
+    out.memcard = p.memcard;
+    out.verdict_ok = p.verdict_ok;
+    out.verdict_warn = p.verdict_warn;
+    out.verdict_bad = p.verdict_bad;
+    out.verdict_none = p.verdict_none;
+    return out;
 }
 
 } // namespace
@@ -333,158 +333,203 @@ uint64_t launcher_draw_data_signature(const ImDrawData* d) {
 
 void launcher_route_to_logical(SDL_Event* e, float units) { to_logical(e, units); }
 
-int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
-                         const LauncherTheme* theme) {
+namespace {
+InputPads polled_input_pads() { return {shell_state().pads, shell_state().pad_count}; }
+
+// What the window's frames run on: the constructor sets up the Dear ImGui session, the
+// pictures, the pickers and the services the screens call; frame() runs one frame; the
+// destructor undoes the setup in reverse order. The window and its GL context are the
+// caller's and outlive it.
+class FrameServices {
+public:
+    FrameServices(LauncherPlatform* platform, LauncherModel* model, const LauncherTheme* theme);
+    ~FrameServices();
+    FrameServices(const FrameServices&) = delete;
+    FrameServices& operator=(const FrameServices&) = delete;
+
+    // One frame; false once the loop must end (checked before anything is drawn).
+    bool frame();
+
+private:
+    LauncherPlatform* platform_;
+    LauncherModel* model_;
+    const LauncherTheme* theme_;
+    ActiveTheme active_theme_;
+    LauncherFontPaths fonts_;
+    LauncherModPreparation prep_;
+    CapturePads capture_pads_{};
+    HomeServices home_services_{};
+    int smoke_limit_ = 0;
+    int frames_ = 0;
+    float applied_scale_ = 0;
+    bool first_swap_ = false;
+    uint64_t shown_ = 0; // the signature of the frame on screen
+};
+
+FrameServices::FrameServices(LauncherPlatform* platform, LauncherModel* model,
+                             const LauncherTheme* theme)
+    : platform_(platform), model_(model), theme_(theme), active_theme_(theme) {
     launcher_boot_timing_mark("vui:backend_run:begin");
-    launcher_imgui_open(platform);
-    ImGuiIO& io = ImGui::GetIO();
+    launcher_imgui_open(platform_);
     if (plat_env_flag("VEZ_NAV_ALWAYS", false, PlatFlagSpelling::leading_one))
-        io.ConfigNavCursorVisibleAlways = true;
+        ImGui::GetIO().ConfigNavCursorVisibleAlways = true;
     ShellState& st = shell_state();
-    ActiveTheme active_theme(theme);
     st.pad_nav_armed = false;
     launcher_boot_timing_mark("vui:imgui_gl_ready");
-    launcher_pictures_load(&st.pictures, model);
+    launcher_pictures_load(&st.pictures, model_);
     const LauncherPictures& pics = st.pictures;
     input_set_pictures({pics.pad, pics.pad_digital, pics.pad_analog, pics.fixed_controller});
-    media_pictures_set(&pics);
+    media_set_pictures(media_pictures_of(pics));
     // A cover downloaded earlier is shown for disc games of that profile only.
-    if (model->profile && lps_streq_ci(model->profile->id, "psx")) cover_show(model);
+    if (model_->profile && lps_streq_ci(model_->profile->id, "psx")) cover_show(model_);
     if (!vortiq_emoji_flags_load(asset("assets/img/flags.png").c_str()))
         std::fprintf(stderr,
                      "[vui] no flag sheet at assets/img/flags.png; flags fall back to the "
                      "emoji provider\n");
     launcher_boot_timing_mark("vui:textures_loaded");
-    const LauncherFontPaths fonts = launcher_font_paths();
+    fonts_ = launcher_font_paths();
     launcher_debug_init();
     launcher_debug_set_play_handler(script_play);
-    launcher_pickers_install(platform->window);
+    launcher_pickers_install(platform_->window);
     launcher_settings_services_install();
     launcher_mods_services_install();
     netplay_install();
-    LauncherModPreparation prep;
-    s_launch_commit = &prep;
+    mod_preparation_set_window(&prep_);
     mod_binding_capture_reset();
-    const CapturePads capture_pads{launcher_input_gamepad_button_mask,
-                                   launcher_input_gamepad_at_rest, polled_pads};
-    capture_set_pads(&capture_pads);
-    const HomeServices services{play_now};
-    home_set_services(&services);
+    input_set_pad_source(polled_input_pads);
+    capture_pads_ = {launcher_input_gamepad_button_mask, launcher_input_gamepad_at_rest,
+                     polled_pads};
+    capture_set_pads(&capture_pads_);
+    home_services_ = {play_now};
+    home_set_services(&home_services_);
     launcher_debug_set_netplay_handler(np_debug_lan_command);
-    const int smoke_limit = env_int("VEZ_SMOKE_FRAMES");
-    int frames = 0;
-    float applied_scale = 0;
-    bool first_swap = false;
-    uint64_t shown = 0; // the signature of the frame on screen
+    smoke_limit_ = env_int("VEZ_SMOKE_FRAMES");
+}
 
-    for (;;) {
-        if (prep.job.running &&
-            mod_preparation_collect(&prep, model, platform->close_requested != 0) ==
-                ModJobOutcome::closed) {
-            platform->close_requested = 1;
-            break;
-        }
-        if (exit_action_of(model) != ExitAction::keep_running || platform->close_requested) {
-            if (!job_running(model)) break;
-        }
-        if (smoke_limit > 0 && ++frames > smoke_limit) {
-            platform->close_requested = 1;
-            if (!job_running(model)) break;
-        }
-        SDL_Event e;
-        const bool got_event = SDL_WaitEventTimeout(&e, 16);
-        launcher_frame_timing_begin();
-        if (got_event) {
-            route_event(platform, model, &e);
-            while (SDL_PollEvent(&e)) route_event(platform, model, &e);
-        }
-        // A quit with an unsaved card draft asks in the card manager first.
-        if (platform->close_requested && !prep.job.running && card_manager_ui::hold_quit())
-            platform->close_requested = 0;
-        launcher_model_poll_prepare_disc(model);
-        launcher_pickers_pump(model);
-        launcher_platform_refresh_metrics(platform);
-        if (platform->display_scale != applied_scale || emoji_atlas_dirty()) {
-            apply_scale(*theme, platform->display_scale, fonts);
-            if (applied_scale == 0) launcher_boot_timing_mark("vui:fonts_built");
-            applied_scale = platform->display_scale;
-        }
-        poll_pads(model);
-        capture_frame(model);
-        if (!job_running(model)) launcher_host_frame_hook(model, platform, 0);
-        if (st.pad_nav_armed && !captures_active(model))
-            io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
-        else
-            io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
-        if (launcher_model_launch_due(model))
-            launcher_model_launch_finish(model, launch_play_now(model));
-        stop_hidden_fixed_test(model);
-        const bool preparing = prep.job.running;
-        launcher_imgui_new_frame(platform);
-        if (preparing)
-            draw_launch_commit_window(&prep, *theme, platform->close_requested != 0);
-        else
-            draw_ui(model, *theme, platform->logical_width);
-        if (!preparing) card_manager_ui::draw(model);
-        ImGui::Render();
-        // An idle frame that draws exactly what is on screen is not drawn again; a script may
-        // read the frame back, so while one runs every frame is drawn.
-        const ImDrawData* data = ImGui::GetDrawData();
-        const uint64_t signature = launcher_draw_data_signature(data);
-        const bool draw = !first_swap || st.redraw || signature != shown ||
-                          textures_pending(data) || launcher_debug_active() || st.host_frame;
-        launcher_frame_timing_built();
-        if (draw) {
-            launcher_frame_timing_draw_begin();
-            gl_draw(platform, *theme);
-            shown = signature;
-            st.redraw = false;
-        }
-        launcher_host_frame_hook(model, platform, 1);
-        mod_preparation_start_pending(&prep, platform->close_requested != 0);
-        if (!prep.job.running && !platform->close_requested && !ImGui::IsAnyItemActive() &&
-            !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel))
-            mod_preparation_eager(&prep, model);
-        if (preparing) {
-            if (launcher_debug_step_pending(platform)) prep.close_pending = true;
-        } else if (job_running(model)) {
-            if (launcher_debug_step_pending(platform)) platform->close_requested = 1;
-        } else {
-            launcher_debug_step(platform, model);
-        }
-        launcher_model_start_pending_mod_import(model);
-        if (draw) {
-            launcher_platform_present(platform);
-            launcher_frame_timing_draw_end();
-        }
-        if (!preparing) {
-            launcher_card_dialog_pump(model);
-            if (card_manager_ui::state().exit_ready) platform->close_requested = 1;
-        }
-        if (!first_swap) {
-            first_swap = true;
-            launcher_boot_timing_mark("vui:first_swap");
-        }
-    }
-
-    launcher_frame_timing_report(platform->pixel_width, platform->pixel_height);
-    s_launch_commit = nullptr;
-    capture_set_pads(nullptr);
+FrameServices::~FrameServices() {
+    launcher_frame_timing_report(platform_->pixel_width, platform_->pixel_height);
     home_set_services(nullptr);
+    capture_set_pads(nullptr);
+    input_set_pad_source(nullptr);
+    mod_preparation_set_window(nullptr);
     launcher_boot_timing_mark("vui:action_requested");
     card_manager_ui::shutdown();
     launcher_input_shutdown();
     launcher_boot_timing_mark("vui:input_closed");
-    launcher_settings_services_teardown();
     launcher_mods_services_teardown();
+    launcher_settings_services_teardown();
     launcher_pickers_teardown();
+    media_set_pictures({});
     input_set_pictures({});
-    media_pictures_set(nullptr);
-    launcher_pictures_free(&st.pictures);
+    launcher_pictures_free(&shell_state().pictures);
     cover_free();
     launcher_imgui_close();
     launcher_boot_timing_mark("vui:backend_closed");
+}
 
+bool FrameServices::frame() {
+    LauncherPlatform* platform = platform_;
+    LauncherModel* model = model_;
+    const LauncherTheme* theme = theme_;
+    ShellState& st = shell_state();
+    ImGuiIO& io = ImGui::GetIO();
+    if (prep_.job.running &&
+        mod_preparation_collect(&prep_, model, platform->close_requested != 0) ==
+            ModJobOutcome::closed) {
+        platform->close_requested = 1;
+        return false;
+    }
+    if (exit_action_of(model) != ExitAction::keep_running || platform->close_requested) {
+        if (!job_running(model)) return false;
+    }
+    if (smoke_limit_ > 0 && ++frames_ > smoke_limit_) {
+        platform->close_requested = 1;
+        if (!job_running(model)) return false;
+    }
+    SDL_Event e;
+    const bool got_event = SDL_WaitEventTimeout(&e, 16);
+    launcher_frame_timing_begin();
+    if (got_event) {
+        route_event(platform, model, &e);
+        while (SDL_PollEvent(&e)) route_event(platform, model, &e);
+    }
+    // A quit with an unsaved card draft asks in the card manager first.
+    if (platform->close_requested && !prep_.job.running && card_manager_ui::hold_quit())
+        platform->close_requested = 0;
+    launcher_model_poll_prepare_disc(model);
+    launcher_pickers_pump(model);
+    launcher_platform_refresh_metrics(platform);
+    if (platform->display_scale != applied_scale_ || emoji_atlas_dirty()) {
+        apply_scale(*theme, platform->display_scale, fonts_);
+        if (applied_scale_ == 0) launcher_boot_timing_mark("vui:fonts_built");
+        applied_scale_ = platform->display_scale;
+    }
+    poll_pads(model);
+    capture_frame(model);
+    if (!job_running(model)) launcher_host_frame_hook(model, platform, 0);
+    if (st.pad_nav_armed && !captures_active(model))
+        io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
+    else
+        io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
+    if (launcher_model_launch_due(model))
+        launcher_model_launch_finish(model, launch_play_now(model));
+    stop_hidden_fixed_test(model);
+    const bool preparing = prep_.job.running;
+    launcher_imgui_new_frame(platform);
+    if (preparing)
+        draw_launch_commit_window(&prep_, *theme, platform->close_requested != 0);
+    else
+        draw_ui(model, *theme, platform->logical_width);
+    if (!preparing) card_manager_ui::draw(model);
+    ImGui::Render();
+    // An idle frame that draws exactly what is on screen is not drawn again; a script may
+    // read the frame back, so while one runs every frame is drawn.
+    const ImDrawData* data = ImGui::GetDrawData();
+    const uint64_t signature = launcher_draw_data_signature(data);
+    const bool draw = !first_swap_ || st.redraw || signature != shown_ || textures_pending(data) ||
+                      launcher_debug_active() || st.host_frame;
+    launcher_frame_timing_built();
+    if (draw) {
+        launcher_frame_timing_draw_begin();
+        gl_draw(platform, *theme);
+        shown_ = signature;
+        st.redraw = false;
+    }
+    launcher_host_frame_hook(model, platform, 1);
+    mod_preparation_start_pending(&prep_, platform->close_requested != 0);
+    if (!prep_.job.running && !platform->close_requested && !ImGui::IsAnyItemActive() &&
+        !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel))
+        mod_preparation_eager(&prep_, model);
+    if (preparing) {
+        if (launcher_debug_step_pending(platform)) prep_.close_pending = true;
+    } else if (job_running(model)) {
+        if (launcher_debug_step_pending(platform)) platform->close_requested = 1;
+    } else {
+        launcher_debug_step(platform, model);
+    }
+    launcher_model_start_pending_mod_import(model);
+    if (draw) {
+        launcher_platform_present(platform);
+        launcher_frame_timing_draw_end();
+    }
+    if (!preparing) {
+        launcher_card_dialog_pump(model);
+        if (card_manager_ui::state().exit_ready) platform->close_requested = 1;
+    }
+    if (!first_swap_) {
+        first_swap_ = true;
+        launcher_boot_timing_mark("vui:first_swap");
+    }
+    return true;
+}
+} // namespace
+
+int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
+                         const LauncherTheme* theme) {
+    {
+        FrameServices services(platform, model, theme);
+        while (services.frame()) {}
+    }
     ExitAction action = exit_action_of(model);
     if (platform->close_requested && action == ExitAction::keep_running)
         action = static_cast<ExitAction>(mod_close_action(model));
@@ -492,6 +537,6 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     if (action == ExitAction::start_game) launcher_debug_note_launch();
     // The PSX runtime reads each pad's name and dead zone from input.ini at its start.
     if (action == ExitAction::start_game || action == ExitAction::rebuilt)
-        launcher_binds_prepare_psx_launch(model, st.pads, st.pad_count);
+        launcher_binds_prepare_psx_launch(model, shell_state().pads, shell_state().pad_count);
     return code_of(action);
 }

@@ -155,12 +155,12 @@ void draw_body(LauncherModel* m, const LauncherTheme& th, int logical_width) {
         ImGui::TextUnformatted(launcher_i18n_text(s->label));
         ImGui::TextUnformatted(launcher_i18n_text("This page is not available in this build."));
     }
-    if (g_disc_note_reveal) {
+    float note_top = 0, note_bottom = 0;
+    if (disc_note_take_reveal(&note_top, &note_bottom)) {
         const float top = ImGui::GetWindowPos().y;
-        const float d = launcher_model_scroll_into_view(g_disc_note_top, g_disc_note_bottom, top,
+        const float d = launcher_model_scroll_into_view(note_top, note_bottom, top,
                                                         top + ImGui::GetWindowHeight(), 12);
         if (d != 0) ImGui::SetScrollY(ImGui::GetScrollY() + d);
-        g_disc_note_reveal = false;
     }
     ImGui::EndChild();
 }

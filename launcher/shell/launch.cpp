@@ -33,7 +33,7 @@ bool launch_play_now(LauncherModel* m) {
             launcher_model_set_view(m, View::mods); // the patch row shows why
         return false;
     }
-    return mod_preparation_play(s_launch_commit, m);
+    return mod_preparation_play(mod_preparation_window(), m);
 }
 
 void draw_launch_commit_window(LauncherModPreparation* prep, const LauncherTheme& th,

@@ -21,7 +21,7 @@ void pick_folder(LauncherModel* m, const char* title, ModPickDone done) {
     ui_pick_folder(m, title, std::move(done));
 }
 
-bool picker_busy() { return g_picker.open; }
+bool picker_busy() { return builtin_picker().open; }
 
 bool open_url(const char* url, std::string* error) {
     if (SDL_OpenURL(url)) return true;

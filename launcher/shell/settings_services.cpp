@@ -30,7 +30,7 @@ void pick_folder(LauncherModel* m, const char* title, SettingsPathDone done) {
     ui_pick_folder(m, title, [m, done](const char* path) { done(m, path); });
 }
 
-bool browser_open() { return g_picker.open; }
+bool browser_open() { return builtin_picker().open; }
 
 void mod_option(LauncherModel* m, const VortiqLauncherCModFeature* f,
                 const VortiqLauncherCModOption* o) {

@@ -446,10 +446,10 @@ TEST(BindingCapture, TakesTheEventsOfAnArmedCaptureOnly) {
     };
     for (const Case& c : cases) {
         mod_binding_capture_reset();
-        s_mod_binding_capture.row = 77;
-        s_mod_binding_capture.accept_wheel = c.wheel;
+        mod_binding_capture().row = 77;
+        mod_binding_capture().accept_wheel = c.wheel;
         EXPECT_EQ(mod_binding_capture_offer(c.e), c.taken) << c.result;
-        EXPECT_STREQ(s_mod_binding_capture.result, c.result);
+        EXPECT_STREQ(mod_binding_capture().result, c.result);
     }
     ModCaptureEvent escape{ModCaptureInput::key_down, 41, false, true, 0};
     EXPECT_TRUE(mod_binding_capture_offer(escape));

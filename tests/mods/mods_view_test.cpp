@@ -403,8 +403,8 @@ TEST(ModBindingRow, ClickCapturesTheNextKeyIntoThatEntry) {
     BindingRow row;
     row.click(1);
     ASSERT_TRUE(mod_binding_capture_armed()) << "the click did not start a capture";
-    EXPECT_EQ(s_mod_binding_capture.slot, 1);
-    EXPECT_TRUE(s_mod_binding_capture.accept_wheel);
+    EXPECT_EQ(mod_binding_capture().slot, 1);
+    EXPECT_TRUE(mod_binding_capture().accept_wheel);
     row.draw(); // the armed row keeps its capture from frame to frame
     ASSERT_TRUE(mod_binding_capture_armed());
     EXPECT_TRUE(mod_binding_capture_offer(key(7)));

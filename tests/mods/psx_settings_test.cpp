@@ -323,7 +323,7 @@ TEST(PsxSettings, EveryPageDrawsOverTheTableMatrixAndClosesWhatItOpens) {
                 draw_psx_settings_page(host.m(), th, page);
                 expect_stacks_kept(before, imgui_stacks(),
                                    c.removed + " page " + std::to_string(page));
-                EXPECT_FALSE(g_psx_compact_settings);
+                EXPECT_FALSE(settings_compact());
                 ImGui::End();
                 ui.end_frame();
             }

@@ -130,7 +130,7 @@ TEST(BackgroundDraw, EveryKindPaintsTheBackground) {
 TEST(BackgroundDraw, NothingWithoutAnActiveTheme) {
     HeadlessImgui ui;
     ui.begin_frame();
-    ASSERT_EQ(g_th, nullptr);
+    ASSERT_EQ(active_theme(), nullptr);
     const int before = ImGui::GetBackgroundDrawList()->VtxBuffer.Size;
     draw_crt_background(ImVec2(0, 0), ImVec2(640, 480));
     EXPECT_EQ(ImGui::GetBackgroundDrawList()->VtxBuffer.Size, before);

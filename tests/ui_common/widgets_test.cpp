@@ -198,8 +198,6 @@ TEST(CycleLabels, VisitsEveryLabelOnceWithoutChangingTheModel) {
 // Headless frames: one full-screen window at the origin with the DS theme active.
 class WidgetFrame : public ::testing::Test {
 protected:
-    void SetUp() override { g_psx_compact_settings = false; }
-    void TearDown() override { g_psx_compact_settings = false; }
     template <class F>
     void frame(F draw) {
         ui_.begin_frame();
@@ -252,7 +250,7 @@ TEST_F(WidgetFrame, RowLabelRightEndsTheControlAtTheRightEdge) {
 }
 
 TEST_F(WidgetFrame, CompactRowsUseTheLabelColumn) {
-    g_psx_compact_settings = true;
+    CompactSettings compact;
     frame([&] {
         const ImVec2 at = ImGui::GetCursorPos();
         const float avail = ImGui::GetContentRegionAvail().x;
@@ -327,7 +325,7 @@ TEST_F(WidgetFrame, ThemeScopePopsWhatItPushed) {
         }
         EXPECT_EQ(ImGui::GetColorU32(ImGuiCol_Text), text_before);
     });
-    EXPECT_EQ(g_th, nullptr); // ActiveTheme restored the previous pointer
+    EXPECT_EQ(active_theme(), nullptr); // ActiveTheme restored the previous pointer
 }
 
 // Key names are drawn whole on their buttons: a "#" in a name is text, never the start of an

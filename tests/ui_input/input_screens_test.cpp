@@ -29,6 +29,14 @@
 
 namespace {
 
+// The pads the screens see while a case runs, as the shell's poll would hand them over.
+InputPads s_fake_pads;
+InputPads fake_pads() { return s_fake_pads; }
+void fake_pads_set(const LauncherGamepad* pads, int count) {
+    s_fake_pads = {pads, count};
+    input_set_pad_source(pads ? fake_pads : nullptr);
+}
+
 // A model on a profile, with what a test sets in its configuration.
 struct Host {
     VortiqLauncherCSettings settings{};
@@ -1010,13 +1018,11 @@ TEST(AssistShortcuts, ControllerColumnOnThePlayStationNeedsPlayerOnesPad) {
         std::snprintf(h.settings.gamepad_guid[0], sizeof h.settings.gamepad_guid[0], "%s", c.guid);
         LauncherModel* m = h.init();
         m->pad_instance[0] = c.live;
-        g_pads = pads;
-        g_pad_count = c.polled;
+        fake_pads_set(pads, c.polled);
         EXPECT_EQ(assist_pad_column_available(m), c.column) << c.name;
         EXPECT_STREQ(assist_hidden_pad_note(m), c.note) << c.name;
     }
-    g_pads = nullptr;
-    g_pad_count = 0;
+    fake_pads_set(nullptr, 0);
     EXPECT_TRUE(assist_pad_column_available(nullptr));
 }
 
@@ -1104,12 +1110,10 @@ TEST(HostControls, ASelectedControllerIsLiveByPathAndGuid) {
         f.choose(4, kGuid32, "/dev/input/by-id/stick", "Arcade Stick");
         f.register_table();
         LauncherGamepad polled[1] = {host_pad(3, c.guid, c.path)};
-        g_pads = polled;
-        g_pad_count = 1;
+        fake_pads_set(polled, 1);
         EXPECT_EQ(host_selected_pad_live(), c.live) << c.name;
     }
-    g_pads = nullptr;
-    g_pad_count = 0;
+    fake_pads_set(nullptr, 0);
 }
 
 TEST(HostControls, PadsOfferedNeedAPathAndAWholeGuid) {
@@ -1327,8 +1331,7 @@ struct Tables {
         c.fast_forward_max = 50;
         c.shortcut_key_lock_mask = 1u << 1;
         capture_set_pads(&pads);
-        g_pads = polled;
-        g_pad_count = 4;
+        fake_pads_set(polled, 4);
         host.choose(kHostInputController, kGuid32, "/dev/input/by-id/stick", "Arcade Stick");
         if (host_table) host.register_table();
     }
@@ -1338,8 +1341,7 @@ struct Tables {
                                  host_pad(9, kGuid32, "/dev/input/by-id/stick")};
     ~Tables() {
         capture_set_pads(nullptr);
-        g_pads = nullptr;
-        g_pad_count = 0;
+        fake_pads_set(nullptr, 0);
     }
 };
 const std::pair<const char*, void (*)(Tables&)> kRemovals[] = {

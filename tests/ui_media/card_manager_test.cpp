@@ -682,9 +682,9 @@ TEST_F(CardManager, CloseThroughTheInWindowBrowserBringsThePromptBack) {
         cm::save_as_and_continue();
         cm::Picker p;
         ASSERT_TRUE(cm::take_picker(&p));
-        g_picker.open = true;
+        builtin_picker().open = true;
         for (int i = 0; i < 3; ++i) EXPECT_FALSE(frame(true));
-        g_picker.open = false;
+        builtin_picker().open = false;
         cm::picker_answer(cm::generation(), p.callback, Path(c.answer), "");
         for (int i = 0; i < 3; ++i) prompt = frame(false);
         if (c.closes) {

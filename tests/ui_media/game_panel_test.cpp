@@ -29,7 +29,7 @@ protected:
         config_.platform_label = "NINTENDO DS";
         config_.console_id = "nds";
         launcher_model_init(&model_, &settings_, &config_, "");
-        g_native_picker_failed = false;
+        ui_pick_set_desktop_failed(false);
     }
     void TearDown() override {
         ui_pick_teardown();
@@ -94,7 +94,7 @@ TEST_F(GamePanel, ReserveGrowsWithWhatTheHostShows) {
         c.setup(&m, &k);
         EXPECT_EQ(game_panel_reserve(&m, k), c.reserve) << c.name;
     }
-    g_native_picker_failed = true;
+    ui_pick_set_desktop_failed(true);
     EXPECT_EQ(game_panel_reserve(&model_, metrics(true)), 198 + 84);
 }
 
@@ -129,18 +129,17 @@ TEST_F(GamePanel, DrawsHeadlessWithTheBrowserAndDialogs) {
     model_.restore_defaults_pending = 1;
     model_.msu1_offer_pending = 1;
     std::snprintf(model_.msu1_status, sizeof model_.msu1_status, "Could not read the patch.");
-    g_game_visible_h = 700;
     for (int frame = 0; frame < 4; ++frame) {
         ui.begin_frame();
         ImGui::Begin("##launcher");
-        panel_game_draw(&model_, &theme);
+        draw_game_panel(&model_, theme, {false, 700});
         if (frame == 1) request_rom_picker(&model_, "Select ROM", nullptr, 0, nullptr, false);
         launcher_draw_dialogs(&model_, theme);
         ImGui::End();
         ui.end_frame();
     }
-    EXPECT_TRUE(g_picker.open);
-    EXPECT_STREQ(g_picker.title, "Select ROM");
+    EXPECT_TRUE(builtin_picker().open);
+    EXPECT_STREQ(builtin_picker().title, "Select ROM");
     launcher_files_listing_reset();
 }
 
@@ -327,7 +326,7 @@ TEST_F(GamePanel, SystemFilesRowsFollowWhatTheHostOffers) {
             // The keys node opened, so its rows are drawn too.
             ImGui::SetNextItemOpen(true);
             ImGui::LogToBuffer();
-            draw_game_panel(&m, theme, false);
+            draw_game_panel(&m, theme, {});
             if (frame == 2) shown = GImGui->LogBuffer.c_str();
             ImGui::LogFinish();
             ImGui::End();
@@ -378,7 +377,7 @@ TEST_F(GamePanel, DialogsWaitWhileTheModCommitRuns) {
     ActiveTheme active(&theme);
     LauncherModPreparation prep;
     prep.job.running = true;
-    s_launch_commit = &prep;
+    mod_preparation_set_window(&prep);
     model_.skip_confirm_pending = 1;
     for (bool running : {true, true, false}) {
         prep.job.running = running;
@@ -389,6 +388,6 @@ TEST_F(GamePanel, DialogsWaitWhileTheModCommitRuns) {
         ImGui::End();
         ui.end_frame();
     }
-    s_launch_commit = nullptr;
+    mod_preparation_set_window(nullptr);
 }
 } // namespace

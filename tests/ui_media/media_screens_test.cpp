@@ -228,10 +228,12 @@ TEST(MediaRules, VerdictRowsForBothConsoleKinds) {
 // Each verdict draws its own picture when it loaded; without one a chosen disc that was not
 // recognised shows the cross, not the empty square of "nothing chosen".
 TEST(MediaRules, VerdictPictureChosenPerVerdict) {
-    g_verdict_ok = {11, 8, 8};
-    g_verdict_warn = {12, 8, 8};
-    g_verdict_bad = {13, 8, 8};
-    g_verdict_none = {14, 8, 8};
+    MediaPictures pictures{};
+    pictures.verdict_ok = {11, 8, 8};
+    pictures.verdict_warn = {12, 8, 8};
+    pictures.verdict_bad = {13, 8, 8};
+    pictures.verdict_none = {14, 8, 8};
+    media_set_pictures(pictures);
     struct Case {
         bool chosen;
         int verdict;
@@ -249,7 +251,7 @@ TEST(MediaRules, VerdictPictureChosenPerVerdict) {
         EXPECT_EQ(verdict_art(c.chosen, h.icon, true), VerdictArt::picture);
         EXPECT_EQ(verdict_art(c.chosen, h.icon, false), c.missing) << c.chosen << " " << c.verdict;
     }
-    g_verdict_ok = g_verdict_warn = g_verdict_bad = g_verdict_none = {};
+    media_set_pictures({});
 }
 
 // An SBI state outside 0..2 reads "N/A" with a cross once a disc is chosen; none without.
@@ -807,8 +809,7 @@ const std::pair<const char*, Screen> kScreens[] = {
     {"save panel", [](LauncherModel* m, const LauncherTheme& t) { panel_save_draw(m, &t); }},
     {"save panel filling",
      [](LauncherModel* m, const LauncherTheme& t) {
-         g_save_fill_h = true;
-         panel_save_draw(m, &t);
+         draw_save_panel(m, t, {true, 700});
      }},
     {"memory-card slots",
      [](LauncherModel* m, const LauncherTheme& t) {
@@ -830,8 +831,7 @@ const std::pair<const char*, Screen> kScreens[] = {
     {"save row", [](LauncherModel* m, const LauncherTheme& t) { draw_save_row(m, t); }},
     {"game panel",
      [](LauncherModel* m, const LauncherTheme& t) {
-         g_game_visible_h = 700;
-         panel_game_draw(m, &t);
+         draw_game_panel(m, t, {false, 700});
      }},
     {"disc selector",
      [](LauncherModel* m, const LauncherTheme& t) {
@@ -842,12 +842,14 @@ const std::pair<const char*, Screen> kScreens[] = {
      [](LauncherModel* m, const LauncherTheme& t) { draw_verdict_block(m, t, 380, true, true); }},
     {"verdict and pak cards with their pictures",
      [](LauncherModel* m, const LauncherTheme& t) {
-         g_verdict_ok = g_verdict_warn = g_verdict_bad = g_verdict_none = {7, 16, 16};
-         for (LauncherTexture& c : g_cart) c = {8, 60, 39};
+         MediaPictures pictures{};
+         pictures.verdict_ok = pictures.verdict_warn = pictures.verdict_bad =
+             pictures.verdict_none = {7, 16, 16};
+         for (LauncherTexture& c : pictures.cart) c = {8, 60, 39};
+         media_set_pictures(pictures);
          draw_verdict_block(m, t, 380, true, true);
          for (int p = 0; p < 4; ++p) draw_pak_card(m, t, p, 320);
-         g_verdict_ok = g_verdict_warn = g_verdict_bad = g_verdict_none = {};
-         for (LauncherTexture& c : g_cart) c = {};
+         media_set_pictures({});
      }},
     {"rom patch", [](LauncherModel* m, const LauncherTheme& t) { draw_rom_patch(m, t); }},
     {"system", [](LauncherModel* m, const LauncherTheme& t) { panel_system_draw(m, &t); }},
@@ -1128,8 +1130,8 @@ TEST_F(MediaScreens, PeripheralImagePickAppliesOrRefusesALongPath) {
     LauncherModel* m = h.init();
     VortiqLauncherCPeripheralConfig c = m->host.peripheral_list[0].config;
     request_peripheral_image(m, 0, c);
-    ASSERT_TRUE(g_picker.open);
-    EXPECT_STREQ(g_picker.title, "Mount storage image");
+    ASSERT_TRUE(builtin_picker().open);
+    EXPECT_STREQ(builtin_picker().title, "Mount storage image");
     builtin_picker_finish(nullptr); // cancel: nothing applied
     EXPECT_FALSE(called("peripheral.apply"));
     request_peripheral_image(m, 0, c);
@@ -1150,8 +1152,8 @@ TEST_F(MediaScreens, HostFolderChoiceFillsTheRowWhenItFitsAndTellsTheHost) {
     LauncherModel* m = h.init();
     EXPECT_TRUE(avail_system(m)); // the DS uses no BIOS row, but the host gives folder rows
     ui_pick(m, host_system_folder_request(m, 2));
-    ASSERT_TRUE(g_picker.open);
-    EXPECT_STREQ(g_picker.title, "Mods folder");
+    ASSERT_TRUE(builtin_picker().open);
+    EXPECT_STREQ(builtin_picker().title, "Mods folder");
     builtin_picker_finish(nullptr); // cancel
     EXPECT_STREQ(t.host.paths[2], "/games/three");
     const std::string fits(63, 'f'), too_long(64, 'x');
@@ -1179,9 +1181,9 @@ TEST_F(MediaScreens, ContentPickAsksForTheNameBeforeItImports) {
     VortiqLauncherCCustomContentType type{};
     ASSERT_TRUE(launcher_model_custom_content_type_get(m, 0, &type));
     content_pick(m, type);
-    ASSERT_TRUE(g_picker.open);
-    EXPECT_EQ(g_picker.patterns, (std::vector<std::string>{"*.zip", "*.skin"}));
-    EXPECT_EQ(g_picker.filter_text, "Skin pack (.zip, .skin)");
+    ASSERT_TRUE(builtin_picker().open);
+    EXPECT_EQ(builtin_picker().patterns, (std::vector<std::string>{"*.zip", "*.skin"}));
+    EXPECT_EQ(builtin_picker().filter_text, "Skin pack (.zip, .skin)");
     std::string too_long(1024, 'p');
     builtin_picker_finish(too_long.c_str());
     EXPECT_STREQ(m->content_message, "The selected path is too long to import.");

@@ -65,7 +65,7 @@ protected:
         s.env = f_env;
         s.current_dir = f_cwd;
         media_set_services(&s);
-        g_native_picker_failed = false;
+        ui_pick_set_desktop_failed(false);
         ui_pick_teardown();
     }
     void TearDown() override {
@@ -115,7 +115,7 @@ TEST_F(Picks, DesktopAnswerReachesTheCallbackOnce) {
     ui_pick_desktop_answer(nullptr, 0, nullptr);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(got, "(null)");
-    EXPECT_FALSE(g_native_picker_failed);
+    EXPECT_FALSE(ui_pick_desktop_failed());
 }
 
 TEST_F(Picks, OnlyTheFolderDialogGetsTheStartPath) {
@@ -137,7 +137,7 @@ TEST_F(Picks, SecondRequestWhileOneWaitsIsDroppedAndTeardownCallsNobody) {
     ui_pick(nullptr, counting(kPickOpen, &first, &got));
     fake.begin_result = 0; // the shell says one is already waiting
     ui_pick(nullptr, counting(kPickOpen, &second, &got));
-    EXPECT_FALSE(g_picker.open);
+    EXPECT_FALSE(builtin_picker().open);
     ui_pick_teardown();
     ui_pick_desktop_answer(nullptr, 1, "/late.nds");
     EXPECT_EQ(first + second, 0);
@@ -148,14 +148,14 @@ TEST_F(Picks, FailedDialogFallsBackToTheBrowserAndTheNextTriesTheDesktopAgain) {
     std::string got;
     fake.begin_result = -1;
     ui_pick(nullptr, counting(kPickOpen, &calls, &got));
-    EXPECT_TRUE(g_native_picker_failed);
-    EXPECT_TRUE(g_picker.open);
+    EXPECT_TRUE(ui_pick_desktop_failed());
+    EXPECT_TRUE(builtin_picker().open);
     fake.begin_result = 1;
     ui_pick(nullptr, counting(kPickOpen, &calls, &got));
     EXPECT_EQ(fake.begins, 2);
     // A dialog that fails after it started hands its request to the browser as well.
     ui_pick_desktop_answer(nullptr, -1, nullptr);
-    EXPECT_TRUE(g_picker.open);
+    EXPECT_TRUE(builtin_picker().open);
     builtin_picker_finish(nullptr);
     EXPECT_EQ(calls, 1);
 }
@@ -164,11 +164,11 @@ TEST_F(Picks, FailureMarkClearsOnceALaterDesktopDialogRuns) {
     int calls = 0;
     std::string got;
     for (int answer : {1, 0}) {
-        g_native_picker_failed = true;
+        ui_pick_set_desktop_failed(true);
         ui_pick(nullptr, counting(kPickOpen, &calls, &got));
-        EXPECT_TRUE(g_native_picker_failed); // started, not yet answered
+        EXPECT_TRUE(ui_pick_desktop_failed()); // started, not yet answered
         ui_pick_desktop_answer(nullptr, answer, answer == 1 ? "/g/a.nds" : nullptr);
-        EXPECT_FALSE(g_native_picker_failed) << answer;
+        EXPECT_FALSE(ui_pick_desktop_failed()) << answer;
     }
 }
 
@@ -178,11 +178,11 @@ TEST_F(Picks, WithoutDesktopDialogsEveryModeGoesToTheBrowser) {
         PickRequest r;
         r.mode = mode;
         ui_pick(nullptr, std::move(r));
-        EXPECT_TRUE(g_picker.open);
-        EXPECT_EQ(g_picker.mode, mode);
+        EXPECT_TRUE(builtin_picker().open);
+        EXPECT_EQ(builtin_picker().mode, mode);
     }
     EXPECT_EQ(fake.begins, 0);
-    EXPECT_FALSE(g_native_picker_failed);
+    EXPECT_FALSE(ui_pick_desktop_failed());
 }
 
 TEST_F(Picks, BrowserStartChain) {
@@ -221,8 +221,8 @@ TEST_F(Picks, BrowserStartChain) {
         r.mode = c.mode;
         r.start_path = c.start;
         open_builtin_picker(nullptr, std::move(r));
-        EXPECT_STREQ(g_picker.folder, c.folder) << c.name;
-        EXPECT_STREQ(g_picker.selected, c.selected) << c.name;
+        EXPECT_STREQ(builtin_picker().folder, c.folder) << c.name;
+        EXPECT_STREQ(builtin_picker().selected, c.selected) << c.name;
     }
 }
 
@@ -241,37 +241,37 @@ TEST_F(Picks, ActionChecksEachMode) {
     std::string path;
     // Open mode: a bare name is taken in the browser's folder, the type must match.
     open_in(kPickOpen, {"*.nds"});
-    std::snprintf(g_picker.selected, sizeof g_picker.selected, "Vantaris.nds");
+    std::snprintf(builtin_picker().selected, sizeof builtin_picker().selected, "Vantaris.nds");
     ASSERT_TRUE(builtin_picker_action(&path));
     EXPECT_EQ(slashed(path), "/d/Vantaris.nds");
     open_in(kPickOpen, {"*.srl"});
-    std::snprintf(g_picker.selected, sizeof g_picker.selected, "/d/Vantaris.nds");
+    std::snprintf(builtin_picker().selected, sizeof builtin_picker().selected, "/d/Vantaris.nds");
     EXPECT_FALSE(builtin_picker_action(&path));
-    EXPECT_STREQ(g_picker.message, "Select an existing file matching: DS ROM (.srl)");
+    EXPECT_STREQ(builtin_picker().message, "Select an existing file matching: DS ROM (.srl)");
     // Save mode: a name is needed, its folder must exist, an existing file is armed first.
     open_in(kPickSave, {});
     EXPECT_FALSE(builtin_picker_action(&path));
-    EXPECT_STREQ(g_picker.message, "Type a file name to save as.");
-    std::snprintf(g_picker.selected, sizeof g_picker.selected, "/nowhere/x.sav");
+    EXPECT_STREQ(builtin_picker().message, "Type a file name to save as.");
+    std::snprintf(builtin_picker().selected, sizeof builtin_picker().selected, "/nowhere/x.sav");
     EXPECT_FALSE(builtin_picker_action(&path));
-    EXPECT_STREQ(g_picker.message, "That folder does not exist.");
-    std::snprintf(g_picker.selected, sizeof g_picker.selected, "old.sav");
+    EXPECT_STREQ(builtin_picker().message, "That folder does not exist.");
+    std::snprintf(builtin_picker().selected, sizeof builtin_picker().selected, "old.sav");
     EXPECT_FALSE(builtin_picker_action(&path));
-    EXPECT_TRUE(g_picker.overwrite_armed);
+    EXPECT_TRUE(builtin_picker().overwrite_armed);
     EXPECT_STREQ(builtin_picker_action_label(), "Overwrite");
     ASSERT_TRUE(builtin_picker_action(&path));
     EXPECT_EQ(slashed(path), "/d/old.sav");
-    std::snprintf(g_picker.selected, sizeof g_picker.selected, "new.sav");
-    g_picker.overwrite_armed = false;
+    std::snprintf(builtin_picker().selected, sizeof builtin_picker().selected, "new.sav");
+    builtin_picker().overwrite_armed = false;
     ASSERT_TRUE(builtin_picker_action(&path));
     EXPECT_EQ(slashed(path), "/d/new.sav");
     // Folder mode: the current folder must exist.
     open_in(kPickFolder, {});
     ASSERT_TRUE(builtin_picker_action(&path));
     EXPECT_EQ(path, "/d");
-    std::snprintf(g_picker.folder, sizeof g_picker.folder, "/gone");
+    std::snprintf(builtin_picker().folder, sizeof builtin_picker().folder, "/gone");
     EXPECT_FALSE(builtin_picker_action(&path));
-    EXPECT_STREQ(g_picker.message, "Open an existing folder first.");
+    EXPECT_STREQ(builtin_picker().message, "Open an existing folder first.");
 }
 
 // The window closing with the browser open: its request goes without its callback, and the
@@ -280,20 +280,21 @@ TEST_F(Picks, TeardownDropsTheBrowsersRequestUncalled) {
     int calls = 0;
     std::string got;
     open_builtin_picker(nullptr, counting(kPickOpen, &calls, &got));
-    ASSERT_TRUE(g_picker.open);
+    ASSERT_TRUE(builtin_picker().open);
     ui_pick_teardown();
-    EXPECT_FALSE(g_picker.open);
-    EXPECT_FALSE(g_picker.on_done);
+    EXPECT_FALSE(builtin_picker().open);
+    EXPECT_FALSE(builtin_picker().on_done);
     builtin_picker_finish("/late.nds");
     EXPECT_EQ(calls, 0);
 }
 
 TEST_F(Picks, PathsThatDoNotFitAreRefusedNotCut) {
     open_builtin_picker(nullptr, PickRequest{});
-    std::string before = g_picker.folder;
-    EXPECT_FALSE(builtin_picker_set(g_picker.folder, "/" + std::string(kPickerPathSize, 'a')));
-    EXPECT_EQ(before, g_picker.folder);
-    EXPECT_STREQ(g_picker.message, "The chosen path is too long.");
+    std::string before = builtin_picker().folder;
+    EXPECT_FALSE(
+        builtin_picker_set(builtin_picker().folder, "/" + std::string(kPickerPathSize, 'a')));
+    EXPECT_EQ(before, builtin_picker().folder);
+    EXPECT_STREQ(builtin_picker().message, "The chosen path is too long.");
 }
 
 TEST_F(Picks, NewBrowserRequestDropsTheOldCallbackAndFinishRunsClosed) {
@@ -304,7 +305,7 @@ TEST_F(Picks, NewBrowserRequestDropsTheOldCallbackAndFinishRunsClosed) {
     bool closed_in_callback = false;
     auto inner = r.on_done;
     r.on_done = [&, inner](const char* p) {
-        closed_in_callback = !g_picker.open;
+        closed_in_callback = !builtin_picker().open;
         inner(p);
     };
     open_builtin_picker(nullptr, std::move(r));
@@ -396,11 +397,11 @@ TEST_F(Picks, SaveChecksSeeTheFileThatWillBeWritten) {
         r.start_path = "/d";
         r.default_ext = c.ext;
         open_builtin_picker(nullptr, std::move(r));
-        std::snprintf(g_picker.selected, sizeof g_picker.selected, "%s", c.typed);
+        std::snprintf(builtin_picker().selected, sizeof builtin_picker().selected, "%s", c.typed);
         std::string path;
         EXPECT_EQ(builtin_picker_action(&path), c.done) << c.typed << " ." << c.ext;
         EXPECT_EQ(slashed(path), c.path) << c.typed << " ." << c.ext;
-        EXPECT_STREQ(g_picker.message, c.message) << c.typed << " ." << c.ext;
+        EXPECT_STREQ(builtin_picker().message, c.message) << c.typed << " ." << c.ext;
     }
 }
 
@@ -427,17 +428,19 @@ TEST_F(Picks, OverwriteIsDisarmedByAnyOtherChoice) {
         r.mode = kPickSave;
         r.start_path = "/d";
         open_builtin_picker(nullptr, std::move(r));
-        std::snprintf(g_picker.selected, sizeof g_picker.selected, "%s", "old.sav");
+        std::snprintf(builtin_picker().selected, sizeof builtin_picker().selected, "%s", "old.sav");
         std::string path;
         ASSERT_FALSE(builtin_picker_action(&path));
         ASSERT_STREQ(builtin_picker_action_label(), "Overwrite");
-        std::snprintf(g_picker.folder, sizeof g_picker.folder, "%s", c.folder);
-        std::snprintf(g_picker.selected, sizeof g_picker.selected, "%s", c.selected);
+        std::snprintf(builtin_picker().folder, sizeof builtin_picker().folder, "%s", c.folder);
+        std::snprintf(builtin_picker().selected, sizeof builtin_picker().selected, "%s",
+                      c.selected);
         EXPECT_STREQ(builtin_picker_action_label(), "Save here") << c.name;
         EXPECT_FALSE(builtin_picker_action(&path)) << c.name << ": replaced unasked";
-        EXPECT_STREQ(g_picker.message, "That file already exists. Press Overwrite to replace it.")
+        EXPECT_STREQ(builtin_picker().message,
+                     "That file already exists. Press Overwrite to replace it.")
             << c.name;
-        EXPECT_EQ(slashed(g_picker.armed_path), c.warned_path) << c.name;
+        EXPECT_EQ(slashed(builtin_picker().armed_path), c.warned_path) << c.name;
         ASSERT_TRUE(builtin_picker_action(&path)) << c.name;
         EXPECT_EQ(slashed(path), c.warned_path) << c.name;
     }

@@ -463,8 +463,8 @@ TEST(ShaderPresets, StorageRulePerHost) {
     settings_set_services(&s);
     g_files = {"crt/royale.glslp"};
     refresh_shader_presets();
-    ASSERT_EQ(g_shader_presets.size(), 1u);
-    const ShaderPresetEntry& p = g_shader_presets[0];
+    ASSERT_EQ(shader_presets().size(), 1u);
+    const ShaderPresetEntry& p = shader_presets()[0];
     struct Case {
         const char* label;
         bool under_assets;
@@ -494,7 +494,7 @@ TEST(ShaderPresets, StorageRulePerHost) {
     s.list_files = [](const std::string&, std::vector<std::string>*) { return false; };
     settings_set_services(&s);
     refresh_shader_presets();
-    EXPECT_TRUE(g_shader_presets.empty()) << "a missing folder lists nothing";
+    EXPECT_TRUE(shader_presets().empty()) << "a missing folder lists nothing";
     settings_set_services(nullptr);
 }
 
@@ -671,11 +671,11 @@ TEST(SettingsView, ColumnsFollowTheWidth) {
     settings_set_services(&s);
     ModelBox m(ds_config());
     draw_frames(m.get(), 1920, 2, draw_settings);
-    EXPECT_TRUE(g_settings_two_col);
+    EXPECT_TRUE(settings_two_columns());
     ASSERT_EQ(g_log.panels.size(), 1u) << "the DS list: video, audio, then input";
     EXPECT_GT(g_log.x[0], 900) << "input stacks in the right column";
     draw_frames(m.get(), 600, 2, draw_settings);
-    EXPECT_FALSE(g_settings_two_col);
+    EXPECT_FALSE(settings_two_columns());
     ASSERT_EQ(g_log.panels.size(), 1u);
     EXPECT_LT(g_log.x[0], 50) << "one column: input under the audio card";
     settings_set_services(nullptr);
@@ -716,11 +716,13 @@ TEST(SettingsView, PlayStationTabsDrawThroughTheModInterface) {
     settings_set_services(&s);
     ModelBox m(label_config("PLAYSTATION"));
     ASSERT_TRUE(m->profile);
-    g_settings_two_col = true;
+    ModelBox wide(ds_config()); // leaves the view in two columns
+    draw_frames(wide.get(), 1920, 2, draw_settings);
+    ASSERT_TRUE(settings_two_columns());
     g_calls.clear();
     draw_frames(m.get(), 1280, 2, draw_settings);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"psx:0", "psx:0"})) << "General first";
-    EXPECT_TRUE(g_settings_two_col) << "left alone by the tab bar";
+    EXPECT_TRUE(settings_two_columns()) << "left alone by the tab bar";
     settings_set_services(nullptr);
 }
 

@@ -1,6 +1,14 @@
 #include "launcher/ui/common/theme_scope.h"
 
-const LauncherTheme* g_th = nullptr;
+namespace {
+const LauncherTheme* s_active = nullptr;
+} // namespace
+
+const LauncherTheme* active_theme() { return s_active; }
+
+ActiveTheme::ActiveTheme(const LauncherTheme* theme) : previous_(s_active) { s_active = theme; }
+
+ActiveTheme::~ActiveTheme() { s_active = previous_; }
 
 ImVec4 vez_vec4(const VezColor& c) { return ImVec4(c.r, c.g, c.b, c.a); }
 

@@ -1,6 +1,6 @@
-// The active theme and scoped Dear ImGui style pushes. g_th is the theme the current frame is
-// drawn with: the frame loop and the loading window publish it (ActiveTheme does it for a
-// scope), the backgrounds and a few widgets read it; it may be null outside a frame. A
+// The active theme and scoped Dear ImGui style pushes. active_theme() is the theme the current
+// frame is drawn with: the frame loop and the loading window publish it through an ActiveTheme
+// scope, the backgrounds and a few widgets read it; it is null outside a frame. A
 // ThemeScope pops exactly what it pushed when it ends, so a screen never counts its pops.
 // Interface thread only.
 #pragma once
@@ -8,17 +8,18 @@
 
 #include "launcher/theme/theme.h"
 
-extern const LauncherTheme* g_th;
-
 // A theme colour as Dear ImGui's packed colour, its alpha multiplied by alpha_scale.
 ImU32 vez_u32(const VezColor& c, float alpha_scale = 1.0f);
 ImVec4 vez_vec4(const VezColor& c);
 
-// Publishes a theme in g_th for its lifetime and restores the previous one afterwards.
+const LauncherTheme* active_theme();
+
+// Publishes a theme as the active one for its lifetime and restores the previous one
+// afterwards.
 class ActiveTheme {
 public:
-    explicit ActiveTheme(const LauncherTheme* theme) : previous_(g_th) { g_th = theme; }
-    ~ActiveTheme() { g_th = previous_; }
+    explicit ActiveTheme(const LauncherTheme* theme);
+    ~ActiveTheme();
     ActiveTheme(const ActiveTheme&) = delete;
     ActiveTheme& operator=(const ActiveTheme&) = delete;
 

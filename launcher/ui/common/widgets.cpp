@@ -14,7 +14,15 @@
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
 
-bool g_psx_compact_settings = false;
+namespace {
+bool s_compact = false;
+} // namespace
+
+CompactSettings::CompactSettings() : previous_(s_compact) { s_compact = true; }
+
+CompactSettings::~CompactSettings() { s_compact = previous_; }
+
+bool settings_compact() { return s_compact; }
 
 namespace {
 
@@ -106,7 +114,7 @@ void row_label(const char* label, const LauncherTheme& th) {
 }
 
 void row_label_right(const char* label, const LauncherTheme& th, float control_width) {
-    if (g_psx_compact_settings) {
+    if (s_compact) {
         const ImVec2 at = ImGui::GetCursorPos();
         const float column = compact_label_column(ImGui::GetContentRegionAvail().x);
         ImGui::AlignTextToFramePadding();
@@ -132,8 +140,7 @@ void row_label_right(const char* label, const LauncherTheme& th, float control_w
 
 float settings_fit_w(const char* label, const LauncherTheme& th, float content_width,
                      bool with_frame) {
-    return settings_fit_width(current_metrics(label, th), content_width, with_frame,
-                              g_psx_compact_settings);
+    return settings_fit_width(current_metrics(label, th), content_width, with_frame, s_compact);
 }
 
 void settings_measure_label(const char* label, float* widest) {
@@ -150,7 +157,7 @@ float settings_cycle_w(const LauncherModel* m, const char* label, const Launcher
             settings_measure_label(text, static_cast<float*>(user));
         },
         &widest);
-    return settings_fit_width(current_metrics(label, th), widest, false, g_psx_compact_settings);
+    return settings_fit_width(current_metrics(label, th), widest, false, s_compact);
 }
 
 void state_mark_points(bool ok, float x, float y, float lh, ImVec2 out[4]) {
@@ -197,13 +204,13 @@ void kv_row(const char* key, const char* value, const LauncherTheme& th, bool sh
 
 void eyebrow_tracked(const char* text) {
     const char* s = text ? text : "";
-    if (!g_th) {
+    if (!active_theme()) {
         ImGui::TextUnformatted(s);
         return;
     }
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const float lh = ImGui::GetTextLineHeight();
-    const ImU32 c = vez_u32(g_th->accent2);
+    const ImU32 c = vez_u32(active_theme()->accent2);
     ImDrawList* list = ImGui::GetWindowDrawList();
     list->AddRectFilled(ImVec2(at.x, at.y + 0.12f * lh), ImVec2(at.x + 3, at.y + 0.9f * lh), c,
                         1.5f);
@@ -240,7 +247,7 @@ void widgets_set_item_note(WidgetItemNoteFn fn) { g_item_note = fn; }
 
 bool neon_cta(const char* id, const char* label, ImVec2 size, bool enabled, bool play_arrow) {
     static const LauncherTheme kNoTheme{};
-    const LauncherTheme& th = g_th ? *g_th : kNoTheme;
+    const LauncherTheme& th = active_theme() ? *active_theme() : kNoTheme;
     const float r = th.rounding_control;
     if (!enabled) ImGui::BeginDisabled();
     const bool pressed = ImGui::InvisibleButton(id, size, ImGuiButtonFlags_EnableNav);

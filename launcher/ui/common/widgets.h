@@ -13,8 +13,20 @@
 #include "launcher/model/display_settings.h"
 #include "launcher/theme/theme.h"
 
-// Set by the PlayStation settings pages while they draw: settings rows use the compact layout.
-extern bool g_psx_compact_settings;
+// The PlayStation settings pages draw their rows in the compact layout: a CompactSettings scope
+// turns it on for its lifetime and then restores what was before; the row helpers ask
+// settings_compact().
+class CompactSettings {
+public:
+    CompactSettings();
+    ~CompactSettings();
+    CompactSettings(const CompactSettings&) = delete;
+    CompactSettings& operator=(const CompactSettings&) = delete;
+
+private:
+    bool previous_;
+};
+bool settings_compact();
 
 constexpr float kSettingsControlMinWidth = 150.0f;
 constexpr float kCompactLabelColumnMax = 190.0f;
@@ -71,10 +83,11 @@ void state_mark_points(bool ok, float x, float y, float lh, ImVec2 out[4]);
 void kv_row(const char* key, const char* value, const LauncherTheme& th, bool show_mark, bool ok,
             const VezColor* cross_colour);
 
-// A section heading in accent2 with a bar and wide letter spacing (g_th; plain text without it).
+// A section heading in accent2 with a bar and wide letter spacing (the active theme;
+// plain text without one).
 void eyebrow_tracked(const char* text);
 
-// The glowing primary button (g_th). True only when pressed while enabled.
+// The glowing primary button (the active theme). True only when pressed while enabled.
 bool neon_cta(const char* id, const char* label, ImVec2 size, bool enabled, bool play_arrow);
 // The alpha of glow layer n (6 down to 1) for an accent alpha.
 float neon_glow_alpha(float accent_alpha, int n, bool hovered);

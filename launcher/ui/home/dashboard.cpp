@@ -27,15 +27,14 @@ void draw_column(std::initializer_list<const LauncherPanel*> panels, LauncherMod
 
 // The game column, then the right column's start on the same line; false when the dashboard
 // ends with the game column (no controller panel, unless the right column goes on without).
-bool draw_game_column(const DashPlan& plan, LauncherModel* m, const LauncherTheme& th, bool fill,
+bool draw_game_column(const DashPlan& plan, LauncherModel* m, const LauncherTheme& th, PanelBox box,
                       bool needs_controller = true) {
     if (!plan.game) return true;
-    g_game_fill_h = fill;
-    if (fill)
+    if (box.fill)
         begin_container("dash_l", ImVec2(kDashGameWidth, 0), 0, 0);
     else
         begin_container("dash_l", kDashGameWidth);
-    draw_panel(plan.game, m, th);
+    draw_game_panel(m, th, box);
     ImGui::EndChild();
     if (needs_controller && !plan.controller) return false;
     ImGui::SameLine(0, th.spacing_md);
@@ -65,13 +64,13 @@ DashPlan dashboard_plan(LauncherModel* m, int logical_width) {
 
 void draw_dashboard(LauncherModel* m, const LauncherTheme& th, int logical_width) {
     if (!m) return;
-    g_game_visible_h = ImGui::GetWindowHeight();
+    const float visible_h = ImGui::GetWindowHeight();
+    const PanelBox column{false, visible_h};
     const DashPlan plan = dashboard_plan(m, logical_width);
     const float gap = th.spacing_md;
     switch (plan.layout) {
     case DashLayout::stacked:
-        g_game_fill_h = false;
-        draw_panel(plan.game, m, th);
+        if (plan.game) draw_game_panel(m, th, column);
         if (plan.controller) {
             if (plan.game) ImGui::Spacing();
             draw_panel(plan.controller, m, th);
@@ -83,14 +82,15 @@ void draw_dashboard(LauncherModel* m, const LauncherTheme& th, int logical_width
         }
         return;
     case DashLayout::two_column:
-        if (!draw_game_column(plan, m, th, true) || (!plan.game && !plan.controller)) return;
+        if (!draw_game_column(plan, m, th, {true, visible_h}) || (!plan.game && !plan.controller))
+            return;
         begin_container("dash_r", ImVec2(0, 0), 0, 0);
         draw_panel(plan.controller, m, th);
         draw_column({plan.tpak, plan.identity}, m, th, true);
         ImGui::EndChild();
         return;
     case DashLayout::tabbed_save: {
-        draw_game_column(plan, m, th, false, false);
+        draw_game_column(plan, m, th, column, false);
         begin_container("dash_r", std::min(608.0f, ImGui::GetContentRegionAvail().x));
         const LauncherPanel* controller = m->host.peripherals_panel ? nullptr : plan.controller;
         draw_column({controller, plan.tpak, plan.identity, plan.save}, m, th, false);
@@ -99,14 +99,14 @@ void draw_dashboard(LauncherModel* m, const LauncherTheme& th, int logical_width
     }
     case DashLayout::save_few:
         // The save panel goes on in the right column also without a controller panel.
-        draw_game_column(plan, m, th, false, false);
+        draw_game_column(plan, m, th, column, false);
         begin_container("dash_r", ImGui::GetContentRegionAvail().x);
         draw_panel(plan.controller, m, th);
         draw_column({plan.tpak, plan.identity, plan.save}, m, th, plan.controller != nullptr);
         ImGui::EndChild();
         return;
     case DashLayout::save_many: {
-        draw_game_column(plan, m, th, false, false);
+        draw_game_column(plan, m, th, column, false);
         const ImVec2 room = ImGui::GetContentRegionAvail();
         begin_container("dash_r", ImVec2(room.x, std::max(80.0f, room.y)), 0,
                         ImGuiWindowFlags_NoScrollbar);
@@ -117,9 +117,7 @@ void draw_dashboard(LauncherModel* m, const LauncherTheme& th, int logical_width
         draw_column({plan.tpak, plan.identity}, m, th, true);
         if (plan.save) {
             ImGui::Dummy(ImVec2(0, gap));
-            g_save_fill_h = true;
-            draw_panel(plan.save, m, th);
-            g_save_fill_h = false;
+            draw_save_panel(m, th, {true, visible_h});
         }
         ImGui::EndChild();
         return;

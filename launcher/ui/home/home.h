@@ -40,8 +40,7 @@ const LauncherPanel* find_composed(const char* const* ids, const char* id, Launc
 bool avail_identity(const LauncherModel* m);
 void panel_identity_draw(LauncherModel* m, const LauncherTheme* theme);
 
-// The dashboard writes the media area's g_game_visible_h, g_game_fill_h and g_save_fill_h each
-// frame it draws; the panels it draws read them.
+// The dashboard draws the game panel and a filling save panel itself, with their PanelBox.
 
 // The dashboard's arrangement for a model and a logical width.
 enum class DashLayout {

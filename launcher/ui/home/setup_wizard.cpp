@@ -337,7 +337,7 @@ void draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme& th) {
         return;
     }
     if (!m->setup_open) return;
-    const bool browsing = g_picker.open && g_picker.in_wizard;
+    const bool browsing = builtin_picker().open && builtin_picker().in_wizard;
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSizeConstraints(ImVec2(520, 0), ImVec2(FLT_MAX, vp->Size.y * 0.92f));

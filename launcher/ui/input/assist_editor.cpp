@@ -56,8 +56,9 @@ bool assist_pad_column_available(const LauncherModel* m) {
     if (!m || !m->profile || !m->profile->id || !on_psx(m)) return true;
     const VortiqLauncherCSettings& s = m->settings;
     if (s.source[0] != 2) return false;
-    for (int i = 0; g_pads && i < g_pad_count; ++i) {
-        const LauncherGamepad& pad = g_pads[i];
+    const InputPads pads = input_pads();
+    for (int i = 0; i < pads.count; ++i) {
+        const LauncherGamepad& pad = pads.pads[i];
         if (pad.instance_id != 0 && pad.instance_id == m->pad_instance[0]) return true;
         if (s.gamepad_guid[0][0] && std::strcmp(s.gamepad_guid[0], pad.guid) == 0) return true;
     }

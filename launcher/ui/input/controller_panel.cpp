@@ -139,7 +139,7 @@ PlayerStatus status_of(const LauncherModel* m, int p, bool device_rule) {
     in.source = m->settings.source[p];
     in.remembered = m->settings.device_slot[p] > 0;
     in.profile = device_rule && m->profile ? m->profile->id : nullptr;
-    in.pad_live = g_pads && g_pad_count > 0;
+    in.pad_live = input_pads().count > 0;
     return player_status(in);
 }
 

@@ -60,8 +60,9 @@ bool host_selected_pad_live() {
     const VortiqLauncherCHostInput in = host_input();
     if (in.kind == kHostInputNone) return false;
     if (in.kind != kHostInputController) return true;
-    for (int i = 0; g_pads && i < g_pad_count; ++i)
-        if (host_pad_matches(in, g_pads[i])) return true;
+    const InputPads pads = input_pads();
+    for (int i = 0; i < pads.count; ++i)
+        if (host_pad_matches(in, pads.pads[i])) return true;
     return false;
 }
 
@@ -83,8 +84,9 @@ void draw_host_sources(LauncherModel* m) {
     simple("None", kHostInputNone, 0);
     simple("Keyboard", kHostInputKeyboard, 1);
     int offered = 0;
-    for (int i = 0; g_pads && i < g_pad_count; ++i) {
-        const LauncherGamepad& pad = g_pads[i];
+    const InputPads pads = input_pads();
+    for (int i = 0; i < pads.count; ++i) {
+        const LauncherGamepad& pad = pads.pads[i];
         if (!host_pad_offered(pad)) continue;
         ++offered;
         ImGui::PushID(pad.path);

@@ -76,9 +76,15 @@ void input_set_pictures(const InputPictures& pictures);
 const InputPictures& input_pictures();
 
 // --- Input source lists ------------------------------------------------------------------
-// The connected gamepads the lists offer; the shell's frame loop sets them each frame.
-extern const LauncherGamepad* g_pads;
-extern int g_pad_count;
+// The connected gamepads the screens offer, as the shell polled them this frame. The shell
+// installs where they come from at window start and removes it at the end (null: none
+// connected); tests install their own.
+struct InputPads {
+    const LauncherGamepad* pads = nullptr;
+    int count = 0;
+};
+void input_set_pad_source(InputPads (*source)());
+InputPads input_pads(); // never a count without pads
 // The items of an input source combo for a 0-based player.
 void draw_source_selectables(LauncherModel* m, int player);
 

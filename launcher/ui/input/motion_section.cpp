@@ -39,11 +39,12 @@ void draw_motion_section(LauncherModel* m, const LauncherTheme& th) {
     if (ImGui::SliderFloat("##gyrosens", &sens, 0.25f, 4.0f, "%.2fx"))
         launcher_model_set_gyro_sensitivity(m, sens);
 
+    const InputPads pads = input_pads();
     const int found = m->settings.source[0] == 2
-                          ? gyro_pad_index(g_pads, g_pad_count, m->settings.device_slot[0],
+                          ? gyro_pad_index(pads.pads, pads.count, m->settings.device_slot[0],
                                            m->settings.gamepad_guid[0])
                           : -1;
-    const LauncherGamepad* pad = found >= 0 ? &g_pads[found] : nullptr;
+    const LauncherGamepad* pad = found >= 0 ? &pads.pads[found] : nullptr;
     const bool gyro = pad && pad->has_gyro;
     const float reading = gyro ? pad->gyro_z : 0.0f;
     const float out = gyro ? gyro_output(reading, m->settings.gyro_sensitivity) : 0.0f;

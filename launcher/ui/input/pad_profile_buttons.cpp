@@ -108,8 +108,8 @@ void draw_pad_profile_buttons(LauncherModel* m, int p, bool enabled) {
         if (delete_button("Delete Gamepad")) launcher_binds_delete_n64_gamepad(m, n);
         tooltip("Forget this controller's saved mapping, name and deadzone.");
         ImGui::EndDisabled();
-        if (ImGui::GetTime() < s_n64_saved_until && g_th)
-            ImGui::TextColored(vez_vec4(g_th->accent2), "%s", tr("Input Profile Saved!"));
+        if (ImGui::GetTime() < s_n64_saved_until && active_theme())
+            ImGui::TextColored(vez_vec4(active_theme()->accent2), "%s", tr("Input Profile Saved!"));
         draw_rename(s_n64_rename, m, n);
     } else if (std::strcmp(id, "psx") == 0) {
         ImGui::BeginDisabled(!enabled);

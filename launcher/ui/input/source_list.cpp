@@ -14,10 +14,8 @@
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/input/input.h"
 
-const LauncherGamepad* g_pads = nullptr;
-int g_pad_count = 0;
-
 namespace {
+InputPads (*s_pad_source)() = nullptr;
 void copy_text(char* out, size_t size, const char* in) {
     std::snprintf(out, size, "%s", in ? in : "");
 }
@@ -123,9 +121,10 @@ void direct_list(LauncherModel* m, int p, const char* id) {
     const bool own_pad = s.source[p] == 2;
     const bool slots = device_slot_console(id);
     const int visible = launcher_model_visible_player_count(m);
-    for (int i = 0; i < g_pad_count; ++i) {
-        const LauncherGamepad& pad = g_pads[i];
-        const std::string label = slots ? source_slot_label(g_pads, g_pad_count, i) : pad.name;
+    const InputPads pads = input_pads();
+    for (int i = 0; i < pads.count; ++i) {
+        const LauncherGamepad& pad = pads.pads[i];
+        const std::string label = slots ? source_slot_label(pads.pads, pads.count, i) : pad.name;
         bool selected = false, taken = false;
         if (own_pad) {
             if (is(id, "nes"))
@@ -158,7 +157,7 @@ void direct_list(LauncherModel* m, int p, const char* id) {
         ImGui::EndDisabled();
         ImGui::PopID();
     }
-    if (g_pad_count <= 0) no_gamepad();
+    if (pads.count <= 0) no_gamepad();
 }
 
 void pointer_devices(LauncherModel* m, int p) {
@@ -186,8 +185,9 @@ void pointer_devices(LauncherModel* m, int p) {
 }
 
 const LauncherGamepad* connected_pad(const char* guid) {
-    for (int i = 0; i < g_pad_count; ++i)
-        if (guid[0] && std::strcmp(g_pads[i].guid, guid) == 0) return &g_pads[i];
+    const InputPads pads = input_pads();
+    for (int i = 0; i < pads.count; ++i)
+        if (guid[0] && std::strcmp(pads.pads[i].guid, guid) == 0) return &pads.pads[i];
     return nullptr;
 }
 
@@ -195,6 +195,7 @@ void device_list(LauncherModel* m, int p, const char* id) {
     const VortiqLauncherCSettings& s = m->settings;
     const bool psx = is(id, "psx"), snes = is(id, "snes");
     SourceDeviceList list;
+    const InputPads pads = input_pads();
     if (psx) {
         for (int k = 0, n = launcher_binds_psx_known_count(); k < n; ++k) {
             char guid[40] = {}, name[64] = {};
@@ -212,11 +213,11 @@ void device_list(LauncherModel* m, int p, const char* id) {
                      pad ? pad->instance_id : uint32_t(s.device_slot[p] ? s.device_slot[p] - 1 : 0),
                      pad != nullptr);
         }
-        for (int i = 0; i < g_pad_count; ++i)
-            list.add(g_pads[i].guid, source_display_name(g_pads[i].name), g_pads[i].instance_id,
-                     true);
+        for (int i = 0; i < pads.count; ++i)
+            list.add(pads.pads[i].guid, source_display_name(pads.pads[i].name),
+                     pads.pads[i].instance_id, true);
     } else {
-        source_devices_by_guid(g_pads, g_pad_count, &list);
+        source_devices_by_guid(pads.pads, pads.count, &list);
     }
     if (list.count == 0) {
         no_gamepad();
@@ -292,4 +293,12 @@ void draw_source_selectables(LauncherModel* m, int p) {
     }
     pointer_devices(m, p);
     device_list(m, p, id);
+}
+
+void input_set_pad_source(InputPads (*source)()) { s_pad_source = source; }
+
+InputPads input_pads() {
+    if (!s_pad_source) return {};
+    const InputPads pads = s_pad_source();
+    return pads.pads ? pads : InputPads{};
 }

@@ -325,7 +325,7 @@ void draw(LauncherModel* model) {
     State& s = state();
     // The in-window browser is a popup at the same level: reopening both every frame would
     // close each other, so the manager waits until the browser is done.
-    if (!s.open || g_picker.open) return;
+    if (!s.open || builtin_picker().open) return;
     ImGui::OpenPopup(kWindow);
     const float k = ImGui::GetFontSize() / 16;
     const ImVec2 display = ImGui::GetIO().DisplaySize;

@@ -58,7 +58,7 @@ void import_buttons(LauncherModel* m, const VortiqLauncherCCustomContent* t) {
             have_file = true;
         }
     }
-    const bool busy = launcher_model_custom_content_busy(m) || g_picker.open;
+    const bool busy = launcher_model_custom_content_busy(m) || builtin_picker().open;
     ImGui::BeginDisabled(busy);
     bool first = true;
     auto button = [&](const char* label, float w, const VortiqLauncherCCustomContentType& ty) {

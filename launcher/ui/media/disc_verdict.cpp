@@ -11,11 +11,14 @@
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/media/media_draw.h"
 
-bool g_disc_note_reveal = false;
-LauncherTexture g_verdict_ok = {}, g_verdict_warn = {}, g_verdict_bad = {}, g_verdict_none = {};
-float g_disc_note_top = 0, g_disc_note_bottom = 0;
-
 namespace {
+
+// The note's span on screen when it asked to be scrolled into view this frame.
+struct NoteReveal {
+    bool pending = false;
+    float top = 0, bottom = 0;
+};
+NoteReveal s_note_reveal;
 
 using media_draw::tr;
 
@@ -120,20 +123,26 @@ void note(LauncherModel* m, const LauncherTheme& th, float width, bool reveal) {
     const float top = ImGui::GetCursorScreenPos().y;
     media_draw::text_at(serial ? kRefusal : th.warn, buf, width);
     if (revealed) {
-        g_disc_note_reveal = true;
-        g_disc_note_top = top;
-        g_disc_note_bottom = ImGui::GetItemRectMax().y;
+        s_note_reveal = {true, top, ImGui::GetItemRectMax().y};
     }
 }
 
 } // namespace
 
+bool disc_note_take_reveal(float* top, float* bottom) {
+    if (!s_note_reveal.pending) return false;
+    *top = s_note_reveal.top;
+    *bottom = s_note_reveal.bottom;
+    s_note_reveal.pending = false;
+    return true;
+}
+
 const LauncherTexture& verdict_picture(VerdictIcon icon) {
     switch (icon) {
-    case VerdictIcon::ok: return g_verdict_ok;
-    case VerdictIcon::warn: return g_verdict_warn;
-    case VerdictIcon::bad: return g_verdict_bad;
-    default: return g_verdict_none;
+    case VerdictIcon::ok: return media_pictures().verdict_ok;
+    case VerdictIcon::warn: return media_pictures().verdict_warn;
+    case VerdictIcon::bad: return media_pictures().verdict_bad;
+    default: return media_pictures().verdict_none;
     }
 }
 

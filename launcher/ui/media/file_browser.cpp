@@ -14,9 +14,8 @@
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/media/media.h"
 
-BuiltinPickerState g_picker;
-
 namespace {
+BuiltinPickerState s_picker;
 namespace fs = std::filesystem;
 
 const char* const kTooLong = "The chosen path is too long.";
@@ -47,7 +46,7 @@ PathKind kind(const std::string& s) {
 }
 
 void set_message(const char* text) {
-    std::snprintf(g_picker.message, sizeof g_picker.message, "%s", text ? text : "");
+    std::snprintf(s_picker.message, sizeof s_picker.message, "%s", text ? text : "");
 }
 
 // The path a save would write: the typed name taken in the browser's folder, with the
@@ -109,8 +108,8 @@ std::string builtin_picker_start(const LauncherModel* model, const PickRequest& 
 
 void open_builtin_picker(LauncherModel* model, PickRequest request) {
     // A callback still held from an earlier request goes without being called.
-    g_picker = BuiltinPickerState{};
-    BuiltinPickerState& g = g_picker;
+    s_picker = BuiltinPickerState{};
+    BuiltinPickerState& g = s_picker;
     g.open = true;
     g.mode = request.mode;
     g.in_wizard = request.in_wizard;
@@ -133,25 +132,25 @@ void open_builtin_picker(LauncherModel* model, PickRequest request) {
 }
 
 bool builtin_picker_matches(const char* path) {
-    return picker_matches(path ? path : "", g_picker.patterns);
+    return picker_matches(path ? path : "", s_picker.patterns);
 }
 
 void builtin_picker_finish(const char* path) {
-    std::function<void(const char*)> done = std::move(g_picker.on_done);
+    std::function<void(const char*)> done = std::move(s_picker.on_done);
     // Held before the reset, since the path may point into the state's own fields.
     std::string held = path ? path : "";
-    g_picker = BuiltinPickerState{};
+    s_picker = BuiltinPickerState{};
     if (done) done(path ? held.c_str() : nullptr);
 }
 
 const char* builtin_picker_action_label() {
-    if (g_picker.mode == kPickFolder) return "Use this folder";
-    if (g_picker.mode == kPickSave) return armed_now(g_picker) ? "Overwrite" : "Save here";
+    if (s_picker.mode == kPickFolder) return "Use this folder";
+    if (s_picker.mode == kPickSave) return armed_now(s_picker) ? "Overwrite" : "Save here";
     return "Use selected file";
 }
 
 bool builtin_picker_action(std::string* out) {
-    BuiltinPickerState& g = g_picker;
+    BuiltinPickerState& g = s_picker;
     std::string folder = g.folder;
     if (g.mode == kPickFolder) {
         if (kind(folder) != PathKind::folder) {
@@ -209,7 +208,7 @@ bool builtin_picker_action(std::string* out) {
 }
 
 void draw_builtin_rom_picker_contents(const LauncherTheme& th, bool close_popup) {
-    BuiltinPickerState& g = g_picker;
+    BuiltinPickerState& g = s_picker;
     if (!g.open) return;
     const MediaServices& sv = media_services();
     ImGui::PushID("builtin_picker");
@@ -325,3 +324,5 @@ void draw_builtin_rom_picker_contents(const LauncherTheme& th, bool close_popup)
         builtin_picker_finish(finish ? chosen.c_str() : nullptr);
     }
 }
+
+BuiltinPickerState& builtin_picker() { return s_picker; }

@@ -14,9 +14,6 @@
 #include "launcher/ui/common/widgets.h"
 #include "launcher/ui/media/media.h"
 
-bool g_game_fill_h = false;
-float g_game_visible_h = 0;
-
 namespace {
 const char* tr(const char* s) { return launcher_i18n_text(s); }
 
@@ -28,7 +25,7 @@ bool psx_profile(const LauncherModel* m) { return profile_is(m, "psx"); }
 const char* noun(const LauncherModel* m) {
     return m->host.media_noun && *m->host.media_noun ? m->host.media_noun : "ROM";
 }
-bool desktop_missing() { return g_native_picker_failed || !media_services().desktop_available(); }
+bool desktop_missing() { return ui_pick_desktop_failed() || !media_services().desktop_available(); }
 
 // The game file patterns: the host's own list with its label, else the profile's, or none.
 void rom_patterns(const LauncherModel* m, const char* const** patterns, int* count,
@@ -146,7 +143,7 @@ void draw_choose_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
     const char* label = nullptr;
     rom_patterns(m, &patterns, &count, &label);
     std::string browse = game_panel_browse_label(m);
-    bool held = g_picker.open || ui_pick_desktop_pending();
+    bool held = builtin_picker().open || ui_pick_desktop_pending();
     ImGui::BeginDisabled(held);
     if (ImGui::Button(browse.c_str(), ImVec2(w, 34))) {
         char title[96];
@@ -160,7 +157,7 @@ void draw_choose_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
     }
     if (desktop_missing()) {
         text_in(th.text_muted,
-                g_native_picker_failed ? tr("The desktop file picker could not run.")
+                ui_pick_desktop_failed() ? tr("The desktop file picker could not run.")
                 : media_services().desktop_missing_text ? tr(media_services().desktop_missing_text)
                                                         : tr("No desktop file picker found."),
                 true);
@@ -185,7 +182,7 @@ void draw_dlc(LauncherModel* m, const LauncherTheme& th, float w) {
     ImGui::Dummy(ImVec2(0, 8));
     ImGui::Separator();
     text_in(th.text_muted, tr("DLC (optional)"), false);
-    ImGui::BeginDisabled(m->prep_running || g_picker.open);
+    ImGui::BeginDisabled(m->prep_running || builtin_picker().open);
     if (ImGui::Button(tr("Add DLC pack..."), ImVec2(w, 28))) request_dlc_picker(m);
     ImGui::EndDisabled();
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + w);
@@ -386,7 +383,7 @@ float game_panel_reserve(const LauncherModel* m, const GamePanelMetrics& k) {
     if (m && (m->host.password_text_path || m->host.password_record_path)) r += 96;
     if (m && m->host.bios_file_label && launcher_model_bios_missing(m)) r += 110;
     if (m && m->msu1_offer_pending) r += m->msu1_status[0] ? 198 + 2 * k.line_height : 198;
-    if (g_native_picker_failed || !k.desktop_available) r += 84;
+    if (ui_pick_desktop_failed() || !k.desktop_available) r += 84;
     if (k.status_error_h > 0) r += k.status_error_h + k.item_spacing_y;
     if (!disc && k.rom_note_h > 0) r += k.rom_note_h + 40;
     return r;
@@ -429,7 +426,7 @@ void image_fit_centered(LauncherTexture t, float max_w, float max_h, float avail
 }
 
 void hero_boxart_centered(LauncherTexture t, float h, float a) {
-    const LauncherTheme* th = g_th;
+    const LauncherTheme* th = active_theme();
     ImVec2 p = ImGui::GetCursorScreenPos();
     ImDrawList* dl = ImGui::GetWindowDrawList();
     if (t.id && t.width > 0 && t.height > 0) {
@@ -452,12 +449,12 @@ void hero_boxart_centered(LauncherTexture t, float h, float a) {
 }
 
 void panel_game_draw(LauncherModel* m, const LauncherTheme* th) {
-    if (m && th) draw_game_panel(m, *th, g_game_fill_h);
+    if (m && th) draw_game_panel(m, *th, {});
 }
 
-void draw_game_panel(LauncherModel* m, const LauncherTheme& th, bool fill) {
+void draw_game_panel(LauncherModel* m, const LauncherTheme& th, PanelBox box) {
     ImGuiChildFlags flags = ImGuiChildFlags_Borders;
-    if (!fill) flags |= ImGuiChildFlags_AutoResizeY;
+    if (!box.fill) flags |= ImGuiChildFlags_AutoResizeY;
     if (!ImGui::BeginChild("game", ImVec2(0, 0), flags)) {
         ImGui::EndChild();
         return;
@@ -479,8 +476,7 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& th, bool fill) {
     k.rom_note_h = wrapped_height(m->rom_report, w);
     k.dlc_status_h = wrapped_height(m->dlc_message, w);
     k.desktop_available = media_services().desktop_available() != 0;
-    float picture =
-        game_panel_picture_height(g_game_visible_h, k.padding_y, game_panel_reserve(m, k));
+    float picture = game_panel_picture_height(box.visible_h, k.padding_y, game_panel_reserve(m, k));
     if (picture > 0) {
         LauncherTexture boxart = media_services().boxart();
         if (ps2 && !boxart.id)

@@ -80,8 +80,18 @@ struct MediaServices {
 void media_set_services(const MediaServices* services);
 const MediaServices& media_services();
 
+// The pictures the shell loaded for the media screens (zero textures when none): the
+// cartridges by kind (0 the plain one), the memory card and the verdict icons. The frame loop
+// sets them after loading and clears them before the textures go.
+struct MediaPictures {
+    LauncherTexture cart[5];
+    LauncherTexture memcard;
+    LauncherTexture verdict_ok, verdict_warn, verdict_bad, verdict_none;
+};
+void media_set_pictures(const MediaPictures& pictures);
+const MediaPictures& media_pictures();
+
 // Pick requests.
-extern bool g_native_picker_failed; // the last desktop dialog could not run
 // Runs the request through a desktop dialog when one can run, else the in-window browser.
 void ui_pick(LauncherModel* model, PickRequest request);
 void ui_pick_file(LauncherModel* model, const char* title, std::vector<std::string> patterns,
@@ -97,6 +107,10 @@ void ui_pick_folder(LauncherModel* model, const char* title,
 // 0 cancelled or refused, anything else the dialog failed (the browser then takes the request).
 void ui_pick_desktop_answer(LauncherModel* model, int result, const char* path);
 bool ui_pick_desktop_pending();
+// Whether the last desktop dialog could not run (the game panel then says so); the set is for
+// tests.
+bool ui_pick_desktop_failed();
+void ui_pick_set_desktop_failed(bool failed);
 // Drops the pending desktop request and the browser's request without calling them; the
 // window calls it when it closes.
 void ui_pick_teardown();
@@ -119,7 +133,8 @@ struct BuiltinPickerState {
     std::string filter_text;
     std::function<void(const char*)> on_done;
 };
-extern BuiltinPickerState g_picker;
+// The browser's one state record, made with the media area and reset by ui_pick_teardown.
+BuiltinPickerState& builtin_picker();
 
 void open_builtin_picker(LauncherModel* model, PickRequest request);
 void draw_builtin_rom_picker_contents(const LauncherTheme& theme, bool close_popup);
@@ -130,7 +145,7 @@ void builtin_picker_finish(const char* path);
 std::string builtin_picker_start(const LauncherModel* model, const PickRequest& request,
                                  std::string* selected);
 // The action button pressed: finishes the browser (true, *path the chosen path) or leaves a
-// message in g_picker and returns false.
+// message in builtin_picker() and returns false.
 bool builtin_picker_action(std::string* path);
 // Sets a field from a path; false (and "The chosen path is too long." in the message) when it
 // does not fit.
@@ -153,11 +168,18 @@ void request_system_media(LauncherModel* model, bool folder);
 PickRequest dlc_pick_request(const LauncherModel* model);
 void request_dlc_picker(LauncherModel* model);
 
-// The game panel (dashboard, left column) and its pictures.
-extern bool g_game_fill_h;     // set by the dashboard: the panel fills its column
-extern float g_game_visible_h; // set by the dashboard: the height of its body window
+// Where the dashboard puts a panel: fill, the panel fills the height it is given (the game
+// column; the save panel's memory-card tiles); visible_h, the height of the dashboard's body
+// window (0 outside it).
+struct PanelBox {
+    bool fill = false;
+    float visible_h = 0;
+};
+
+// The game panel (dashboard, left column) and its pictures. The registry's entry draws it
+// with the default box.
 void panel_game_draw(LauncherModel* model, const LauncherTheme* theme);
-void draw_game_panel(LauncherModel* model, const LauncherTheme& theme, bool fill);
+void draw_game_panel(LauncherModel* model, const LauncherTheme& theme, PanelBox box);
 void hero_boxart_centered(LauncherTexture texture, float max_h, float avail_w);
 void image_fit(LauncherTexture texture, float max_w, float max_h);
 void image_fit_centered(LauncherTexture texture, float max_w, float max_h, float avail_w);
@@ -201,7 +223,6 @@ void artwork_gallery_release();
 // Host texts are drawn as text, never as format strings; a null host text draws nothing.
 
 // Controller paks: the kind combo, the Transfer Pak cards and the dashboard panel "tpak".
-extern LauncherTexture g_cart[5]; // the cartridge pictures by kind (zero textures when none)
 struct TpakGrid {
     int columns;
     float card_width;
@@ -256,10 +277,7 @@ bool peripheral_take_path(VortiqLauncherCPeripheral* row, VortiqLauncherCPeriphe
 void request_peripheral_image(LauncherModel* m, int row, VortiqLauncherCPeripheralConfig config);
 void draw_peripherals(LauncherModel* m, const LauncherTheme& theme);
 
-// Save panel and memory-card slots.
-extern bool g_save_fill_h;        // set by the dashboard: the memory-card tiles fill the height
-extern LauncherTexture g_memcard; // the memory-card picture (zero: none)
-extern LauncherTexture g_cart[5]; // the Transfer Pak cartridges, 0 the plain one (zero: none)
+// Save panel and memory-card slots. The registry's entry draws the panel with the default box.
 struct MemcardGrid {
     float tile_width;
     int columns;
@@ -296,6 +314,7 @@ struct HostCardSlotText {
 HostCardSlotText host_card_slot_text(const LauncherModel* m, int slot);
 bool avail_save(const LauncherModel* m);
 void panel_save_draw(LauncherModel* m, const LauncherTheme* theme);
+void draw_save_panel(LauncherModel* m, const LauncherTheme& theme, PanelBox box);
 void draw_memcard_slot(LauncherModel* m, const LauncherTheme& theme, int slot);
 void memcard_browse_new(LauncherModel* m, const LauncherTheme& theme, int slot, float width);
 void draw_host_card_slot(LauncherModel* m, const LauncherTheme& theme, int slot);
@@ -313,8 +332,9 @@ std::string save_name_fit(const std::string& name, float room, float (*width)(co
 void draw_save_row(LauncherModel* m, const LauncherTheme& theme);
 
 // Disc selector and verdict.
-extern bool g_disc_note_reveal;
-extern float g_disc_note_top, g_disc_note_bottom;
+// The disc note's span on screen (top, bottom) when a verdict block drawn with reveal asked
+// to scroll it into view since the last call; answered once.
+bool disc_note_take_reveal(float* top, float* bottom);
 enum class VerdictIcon { none, ok, warn, bad };
 enum class VerdictTone { muted, good, warn, refusal };
 struct VerdictHeadline {
@@ -323,8 +343,7 @@ struct VerdictHeadline {
     VerdictTone tone;
 };
 VerdictHeadline verdict_headline(bool chosen, int verdict);
-// The verdict pictures the shell loaded (zero textures when none).
-extern LauncherTexture g_verdict_ok, g_verdict_warn, g_verdict_bad, g_verdict_none;
+// The verdict icon's picture among media_pictures().
 const LauncherTexture& verdict_picture(VerdictIcon icon);
 // What stands for the headline's icon: its picture when loaded; else the check (verified), the
 // cross (any other verdict of a chosen disc) or, with nothing chosen, an empty square.

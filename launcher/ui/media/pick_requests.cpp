@@ -6,8 +6,6 @@
 
 #include "launcher/ui/media/media.h"
 
-bool g_native_picker_failed = false;
-
 namespace {
 int no_desktop() { return 0; }
 int no_begin(int, const char*, const std::vector<std::string>&, const char*, const char*) {
@@ -40,6 +38,7 @@ const MediaServices kInert = {no_desktop,    no_begin,      nothing_there, no_en
 struct PickState {
     MediaServices services = kInert;
     std::optional<PickRequest> desktop_pending;
+    bool desktop_failed = false; // the last desktop dialog could not run
 };
 PickState& P() {
     static PickState s;
@@ -79,7 +78,7 @@ void ui_pick(LauncherModel* model, PickRequest request) {
         return;
     }
     if (request.mode < kPickOpen || request.mode > kPickFolder) {
-        g_native_picker_failed = true;
+        P().desktop_failed = true;
         open_builtin_picker(model, std::move(request));
         return;
     }
@@ -98,7 +97,7 @@ void ui_pick(LauncherModel* model, PickRequest request) {
     // A dialog already on screen keeps the player's attention; a second button press while it
     // is open is dropped rather than queued behind it.
     if (r == 0) return;
-    g_native_picker_failed = true;
+    P().desktop_failed = true;
     open_builtin_picker(model, std::move(request));
 }
 
@@ -109,21 +108,25 @@ void ui_pick_desktop_answer(LauncherModel* model, int result, const char* path) 
     st.desktop_pending.reset();
     if (result == 1 || result == 0) {
         // The desktop dialog ran after all: an earlier failure no longer stands.
-        g_native_picker_failed = false;
+        P().desktop_failed = false;
         // The path lives in the shell's answer until this returns; a callback that starts a new
         // request must copy it first, as with any completion.
         if (request.on_done) request.on_done(result == 1 ? path : nullptr);
         return;
     }
-    g_native_picker_failed = true;
+    P().desktop_failed = true;
     open_builtin_picker(model, std::move(request));
 }
 
 bool ui_pick_desktop_pending() { return P().desktop_pending.has_value(); }
 
+bool ui_pick_desktop_failed() { return P().desktop_failed; }
+
+void ui_pick_set_desktop_failed(bool failed) { P().desktop_failed = failed; }
+
 void ui_pick_teardown() {
     P().desktop_pending.reset();
-    g_picker = BuiltinPickerState{};
+    builtin_picker() = BuiltinPickerState{};
 }
 
 namespace {

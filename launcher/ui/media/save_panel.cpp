@@ -15,9 +15,6 @@
 #include "launcher/ui/media/media_draw.h"
 #include "launcher/ui/mods/mods.h"
 
-bool g_save_fill_h = false;
-LauncherTexture g_memcard = {};
-
 namespace {
 
 using media_draw::tr;
@@ -41,9 +38,10 @@ const VortiqLauncherCHostCardService* host_cards(const LauncherModel* m) {
 std::vector<std::string> card_patterns() { return {"*.mcd", "*.mcr", "*.mc"}; }
 
 void picture(float w, float h) {
-    if (g_memcard.id && g_memcard.height > 0) {
-        float pw = h * static_cast<float>(g_memcard.width) / static_cast<float>(g_memcard.height);
-        ImGui::Image(ImTextureRef(static_cast<ImTextureID>(g_memcard.id)), ImVec2(pw, h));
+    const LauncherTexture& card = media_pictures().memcard;
+    if (card.id && card.height > 0) {
+        float pw = h * static_cast<float>(card.width) / static_cast<float>(card.height);
+        ImGui::Image(ImTextureRef(static_cast<ImTextureID>(card.id)), ImVec2(pw, h));
     } else {
         ImGui::Dummy(ImVec2(w, h));
     }
@@ -98,14 +96,14 @@ void quick_mods_tile(LauncherModel* m, const LauncherTheme& th, float w, const c
     ImGui::EndChild();
 }
 
-void memcard_grid_draw(LauncherModel* m, const LauncherTheme& th) {
+void memcard_grid_draw(LauncherModel* m, const LauncherTheme& th, bool fill) {
     const int slots =
         launcher_model_memcard_slot_count(m, m->profile && m->profile->card_slots == 1 ? 1 : 2);
     const bool quick = m->host.quick_mods_offered != 0;
     const int n = slots + (quick ? 1 : 0);
-    s_fill = g_save_fill_h && ImGui::GetContentRegionAvail().y > 180;
+    s_fill = fill && ImGui::GetContentRegionAvail().y > 180;
     if (n <= 0) {
-        g_save_fill_h = s_fill = false;
+        s_fill = false;
         return;
     }
     const float gap = th.spacing_sm;
@@ -138,7 +136,7 @@ void memcard_grid_draw(LauncherModel* m, const LauncherTheme& th) {
         ImGui::EndChild();
         ImGui::EndChild();
     }
-    g_save_fill_h = s_fill = false;
+    s_fill = false;
 }
 
 // The card tabs through the launcher's tab strip; a changed selection goes to the model.
@@ -326,8 +324,10 @@ bool avail_save(const LauncherModel* m) {
 }
 
 void panel_save_draw(LauncherModel* m, const LauncherTheme* theme) {
-    if (!m || !theme) return;
-    const LauncherTheme& th = *theme;
+    if (m && theme) draw_save_panel(m, *theme, {});
+}
+
+void draw_save_panel(LauncherModel* m, const LauncherTheme& th, PanelBox box) {
     const int kind = save_kind(m);
     if (kind == 3) {
         host_cards_draw(m, th);
@@ -346,10 +346,9 @@ void panel_save_draw(LauncherModel* m, const LauncherTheme* theme) {
         if (m->profile && m->profile->tabs && launcher_model_card_tabs(m))
             memcard_tabs_draw(m, th);
         else
-            memcard_grid_draw(m, th);
+            memcard_grid_draw(m, th, box.fill);
         return;
     }
-    g_save_fill_h = false;
     if (ImGui::BeginChild("save", ImVec2(0, 0),
                           ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY)) {
         eyebrow_tracked(tr("SAVES"));

@@ -2,20 +2,24 @@
 
 #include <cstdio>
 
-ModBindingCapture s_mod_binding_capture;
+namespace {
+ModBindingCapture s_capture;
+} // namespace
 
-void mod_binding_capture_reset() { s_mod_binding_capture = ModBindingCapture{}; }
+ModBindingCapture& mod_binding_capture() { return s_capture; }
+
+void mod_binding_capture_reset() { s_capture = ModBindingCapture{}; }
 
 bool mod_binding_capture_armed() {
-    const ModBindingCapture& c = s_mod_binding_capture;
+    const ModBindingCapture& c = s_capture;
     // Events go to an armed capture before the interface, so one whose row is gone would hold
     // every key and click for good.
     if (c.row != 0 && c.frame_now && c.frame_now() - c.frame > 1) mod_binding_capture_reset();
-    return s_mod_binding_capture.row != 0;
+    return s_capture.row != 0;
 }
 
 bool mod_binding_capture_offer(const ModCaptureEvent& e) {
-    ModBindingCapture& c = s_mod_binding_capture;
+    ModBindingCapture& c = s_capture;
     if (!mod_binding_capture_armed()) return false;
     switch (e.input) {
     case ModCaptureInput::key_down:

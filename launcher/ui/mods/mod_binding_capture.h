@@ -16,7 +16,8 @@ struct ModBindingCapture {
     int (*frame_now)() = nullptr;
 };
 
-extern ModBindingCapture s_mod_binding_capture;
+// The one capture record, made with the Mods view's state and cleared by the reset.
+ModBindingCapture& mod_binding_capture();
 
 // The input the frame loop hands over, taken from its SDL event.
 enum class ModCaptureInput { key_down, key_up, mouse_down, mouse_up, wheel, other };

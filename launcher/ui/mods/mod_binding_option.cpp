@@ -12,7 +12,7 @@
 #include "platform/text_copy.h"
 
 bool draw_mod_binding_option(const VortiqLauncherCModOption& o, char* value) {
-    ModBindingCapture& capture = s_mod_binding_capture;
+    ModBindingCapture& capture = mod_binding_capture();
     const int frame = ImGui::GetFrameCount();
     // A capture whose row went away (another view) or whose window lost the keys ends here.
     if (capture.row != 0 && (frame - capture.frame > 1 || !mods_services().window_focused()))

@@ -50,9 +50,9 @@ void mod_option_edits_reset() { edits() = OptionEdits{}; }
 
 void mod_option_control(const char* label) {
     const char* text = label ? label : "";
-    if (g_psx_compact_settings && g_th) {
-        float w = settings_fit_w(text, *g_th, kCompactControlMaxWidth, true);
-        row_label_right(text, *g_th, w);
+    if (settings_compact() && active_theme()) {
+        float w = settings_fit_w(text, *active_theme(), kCompactControlMaxWidth, true);
+        row_label_right(text, *active_theme(), w);
         ImGui::SetNextItemWidth(w);
         return;
     }
@@ -262,8 +262,8 @@ bool boolean_editor(const VortiqLauncherCModOption& o, char* value, bool plain) 
     bool clicked = false;
     if (plain) {
         clicked = ImGui::Checkbox(o.label, &on);
-    } else if (g_psx_compact_settings && g_th) {
-        row_label_right(o.label, *g_th, ImGui::GetFrameHeight());
+    } else if (settings_compact() && active_theme()) {
+        row_label_right(o.label, *active_theme(), ImGui::GetFrameHeight());
         clicked = ImGui::Checkbox("##boolean", &on);
     } else {
         ImGui::TextUnformatted(o.label);

@@ -9,7 +9,13 @@
 #include "launcher/ui/mods/mod_provider_access.h"
 #include "platform/text_copy.h"
 
-LauncherModPreparation* s_launch_commit = nullptr;
+namespace {
+LauncherModPreparation* s_window_prep = nullptr;
+} // namespace
+
+void mod_preparation_set_window(LauncherModPreparation* prep) { s_window_prep = prep; }
+
+LauncherModPreparation* mod_preparation_window() { return s_window_prep; }
 
 namespace {
 constexpr const char* kPrepareThrew = "The mod preparation callback raised an exception.";

@@ -79,8 +79,9 @@ public:
 };
 
 // The preparation record of the running window, null outside one; the interface frame holds
-// its dialogs back while a job runs.
-extern LauncherModPreparation* s_launch_commit;
+// its dialogs back while a job runs. The window sets it at its start and clears it at its end.
+void mod_preparation_set_window(LauncherModPreparation* prep);
+LauncherModPreparation* mod_preparation_window();
 
 // The game file the mod catalog checks: always the chosen original, never a patched copy.
 const char* mod_commit_game_path(const LauncherModel* m);

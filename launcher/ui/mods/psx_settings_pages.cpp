@@ -118,8 +118,8 @@ void psx_package_group(LauncherModel* m, const char* package_id) {
         if (ImGui::CollapsingHeader(launcher_i18n_text(f.name), ImGuiTreeNodeFlags_DefaultOpen)) {
             ImGui::BeginDisabled(!launcher_model_can_open_mods(m));
             const char* label = pgxp ? "CPU/culling add-on" : "Enabled";
-            if (g_th) {
-                row_label_right(label, *g_th, ImGui::GetFrameHeight());
+            if (active_theme()) {
+                row_label_right(label, *active_theme(), ImGui::GetFrameHeight());
             } else {
                 ImGui::TextUnformatted(launcher_i18n_text(label));
                 ImGui::SameLine();
@@ -208,7 +208,7 @@ void draw_psx_settings_page(LauncherModel* m, const LauncherTheme& th, int page)
     const char* feature = kPageFeature[page];
     const std::vector<std::string> headings = psx_page_headings(m, feature);
     const char* const* cards = kPageCards[page];
-    g_psx_compact_settings = true;
+    CompactSettings compact;
     if (ImGui::BeginTable("psx_settings_groups", columns, ImGuiTableFlags_SizingStretchSame)) {
         ImGui::TableNextColumn();
         card(m, th, cards[0]);
@@ -230,5 +230,4 @@ void draw_psx_settings_page(LauncherModel* m, const LauncherTheme& th, int page)
         ImGui::PopID();
         ImGui::EndTable();
     }
-    g_psx_compact_settings = false;
 }

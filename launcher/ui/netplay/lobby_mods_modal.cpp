@@ -21,7 +21,7 @@
 #include "launcher/ui/netplay/netplay_widgets.h"
 
 namespace {
-bool picker_open() { return g_picker.open || ui_pick_desktop_pending(); }
+bool picker_open() { return builtin_picker().open || ui_pick_desktop_pending(); }
 
 void mod_status(LauncherModel* m, const char* format, const char* arg) {
     std::snprintf(m->mod_message, sizeof m->mod_message, format, arg ? arg : "");

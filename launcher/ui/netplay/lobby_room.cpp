@@ -36,7 +36,7 @@ const VortiqLauncherCCartridgeLibrary* cartridges(const LauncherModel* m) {
     return static_cast<const VortiqLauncherCCartridgeLibrary*>(m->host.pak_service);
 }
 
-bool picker_open() { return g_picker.open || ui_pick_desktop_pending(); }
+bool picker_open() { return builtin_picker().open || ui_pick_desktop_pending(); }
 
 void draw_seat_table(LauncherModel* m, const LauncherTheme& th,
                      const VortiqLauncherCNetplayCallbacks* np, const char* id,

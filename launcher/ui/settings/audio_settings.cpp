@@ -407,7 +407,7 @@ void draw_audio_controls(LauncherModel* m, const LauncherTheme& theme) {
 
 void panel_audio_draw(LauncherModel* m, const LauncherTheme* theme) {
     if (!m || !theme) return;
-    const bool fit = audio_card_rich(m) || !g_settings_two_col;
+    const bool fit = audio_card_rich(m) || !settings_two_columns();
     const ImGuiChildFlags child = ImGuiChildFlags_Borders | (fit ? ImGuiChildFlags_AutoResizeY : 0);
     const ImGuiWindowFlags window =
         fit ? 0 : ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;

@@ -517,7 +517,7 @@ void draw_display_controls(LauncherModel* m, const LauncherTheme& th) {
 
 void panel_video_draw(LauncherModel* m, const LauncherTheme* theme) {
     if (!m || !theme) return;
-    const bool fills = display_card_fills(m, g_settings_two_col);
+    const bool fills = display_card_fills(m, settings_two_columns());
     const ImGuiChildFlags child =
         ImGuiChildFlags_Borders | (fills ? 0 : ImGuiChildFlags_AutoResizeY);
     const ImGuiWindowFlags window =

@@ -61,8 +61,9 @@ struct SettingsServices {
 void settings_set_services(const SettingsServices* services);
 const SettingsServices& settings_services();
 
-// Written by draw_settings each non-PlayStation frame: the view stands in two columns.
-extern bool g_settings_two_col;
+// Whether the settings view stands in two columns: draw_settings decides it each
+// non-PlayStation frame, and the video and audio cards it draws size by it.
+bool settings_two_columns();
 
 // --- The settings view -------------------------------------------------------------------
 void draw_settings(LauncherModel* model, const LauncherTheme& theme);
@@ -143,7 +144,6 @@ struct ShaderPresetEntry {
     std::string name; // display name
     std::string path; // full path, "/"-separated
 };
-extern std::vector<ShaderPresetEntry> g_shader_presets;
 
 // "crt/royale-fast.glslp" -> "Crt Royale Fast".
 std::string shader_preset_name(const std::string& relative);
@@ -158,5 +158,7 @@ bool shader_store_under_assets(const LauncherModel* m);
 // preset's path relative to the working folder; the preset's own path when neither works.
 std::string shader_stored_path(const LauncherModel* m, const ShaderPresetEntry& preset);
 void refresh_shader_presets();
+// The presets the last refresh listed.
+const std::vector<ShaderPresetEntry>& shader_presets();
 bool shader_path_matches(const std::string& preset_path, const char* current);
 void draw_shader_row(LauncherModel* model, const LauncherTheme& theme);

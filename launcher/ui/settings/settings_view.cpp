@@ -12,9 +12,9 @@
 #include "launcher/ui/common/widgets.h"
 #include "launcher/ui/settings/settings.h"
 
-bool g_settings_two_col = false;
-
 namespace {
+bool s_two_col = false;
+
 SettingsServices& services_slot() {
     static SettingsServices s{};
     return s;
@@ -89,6 +89,8 @@ bool audio_card_rich(const LauncherModel* m) {
 
 bool display_card_rich(const LauncherModel* m) { return m && !display_card_fills(m, true); }
 
+bool settings_two_columns() { return s_two_col; }
+
 void draw_settings(LauncherModel* m, const LauncherTheme& theme) {
     if (!m) return;
     const LauncherSystemProfile* profile = m->profile;
@@ -99,7 +101,7 @@ void draw_settings(LauncherModel* m, const LauncherTheme& theme) {
     const float gap = theme.spacing_md;
     const float need = ImGui::CalcTextSize("Affine background smoothing").x + 150 + 3 * gap;
     const SettingsColumns cols = settings_columns(ImGui::GetContentRegionAvail().x, gap, need);
-    g_settings_two_col = cols.two;
+    s_two_col = cols.two;
     const float w = cols.width;
 
     const char* const* ids = profile ? profile->settings_panels : nullptr;

@@ -11,9 +11,9 @@
 #include "launcher/ui/common/widgets.h"
 #include "launcher/ui/settings/settings.h"
 
-std::vector<ShaderPresetEntry> g_shader_presets;
-
 namespace {
+std::vector<ShaderPresetEntry> s_presets;
+
 const char* tr(const char* s) { return launcher_i18n_text(s); }
 
 const std::string& shader_root() {
@@ -116,14 +116,16 @@ bool shader_store_under_assets(const LauncherModel* m) {
 }
 
 void refresh_shader_presets() {
-    g_shader_presets.clear();
+    s_presets.clear();
     const SettingsServices& s = settings_services();
     const std::string& root = shader_root();
     if (!s.list_files || root.empty()) return;
     std::vector<std::string> files;
     if (!s.list_files(root, &files)) return;
-    g_shader_presets = shader_presets_from(root, files);
+    s_presets = shader_presets_from(root, files);
 }
+
+const std::vector<ShaderPresetEntry>& shader_presets() { return s_presets; }
 
 bool shader_path_matches(const std::string& preset_path, const char* current) {
     if (!current || !*current) return false;
@@ -144,7 +146,7 @@ void draw_shader_row(LauncherModel* m, const LauncherTheme& th) {
     refresh_shader_presets();
     const char* preview = set ? tr("Custom") : tr("None");
     std::string matched;
-    for (const ShaderPresetEntry& p : g_shader_presets)
+    for (const ShaderPresetEntry& p : s_presets)
         if (shader_path_matches(p.path, current)) {
             matched = p.name;
             preview = matched.c_str();
@@ -156,8 +158,8 @@ void draw_shader_row(LauncherModel* m, const LauncherTheme& th) {
         refresh_shader_presets();
         if (ImGui::Selectable(tr("None"), !set)) launcher_model_clear_shader_path(m);
         bool any = false;
-        for (size_t i = 0; i < g_shader_presets.size(); ++i) {
-            const ShaderPresetEntry& p = g_shader_presets[i];
+        for (size_t i = 0; i < s_presets.size(); ++i) {
+            const ShaderPresetEntry& p = s_presets[i];
             const bool selected = shader_path_matches(p.path, current);
             any = any || selected;
             ImGui::PushID(static_cast<int>(i));
