@@ -60,7 +60,7 @@ Console console_of(const LauncherModel* m) {
                                       {"gbc", Console::gb},          {"gba", Console::gba},
                                       {"3do", Console::threedo},     {"snes", Console::snes}};
     for (const Kind& k : kKinds)
-        if (binds_profile_is(m, k.id)) return k.kind;
+        if (launcher_model_profile_is(m, k.id)) return k.kind;
     return Console::generic;
 }
 
@@ -467,11 +467,6 @@ bool nes_store(const LauncherModel* m) {
 BindsState& binds_state() {
     static BindsState state;
     return state;
-}
-
-bool binds_profile_is(const LauncherModel* m, const char* id) {
-    const char* p = profile_id(m);
-    return p && std::strcmp(p, id) == 0;
 }
 
 const char* binds_keybinds_or(const char* fallback) {

@@ -19,9 +19,9 @@ namespace {
 constexpr int kGamepad = 2;
 
 bool is_psx(const LauncherModel* m) {
-    return m && (binds_profile_is(m, "psx") || binds_profile_is(m, "ps2"));
+    return m && (launcher_model_is_playstation(m) || launcher_model_profile_is(m, "ps2"));
 }
-bool is_n64(const LauncherModel* m) { return m && binds_profile_is(m, "n64"); }
+bool is_n64(const LauncherModel* m) { return m && launcher_model_profile_is(m, "n64"); }
 
 bool no_name(const char* name) { return !name || !*name || std::strcmp(name, "Gamepad") == 0; }
 
@@ -142,14 +142,14 @@ void launcher_binds_hydrate_psx_pad_names(LauncherModel* m) {
 }
 
 void launcher_binds_sync_psx_pad_sources(LauncherModel* m, const LauncherGamepad* pads, int count) {
-    if (!m || !binds_profile_is(m, "psx")) return;
+    if (!m || !launcher_model_is_playstation(m)) return;
     const int players = std::min(launcher_model_visible_player_count(m), 8);
     for (int q = 0; q < players; ++q)
         if (on_pad(m, q)) sync_one(m, q, pads, count);
 }
 
 void launcher_binds_prepare_psx_launch(LauncherModel* m, const LauncherGamepad* pads, int count) {
-    if (!m || !binds_profile_is(m, "psx")) return;
+    if (!m || !launcher_model_is_playstation(m)) return;
     const char* path = launcher_binds_psx_pad_path();
     const bool given = pads && count > 0;
     for (int q = 0; q < 8; ++q) {

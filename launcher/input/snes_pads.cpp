@@ -23,7 +23,7 @@ constexpr const char* kPadButtonName[] = {"A",     "B",      "X",        "Y",   
                                           "Guide", "Start",  "L3",       "R3",       "Lb",
                                           "Rb",    "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
 
-bool is_snes(const LauncherModel* m) { return m && binds_profile_is(m, "snes"); }
+bool is_snes(const LauncherModel* m) { return m && launcher_model_profile_is(m, "snes"); }
 
 std::string read_config() {
     std::string text;

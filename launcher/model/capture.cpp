@@ -86,7 +86,8 @@ void launcher_model_begin_pad_capture(LauncherModel* m, int row) { begin_row(m, 
 
 void launcher_model_begin_map_all(LauncherModel* m) {
     if (!m) return;
-    bool offered = lm_profile_is(m, "psx") || (lm_profile_is(m, "ps2") && m->profile->map_all);
+    bool offered = launcher_model_is_playstation(m) ||
+                   (launcher_model_profile_is(m, "ps2") && m->profile->map_all);
     if (!offered) return;
     m->map_all_step = 0;
     m->map_all_active = 1;

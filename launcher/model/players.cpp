@@ -18,7 +18,9 @@ int set_bits(uint8_t mask) {
     return n;
 }
 
-bool psx_multi(const LauncherModel* m) { return m->player_count > 2 && lm_profile_is(m, "psx"); }
+bool psx_multi(const LauncherModel* m) {
+    return m->player_count > 2 && launcher_model_is_playstation(m);
+}
 
 bool analog_multitap_possible(const LauncherModel* m) {
     // Every player fixed to the keyboard layout leaves nothing analog to share.
@@ -27,8 +29,12 @@ bool analog_multitap_possible(const LauncherModel* m) {
 
 } // namespace
 
-bool lm_profile_is(const LauncherModel* m, const char* id) {
+bool launcher_model_profile_is(const LauncherModel* m, const char* id) {
     return m && m->profile && m->profile->id && std::strcmp(m->profile->id, id) == 0;
+}
+
+bool launcher_model_is_playstation(const LauncherModel* m) {
+    return launcher_model_profile_is(m, "psx");
 }
 
 int launcher_model_visible_player_count(const LauncherModel* m) {
@@ -37,7 +43,7 @@ int launcher_model_visible_player_count(const LauncherModel* m) {
     if (m->player_count <= 1)
         return (m->host.mouse_source_offered && (s.source[0] == 3 || s.source[1] == 3)) ? 2 : 1;
     if (m->player_count == 2) return 2;
-    if (lm_profile_is(m, "psx") && !s.multitap) return 2;
+    if (launcher_model_is_playstation(m) && !s.multitap) return 2;
     return m->player_count > 8 ? 8 : m->player_count;
 }
 

@@ -160,7 +160,7 @@ bool play_now(LauncherModel* m) { return launch_play_now(m); }
 void poll_pads(LauncherModel* m) {
     ShellState& st = shell_state();
     st.pad_count = launcher_input_poll(st.pads, 8, m->host.gyro_offered);
-    if (m->profile && lps_streq_ci(m->profile->id, "wii"))
+    if (m->profile && m->profile->physical_pad_sync)
         launcher_model_sync_physical_sources(m, st.pads, st.pad_count);
     g_pads = st.pads;
     g_pad_count = st.pad_count;
@@ -349,7 +349,7 @@ int launcher_backend_run(LauncherPlatform* platform, LauncherModel* model,
     input_set_pictures({pics.pad, pics.pad_digital, pics.pad_analog, pics.fixed_controller});
     media_pictures_set(&pics);
     // A cover downloaded earlier is shown for disc games of that profile only.
-    if (model->profile && lps_streq_ci(model->profile->id, "psx")) cover_show(model);
+    if (model->profile && model->profile->cover_download) cover_show(model);
     if (!vortiq_emoji_flags_load(asset("assets/img/flags.png").c_str()))
         std::fprintf(stderr,
                      "[vui] no flag sheet at assets/img/flags.png; flags fall back to the "

@@ -92,7 +92,7 @@ bool display_card_rich(const LauncherModel* m) { return m && !display_card_fills
 void draw_settings(LauncherModel* m, const LauncherTheme& theme) {
     if (!m) return;
     const LauncherSystemProfile* profile = m->profile;
-    if (profile && profile->id && std::strcmp(profile->id, "psx") == 0) {
+    if (profile && profile->tabbed_settings) {
         draw_psx_tabs(m, theme);
         return;
     }
