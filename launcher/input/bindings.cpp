@@ -82,7 +82,7 @@ const char* gba_pad_path() {
 }
 
 const char* guid_of(const LauncherModel* m, int player) {
-    return player >= 1 && player <= 8 ? m->settings.gamepad_guid[player - 1] : "";
+    return player >= 1 && player <= kMaxPlayers ? m->settings.gamepad_guid[player - 1] : "";
 }
 
 void genesis_pad_label(int kind, int index, int direction, char (&out)[32]) {
@@ -456,7 +456,7 @@ const BindingStore& binding_store(const LauncherModel* m) {
     return kStores[static_cast<int>(console_of(m))];
 }
 
-bool player_ok(int player) { return player >= 1 && player <= 8; }
+bool player_ok(int player) { return player >= 1 && player <= kMaxPlayers; }
 
 bool nes_store(const LauncherModel* m) {
     return console_of(m) == Console::nes && !m->host.host_owns_bindings;
@@ -480,7 +480,7 @@ void binds_reload_player(LauncherModel* m, int player) {
 
 void binds_rebuild_labels(LauncherModel* m) {
     if (!m || console_of(m) == Console::host_array) return;
-    for (int p = 1; p <= 8; ++p) binds_reload_player(m, p);
+    for (int p = 1; p <= kMaxPlayers; ++p) binds_reload_player(m, p);
 }
 
 const int* binds_kb_index(const LauncherModel* m, int* count) {

@@ -16,7 +16,7 @@ namespace {
 
 enum : int32_t { kNone = 0, kKeyboard = 1, kGamepad = 2, kMouse = 3, kGunCon = 4 };
 
-int player_index(int player) { return lm_clamp(player, 0, 7); }
+int player_index(int player) { return lm_clamp(player, 0, kMaxPlayers - 1); }
 
 bool mouse_ok(const LauncherModel* m) {
     return m->host.mouse_source_offered && launcher_model_is_playstation(m);

@@ -10,7 +10,7 @@
 
 namespace {
 
-int player_index(int player) { return lm_clamp(player, 0, 7); }
+int player_index(int player) { return lm_clamp(player, 0, kMaxPlayers - 1); }
 
 int set_bits(uint8_t mask) {
     int n = 0;
@@ -44,7 +44,7 @@ int launcher_model_visible_player_count(const LauncherModel* m) {
         return (m->host.mouse_source_offered && (s.source[0] == 3 || s.source[1] == 3)) ? 2 : 1;
     if (m->player_count == 2) return 2;
     if (launcher_model_is_playstation(m) && !s.multitap) return 2;
-    return m->player_count > 8 ? 8 : m->player_count;
+    return m->player_count > kMaxPlayers ? kMaxPlayers : m->player_count;
 }
 
 int launcher_model_player_tabs(const LauncherModel* m) {
@@ -60,7 +60,7 @@ int launcher_model_player_tab(const LauncherModel* m) {
 }
 
 void launcher_model_set_player_tab(LauncherModel* m, int tab) {
-    if (m) m->player_tab = lm_clamp(tab, 0, 7);
+    if (m) m->player_tab = lm_clamp(tab, 0, kMaxPlayers - 1);
 }
 
 int launcher_model_controller_port(const LauncherModel* m, int tab) {
@@ -99,7 +99,8 @@ int launcher_model_netplay_room_max_players(const LauncherModel* m, bool flag) {
         int32_t most = np->room_max_players(np->user_data, flag ? 1 : 0);
         if (most > 1) return most > 8 ? 8 : most;
     }
-    return m->player_count <= 1 ? 2 : (m->player_count > 8 ? 8 : m->player_count);
+    return m->player_count <= 1 ? 2
+                                : (m->player_count > kMaxPlayers ? kMaxPlayers : m->player_count);
 }
 
 int launcher_model_multitap_available(const LauncherModel* m) { return m && psx_multi(m); }
@@ -111,7 +112,8 @@ int launcher_model_multitap_enabled(const LauncherModel* m) {
 void launcher_model_toggle_multitap(LauncherModel* m) {
     if (!m || !psx_multi(m)) return;
     m->settings.multitap = m->settings.multitap ? 0 : 1;
-    int visible = m->settings.multitap ? (m->player_count > 8 ? 8 : m->player_count) : 2;
+    int visible =
+        m->settings.multitap ? (m->player_count > kMaxPlayers ? kMaxPlayers : m->player_count) : 2;
     if (m->config_player >= visible) m->config_player = visible - 1;
 }
 

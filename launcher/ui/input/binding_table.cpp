@@ -108,7 +108,7 @@ AutomapStep automap_step(const AutomapFrame& f) {
 
 void draw_binding_table(LauncherModel* m, const LauncherTheme& th) {
     if (!m) return;
-    const int p = std::clamp(static_cast<int>(m->config_player), 0, 7);
+    const int p = std::clamp(static_cast<int>(m->config_player), 0, kMaxPlayers - 1);
     const bool host_owned = m->host.host_owns_bindings != 0;
     launcher_binds_refresh(m);
     const int buttons = launcher_model_active_button_count(m, p);

@@ -191,7 +191,7 @@ bool camera_feature_enabled(const VortiqLauncherCModProvider* provider) {
 
 void draw_controller_config_view(LauncherModel* m, const LauncherTheme& theme) {
     if (!m) return;
-    const int p = std::clamp(static_cast<int>(m->config_player), 0, 7);
+    const int p = std::clamp(static_cast<int>(m->config_player), 0, kMaxPlayers - 1);
     const LauncherSystemProfile* profile = m->profile;
     ConfigPageInput in{};
     in.host_controller = launcher_host_controls_own_source();

@@ -127,7 +127,7 @@ void direct_list(LauncherModel* m, int p, PadPicking picking) {
             const int q = 1 - p;
             taken = s.source[q] == 2 && m->pad_instance[q] == pad.instance_id;
         } else if (slots) {
-            for (int q = 0; q < visible && q < VORTIQ_LAUNCHER_MAX_PLAYERS; ++q)
+            for (int q = 0; q < visible && q < kMaxPlayers; ++q)
                 if (q != p && s.source[q] == 2 && uint32_t(s.device_slot[q]) == pad.instance_id + 1)
                     taken = true;
         }
@@ -152,7 +152,7 @@ void direct_list(LauncherModel* m, int p, PadPicking picking) {
 void pointer_devices(LauncherModel* m, int p) {
     const int visible = launcher_model_visible_player_count(m);
     bool held = false;
-    for (int q = 0; q < visible && q < VORTIQ_LAUNCHER_MAX_PLAYERS; ++q)
+    for (int q = 0; q < visible && q < kMaxPlayers; ++q)
         if (q != p && launcher_model_source_is_pointer(m->settings.source[q])) held = true;
     const bool mouse = launcher_model_mouse_source_available(m);
     const bool guncon = launcher_model_guncon_source_available(m);
@@ -224,7 +224,7 @@ void device_list(LauncherModel* m, int p) {
     for (int i = 0; i < list.count; ++i) {
         const SourceDevice& d = list.items[i];
         int holder = -1;
-        for (int q = 0; q < visible && q < VORTIQ_LAUNCHER_MAX_PLAYERS; ++q)
+        for (int q = 0; q < visible && q < kMaxPlayers; ++q)
             if (q != p && holds(q, d)) holder = q;
         const bool blocked = holder >= 0 && !(snes && d.connected);
         char label[160];
@@ -235,8 +235,7 @@ void device_list(LauncherModel* m, int p) {
                           launcher_i18n_text("(disconnected)"));
         ImGui::PushID(i);
         ImGui::BeginDisabled(blocked);
-        const bool clicked =
-            ImGui::Selectable(label, p < VORTIQ_LAUNCHER_MAX_PLAYERS && holds(p, d));
+        const bool clicked = ImGui::Selectable(label, p < kMaxPlayers && holds(p, d));
         ImGui::EndDisabled();
         if (snes && holder >= 0 && d.connected && ImGui::IsItemHovered())
             ImGui::SetTooltip("%s", launcher_i18n_text("Move this controller to this player. Its "
@@ -253,7 +252,7 @@ void device_list(LauncherModel* m, int p) {
 } // namespace
 
 void draw_source_selectables(LauncherModel* m, int p) {
-    if (!m || p < 0 || p >= VORTIQ_LAUNCHER_MAX_PLAYERS) return;
+    if (!m || p < 0 || p >= kMaxPlayers) return;
     if (p == 0 && launcher_host_controls_own_source()) {
         draw_host_sources(m);
         return;
