@@ -53,7 +53,7 @@ std::string assist_pad_text(const LauncherModel* m, int32_t code) {
 }
 
 bool assist_pad_column_available(const LauncherModel* m) {
-    if (!m || !m->profile || !m->profile->id || !select_held(m)) return true;
+    if (!select_held(m)) return true;
     const VortiqLauncherCSettings& s = m->settings;
     if (s.source[0] != 2) return false;
     for (int i = 0; g_pads && i < g_pad_count; ++i) {
