@@ -216,7 +216,7 @@ int lm_discs_ready_count(const LauncherModel* m) {
 void lm_identify_rom(LauncherModel* m, const uint8_t* data, size_t size) {
     const uint8_t* hashed = data;
     uint64_t hashed_size = size;
-    bool whole = (m->profile && std::strcmp(m->profile->id, "3ds") == 0) || size <= 16;
+    bool whole = launcher_model_profile_is(m, "3ds") || size <= 16;
     if (!whole) {
         if (size >= 4 && data[0] == 'N' && data[1] == 'E' && data[2] == 'S' && data[3] == 0x1A) {
             hashed += 16;
@@ -397,8 +397,7 @@ void launcher_model_set_rom(LauncherModel* m, const char* chosen) {
     m->rom_match_name[0] = '\0';
     m->rom_report[0] = '\0';
 
-    const LauncherSystemProfile* p = m->profile;
-    bool disc_like = launcher_model_disc_console(m) || (p && std::strcmp(p->id, "ps2") == 0);
+    bool disc_like = launcher_model_disc_console(m) || launcher_model_profile_is(m, "ps2");
     if (m->rom_present && disc_like) {
         uint64_t size = 0;
         if (lm_file_size(m->rom_path, &size)) format_size(m, size);

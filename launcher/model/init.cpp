@@ -368,7 +368,7 @@ void normalise_for_profile(LauncherModel* m) {
     if (h.pad_modes_offered && h.pad_mode_choice) {
         for (int i = 0; i < kMaxPlayers; ++i) {
             int32_t& mode = s.pad_mode[i];
-            if (mode == 3 && h.negcon_mode_offered && std::strcmp(p->id, "psx") == 0) continue;
+            if (mode == 3 && h.negcon_mode_offered && launcher_model_is_playstation(m)) continue;
             if (p->pad_modes && p->pad_mode_count >= 1) {
                 if (!in_pad_mode_list(p, mode)) mode = p->pad_modes[0].id;
             } else {
