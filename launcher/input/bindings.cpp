@@ -60,7 +60,7 @@ Console console_of(const LauncherModel* m) {
                                       {"gbc", Console::gb},          {"gba", Console::gba},
                                       {"3do", Console::threedo},     {"snes", Console::snes}};
     for (const Kind& k : kKinds)
-        if (binds_profile_is(m, k.id)) return k.kind;
+        if (launcher_model_profile_is(m, k.id)) return k.kind;
     return Console::generic;
 }
 
@@ -82,7 +82,7 @@ const char* gba_pad_path() {
 }
 
 const char* guid_of(const LauncherModel* m, int player) {
-    return player >= 1 && player <= 8 ? m->settings.gamepad_guid[player - 1] : "";
+    return player >= 1 && player <= kMaxPlayers ? m->settings.gamepad_guid[player - 1] : "";
 }
 
 void genesis_pad_label(int kind, int index, int direction, char (&out)[32]) {
@@ -456,7 +456,7 @@ const BindingStore& binding_store(const LauncherModel* m) {
     return kStores[static_cast<int>(console_of(m))];
 }
 
-bool player_ok(int player) { return player >= 1 && player <= 8; }
+bool player_ok(int player) { return player >= 1 && player <= kMaxPlayers; }
 
 bool nes_store(const LauncherModel* m) {
     return console_of(m) == Console::nes && !m->host.host_owns_bindings;
@@ -467,11 +467,6 @@ bool nes_store(const LauncherModel* m) {
 BindsState& binds_state() {
     static BindsState state;
     return state;
-}
-
-bool binds_profile_is(const LauncherModel* m, const char* id) {
-    const char* p = profile_id(m);
-    return p && std::strcmp(p, id) == 0;
 }
 
 const char* binds_keybinds_or(const char* fallback) {
@@ -485,7 +480,7 @@ void binds_reload_player(LauncherModel* m, int player) {
 
 void binds_rebuild_labels(LauncherModel* m) {
     if (!m || console_of(m) == Console::host_array) return;
-    for (int p = 1; p <= 8; ++p) binds_reload_player(m, p);
+    for (int p = 1; p <= kMaxPlayers; ++p) binds_reload_player(m, p);
 }
 
 const int* binds_kb_index(const LauncherModel* m, int* count) {

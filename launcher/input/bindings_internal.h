@@ -8,7 +8,6 @@ struct BindsState {
 };
 BindsState& binds_state();
 
-bool binds_profile_is(const LauncherModel* m, const char* id);
 // Start-up: the hotkey texts and shortcut keys from their defaults, then from [KeyMap].
 void binds_read_hotkeys(LauncherModel* m);
 

@@ -33,7 +33,9 @@ bool profile_is(const LauncherModel* m, const char* id) {
 }
 
 int player_of(const LauncherModel* m) {
-    return m->config_player < 0 ? 0 : (m->config_player > 7 ? 7 : m->config_player);
+    return m->config_player < 0
+               ? 0
+               : (m->config_player >= kMaxPlayers ? kMaxPlayers - 1 : m->config_player);
 }
 
 uint32_t held_mask(uint32_t instance) {

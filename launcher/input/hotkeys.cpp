@@ -38,7 +38,7 @@ constexpr ShortcutKey kPsxKeys[4] = {
 constexpr uint32_t kCtrlMask = 0x00C0, kAltMask = 0x0300, kShiftMask = 0x0003;
 
 bool psx_like(const LauncherModel* m) {
-    return binds_profile_is(m, "psx") || binds_profile_is(m, "ps2");
+    return launcher_model_is_playstation(m) || launcher_model_profile_is(m, "ps2");
 }
 
 int shortcut_rows(const LauncherModel* m) {

@@ -211,7 +211,7 @@ const VuiKbpAdapter* launcher_binds_kb_adapter(const LauncherModel* m, const cha
 
 int launcher_binds_kb_profiles_supported(const LauncherModel* m, int player) {
     const VuiKbpAdapter* a = kb_adapter(m, nullptr);
-    return a && player >= 1 && player <= std::min(a->players, 8) ? 1 : 0;
+    return a && player >= 1 && player <= std::min(a->players, kMaxPlayers) ? 1 : 0;
 }
 
 const char* launcher_binds_kb_profiles_dir(const LauncherModel* m) {

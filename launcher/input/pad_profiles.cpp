@@ -19,9 +19,9 @@ namespace {
 constexpr int kGamepad = 2;
 
 bool is_psx(const LauncherModel* m) {
-    return m && (binds_profile_is(m, "psx") || binds_profile_is(m, "ps2"));
+    return m && (launcher_model_is_playstation(m) || launcher_model_profile_is(m, "ps2"));
 }
-bool is_n64(const LauncherModel* m) { return m && binds_profile_is(m, "n64"); }
+bool is_n64(const LauncherModel* m) { return m && launcher_model_profile_is(m, "n64"); }
 
 bool no_name(const char* name) { return !name || !*name || std::strcmp(name, "Gamepad") == 0; }
 
@@ -37,7 +37,7 @@ bool on_pad(const LauncherModel* m, int q) { return m->settings.source[q] == kGa
 
 // Whether another gamepad player (of all 8) holds this GUID.
 bool held_by_other(const LauncherModel* m, int q, const char* guid) {
-    for (int o = 0; o < 8; ++o)
+    for (int o = 0; o < kMaxPlayers; ++o)
         if (o != q && on_pad(m, o) && *guid_of(m, o) && std::strcmp(guid_of(m, o), guid) == 0)
             return true;
     return false;
@@ -58,7 +58,7 @@ std::string stored_name(const char* path, const char* guid) {
     return name;
 }
 
-int player_index(int player) { return player >= 1 && player <= 8 ? player - 1 : -1; }
+int player_index(int player) { return player >= 1 && player <= kMaxPlayers ? player - 1 : -1; }
 
 // The name a save stores: the display name, else the GUID's fallback name.
 std::string name_to_save(const LauncherModel* m, int q) {
@@ -133,7 +133,7 @@ const char* launcher_binds_n64_pad_path() {
 
 void launcher_binds_hydrate_psx_pad_names(LauncherModel* m) {
     if (!is_psx(m)) return;
-    for (int q = 0; q < 8; ++q) {
+    for (int q = 0; q < kMaxPlayers; ++q) {
         if (!on_pad(m, q) || !*guid_of(m, q) || !no_name(m->pad_display_name[q])) continue;
         const std::string stored = stored_name(launcher_binds_psx_pad_path(), guid_of(m, q));
         set_name(m, q,
@@ -142,17 +142,17 @@ void launcher_binds_hydrate_psx_pad_names(LauncherModel* m) {
 }
 
 void launcher_binds_sync_psx_pad_sources(LauncherModel* m, const LauncherGamepad* pads, int count) {
-    if (!m || !binds_profile_is(m, "psx")) return;
-    const int players = std::min(launcher_model_visible_player_count(m), 8);
+    if (!m || !launcher_model_is_playstation(m)) return;
+    const int players = std::min(launcher_model_visible_player_count(m), kMaxPlayers);
     for (int q = 0; q < players; ++q)
         if (on_pad(m, q)) sync_one(m, q, pads, count);
 }
 
 void launcher_binds_prepare_psx_launch(LauncherModel* m, const LauncherGamepad* pads, int count) {
-    if (!m || !binds_profile_is(m, "psx")) return;
+    if (!m || !launcher_model_is_playstation(m)) return;
     const char* path = launcher_binds_psx_pad_path();
     const bool given = pads && count > 0;
-    for (int q = 0; q < 8; ++q) {
+    for (int q = 0; q < kMaxPlayers; ++q) {
         if (!on_pad(m, q)) continue;
         if (!*guid_of(m, q) && given) {
             int pick = 0;
@@ -192,7 +192,7 @@ void launcher_binds_prepare_psx_launch(LauncherModel* m, const LauncherGamepad* 
 
 void launcher_binds_apply_psx_pad_profile(LauncherModel* m, int player_index) {
     if (!is_psx(m)) return;
-    const int q = std::clamp(player_index, 0, 7);
+    const int q = std::clamp(player_index, 0, kMaxPlayers - 1);
     if (!on_pad(m, q) || !*guid_of(m, q)) return;
     const char* path = launcher_binds_psx_pad_path();
     const std::string stored = stored_name(path, guid_of(m, q));
@@ -247,7 +247,7 @@ void delete_pad(LauncherModel* m, int q, void (*remove)(const char*, const char*
     const std::string guid = guid_of(m, q);
     if (guid.empty()) return;
     remove(path, guid.c_str());
-    for (int o = 0; o < 8; ++o)
+    for (int o = 0; o < kMaxPlayers; ++o)
         if (on_pad(m, o) && guid == guid_of(m, o))
             launcher_model_set_source(m, o, 1, 0, nullptr, nullptr);
     binds_rebuild_labels(m);
@@ -268,7 +268,7 @@ void launcher_binds_delete_n64_gamepad(LauncherModel* m, int player) {
 }
 
 void launcher_binds_save_psx_keyboard(LauncherModel* m, int player) {
-    if (!is_psx(m) || player < 1 || player > 8) return;
+    if (!is_psx(m) || player < 1 || player > kMaxPlayers) return;
     vui_psx_binds_save(binds_state().keybinds_path);
     binds_reload_player(m, player);
 }

@@ -23,7 +23,7 @@ constexpr const char* kPadButtonName[] = {"A",     "B",      "X",        "Y",   
                                           "Guide", "Start",  "L3",       "R3",       "Lb",
                                           "Rb",    "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
 
-bool is_snes(const LauncherModel* m) { return m && binds_profile_is(m, "snes"); }
+bool is_snes(const LauncherModel* m) { return m && launcher_model_profile_is(m, "snes"); }
 
 std::string read_config() {
     std::string text;
@@ -44,7 +44,7 @@ void write_key(const char* section, const char* key, const char* value) {
     launcher_ini_kv_write(launcher_binds_config_path(), section, key, value);
 }
 
-int player_index(int player) { return player >= 1 && player <= 8 ? player - 1 : -1; }
+int player_index(int player) { return player >= 1 && player <= kMaxPlayers ? player - 1 : -1; }
 
 const char* guid_of(const LauncherModel* m, int q) { return m->settings.gamepad_guid[q]; }
 
@@ -97,7 +97,7 @@ void snes_gamepad_reset_player(int player_index) {
 
 void snes_gamepad_set_button(LauncherModel* m, int p, int input, int kind, int index,
                              int direction) {
-    if (!m || p < 0 || p > 7 || input < 0 || input >= kSnesOrderButtons) return;
+    if (!m || p < 0 || p >= kMaxPlayers || input < 0 || input >= kSnesOrderButtons) return;
     const char* name = nullptr;
     if (kind == 0)
         name = "";
@@ -179,10 +179,10 @@ void launcher_binds_apply_snes_pad_profile(LauncherModel* m, int player) {
 void launcher_binds_hydrate_snes_pad_names(LauncherModel* m, const LauncherGamepad* pads,
                                            int count) {
     if (!is_snes(m)) return;
-    const int players = std::min(m->player_count, 8);
+    const int players = std::min(m->player_count, kMaxPlayers);
     if (players < 1) return;
     const bool given = pads && count > 0;
-    int taken[8];
+    int taken[kMaxPlayers];
     std::fill(taken, taken + 8, -1);
     auto is_taken = [&](int pad) { return std::find(taken, taken + 8, pad) != taken + 8; };
     VortiqLauncherCSettings& s = m->settings;

@@ -41,7 +41,7 @@ void begin_row(LauncherModel* m, int row, bool pad, int alternate) {
         m->capture_pad = 1;
 }
 
-int config_player(const LauncherModel* m) { return lm_clamp(m->config_player, 0, 7); }
+int config_player(const LauncherModel* m) { return lm_clamp(m->config_player, 0, kMaxPlayers - 1); }
 
 // A player who maps with a gamepad: source gamepad with a known device GUID.
 bool maps_with_pad(const LauncherModel* m) {
@@ -56,7 +56,7 @@ int launcher_model_active_button_count(const LauncherModel* m, int player) {
     const LauncherSystemProfile* prof = m->profile;
     int n = prof ? prof->button_count : 12;
     if (prof && prof->pad_modes && prof->pad_mode_count > 0) {
-        int32_t mode = m->settings.pad_mode[lm_clamp(player, 0, 7)];
+        int32_t mode = m->settings.pad_mode[lm_clamp(player, 0, kMaxPlayers - 1)];
         for (int i = 0; i < prof->pad_mode_count; ++i)
             if (prof->pad_modes[i].id == mode) n = prof->pad_modes[i].button_count;
     }
@@ -86,7 +86,8 @@ void launcher_model_begin_pad_capture(LauncherModel* m, int row) { begin_row(m, 
 
 void launcher_model_begin_map_all(LauncherModel* m) {
     if (!m) return;
-    bool offered = lm_profile_is(m, "psx") || (lm_profile_is(m, "ps2") && m->profile->map_all);
+    bool offered = launcher_model_is_playstation(m) ||
+                   (launcher_model_profile_is(m, "ps2") && m->profile->map_all);
     if (!offered) return;
     m->map_all_step = 0;
     m->map_all_active = 1;
@@ -198,7 +199,7 @@ void launcher_model_cancel_camera_capture(LauncherModel* m) {
 
 void launcher_model_reset_player_bindings(LauncherModel* m, int player) {
     if (!m || !m->host.host_owns_bindings || !m->has_defaults) return;
-    int p = lm_clamp(player, 0, 7);
+    int p = lm_clamp(player, 0, kMaxPlayers - 1);
     std::memcpy(m->settings.key_bindings[p], m->defaults.key_bindings[p],
                 sizeof m->settings.key_bindings[p]);
     std::memcpy(m->settings.pad_bindings[p], m->defaults.pad_bindings[p],

@@ -21,10 +21,6 @@ bool ends_with_ci(const char* s, const char* suffix) {
     return n >= k && lps_streq_ci(s + n - k, suffix);
 }
 
-const char* noun_of(const LauncherModel* m) {
-    return has_text(m->host.media_noun) ? m->host.media_noun : "ROM";
-}
-
 const char* title_of(const LauncherModel* m) {
     return has_text(m->host.title) ? m->host.title : "This game";
 }
@@ -83,6 +79,16 @@ void set_unreadable(LauncherModel* m, const char* report) {
 }
 
 } // namespace
+
+const char* launcher_model_media_noun(const LauncherModel* m) {
+    return m && has_text(m->host.media_noun) ? m->host.media_noun : "ROM";
+}
+
+LauncherFilePatterns launcher_model_game_file_patterns(const LauncherModel* m) {
+    const LauncherSystemProfile* p = m ? m->profile : nullptr;
+    if (!p || !p->file_patterns || p->file_pattern_count < 1) return {nullptr, 0, nullptr};
+    return {p->file_patterns, p->file_pattern_count, p->file_type_label};
+}
 
 // Disc images are not hashed here; the host's disc verifier (or the profile's) judges them.
 void lm_run_disc_verify(LauncherModel* m) {
@@ -210,7 +216,7 @@ int lm_discs_ready_count(const LauncherModel* m) {
 void lm_identify_rom(LauncherModel* m, const uint8_t* data, size_t size) {
     const uint8_t* hashed = data;
     uint64_t hashed_size = size;
-    bool whole = (m->profile && std::strcmp(m->profile->id, "3ds") == 0) || size <= 16;
+    bool whole = launcher_model_profile_is(m, "3ds") || size <= 16;
     if (!whole) {
         if (size >= 4 && data[0] == 'N' && data[1] == 'E' && data[2] == 'S' && data[3] == 0x1A) {
             hashed += 16;
@@ -295,7 +301,7 @@ void lm_identify_rom(LauncherModel* m, const uint8_t* data, size_t size) {
         lm_appendf(out, cap,
                    "This is a %s archive, not a %s. Extract it first, then select the %s file that "
                    "was inside.",
-                   archive, noun_of(m), noun_of(m));
+                   archive, launcher_model_media_noun(m), launcher_model_media_noun(m));
     }
     if ((m->rom_verdict == kRomWrong || m->rom_verdict == kRomUnknown) && has_text(h.rom_hint_text))
         lm_appendf(out, cap, " %s", h.rom_hint_text);
@@ -391,8 +397,7 @@ void launcher_model_set_rom(LauncherModel* m, const char* chosen) {
     m->rom_match_name[0] = '\0';
     m->rom_report[0] = '\0';
 
-    const LauncherSystemProfile* p = m->profile;
-    bool disc_like = launcher_model_disc_console(m) || (p && std::strcmp(p->id, "ps2") == 0);
+    bool disc_like = launcher_model_disc_console(m) || launcher_model_profile_is(m, "ps2");
     if (m->rom_present && disc_like) {
         uint64_t size = 0;
         if (lm_file_size(m->rom_path, &size)) format_size(m, size);
@@ -442,7 +447,7 @@ void launcher_model_rom_headline(const LauncherModel* m, char* buffer, size_t si
     if (!buffer || size == 0) return;
     buffer[0] = '\0';
     if (!m) return;
-    const char* n = noun_of(m);
+    const char* n = launcher_model_media_noun(m);
     switch (m->rom_verdict) {
     case kRomVerified: std::snprintf(buffer, size, "%s verified", n); break;
     case kRomNotVerified: std::snprintf(buffer, size, "%s not verified", n); break;

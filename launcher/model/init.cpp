@@ -155,7 +155,7 @@ void take_host(LauncherModel* m, const VortiqLauncherCConfig* c) {
     h.pak_port_count = clamp(h.pak_port_count, 0, 4);
     if (h.max_players == 0) h.max_players = 2;
     h.max_players = clamp(h.max_players, 1, kMaxPlayers);
-    if (h.players > 8) h.players = 8;
+    if (h.players > kMaxPlayers) h.players = kMaxPlayers;
     h.host_shortcut_count = clamp(h.host_shortcut_count, 0, VORTIQ_LAUNCHER_HOST_SHORTCUTS);
     int32_t a = h.chord_shortcut_number;
     m->chord_index = (a > 0 && a <= h.host_shortcut_count) ? a - 1 : -1;
@@ -340,7 +340,8 @@ void players_and_room(LauncherModel* m) {
             m->player_count = p->max_players;
     }
 
-    m->netplay_room_size = m->player_count <= 1 ? 2 : (m->player_count > 8 ? 8 : m->player_count);
+    m->netplay_room_size =
+        m->player_count <= 1 ? 2 : (m->player_count > kMaxPlayers ? kMaxPlayers : m->player_count);
     const VortiqLauncherCNetplayCallbacks* np = h.netplay_callbacks;
     if (m->netplay_on && np->room_max_players) {
         int32_t most = np->room_max_players(np->user_data, 0);
@@ -367,7 +368,7 @@ void normalise_for_profile(LauncherModel* m) {
     if (h.pad_modes_offered && h.pad_mode_choice) {
         for (int i = 0; i < kMaxPlayers; ++i) {
             int32_t& mode = s.pad_mode[i];
-            if (mode == 3 && h.negcon_mode_offered && std::strcmp(p->id, "psx") == 0) continue;
+            if (mode == 3 && h.negcon_mode_offered && launcher_model_is_playstation(m)) continue;
             if (p->pad_modes && p->pad_mode_count >= 1) {
                 if (!in_pad_mode_list(p, mode)) mode = p->pad_modes[0].id;
             } else {

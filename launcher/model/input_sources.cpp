@@ -16,13 +16,13 @@ namespace {
 
 enum : int32_t { kNone = 0, kKeyboard = 1, kGamepad = 2, kMouse = 3, kGunCon = 4 };
 
-int player_index(int player) { return lm_clamp(player, 0, 7); }
+int player_index(int player) { return lm_clamp(player, 0, kMaxPlayers - 1); }
 
 bool mouse_ok(const LauncherModel* m) {
-    return m->host.mouse_source_offered && lm_profile_is(m, "psx");
+    return m->host.mouse_source_offered && launcher_model_is_playstation(m);
 }
 bool guncon_ok(const LauncherModel* m) {
-    return m->host.guncon_source_offered && lm_profile_is(m, "psx");
+    return m->host.guncon_source_offered && launcher_model_is_playstation(m);
 }
 
 void clear_device(LauncherModel* m, int p) {
@@ -66,7 +66,7 @@ void store_plain_source(LauncherModel* m, int p, int kind, int pad_index, const 
         return;
     }
     safe_copy(s.pad_name[p], sizeof s.pad_name[p], name);
-    if (lm_profile_is(m, "snes")) {
+    if (launcher_model_profile_is(m, "snes")) {
         // One pad never drives two players there.
         for (int q = 0; q < kMaxPlayers; ++q)
             if (q != p && s.source[q] == kGamepad && s.device_slot[q] == pad_index + 1)
@@ -139,7 +139,7 @@ void launcher_model_set_primary_source(LauncherModel* m, int kind, int pad_index
     if (!m) return;
     VortiqLauncherCSettings& s = m->settings;
     const VortiqLauncherCConfig& h = m->host;
-    bool psx = lm_profile_is(m, "psx");
+    bool psx = launcher_model_is_playstation(m);
     if (mouse_pair(m)) {
         if (s.source[0] != kMouse && s.source[1] == kMouse) {
             if (kind == kMouse) return;
@@ -215,7 +215,7 @@ const char* launcher_model_player_src_label(const LauncherModel* m, int player) 
                                                                    : "Keyboard";
     const char* shown = m->pad_display_name[p];
     if (shown[0] && !same(shown, "Gamepad")) return shown;
-    if (lm_profile_is(m, "wii"))
+    if (launcher_model_profile_is(m, "wii"))
         return s.pad_name[p][0] ? s.pad_name[p] : "Gamepad (choose device)";
     return s.gamepad_guid[p][0] ? s.gamepad_guid[p] : "Gamepad";
 }
@@ -227,7 +227,7 @@ int launcher_model_mouse_source_available(const LauncherModel* m) { return m && 
 int launcher_model_guncon_source_available(const LauncherModel* m) { return m && guncon_ok(m); }
 
 int launcher_model_negcon_mode_available(const LauncherModel* m) {
-    return m && m->host.negcon_mode_offered && lm_profile_is(m, "psx");
+    return m && m->host.negcon_mode_offered && launcher_model_is_playstation(m);
 }
 
 void launcher_model_set_pad_mode(LauncherModel* m, int player, int mode) {
@@ -355,7 +355,9 @@ void launcher_model_sync_physical_sources(LauncherModel* m, const LauncherGamepa
 }
 
 void launcher_model_sync_saturn_pads(LauncherModel* m, const LauncherGamepad* pads, int count) {
-    if (!m || !(lm_profile_is(m, "saturn") || lm_profile_is(m, "sega saturn"))) return;
+    if (!m ||
+        !(launcher_model_profile_is(m, "saturn") || launcher_model_profile_is(m, "sega saturn")))
+        return;
     if (!pads || count < 0) count = 0;
     const VortiqLauncherCSettings& s = m->settings;
     for (int p = 0; p < m->player_count && p < kMaxPlayers; ++p) {

@@ -263,6 +263,21 @@ inline void set_exit_action(LauncherModel* m, ExitAction a) { m->exit_action = c
 inline bool launcher_model_disc_console(const LauncherModel* m) {
     return m && m->profile && m->profile->media_kind == code_of(MediaKind::disc_image);
 }
+// The chosen profile's id is exactly `id`; for what is about the console's identity (file
+// names, keys, reports). Screens ask the profile's capability fields instead.
+bool launcher_model_profile_is(const LauncherModel* m, const char* id);
+// The console is the first PlayStation.
+bool launcher_model_is_playstation(const LauncherModel* m);
+// The word for the console's game file ("Disc", "Cartridge"): the host's, else "ROM".
+const char* launcher_model_media_noun(const LauncherModel* m);
+// A file picker's patterns and the label of their filter.
+struct LauncherFilePatterns {
+    const char* const* patterns; // null when there are none
+    int count;
+    const char* label;
+};
+// The chosen profile's game file patterns; none without a profile or patterns.
+LauncherFilePatterns launcher_model_game_file_patterns(const LauncherModel* m);
 inline LaunchState launch_state_of(const LauncherModel* m) {
     return m ? static_cast<LaunchState>(m->launch_state) : LaunchState::idle;
 }

@@ -4,8 +4,6 @@
 
 struct VortiqLauncherCCartridgeLibrary;
 
-// Whether the chosen profile's id is the given one ("psx", "snes", ...).
-bool lm_profile_is(const LauncherModel* m, const char* id);
 inline int32_t lm_clamp(int32_t v, int32_t lo, int32_t hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-int player_index(int player) { return lm_clamp(player, 0, 7); }
+int player_index(int player) { return lm_clamp(player, 0, kMaxPlayers - 1); }
 
 int set_bits(uint8_t mask) {
     int n = 0;
@@ -18,7 +18,9 @@ int set_bits(uint8_t mask) {
     return n;
 }
 
-bool psx_multi(const LauncherModel* m) { return m->player_count > 2 && lm_profile_is(m, "psx"); }
+bool psx_multi(const LauncherModel* m) {
+    return m->player_count > 2 && launcher_model_is_playstation(m);
+}
 
 bool analog_multitap_possible(const LauncherModel* m) {
     // Every player fixed to the keyboard layout leaves nothing analog to share.
@@ -27,8 +29,12 @@ bool analog_multitap_possible(const LauncherModel* m) {
 
 } // namespace
 
-bool lm_profile_is(const LauncherModel* m, const char* id) {
+bool launcher_model_profile_is(const LauncherModel* m, const char* id) {
     return m && m->profile && m->profile->id && std::strcmp(m->profile->id, id) == 0;
+}
+
+bool launcher_model_is_playstation(const LauncherModel* m) {
+    return launcher_model_profile_is(m, "psx");
 }
 
 int launcher_model_visible_player_count(const LauncherModel* m) {
@@ -37,8 +43,8 @@ int launcher_model_visible_player_count(const LauncherModel* m) {
     if (m->player_count <= 1)
         return (m->host.mouse_source_offered && (s.source[0] == 3 || s.source[1] == 3)) ? 2 : 1;
     if (m->player_count == 2) return 2;
-    if (lm_profile_is(m, "psx") && !s.multitap) return 2;
-    return m->player_count > 8 ? 8 : m->player_count;
+    if (launcher_model_is_playstation(m) && !s.multitap) return 2;
+    return m->player_count > kMaxPlayers ? kMaxPlayers : m->player_count;
 }
 
 int launcher_model_player_tabs(const LauncherModel* m) {
@@ -54,7 +60,7 @@ int launcher_model_player_tab(const LauncherModel* m) {
 }
 
 void launcher_model_set_player_tab(LauncherModel* m, int tab) {
-    if (m) m->player_tab = lm_clamp(tab, 0, 7);
+    if (m) m->player_tab = lm_clamp(tab, 0, kMaxPlayers - 1);
 }
 
 int launcher_model_controller_port(const LauncherModel* m, int tab) {
@@ -93,7 +99,8 @@ int launcher_model_netplay_room_max_players(const LauncherModel* m, bool flag) {
         int32_t most = np->room_max_players(np->user_data, flag ? 1 : 0);
         if (most > 1) return most > 8 ? 8 : most;
     }
-    return m->player_count <= 1 ? 2 : (m->player_count > 8 ? 8 : m->player_count);
+    return m->player_count <= 1 ? 2
+                                : (m->player_count > kMaxPlayers ? kMaxPlayers : m->player_count);
 }
 
 int launcher_model_multitap_available(const LauncherModel* m) { return m && psx_multi(m); }
@@ -105,7 +112,8 @@ int launcher_model_multitap_enabled(const LauncherModel* m) {
 void launcher_model_toggle_multitap(LauncherModel* m) {
     if (!m || !psx_multi(m)) return;
     m->settings.multitap = m->settings.multitap ? 0 : 1;
-    int visible = m->settings.multitap ? (m->player_count > 8 ? 8 : m->player_count) : 2;
+    int visible =
+        m->settings.multitap ? (m->player_count > kMaxPlayers ? kMaxPlayers : m->player_count) : 2;
     if (m->config_player >= visible) m->config_player = visible - 1;
 }
 

@@ -1,6 +1,7 @@
 // The 22 console profiles and the platform-label table that picks one.
 #include "launcher/model/profiles.h"
 
+#include "launcher/model/codes.h"
 #include "launcher/model/helpers.h"
 
 #include <iterator>
@@ -212,7 +213,7 @@ constexpr const char* kSnesPatterns[] = {"*.sfc", "*.smc", "*.fig", "*.swc"};
 constexpr LauncherSystemProfile base(const char* id, const char* label, const char* noun,
                                      const LauncherPadButton* buttons, int32_t button_count,
                                      int32_t players, int32_t save_kind, int32_t card_slots,
-                                     int32_t media_kind, const char* const* dashboard,
+                                     MediaKind media_kind, const char* const* dashboard,
                                      const char* const* settings, const char* const* patterns,
                                      int32_t pattern_count, const char* file_type_label) {
     LauncherSystemProfile p{};
@@ -224,7 +225,7 @@ constexpr LauncherSystemProfile base(const char* id, const char* label, const ch
     p.max_players = players;
     p.save_kind = save_kind;
     p.card_slots = card_slots;
-    p.media_kind = media_kind;
+    p.media_kind = code_of(media_kind);
     p.dashboard_panels = dashboard;
     p.settings_panels = settings;
     p.controller_panels = kControllerConfig;
@@ -237,33 +238,35 @@ constexpr LauncherSystemProfile base(const char* id, const char* label, const ch
 #define VTR_LIST(a) a, static_cast<int32_t>(std::size(a))
 
 constexpr LauncherSystemProfile make_saturn() {
-    auto p =
-        base("saturn", "SEGA SATURN", "Disc", VTR_LIST(kSaturnButtons), 2, 0, 0, 1, kGameController,
-             kVideoAudioSystem, VTR_LIST(kCuePatterns), "Sega Saturn disc image (.cue)");
+    auto p = base("saturn", "SEGA SATURN", "Disc", VTR_LIST(kSaturnButtons), 2, 0, 0,
+                  MediaKind::disc_image, kGameController, kVideoAudioSystem, VTR_LIST(kCuePatterns),
+                  "Sega Saturn disc image (.cue)");
     p.pad_art = "pad_saturn.jpg";
     p.verdict_details = 1;
     p.hide_sample_rate = 1;
     return p;
 }
 constexpr LauncherSystemProfile make_smsgg() {
-    auto p =
-        base("smsgg", "MASTER SYSTEM", "ROM", VTR_LIST(kSmsggButtons), 1, 0, 0, 0, kGameController,
-             kVideoAudio, VTR_LIST(kSmsggPatterns), "Master System / Game Gear ROM");
+    auto p = base("smsgg", "MASTER SYSTEM", "ROM", VTR_LIST(kSmsggButtons), 1, 0, 0,
+                  MediaKind::file, kGameController, kVideoAudio, VTR_LIST(kSmsggPatterns),
+                  "Master System / Game Gear ROM");
     p.key_slots = 1;
     p.map_all = 1;
     p.hide_sample_rate = 1;
     return p;
 }
 constexpr LauncherSystemProfile make_3do() {
-    auto p = base("3do", "3DO", "Disc", VTR_LIST(k3doButtons), 1, 1, 1, 0, kGameController,
-                  kVideoAudioSystemHotkeys, VTR_LIST(kChdPatterns), "3DO disc image (.chd)");
+    auto p =
+        base("3do", "3DO", "Disc", VTR_LIST(k3doButtons), 1, 1, 1, MediaKind::file, kGameController,
+             kVideoAudioSystemHotkeys, VTR_LIST(kChdPatterns), "3DO disc image (.chd)");
     p.hotkey_mask = 0x1E7;
     p.hide_sample_rate = 1;
     return p;
 }
 constexpr LauncherSystemProfile make_cdi() {
-    auto p = base("cdi", "PHILIPS CD-I", "Disc", VTR_LIST(kCdiButtons), 1, 0, 0, 1, kGameController,
-                  kVideoAudioSystem, VTR_LIST(kCdiPatterns), "CD-i disc (.cue .bin)");
+    auto p =
+        base("cdi", "PHILIPS CD-I", "Disc", VTR_LIST(kCdiButtons), 1, 0, 0, MediaKind::disc_image,
+             kGameController, kVideoAudioSystem, VTR_LIST(kCdiPatterns), "CD-i disc (.cue .bin)");
     p.key_slots = 1;
     p.map_all = 1;
     p.verdict_details = 1;
@@ -271,8 +274,9 @@ constexpr LauncherSystemProfile make_cdi() {
     return p;
 }
 constexpr LauncherSystemProfile make_vb() {
-    auto p = base("vb", "VIRTUAL BOY", "ROM", VTR_LIST(kVbButtons), 4, 1, 1, 0, kGameController,
-                  kVideoAudioHotkeys, VTR_LIST(kVbPatterns), "Virtual Boy ROM (.vb .vboy .bin)");
+    auto p = base("vb", "VIRTUAL BOY", "ROM", VTR_LIST(kVbButtons), 4, 1, 1, MediaKind::file,
+                  kGameController, kVideoAudioHotkeys, VTR_LIST(kVbPatterns),
+                  "Virtual Boy ROM (.vb .vboy .bin)");
     p.pad_art = "pad_vb.tga";
     p.brand_art = "brand_vb.tga";
     p.key_slots = 1;
@@ -283,45 +287,49 @@ constexpr LauncherSystemProfile make_vb() {
 }
 constexpr LauncherSystemProfile make_dreamcast_bios() {
     auto p = base("dreamcast-bios", "DREAMCAST BIOS", "BIOS", VTR_LIST(kDreamcastButtons), 4, 3, 1,
-                  0, kGameControllerSave, kVideoAudioInput, VTR_LIST(kBinPatterns),
+                  MediaKind::file, kGameControllerSave, kVideoAudioInput, VTR_LIST(kBinPatterns),
                   "Dreamcast BIOS (.bin)");
     p.hide_sample_rate = 1;
     return p;
 }
 constexpr LauncherSystemProfile make_dreamcast() {
-    auto p = base("dreamcast", "SEGA DREAMCAST", "Disc", VTR_LIST(kDreamcastButtons), 4, 3, 1, 1,
-                  kGameControllerSave, kVideoAudioSystemInput, VTR_LIST(kDreamcastPatterns),
-                  "Dreamcast disc (.gdi, .chd, .cdi)");
+    auto p = base("dreamcast", "SEGA DREAMCAST", "Disc", VTR_LIST(kDreamcastButtons), 4, 3, 1,
+                  MediaKind::disc_image, kGameControllerSave, kVideoAudioSystemInput,
+                  VTR_LIST(kDreamcastPatterns), "Dreamcast disc (.gdi, .chd, .cdi)");
     p.hide_sample_rate = 1;
     return p;
 }
 constexpr LauncherSystemProfile make_3ds() {
-    auto p =
-        base("3ds", "NINTENDO 3DS", "Cartridge", VTR_LIST(k3dsButtons), 1, 0, 0, 0, kGameController,
-             kVideoAudio, VTR_LIST(k3dsPatterns), "Nintendo 3DS cartridge (.3ds .cci)");
+    auto p = base("3ds", "NINTENDO 3DS", "Cartridge", VTR_LIST(k3dsButtons), 1, 0, 0,
+                  MediaKind::file, kGameController, kVideoAudio, VTR_LIST(k3dsPatterns),
+                  "Nintendo 3DS cartridge (.3ds .cci)");
     p.hide_sample_rate = 1;
     return p;
 }
 constexpr LauncherSystemProfile make_wii() {
-    auto p = base("wii", "NINTENDO WII", "Game", VTR_LIST(kWiiButtons), 4, 0, 0, 0, kGameController,
-                  kVideoAudio, VTR_LIST(kWadPatterns), "Original Wii channel (.wad)");
+    auto p =
+        base("wii", "NINTENDO WII", "Game", VTR_LIST(kWiiButtons), 4, 0, 0, MediaKind::file,
+             kGameController, kVideoAudio, VTR_LIST(kWadPatterns), "Original Wii channel (.wad)");
     p.pad_art = "pad_wii.tga";
     p.key_slots = 1;
     p.map_all = 1;
     p.hide_linear_filter = 1;
     p.hide_sample_rate = 1;
+    p.pad_picking = PadPicking::by_slot;
+    p.physical_pad_sync = true;
     return p;
 }
 constexpr LauncherSystemProfile make_gamecube() {
-    auto p =
-        base("gamecube", "NINTENDO GAMECUBE", "disc image", VTR_LIST(kGameCubeButtons), 4, 3, 2, 1,
-             kGameControllerSave, kSystemOnly, VTR_LIST(kGameCubePatterns), "GameCube disc image");
+    auto p = base("gamecube", "NINTENDO GAMECUBE", "disc image", VTR_LIST(kGameCubeButtons), 4, 3,
+                  2, MediaKind::disc_image, kGameControllerSave, kSystemOnly,
+                  VTR_LIST(kGameCubePatterns), "GameCube disc image");
     p.verdict_details = 1;
     p.hide_sample_rate = 1;
+    p.pad_picking = PadPicking::by_slot;
     return p;
 }
 constexpr LauncherSystemProfile make_nds() {
-    auto p = base("nds", "NINTENDO DS", "ROM", VTR_LIST(kNdsPadButtons), 1, 0, 0, 0,
+    auto p = base("nds", "NINTENDO DS", "ROM", VTR_LIST(kNdsPadButtons), 1, 0, 0, MediaKind::file,
                   kGameControllerIdentity, kVideoAudioInput, VTR_LIST(kNdsRomPatterns),
                   "Nintendo DS ROM (.nds .srl)");
     p.pad_art = "pad_nds.tga";
@@ -330,8 +338,9 @@ constexpr LauncherSystemProfile make_nds() {
     return p;
 }
 constexpr LauncherSystemProfile make_gbc() {
-    auto p = base("gbc", "GAME BOY COLOR", "ROM", VTR_LIST(kGbButtons), 1, 1, 1, 0, kGameController,
-                  kVideoAudioSystem, VTR_LIST(kGbPatterns), "Game Boy Color ROM (.gbc/.gb)");
+    auto p = base("gbc", "GAME BOY COLOR", "ROM", VTR_LIST(kGbButtons), 1, 1, 1, MediaKind::file,
+                  kGameController, kVideoAudioSystem, VTR_LIST(kGbPatterns),
+                  "Game Boy Color ROM (.gbc/.gb)");
     p.pad_art = "pad_gbc.tga";
     p.brand_art = "brand_gbc.tga";
     p.key_slots = 2;
@@ -340,8 +349,9 @@ constexpr LauncherSystemProfile make_gbc() {
     return p;
 }
 constexpr LauncherSystemProfile make_gb() {
-    auto p = base("gb", "GAME BOY", "ROM", VTR_LIST(kGbButtons), 1, 1, 1, 0, kGameController,
-                  kVideoAudioSystem, VTR_LIST(kGbPatterns), "Game Boy ROM (.gb/.gbc)");
+    auto p =
+        base("gb", "GAME BOY", "ROM", VTR_LIST(kGbButtons), 1, 1, 1, MediaKind::file,
+             kGameController, kVideoAudioSystem, VTR_LIST(kGbPatterns), "Game Boy ROM (.gb/.gbc)");
     p.pad_art = "pad_gb.tga";
     p.brand_art = "brand_gb.tga";
     p.key_slots = 2;
@@ -350,8 +360,8 @@ constexpr LauncherSystemProfile make_gb() {
     return p;
 }
 constexpr LauncherSystemProfile make_genesis() {
-    auto p = base("genesis", "SEGA GENESIS", "ROM", VTR_LIST(kGenesisButtons), 6, 1, 1, 0,
-                  kGameController, kVideoAudio, VTR_LIST(kGenesisPatterns),
+    auto p = base("genesis", "SEGA GENESIS", "ROM", VTR_LIST(kGenesisButtons), 6, 1, 1,
+                  MediaKind::file, kGameController, kVideoAudio, VTR_LIST(kGenesisPatterns),
                   "Sega Genesis ROM (.bin/.md/.gen/.smd)");
     p.pad_art = "pad_genesis.tga";
     p.brand_art = "brand_genesis.tga";
@@ -363,18 +373,21 @@ constexpr LauncherSystemProfile make_genesis() {
     return p;
 }
 constexpr LauncherSystemProfile make_nes() {
-    auto p = base("nes", "NINTENDO ENTERTAINMENT SYSTEM", "ROM", VTR_LIST(kNesButtons), 4, 1, 1, 0,
-                  kGameController, kVideoAudioSystem, VTR_LIST(kNesPatterns), "NES ROM (.nes)");
+    auto p = base("nes", "NINTENDO ENTERTAINMENT SYSTEM", "ROM", VTR_LIST(kNesButtons), 4, 1, 1,
+                  MediaKind::file, kGameController, kVideoAudioSystem, VTR_LIST(kNesPatterns),
+                  "NES ROM (.nes)");
     p.pad_art = "pad_nes.tga";
     p.brand_art = "brand_nes.tga";
     p.renderer_labels = kNesRendererLabels;
     p.hide_sample_rate = 1;
+    p.pad_picking = PadPicking::remembered;
+    p.shaders_under_assets = true;
     return p;
 }
 constexpr LauncherSystemProfile make_n64() {
     auto p =
-        base("n64", "NINTENDO 64", "ROM", VTR_LIST(kN64Buttons), 4, 1, 1, 0, kGameControllerTpak,
-             kVideoAudio, VTR_LIST(kN64Patterns), "N64 ROM (.z64 .n64 .v64)");
+        base("n64", "NINTENDO 64", "ROM", VTR_LIST(kN64Buttons), 4, 1, 1, MediaKind::file,
+             kGameControllerTpak, kVideoAudio, VTR_LIST(kN64Patterns), "N64 ROM (.z64 .n64 .v64)");
     p.pad_art = "pad_n64.tga";
     p.wordmark_art = "wordmark_n64.tga";
     p.key_slots = 1;
@@ -383,23 +396,26 @@ constexpr LauncherSystemProfile make_n64() {
     p.button_order = kN64ButtonOrder;
     p.button_cols = 3;
     p.button_rows = 6;
+    p.pad_profiles = PadProfileKind::n64;
     return p;
 }
 constexpr LauncherSystemProfile make_gba() {
-    auto p =
-        base("gba", "GAME BOY ADVANCE", "ROM", VTR_LIST(kGbaButtons), 1, 1, 1, 0, kGameController,
-             kVideoAudioSystemSolarHotkeys, VTR_LIST(kGbaPatterns), "Game Boy Advance ROM (.gba)");
+    auto p = base("gba", "GAME BOY ADVANCE", "ROM", VTR_LIST(kGbaButtons), 1, 1, 1, MediaKind::file,
+                  kGameController, kVideoAudioSystemSolarHotkeys, VTR_LIST(kGbaPatterns),
+                  "Game Boy Advance ROM (.gba)");
     p.pad_art = "pad_gba.tga";
     p.key_slots = 1;
     p.map_all = 1;
     p.hotkey_mask = 0x3F5;
     p.screen_kinds = kGbaScreenKinds;
     p.screen_kind_count = static_cast<int32_t>(std::size(kGbaScreenKinds));
+    p.two_pad_slots = true;
+    p.retail_bios_required = true;
     return p;
 }
 constexpr LauncherSystemProfile make_vita() {
-    auto p = base("psvita", "PLAYSTATION VITA", "Backup", VTR_LIST(kVitaButtons), 1, 0, 0, 1,
-                  kGameController, kVideoAudio, VTR_LIST(kVitaPatterns),
+    auto p = base("psvita", "PLAYSTATION VITA", "Backup", VTR_LIST(kVitaButtons), 1, 0, 0,
+                  MediaKind::disc_image, kGameController, kVideoAudio, VTR_LIST(kVitaPatterns),
                   "Vita original backup or firmware (.vpk .zip .rar .pup)");
     p.pad_art = "pad_vita.tga";
     p.key_slots = 1;
@@ -408,24 +424,33 @@ constexpr LauncherSystemProfile make_vita() {
     return p;
 }
 constexpr LauncherSystemProfile make_psp() {
-    auto p = base("psp", "PSP", "Game / VSH", VTR_LIST(kPspButtons), 1, 0, 0, 1, kGameController,
-                  kSystemAudio, VTR_LIST(kPspPatterns), "PSP ISO / VSH module");
+    auto p = base("psp", "PSP", "Game / VSH", VTR_LIST(kPspButtons), 1, 0, 0, MediaKind::disc_image,
+                  kGameController, kSystemAudio, VTR_LIST(kPspPatterns), "PSP ISO / VSH module");
     p.verdict_details = 1;
     p.hide_sample_rate = 1;
+    p.face_legend = true;
     return p;
 }
 constexpr LauncherSystemProfile make_ps2() {
-    auto p = base("ps2", "PLAYSTATION 2", "Disc", VTR_LIST(kPsButtons), 2, 0, 0, 0, kGameController,
-                  kVideoAudio, VTR_LIST(kPsPatterns), "PlayStation 2 disc (.iso/.bin)");
+    auto p =
+        base("ps2", "PLAYSTATION 2", "Disc", VTR_LIST(kPsButtons), 2, 0, 0, MediaKind::file,
+             kGameController, kVideoAudio, VTR_LIST(kPsPatterns), "PlayStation 2 disc (.iso/.bin)");
     p.pad_art = "pad_ps2.png";
     p.key_slots = 1;
     p.hide_sample_rate = 1;
+    p.binding_tables = BindingTables::playstation_when_pads_bind;
+    p.pad_picking = PadPicking::by_instance;
+    p.drawn_brand_mark = true;
+    p.hides_boot_skip = true;
+    p.disc_facts_panel = true;
+    p.own_display_layout = true;
+    p.features_only_mods = true;
     return p;
 }
 constexpr LauncherSystemProfile make_psx() {
-    auto p = base("psx", "PLAYSTATION", "Disc", VTR_LIST(kPsButtons), 8, 2, 2, 1,
-                  kGameControllerSave, kVideoAudioInputSystemHotkeys, VTR_LIST(kPsPatterns),
-                  "PlayStation disc / SBI (.cue/.bin/.car/.sbi/.chd)");
+    auto p = base("psx", "PLAYSTATION", "Disc", VTR_LIST(kPsButtons), 8, 2, 2,
+                  MediaKind::disc_image, kGameControllerSave, kVideoAudioInputSystemHotkeys,
+                  VTR_LIST(kPsPatterns), "PlayStation disc / SBI (.cue/.bin/.car/.sbi/.chd)");
     p.pad_art = "pad.tga";
     p.pad_art_analog = "pad_analog.tga";
     p.pad_art_digital = "pad_digital.tga";
@@ -436,12 +461,19 @@ constexpr LauncherSystemProfile make_psx() {
     p.pad_modes = kPsxPadModes;
     p.pad_mode_count = static_cast<int32_t>(std::size(kPsxPadModes));
     p.hide_sample_rate = 1;
+    p.pad_profiles = PadProfileKind::playstation;
+    p.binding_tables = BindingTables::playstation;
+    p.cover_download = true;
+    p.select_held_shortcuts = true;
+    p.bundled_bios_rows = true;
+    p.guest_memory_cards = true;
+    p.tabbed_settings = true;
     return p;
 }
 constexpr LauncherSystemProfile make_snes() {
-    auto p =
-        base("snes", "SUPER NINTENDO", "ROM", VTR_LIST(kSnesButtons), 8, 1, 1, 0, kGameController,
-             kVideoAudioHotkeys, VTR_LIST(kSnesPatterns), "SNES ROM (.sfc .smc .fig .swc)");
+    auto p = base("snes", "SUPER NINTENDO", "ROM", VTR_LIST(kSnesButtons), 8, 1, 1, MediaKind::file,
+                  kGameController, kVideoAudioHotkeys, VTR_LIST(kSnesPatterns),
+                  "SNES ROM (.sfc .smc .fig .swc)");
     p.pad_art = "pad.tga";
     p.key_slots = 1;
     p.map_all = 1;
@@ -449,6 +481,7 @@ constexpr LauncherSystemProfile make_snes() {
     p.button_order = kSnesButtonOrder;
     p.button_cols = 3;
     p.button_rows = 4;
+    p.pad_profiles = PadProfileKind::snes;
     return p;
 }
 

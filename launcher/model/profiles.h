@@ -18,6 +18,26 @@ struct LauncherPadMode {
     int32_t button_count; // replaces the profile's button count for a player in this mode
 };
 
+// The saved pad profiles a console's controller page offers for a player's gamepad.
+enum class PadProfileKind : int32_t { none, snes, n64, playstation };
+
+// The binding tables a console's controller page draws.
+enum class BindingTables : int32_t {
+    plain,
+    playstation,
+    // The PlayStation tables when the profile binds pads; else the key table with its note, and
+    // none for a gamepad player.
+    playstation_when_pads_bind,
+};
+
+// How a console's player picks a gamepad from the source list.
+enum class PadPicking : int32_t {
+    by_device,   // the known and connected pads, each once
+    by_slot,     // straight from the polled pads, labelled by slot; a pad stays with its slot
+    by_instance, // straight from the polled pads; the first two players never share one
+    remembered,  // straight from the polled pads, chosen by the remembered slot or the pad's id
+};
+
 struct LauncherSystemProfile {
     const char* id;
     const char* media_noun;
@@ -61,6 +81,25 @@ struct LauncherSystemProfile {
     const int32_t* button_order;
     int32_t button_cols;
     int32_t button_rows;
+    // What the screens ask of a console.
+    PadProfileKind pad_profiles;
+    BindingTables binding_tables;
+    PadPicking pad_picking;
+    bool cover_download;        // the game panel fetches and shows a cover for the disc
+    bool physical_pad_sync;     // the polled pads become the players' sources every frame
+    bool drawn_brand_mark;      // the brand is the drawn three-column mark, not a picture
+    bool hides_boot_skip;       // the dashboard offers no "Skip launcher on boot"
+    bool select_held_shortcuts; // single-button pad shortcuts fire with Select held
+    bool two_pad_slots;         // a key's row binds two pad buttons
+    bool face_legend;           // the host-controller section draws the face-button legend
+    bool disc_facts_panel;      // the game panel is a drawn disc and the disc's facts
+    bool retail_bios_required;  // no bundled BIOS: the player must bring the retail one
+    bool bundled_bios_rows;     // the system panel offers the bundled BIOS and the rebuild rows
+    bool guest_memory_cards;    // netplay guests bring their own memory card; the BIOS note
+    bool shaders_under_assets;  // the shader presets folder lives under the assets
+    bool tabbed_settings;       // the settings page is the console's own tabs, not the columns
+    bool own_display_layout;    // the display settings are the console's own short layout
+    bool features_only_mods;    // mods are switched features alone: no packages, no install
 };
 
 extern const LauncherSystemProfile kSystemProfileSaturn, kSystemProfile_smsgg, kSystemProfile3do,

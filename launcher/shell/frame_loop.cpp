@@ -163,7 +163,7 @@ bool play_now(LauncherModel* m) { return launch_play_now(m); }
 void poll_pads(LauncherModel* m) {
     ShellState& st = shell_state();
     st.pad_count = launcher_input_poll(st.pads, 8, m->host.gyro_offered);
-    if (m->profile && lps_streq_ci(m->profile->id, "wii"))
+    if (m->profile && m->profile->physical_pad_sync)
         launcher_model_sync_physical_sources(m, st.pads, st.pad_count);
     // Each does nothing for the consoles it does not serve.
     launcher_binds_sync_psx_pad_sources(m, st.pads, st.pad_count);
@@ -381,7 +381,7 @@ FrameServices::FrameServices(LauncherPlatform* platform, LauncherModel* model,
     input_set_pictures({pics.pad, pics.pad_digital, pics.pad_analog, pics.fixed_controller});
     media_set_pictures(media_pictures_of(pics));
     // A cover downloaded earlier is shown for disc games of that profile only.
-    if (model_->profile && lps_streq_ci(model_->profile->id, "psx")) cover_show(model_);
+    if (model_->profile && model_->profile->cover_download) cover_show(model_);
     if (!vortiq_emoji_flags_load(asset("assets/img/flags.png").c_str()))
         std::fprintf(stderr,
                      "[vui] no flag sheet at assets/img/flags.png; flags fall back to the "

@@ -45,7 +45,7 @@ void draw_ps2_mark(float left, float top) {
 void draw_brand(const LauncherModel* m, float block_h) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const float y = ImGui::GetCursorPosY();
-    if (is_ps2_host(m)) {
+    if (m && m->profile && m->profile->drawn_brand_mark) {
         draw_ps2_mark(at.x, at.y + (block_h - 34) / 2);
         ImGui::Dummy(ImVec2(44, 34));
     } else {

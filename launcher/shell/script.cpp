@@ -166,16 +166,27 @@ void cmd_padaxis(const char* a) {
     push(&e);
 }
 
-int view_number(const char* name) {
+// The view a script names, or false for a name it may not open.
+bool view_named(const char* name, View* out) {
     static const struct {
         const char* name;
-        int view;
-    } views[] = {{"dashboard", 0},    {"settings", 1},       {"controller", 2}, {"netplay", 3},
-                 {"mods", 4},         {"assist_tools", 5},   {"credits", 6},    {"lobby", 7},
-                 {"netplay_mode", 8}, {"custom_content", 10}};
+        View view;
+    } views[] = {{"dashboard", View::dashboard},
+                 {"settings", View::settings},
+                 {"controller", View::controller},
+                 {"netplay", View::netplay},
+                 {"mods", View::mods},
+                 {"assist_tools", View::assist_tools},
+                 {"credits", View::credits},
+                 {"lobby", View::lobby},
+                 {"netplay_mode", View::netplay_mode},
+                 {"custom_content", View::custom_content}};
     for (const auto& v : views)
-        if (std::strcmp(name, v.name) == 0) return v.view;
-    return -1;
+        if (std::strcmp(name, v.name) == 0) {
+            *out = v.view;
+            return true;
+        }
+    return false;
 }
 
 // The selected mod feature through the provider; false without one.
@@ -195,7 +206,7 @@ bool split_id(const char* a, std::string* id, const char** rest) {
 Step cmd_play(LauncherModel* m) {
     ScriptState& s = S();
     if (s.play_handler && s.play_handler(m)) {
-        if (m->exit_action != 1) s.wait_play = true;
+        if (exit_action_of(m) != ExitAction::start_game) s.wait_play = true;
         std::fprintf(stderr, "[dbg] Play requested through the normal button action\n");
         return Step::go_on;
     }
@@ -253,7 +264,7 @@ void cmd_content_import(LauncherModel* m, const char* a) {
     const size_t first = arg.find('|');
     const size_t second = first == std::string::npos ? first : arg.find('|', first + 1);
     if (second == std::string::npos) return;
-    launcher_model_set_view(m, 10);
+    launcher_model_set_view(m, View::custom_content);
     launcher_model_custom_content_import(m, arg.substr(0, first).c_str(),
                                          arg.substr(first + 1, second - first - 1).c_str(),
                                          arg.substr(second + 1).c_str());
@@ -270,10 +281,11 @@ bool model_command(LauncherModel* m, const char* c, Step* step) {
     } else if (starts(c, "dlc:", &a)) {
         launcher_model_import_dlc(m, a);
     } else if (starts(c, "view:", &a)) {
-        int v = view_number(a);
+        View v{};
+        const bool known = view_named(a, &v);
         // Back on the browse view the lobbies are listed again, as on a fresh visit.
-        if (v == 3) m->room_list_requested = 0;
-        if (v >= 0) launcher_model_set_view(m, v);
+        if (known && v == View::netplay) m->room_list_requested = 0;
+        if (known) launcher_model_set_view(m, v);
     } else if (std::strcmp(c, "play") == 0) {
         *step = cmd_play(m);
     } else if (starts(c, "netplay:", &a)) {
@@ -289,7 +301,8 @@ bool model_command(LauncherModel* m, const char* c, Step* step) {
     } else if (std::strcmp(c, "wait-ready") == 0) {
         if (m->prep_running) *step = Step::put_back;
     } else if (starts(c, "player:", &a)) {
-        if (parse_int(a, &n)) m->config_player = n < 0 ? 0 : (n > 7 ? 7 : n);
+        if (parse_int(a, &n))
+            m->config_player = n < 0 ? 0 : (n >= kMaxPlayers ? kMaxPlayers - 1 : n);
     } else if (starts(c, "tab:", &a)) {
         if (parse_int(a, &n)) launcher_model_set_player_tab(m, n);
     } else if (starts(c, "disc:", &a)) {
@@ -356,7 +369,7 @@ bool step(LauncherPlatform* p, LauncherModel* m) {
     ScriptState& s = S();
     if (!s.active) return false;
     if (m) {
-        if (m->exit_action != 0) return false;
+        if (exit_action_of(m) != ExitAction::keep_running) return false;
         if (s.wait_play) {
             if (launcher_model_launch_announced(m)) return false;
             s.wait_play = false;
@@ -450,11 +463,11 @@ void launcher_debug_note_launch() {
 void launcher_debug_step(LauncherPlatform* platform, LauncherModel* model) {
     if (!model) return;
     if (step(platform, model)) {
-        model->exit_action = 2;
+        set_exit_action(model, ExitAction::quit);
         return;
     }
     ScriptState& s = S();
-    if (s.active && model->exit_action == 1) {
+    if (s.active && exit_action_of(model) == ExitAction::start_game) {
         if (s.cmd_index < s.cmd_count &&
             std::strcmp(s.cmds[s.cmd_index], "netplay:wait-start") == 0)
             ++s.cmd_index;

@@ -470,3 +470,42 @@ TEST(ModelHelpers, PathKeyStemAndCandidate) {
 }
 
 } // namespace
+
+TEST(GameFileWords, NounIsTheHostsWordElseRom) {
+    struct Case {
+        const char* name;
+        bool model;
+        const char* host_noun;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"host's word", true, "Disc", "Disc"},
+        {"empty word", true, "", "ROM"},
+        {"no word", true, nullptr, "ROM"},
+        {"no model", false, "Disc", "ROM"},
+    };
+    for (const Case& c : cases) {
+        auto m = std::make_unique<LauncherModel>();
+        m->host.media_noun = c.host_noun;
+        EXPECT_STREQ(launcher_model_media_noun(c.model ? m.get() : nullptr), c.want) << c.name;
+    }
+}
+
+TEST(GameFileWords, PatternsAreTheProfilesOrNone) {
+    auto m = std::make_unique<LauncherModel>();
+    LauncherFilePatterns none = launcher_model_game_file_patterns(m.get());
+    EXPECT_EQ(none.patterns, nullptr);
+    EXPECT_EQ(none.count, 0);
+    EXPECT_EQ(none.label, nullptr);
+    none = launcher_model_game_file_patterns(nullptr);
+    EXPECT_EQ(none.patterns, nullptr);
+    m->profile = &kSystemProfileN64;
+    const LauncherFilePatterns own = launcher_model_game_file_patterns(m.get());
+    ASSERT_EQ(own.count, 3);
+    EXPECT_STREQ(own.patterns[0], "*.z64");
+    EXPECT_STREQ(own.label, "N64 ROM (.z64 .n64 .v64)");
+    LauncherSystemProfile empty{};
+    empty.file_type_label = "unused";
+    m->profile = &empty;
+    EXPECT_EQ(launcher_model_game_file_patterns(m.get()).patterns, nullptr);
+}

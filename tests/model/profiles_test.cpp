@@ -1,6 +1,7 @@
 // The console profiles: their identity rows, the DS record in full and the label lookup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -346,3 +347,56 @@ TEST(Profiles, NesRendererLabelsAndScreenKinds) {
 }
 
 } // namespace
+
+// Each capability the screens ask belongs to exactly the consoles they used to name.
+TEST(Profiles, CapabilitiesAreSetOnExactlyTheirConsoles) {
+    using P = const LauncherSystemProfile&;
+    struct Case {
+        const char* name;
+        bool (*has)(P p);
+        std::vector<std::string> ids;
+    };
+    const Case cases[] = {
+        {"cover download", [](P p) { return p.cover_download; }, {"psx"}},
+        {"physical pad sync", [](P p) { return p.physical_pad_sync; }, {"wii"}},
+        {"drawn brand mark", [](P p) { return p.drawn_brand_mark; }, {"ps2"}},
+        {"hides boot skip", [](P p) { return p.hides_boot_skip; }, {"ps2"}},
+        {"select-held shortcuts", [](P p) { return p.select_held_shortcuts; }, {"psx"}},
+        {"two pad slots", [](P p) { return p.two_pad_slots; }, {"gba"}},
+        {"face legend", [](P p) { return p.face_legend; }, {"psp"}},
+        {"disc facts panel", [](P p) { return p.disc_facts_panel; }, {"ps2"}},
+        {"retail BIOS required", [](P p) { return p.retail_bios_required; }, {"gba"}},
+        {"bundled BIOS rows", [](P p) { return p.bundled_bios_rows; }, {"psx"}},
+        {"guest memory cards", [](P p) { return p.guest_memory_cards; }, {"psx"}},
+        {"shaders under assets", [](P p) { return p.shaders_under_assets; }, {"nes"}},
+        {"tabbed settings", [](P p) { return p.tabbed_settings; }, {"psx"}},
+        {"own display layout", [](P p) { return p.own_display_layout; }, {"ps2"}},
+        {"features-only mods", [](P p) { return p.features_only_mods; }, {"ps2"}},
+        {"any pad profiles",
+         [](P p) { return p.pad_profiles != PadProfileKind::none; },
+         {"n64", "psx", "snes"}},
+        {"PlayStation pad profiles",
+         [](P p) { return p.pad_profiles == PadProfileKind::playstation; },
+         {"psx"}},
+        {"PlayStation tables",
+         [](P p) { return p.binding_tables == BindingTables::playstation; },
+         {"psx"}},
+        {"PlayStation tables when pads bind",
+         [](P p) { return p.binding_tables == BindingTables::playstation_when_pads_bind; },
+         {"ps2"}},
+        {"pads by slot",
+         [](P p) { return p.pad_picking == PadPicking::by_slot; },
+         {"wii", "gamecube"}},
+        {"pads by instance", [](P p) { return p.pad_picking == PadPicking::by_instance; }, {"ps2"}},
+        {"remembered pads", [](P p) { return p.pad_picking == PadPicking::remembered; }, {"nes"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got;
+        for (int i = 0; i < launcher_profile_count(); ++i)
+            if (c.has(*launcher_profile_at(i))) got.emplace_back(launcher_profile_at(i)->id);
+        std::vector<std::string> want = c.ids;
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << c.name;
+    }
+}

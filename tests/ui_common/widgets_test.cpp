@@ -142,20 +142,20 @@ TEST(ConsoleNames, CaseInsensitivePredicates) {
     EXPECT_FALSE(lps_streq_ci(".cue", nullptr));
 }
 
-TEST(ConsoleNames, Ps2HostByProfileIdExactly) {
+TEST(ConsoleNames, ProfileTestMatchesTheIdExactly) {
     auto m = std::make_unique<LauncherModel>();
-    EXPECT_FALSE(is_ps2_host(nullptr));
-    EXPECT_FALSE(is_ps2_host(m.get()));
+    EXPECT_FALSE(launcher_model_profile_is(nullptr, "ps2"));
+    EXPECT_FALSE(launcher_model_profile_is(m.get(), "ps2"));
     m->profile = &kSystemProfilePs2;
-    EXPECT_TRUE(is_ps2_host(m.get()));
+    EXPECT_TRUE(launcher_model_profile_is(m.get(), "ps2"));
     m->profile = &kSystemProfileNds;
-    EXPECT_FALSE(is_ps2_host(m.get()));
+    EXPECT_FALSE(launcher_model_profile_is(m.get(), "ps2"));
     LauncherSystemProfile upper{};
     upper.id = "PS2";
     m->profile = &upper;
-    EXPECT_FALSE(is_ps2_host(m.get()));
+    EXPECT_FALSE(launcher_model_profile_is(m.get(), "ps2"));
     upper.id = nullptr;
-    EXPECT_FALSE(is_ps2_host(m.get()));
+    EXPECT_FALSE(launcher_model_profile_is(m.get(), "ps2"));
 }
 
 TEST(I18n, EnglishKeysAreTheirOwnText) {

@@ -30,6 +30,7 @@
 // an SDL virtual gamepad of its own: whenever a shortcut's pad capture starts, the pad holds
 // Back, then presses South a few frames later and lets both go, so the capture sees a chord
 // held on an open pad; the shortcut codes are printed at the end.
+// VTR_TEST_HOST_PROFILE=ps2 makes it a PlayStation 2 host that checks no digests.
 // VTR_TEST_HOST_PROFILE=n64 makes it a four-player cartridge console whose ports hold Transfer
 // Paks: the host hides the player cards, so the dashboard lays out the pak cards, and its check
 // names the cartridge of VTR_TEST_HOST_CART (title, header, ID and the blue picture).
@@ -388,6 +389,14 @@ int main(int argc, char** argv) {
         config.bios_verify = bios_check;
         config.bios_file_label = "scph1001.bin";
         config.native_save_path = std::getenv("VTR_TEST_HOST_SAVE");
+    }
+
+    if (profile && std::strcmp(profile, "ps2") == 0) {
+        config.platform_label = "PLAYSTATION 2";
+        config.console_id = "ps2";
+        config.media_noun = "Disc";
+        config.rom_sha1_list = nullptr;
+        config.rom_sha1_count = 0;
     }
 
     if (profile && std::strcmp(profile, "n64") == 0) {

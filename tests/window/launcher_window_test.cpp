@@ -718,6 +718,28 @@ TEST_F(LauncherWindow, SoundtrackChooserAndMusicImportAskForTheName) {
     EXPECT_GT(d.count(314, 364, 560, 384, rgb(theme.text_muted), 60), 10) << "no source line";
 }
 
+// The PlayStation 2 dashboard draws its three-column mark where the brand picture goes, and its
+// footer offers no "Skip launcher on boot" where the DS dashboard does.
+TEST_F(LauncherWindow, PlayStation2DashboardDrawsItsMarkAndNoSkipToggle) {
+    const std::string ps2 = shot("ps2_dash.png"), ds = shot("ds_dash.png");
+    Run r =
+        run({{"VTR_TEST_HOST_PROFILE", "ps2"}, {"VEZ_SCRIPT", "wait:20;shot:" + ps2 + ";quit"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    r = run({{"VEZ_SCRIPT", "wait:20;shot:" + ds + ";quit"}});
+    ASSERT_EQ(r.code, 0) << r.out;
+    Picture a, b;
+    ASSERT_TRUE(a.load(ps2)) << r.out;
+    ASSERT_TRUE(b.load(ds)) << r.out;
+    const Rgb front{42, 111, 230};
+    EXPECT_GT(a.count(24, 28, 66, 72, front, 24), 40) << "no drawn mark";
+    EXPECT_EQ(b.count(24, 28, 66, 72, front, 24), 0) << "the DS header has no mark";
+    // The skip toggle's label, left in the footer row.
+    const Rgb text = rgb(ds_theme().text);
+    const int footer = a.h - 80;
+    EXPECT_GT(b.count(60, footer, 240, a.h - 40, text, 60), 20) << "the DS offers the toggle";
+    EXPECT_LT(a.count(60, footer, 240, a.h - 40, text, 60), 5) << "a skip toggle shown";
+}
+
 // A host whose disc check refuses and asks to end: the window closes by itself and the entry
 // answers 4 without committing, so the record keeps even the netplay block a close would clear.
 TEST_F(LauncherWindow, AHostThatAsksToEndGetsItsRecordBackUntouched) {

@@ -326,10 +326,6 @@ void elide_left(const char* text, float max_width, char* out, size_t out_size) {
     elide_left_measured(text, max_width, out, out_size, imgui_measure, nullptr);
 }
 
-bool is_ps2_host(const LauncherModel* m) {
-    return m && m->profile && m->profile->id && std::strcmp(m->profile->id, "ps2") == 0;
-}
-
 bool launcher_console_is_gamecube(const char* name) {
     return name && (lps_streq_ci(name, "gamecube") || lps_streq_ci(name, "gcn"));
 }

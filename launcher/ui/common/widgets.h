@@ -103,8 +103,6 @@ using LauncherMeasureFn = float (*)(const char* text, void* user);
 void elide_left_measured(const char* text, float max_width, char* out, size_t out_size,
                          LauncherMeasureFn measure, void* user);
 
-// The chosen profile's id is exactly "ps2".
-bool is_ps2_host(const LauncherModel* m);
 // "gamecube" or "gcn", ignoring ASCII case; false for null.
 bool launcher_console_is_gamecube(const char* name);
 // "wii" or "nintendowii", ignoring ASCII case; false for null or empty.

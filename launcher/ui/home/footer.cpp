@@ -23,11 +23,6 @@ bool before_netplay(View v) {
     return v == View::dashboard || v == View::settings || v == View::controller;
 }
 
-const char* noun(const LauncherModel* m) {
-    const char* n = m->host.media_noun;
-    return n && n[0] ? n : "ROM";
-}
-
 void say(char* out, size_t size, const char* key) {
     plat_text_copy(out, size, launcher_i18n_text(key));
 }
@@ -37,7 +32,7 @@ void format(char* out, size_t size, const char* key, const char* arg) {
 }
 
 void draw_left(LauncherModel* m, const LauncherTheme& th, float x0, float row_y) {
-    if (view_of(m) == View::dashboard && !is_ps2_host(m)) {
+    if (view_of(m) == View::dashboard && !(m && m->profile && m->profile->hides_boot_skip)) {
         ImGui::SetCursorScreenPos(
             ImVec2(x0, row_y + (kFooterButtonH - ImGui::GetFrameHeight()) / 2));
         const bool skip_shown = footer_shows_skip_toggle(m, launcher_host_controls());
@@ -85,7 +80,7 @@ void draw_play_tooltip(const LauncherModel* m) {
 } // namespace
 
 bool footer_shows_skip_toggle(const LauncherModel* m, const VortiqLauncherCHostControls* controls) {
-    return view_of(m) == View::dashboard && !is_ps2_host(m) &&
+    return view_of(m) == View::dashboard && !(m && m->profile && m->profile->hides_boot_skip) &&
            !(controls && controls->skip_option_owned);
 }
 
@@ -132,10 +127,11 @@ void play_disabled_reason(const LauncherModel* m, char* out, size_t size, bool* 
                        : "Select a valid BIOS first.");
     // A file the model has not identified yet; an identified wrong file explains itself below.
     if (!m->rom_present || m->rom_verdict == kRomNone)
-        return format(out, size, "Select a valid %s first", noun(m));
+        return format(out, size, "Select a valid %s first", launcher_model_media_noun(m));
     if (launcher_model_disc_console(m)) {
         const int32_t v = m->disc_verification.verdict;
-        if (v == 0 || v == 3) return format(out, size, "Select a verified %s first", noun(m));
+        if (v == 0 || v == 3)
+            return format(out, size, "Select a verified %s first", launcher_model_media_noun(m));
     }
     const int port = launcher_model_tpak_blocking_port(m);
     if (port >= 0) {
@@ -162,7 +158,7 @@ void play_disabled_reason(const LauncherModel* m, char* out, size_t size, bool* 
         if (report_headline) *report_headline = true;
         return;
     }
-    format(out, size, "Select a valid %s first", noun(m));
+    format(out, size, "Select a valid %s first", launcher_model_media_noun(m));
 }
 
 void draw_footer(LauncherModel* m, const LauncherTheme& th) {

@@ -241,7 +241,7 @@ std::string setup_required_text(SetupFamily family, bool bios_step, const char* 
 
 std::string setup_confirm_hint(const LauncherModel* m) {
     if (!m) return "";
-    const char* noun = or_word(m->host.media_noun, "ROM");
+    const char* noun = launcher_model_media_noun(m);
     const bool bios_step = launcher_model_bios_applies(m) != 0;
     if (!m->rom_present || !m->rom_path[0]) return fill("Select a %s first", noun);
     if (m->prep_running) return "Wait for the current job to finish";

@@ -33,7 +33,7 @@ struct Page {
 Page page_of(const LauncherModel* m) {
     Page p{};
     p.title = or_word(m->host.title, "this game");
-    p.noun = or_word(m->host.media_noun, "ROM");
+    p.noun = launcher_model_media_noun(m);
     p.family = setup_family(m->host.platform_label);
     p.bios_step = launcher_model_bios_applies(m) != 0;
     p.bundled = launcher_model_bundled_bios_offered(m) != 0;
@@ -189,10 +189,8 @@ void draw_single_file(LauncherModel* m, const LauncherTheme& th, const Page& p) 
     if (browse_button(button.c_str(), ImVec2(128, 32))) {
         const std::string title =
             fill(playstation(p) ? "Select %s (.cue/.bin/.car/.chd)" : "Select %s", p.noun);
-        const LauncherSystemProfile* pr = m->profile;
-        request_rom_picker(m, title.c_str(), pr ? pr->file_patterns : nullptr,
-                           pr ? pr->file_pattern_count : 0, pr ? pr->file_type_label : nullptr,
-                           true);
+        const LauncherFilePatterns own = launcher_model_game_file_patterns(m);
+        request_rom_picker(m, title.c_str(), own.patterns, own.count, own.label, true);
     }
     if (launcher_model_disc_console(m))
         draw_verdict_block(m, th, ImGui::GetContentRegionAvail().x, false, true);
@@ -351,7 +349,7 @@ std::string setup_prepare_blocker(const LauncherModel* m) {
         m->rom_present && m->rom_path[0] && std::strcmp(m->rom_size_text, "--") != 0;
     if (chosen && !launcher_model_setup_bios_blocks_generate(m)) return "";
     if (launcher_model_setup_bios_blocks_generate(m)) return "Select a PlayStation BIOS first";
-    return wizard::fill("Select a verified %s first", wizard::or_word(m->host.media_noun, "ROM"));
+    return wizard::fill("Select a verified %s first", launcher_model_media_noun(m));
 }
 
 std::string setup_prepare_caption(const LauncherModel* m) {
@@ -415,7 +413,7 @@ std::string setup_rebuild_text(const char* title, bool bundled) {
 std::string setup_confirm_text(const LauncherModel* m) {
     if (!m) return "";
     const char* title = wizard::or_word(m->host.title, "this game");
-    const char* noun = wizard::or_word(m->host.media_noun, "ROM");
+    const char* noun = launcher_model_media_noun(m);
     if (!launcher_model_bios_applies(m))
         return wizard::fill(
             "This build is already ready. Confirm a playable %s below \xE2\x80\x94 "

@@ -15,8 +15,8 @@
 #include "launcher/ui/input/input.h"
 
 namespace {
-bool on_psx(const LauncherModel* m) {
-    return m && m->profile && m->profile->id && std::strcmp(m->profile->id, "psx") == 0;
+bool select_held(const LauncherModel* m) {
+    return m && m->profile && m->profile->select_held_shortcuts;
 }
 
 void line(const VezColor& colour, const char* text, bool wrap = false) {
@@ -46,14 +46,14 @@ bool assist_single_button_code(int32_t code) { return code >= 1 && code <= 999; 
 std::string assist_pad_text(const LauncherModel* m, int32_t code) {
     char label[96];
     settings_pad_label(code, label, sizeof label);
-    if (!on_psx(m) || !assist_single_button_code(code)) return label;
+    if (!select_held(m) || !assist_single_button_code(code)) return label;
     char held[128];
     std::snprintf(held, sizeof held, launcher_i18n_text("select + %s"), label);
     return held;
 }
 
 bool assist_pad_column_available(const LauncherModel* m) {
-    if (!m || !m->profile || !m->profile->id || !on_psx(m)) return true;
+    if (!select_held(m)) return true;
     const VortiqLauncherCSettings& s = m->settings;
     if (s.source[0] != 2) return false;
     const InputPads pads = input_pads();
@@ -72,7 +72,7 @@ const char* assist_hidden_pad_note(const LauncherModel* m) {
 }
 
 void draw_assist_pad_chord_hint(const LauncherModel* m, const LauncherTheme& th) {
-    if (!on_psx(m) || !host_shortcuts_offered(m)) return;
+    if (!select_held(m) || !host_shortcuts_offered(m)) return;
     for (int i = 0; i < m->host.host_shortcut_count; ++i)
         if (assist_single_button_code(m->settings.host_shortcut_pads[i])) {
             line(th.text_muted,

@@ -61,7 +61,7 @@ BindingTablePlan binding_table_plan(const BindingTableInput& in) {
         p.pads = in.pad_flag && in.gamepad_source;
     }
     p.label_width = std::max(70.0f, in.widest_label + 20);
-    p.pad_slots = in.gba && !in.host_owned && p.pads ? 2 : 1;
+    p.pad_slots = in.two_pad_slots && !in.host_owned && p.pads ? 2 : 1;
     if (p.pad_slots == 2 || p.key_slots > 1) {
         p.button_width = 118;
         p.column_width = p.label_width + 118 + 6 + 118 + 16;
@@ -108,7 +108,7 @@ AutomapStep automap_step(const AutomapFrame& f) {
 
 void draw_binding_table(LauncherModel* m, const LauncherTheme& th) {
     if (!m) return;
-    const int p = std::clamp(static_cast<int>(m->config_player), 0, 7);
+    const int p = std::clamp(static_cast<int>(m->config_player), 0, kMaxPlayers - 1);
     const bool host_owned = m->host.host_owns_bindings != 0;
     launcher_binds_refresh(m);
     const int buttons = launcher_model_active_button_count(m, p);
@@ -119,7 +119,7 @@ void draw_binding_table(LauncherModel* m, const LauncherTheme& th) {
     in.pad_flag = m->profile && m->profile->map_all;
     in.layout = binding_order_of(m->profile);
     in.gamepad_source = m->settings.source[p] == 2;
-    in.gba = m->profile && m->profile->id && std::strcmp(m->profile->id, "gba") == 0;
+    in.two_pad_slots = m->profile && m->profile->two_pad_slots;
     in.buttons = buttons;
     for (int i = 0; i < buttons; ++i)
         in.widest_label =

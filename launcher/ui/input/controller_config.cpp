@@ -29,8 +29,6 @@ void section(const char* id, Draw draw) {
 
 const char* tr(const char* text) { return launcher_i18n_text(text); }
 
-bool is(const char* id, const char* want) { return id && std::strcmp(id, want) == 0; }
-
 const char* const kMouseRows[3] = {"Left click", "Right click", "Middle click"};
 
 // The PSP's face buttons, drawn where the host names them in its note.
@@ -47,7 +45,7 @@ void draw_face_legend() {
     ImGui::Dummy(ImVec2(140, 28));
 }
 
-void draw_host_controller_section(LauncherModel* m, const char* profile) {
+void draw_host_controller_section(LauncherModel* m, const LauncherSystemProfile* profile) {
     ImGui::TextUnformatted(tr("Gameplay controller"));
     ImGui::SetNextItemWidth(320);
     if (ImGui::BeginCombo("##host_controller_source", host_source_label())) {
@@ -62,7 +60,7 @@ void draw_host_controller_section(LauncherModel* m, const char* profile) {
                           "selected device controls gameplay."));
     const VortiqLauncherCHostControls* table = launcher_host_controls();
     if (table && table->note) ImGui::TextWrapped("%s", table->note);
-    if (is(profile, "psp")) draw_face_legend();
+    if (profile && profile->face_legend) draw_face_legend();
 }
 
 void draw_source_section(LauncherModel* m, const LauncherTheme& th, int p, bool pad_profiles) {
@@ -161,9 +159,10 @@ ConfigPagePlan config_page_plan(const ConfigPageInput& in) {
         plan.sections = kCfgHostController;
         return plan;
     }
-    const bool psx = is(in.profile, "psx"), ps2 = is(in.profile, "ps2");
+    const BindingTables tables = in.profile ? in.profile->binding_tables : BindingTables::plain;
+    const bool ps2 = tables == BindingTables::playstation_when_pads_bind;
     plan.sections = kCfgSource;
-    plan.pad_profiles = psx || is(in.profile, "snes") || is(in.profile, "n64");
+    plan.pad_profiles = in.profile && in.profile->pad_profiles != PadProfileKind::none;
     if (in.pak) plan.sections |= kCfgPak;
     if (in.mouse_offered && in.source == 1) plan.sections |= kCfgMouse;
     if (in.gyro_offered && in.player == 0) plan.sections |= kCfgMotion;
@@ -171,7 +170,7 @@ ConfigPagePlan config_page_plan(const ConfigPageInput& in) {
     if (in.bindings_hidden || (ps2 && !in.pad_binds && in.source == 2)) return plan;
     plan.sections |= kCfgBinds;
     plan.ps2_note = ps2;
-    plan.psx_tables = psx || (ps2 && in.pad_binds);
+    plan.psx_tables = tables == BindingTables::playstation || (ps2 && in.pad_binds);
     if (in.zapper) plan.sections |= kCfgZapper;
     if (in.shortcuts) plan.sections |= kCfgShortcuts;
     return plan;
@@ -192,8 +191,8 @@ bool camera_feature_enabled(const VortiqLauncherCModProvider* provider) {
 
 void draw_controller_config_view(LauncherModel* m, const LauncherTheme& theme) {
     if (!m) return;
-    const int p = std::clamp(static_cast<int>(m->config_player), 0, 7);
-    const char* profile = m->profile ? m->profile->id : nullptr;
+    const int p = std::clamp(static_cast<int>(m->config_player), 0, kMaxPlayers - 1);
+    const LauncherSystemProfile* profile = m->profile;
     ConfigPageInput in{};
     in.host_controller = launcher_host_controls_own_source();
     in.pak = p < launcher_model_pak_ports(m);
@@ -210,8 +209,8 @@ void draw_controller_config_view(LauncherModel* m, const LauncherTheme& theme) {
     in.pad_binds = m->profile && m->profile->map_all;
     const ConfigPagePlan plan = config_page_plan(in);
 
-    if (is(profile, "psx") && in.source == 2 && m->settings.gamepad_guid[p][0] &&
-        !m->pad_display_name[p][0])
+    if (profile && profile->pad_profiles == PadProfileKind::playstation && in.source == 2 &&
+        m->settings.gamepad_guid[p][0] && !m->pad_display_name[p][0])
         launcher_binds_hydrate_psx_pad_names(m);
     const uint32_t s = plan.sections;
     if (s & kCfgHostController)

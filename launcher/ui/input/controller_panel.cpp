@@ -91,7 +91,7 @@ int draw_player_strip(LauncherModel* m, const LauncherTheme& theme) {
         const int port = launcher_model_controller_port(m, i);
         std::snprintf(texts[i], sizeof texts[i], "%s %d", launcher_i18n_text("Player"), port + 1);
         labels[i] = texts[i];
-        const bool in_range = port >= 0 && port < VORTIQ_LAUNCHER_MAX_PLAYERS;
+        const bool in_range = port >= 0 && port < kMaxPlayers;
         flags[i] =
             launcher_model_fixed_controller(m, port) || (in_range && m->settings.source[port] != 0);
     }
@@ -186,7 +186,7 @@ bool keyboard_dpad(const LauncherModel* m, int p) {
 } // namespace
 
 void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int p, float width) {
-    if (!m || p < 0 || p >= VORTIQ_LAUNCHER_MAX_PLAYERS) return;
+    if (!m || p < 0 || p >= kMaxPlayers) return;
     player_frame(m, p, width, [&] {
         const float a = ImGui::GetContentRegionAvail().x, s = theme.spacing_sm;
         const bool wide = a >= 480;
@@ -254,7 +254,7 @@ void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int p, float
 }
 
 void draw_player_panel(LauncherModel* m, const LauncherTheme& theme, int p, float width) {
-    if (!m || p < 0 || p >= VORTIQ_LAUNCHER_MAX_PLAYERS) return;
+    if (!m || p < 0 || p >= kMaxPlayers) return;
     player_frame(m, p, width, [&] {
         const float a = ImGui::GetContentRegionAvail().x, s = theme.spacing_sm;
         if (!m->host.disc_prepare_fn || player_picture(m, p).id) {

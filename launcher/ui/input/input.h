@@ -23,6 +23,7 @@
 #include "launcher/ui/home/home.h"
 
 struct LauncherModel;
+struct LauncherSystemProfile;
 
 // --- Controller panel ("controller") -------------------------------------------------------
 void panel_controller_draw(LauncherModel* m, const LauncherTheme* theme);
@@ -204,8 +205,8 @@ struct ConfigPageInput {
     bool shortcuts;       // the host gives at least one shortcut and their labels
     int player;           // 0-based
     int source;           // the player's source kind
-    const char* profile;  // the profile id, may be null
-    bool pad_binds;       // the profile binds pads as well as keys
+    const LauncherSystemProfile* profile; // may be null
+    bool pad_binds;                       // the profile binds pads as well as keys
 };
 enum ConfigSection : uint32_t {
     kCfgHostController = 1u << 0,
@@ -277,7 +278,7 @@ struct BindingTableInput {
     int key_slots;       // the profile's slots per action (0 reads as 1)
     bool pad_flag;       // the profile binds pads as well as keys
     bool gamepad_source; // the player's source is a gamepad
-    bool gba;            // the profile id is "gba"
+    bool two_pad_slots;  // the profile binds two pad buttons to a key's row
     int buttons;         // bindable buttons B
     BindingOrder layout;
     float widest_label;    // the widest button label's text width

@@ -81,11 +81,11 @@ void tooltip(const char* text) {
 } // namespace
 
 void draw_pad_profile_buttons(LauncherModel* m, int p, bool enabled) {
-    const char* id = m->profile ? m->profile->id : nullptr;
-    if (!id) return;
+    const PadProfileKind kind = m->profile ? m->profile->pad_profiles : PadProfileKind::none;
+    if (kind == PadProfileKind::none) return;
     const int n = p + 1;
     ImGui::PushID("pad_profile");
-    if (std::strcmp(id, "snes") == 0) {
+    if (kind == PadProfileKind::snes) {
         ImGui::BeginDisabled(!enabled);
         if (ImGui::Button(tr("Save Profile"))) launcher_binds_save_snes_gamepad(m, n);
         tooltip(
@@ -97,7 +97,7 @@ void draw_pad_profile_buttons(LauncherModel* m, int p, bool enabled) {
         tooltip("Forget this controller's saved profile. The mapping in use is not changed.");
         ImGui::EndDisabled();
         draw_rename(s_snes_rename, m, n);
-    } else if (std::strcmp(id, "n64") == 0) {
+    } else if (kind == PadProfileKind::n64) {
         ImGui::BeginDisabled(!enabled);
         if (ImGui::Button(tr("Save Profile"))) {
             launcher_binds_save_n64_gamepad(m, n);
@@ -111,7 +111,7 @@ void draw_pad_profile_buttons(LauncherModel* m, int p, bool enabled) {
         if (ImGui::GetTime() < s_n64_saved_until && active_theme())
             ImGui::TextColored(vez_vec4(active_theme()->accent2), "%s", tr("Input Profile Saved!"));
         draw_rename(s_n64_rename, m, n);
-    } else if (std::strcmp(id, "psx") == 0) {
+    } else if (kind == PadProfileKind::playstation) {
         ImGui::BeginDisabled(!enabled);
         if (ImGui::Button(tr("Rename Gamepad"))) open_rename(s_rename, m, p);
         if (delete_button("Delete Gamepad")) launcher_binds_delete_psx_gamepad(m, n);

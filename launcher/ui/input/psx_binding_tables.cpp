@@ -255,7 +255,7 @@ bool psx_release_wait(bool capturing, bool pad_known, bool at_rest) {
 
 void draw_psx_binding_tables(LauncherModel* m, const LauncherTheme& theme) {
     if (!m) return;
-    const int p = std::clamp(static_cast<int>(m->config_player), 0, 7);
+    const int p = std::clamp(static_cast<int>(m->config_player), 0, kMaxPlayers - 1);
     if (m->settings.source[p] == 2 && m->settings.gamepad_guid[p][0])
         gamepad_table(m, theme, p);
     else

@@ -19,24 +19,12 @@ InputPads (*s_pad_source)() = nullptr;
 void copy_text(char* out, size_t size, const char* in) {
     std::snprintf(out, size, "%s", in ? in : "");
 }
-bool same_ci(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        char x = *a, y = *b;
-        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return *a == *b;
+PadPicking picking_of(const LauncherModel* m) {
+    return m->profile ? m->profile->pad_picking : PadPicking::by_device;
 }
-const char* profile_id(const LauncherModel* m) {
-    return m->profile && m->profile->id ? m->profile->id : "";
+PadProfileKind pad_profiles_of(const LauncherModel* m) {
+    return m->profile ? m->profile->pad_profiles : PadProfileKind::none;
 }
-bool device_slot_console(const char* id) {
-    for (const char* c : {"wii", "nintendowii", "gamecube", "gcn"})
-        if (same_ci(id, c)) return true;
-    return false;
-}
-bool is(const char* id, const char* want) { return std::strcmp(id, want) == 0; }
 } // namespace
 
 const char* source_display_name(const char* name) {
@@ -116,10 +104,10 @@ void no_gamepad() {
 }
 
 // Consoles whose pads are picked straight from the polled list.
-void direct_list(LauncherModel* m, int p, const char* id) {
+void direct_list(LauncherModel* m, int p, PadPicking picking) {
     const VortiqLauncherCSettings& s = m->settings;
     const bool own_pad = s.source[p] == 2;
-    const bool slots = device_slot_console(id);
+    const bool slots = picking == PadPicking::by_slot;
     const int visible = launcher_model_visible_player_count(m);
     const InputPads pads = input_pads();
     for (int i = 0; i < pads.count; ++i) {
@@ -127,18 +115,18 @@ void direct_list(LauncherModel* m, int p, const char* id) {
         const std::string label = slots ? source_slot_label(pads.pads, pads.count, i) : pad.name;
         bool selected = false, taken = false;
         if (own_pad) {
-            if (is(id, "nes"))
+            if (picking == PadPicking::remembered)
                 selected = s.device_slot[p] ? uint32_t(s.device_slot[p]) == pad.instance_id + 1
                                             : s.gamepad_guid[p][0] &&
                                                   std::strcmp(s.gamepad_guid[p], pad.guid) == 0;
             else
                 selected = m->pad_instance[p] == pad.instance_id;
         }
-        if (is(id, "ps2") && p < 2) {
+        if (picking == PadPicking::by_instance && p < 2) {
             const int q = 1 - p;
             taken = s.source[q] == 2 && m->pad_instance[q] == pad.instance_id;
         } else if (slots) {
-            for (int q = 0; q < visible && q < VORTIQ_LAUNCHER_MAX_PLAYERS; ++q)
+            for (int q = 0; q < visible && q < kMaxPlayers; ++q)
                 if (q != p && s.source[q] == 2 && uint32_t(s.device_slot[q]) == pad.instance_id + 1)
                     taken = true;
         }
@@ -147,7 +135,7 @@ void direct_list(LauncherModel* m, int p, const char* id) {
         if (ImGui::Selectable(label.c_str(), selected) && !taken) {
             if (slots) {
                 launcher_model_set_physical_source(m, p, &pad);
-            } else if (is(id, "ps2")) {
+            } else if (picking == PadPicking::by_instance) {
                 launcher_model_set_source(m, p, 2, int(pad.instance_id), pad.name, pad.guid);
                 launcher_binds_refresh(m);
             } else {
@@ -163,7 +151,7 @@ void direct_list(LauncherModel* m, int p, const char* id) {
 void pointer_devices(LauncherModel* m, int p) {
     const int visible = launcher_model_visible_player_count(m);
     bool held = false;
-    for (int q = 0; q < visible && q < VORTIQ_LAUNCHER_MAX_PLAYERS; ++q)
+    for (int q = 0; q < visible && q < kMaxPlayers; ++q)
         if (q != p && launcher_model_source_is_pointer(m->settings.source[q])) held = true;
     const bool mouse = launcher_model_mouse_source_available(m);
     const bool guncon = launcher_model_guncon_source_available(m);
@@ -191,9 +179,10 @@ const LauncherGamepad* connected_pad(const char* guid) {
     return nullptr;
 }
 
-void device_list(LauncherModel* m, int p, const char* id) {
+void device_list(LauncherModel* m, int p) {
     const VortiqLauncherCSettings& s = m->settings;
-    const bool psx = is(id, "psx"), snes = is(id, "snes");
+    const PadProfileKind kind = pad_profiles_of(m);
+    const bool psx = kind == PadProfileKind::playstation, snes = kind == PadProfileKind::snes;
     SourceDeviceList list;
     const InputPads pads = input_pads();
     if (psx) {
@@ -236,7 +225,7 @@ void device_list(LauncherModel* m, int p, const char* id) {
     for (int i = 0; i < list.count; ++i) {
         const SourceDevice& d = list.items[i];
         int holder = -1;
-        for (int q = 0; q < visible && q < VORTIQ_LAUNCHER_MAX_PLAYERS; ++q)
+        for (int q = 0; q < visible && q < kMaxPlayers; ++q)
             if (q != p && holds(q, d)) holder = q;
         const bool blocked = holder >= 0 && !(snes && d.connected);
         char label[160];
@@ -247,8 +236,7 @@ void device_list(LauncherModel* m, int p, const char* id) {
                           launcher_i18n_text("(disconnected)"));
         ImGui::PushID(i);
         ImGui::BeginDisabled(blocked);
-        const bool clicked =
-            ImGui::Selectable(label, p < VORTIQ_LAUNCHER_MAX_PLAYERS && holds(p, d));
+        const bool clicked = ImGui::Selectable(label, p < kMaxPlayers && holds(p, d));
         ImGui::EndDisabled();
         if (snes && holder >= 0 && d.connected && ImGui::IsItemHovered())
             ImGui::SetTooltip("%s", launcher_i18n_text("Move this controller to this player. Its "
@@ -257,7 +245,7 @@ void device_list(LauncherModel* m, int p, const char* id) {
             assign(m, p, 2, d.instance, d.name, d.guid);
             if (psx) launcher_binds_apply_psx_pad_profile(m, p);
             if (snes) launcher_binds_apply_snes_pad_profile(m, p + 1);
-            if (psx || snes || is(id, "n64")) launcher_binds_refresh(m);
+            if (kind != PadProfileKind::none) launcher_binds_refresh(m);
         }
         ImGui::PopID();
     }
@@ -265,13 +253,13 @@ void device_list(LauncherModel* m, int p, const char* id) {
 } // namespace
 
 void draw_source_selectables(LauncherModel* m, int p) {
-    if (!m || p < 0 || p >= VORTIQ_LAUNCHER_MAX_PLAYERS) return;
+    if (!m || p < 0 || p >= kMaxPlayers) return;
     if (p == 0 && launcher_host_controls_own_source()) {
         draw_host_sources(m);
         return;
     }
-    const char* id = profile_id(m);
-    const bool psx = is(id, "psx");
+    const PadPicking picking = picking_of(m);
+    const bool psx = pad_profiles_of(m) == PadProfileKind::playstation;
     const int source = m->settings.source[p];
     if (ImGui::Selectable(launcher_i18n_text("None"), source == 0)) {
         assign(m, p, 0, 0, nullptr, nullptr);
@@ -287,12 +275,12 @@ void draw_source_selectables(LauncherModel* m, int p) {
         assign(m, p, 1, 0, nullptr, nullptr);
         if (psx) launcher_binds_refresh(m);
     }
-    if (device_slot_console(id) || is(id, "nes") || is(id, "ps2")) {
-        direct_list(m, p, id);
+    if (picking != PadPicking::by_device) {
+        direct_list(m, p, picking);
         return;
     }
     pointer_devices(m, p);
-    device_list(m, p, id);
+    device_list(m, p);
 }
 
 void input_set_pad_source(InputPads (*source)()) { s_pad_source = source; }

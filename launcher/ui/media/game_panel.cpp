@@ -17,14 +17,6 @@
 namespace {
 const char* tr(const char* s) { return launcher_i18n_text(s); }
 
-bool profile_is(const LauncherModel* m, const char* id) {
-    return m && m->profile && m->profile->id && std::strcmp(m->profile->id, id) == 0;
-}
-bool ps2_profile(const LauncherModel* m) { return profile_is(m, "ps2"); }
-bool psx_profile(const LauncherModel* m) { return profile_is(m, "psx"); }
-const char* noun(const LauncherModel* m) {
-    return m->host.media_noun && *m->host.media_noun ? m->host.media_noun : "ROM";
-}
 bool desktop_missing() { return ui_pick_desktop_failed() || !media_services().desktop_available(); }
 
 // The game file patterns: the host's own list with its label, else the profile's, or none.
@@ -37,10 +29,11 @@ void rom_patterns(const LauncherModel* m, const char* const** patterns, int* cou
         *patterns = m->host.rom_patterns;
         *count = m->host.rom_pattern_count;
         *label = m->host.rom_filter_label;
-    } else if (m->profile && m->profile->file_patterns && m->profile->file_pattern_count >= 1) {
-        *patterns = m->profile->file_patterns;
-        *count = m->profile->file_pattern_count;
-        *label = m->profile->file_type_label;
+    } else {
+        const LauncherFilePatterns own = launcher_model_game_file_patterns(m);
+        *patterns = own.patterns;
+        *count = own.count;
+        *label = own.label;
     }
 }
 
@@ -149,9 +142,9 @@ void draw_choose_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
         char title[96];
         int disc = disc_number(m);
         if (disc > 0)
-            std::snprintf(title, sizeof title, "Select %s %d", noun(m), disc);
+            std::snprintf(title, sizeof title, "Select %s %d", launcher_model_media_noun(m), disc);
         else
-            std::snprintf(title, sizeof title, "Select %s%s", noun(m),
+            std::snprintf(title, sizeof title, "Select %s%s", launcher_model_media_noun(m),
                           m->host.sbi_offered ? " / SBI" : "");
         request_rom_picker(m, title, patterns, count, label, false);
     }
@@ -165,7 +158,7 @@ void draw_choose_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
         if (builtin.size() > 63) builtin.resize(63);
         if (ImGui::Button(builtin.c_str(), ImVec2(w, 28))) {
             char title[96];
-            std::snprintf(title, sizeof title, "Select %s", noun(m));
+            std::snprintf(title, sizeof title, "Select %s", launcher_model_media_noun(m));
             PickRequest r = rom_pick_request(m, title, patterns, count, label, false);
             r.on_done = [m](const char* path) {
                 if (path) launcher_model_set_rom(m, path);
@@ -395,7 +388,7 @@ float game_panel_picture_height(float visible_h, float padding_y, float reserve)
 }
 
 std::string game_panel_browse_label(const LauncherModel* m) {
-    std::string out = std::string(tr("Browse For")) + " " + tr(noun(m));
+    std::string out = std::string(tr("Browse For")) + " " + tr(launcher_model_media_noun(m));
     int disc = disc_number(m);
     if (disc > 0) out += " " + std::to_string(disc);
     if (m->host.sbi_offered) {
@@ -465,7 +458,7 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& th, PanelBox box) {
         ImGui::EndChild();
         return;
     }
-    bool disc = launcher_model_disc_console(m), ps2 = ps2_profile(m);
+    bool disc = launcher_model_disc_console(m), ps2 = m->profile && m->profile->disc_facts_panel;
     const ImGuiStyle& style = ImGui::GetStyle();
     GamePanelMetrics k{};
     k.width = w;
@@ -486,7 +479,7 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& th, PanelBox box) {
         else {
             const ImVec2 at = ImGui::GetCursorScreenPos();
             draw_artwork_gallery(m, picture, w);
-            if (psx_profile(m))
+            if (m->profile && m->profile->cover_download)
                 draw_cover_button(m, th, at, w, boxart.id || artwork_gallery_image_count() > 0);
         }
         ImGui::Dummy(ImVec2(0, 10));

@@ -17,9 +17,7 @@ namespace {
 
 using media_draw::tr;
 
-bool profile_is(const LauncherModel* m, const char* id) {
-    return m->profile && m->profile->id && std::strcmp(m->profile->id, id) == 0;
-}
+bool retail_bios(const LauncherModel* m) { return m->profile && m->profile->retail_bios_required; }
 
 void value_line(const char* text, bool muted, float w, const LauncherTheme& th) {
     char shown[192];
@@ -74,7 +72,7 @@ bool avail_system(const LauncherModel* m) {
 BiosValue system_bios_value(const LauncherModel* m) {
     if (!m) return {"", true};
     if (m->settings.bios_path[0]) return {m->settings.bios_path, false};
-    if (profile_is(m, "gba")) return {tr("Retail GBA BIOS required"), true};
+    if (retail_bios(m)) return {tr("Retail GBA BIOS required"), true};
     return {launcher_model_bundled_bios_offered(m) ? "OpenBIOS" : "(none selected)", true};
 }
 
@@ -102,7 +100,7 @@ void draw_system_controls(LauncherModel* m, const LauncherTheme& th) {
     if (!m) return;
     ThemeScope pad;
     pad.var(ImGuiStyleVar_FramePadding, ImVec2(14, 8));
-    const bool gba = profile_is(m, "gba");
+    const bool gba = retail_bios(m);
     const float label_w = ImGui::CalcTextSize(tr("BIOS")).x;
     {
         ThemeScope muted;
@@ -119,7 +117,7 @@ void draw_system_controls(LauncherModel* m, const LauncherTheme& th) {
         request_bios_picker(
             m, gba ? "Select Game Boy Advance BIOS (gba_bios.bin)" : "Select BIOS file", false);
     const float indent = label_w + th.spacing_md;
-    if (profile_is(m, "psx")) {
+    if (m->profile && m->profile->bundled_bios_rows) {
         psx_rows(m, th, indent);
         return;
     }

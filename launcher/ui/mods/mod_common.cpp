@@ -71,6 +71,10 @@ const VortiqLauncherCModProvider* mods_provider(const LauncherModel* m) {
     return m ? m->host.mod_provider : nullptr;
 }
 
+bool mods_features_only(const LauncherModel* m) {
+    return m && m->profile && m->profile->features_only_mods;
+}
+
 void mod_note_error(LauncherModel* m) {
     char text[256];
     mod_note_error(mods_provider(m), text, sizeof text);

@@ -267,7 +267,7 @@ void detail(LauncherModel* m, const ModFeatureList& list, const LauncherTheme& t
 void draw_mod_features(LauncherModel* m, const LauncherTheme& th) {
     const VortiqLauncherCModProvider* p = mods_provider(m);
     if (!m || m->prep_running || !mod_provider_offers(p, ModProviderPart::features)) return;
-    const bool ps2 = is_ps2_host(m);
+    const bool ps2 = mods_features_only(m);
     toolbar(m, th, ps2);
     ModsViewState& v = mods_view_state();
     ModFeatureList list = mod_feature_list(p, v.search, v.selected_feature);

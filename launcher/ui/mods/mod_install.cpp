@@ -13,7 +13,7 @@
 
 void mods_install_button(LauncherModel* m, const char* label_format) {
     const VortiqLauncherCModProvider* p = mods_provider(m);
-    if (!p || !p->install || is_ps2_host(m)) return;
+    if (!p || !p->install || mods_features_only(m)) return;
     const ModsServices& s = mods_services();
     const std::string extension = mod_provider_package_extension(p);
     char label[160];

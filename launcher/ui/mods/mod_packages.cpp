@@ -181,7 +181,7 @@ void draw_mod_packages(LauncherModel* m, const LauncherTheme& th) {
     if (!m || m->prep_running || !mod_provider_offers(p, ModProviderPart::packages)) return;
     const bool switches = mod_provider_offers(p, ModProviderPart::features);
     mods_install_button(m, "Install %s");
-    if (p->install && !is_ps2_host(m)) ImGui::SameLine();
+    if (p->install && !mods_features_only(m)) ImGui::SameLine();
     ModsViewState& v = mods_view_state();
     ImGui::SetNextItemWidth(300);
     ImGui::InputTextWithHint("##mod_search", launcher_i18n_text("Search mods and options..."),

@@ -9,6 +9,8 @@ struct LauncherModel;
 
 // The model's provider, or null.
 const VortiqLauncherCModProvider* mods_provider(const LauncherModel* m);
+// The console's mods are switched features alone: no packages pane, no install.
+bool mods_features_only(const LauncherModel* m);
 // The status line from a format with one text argument.
 void mods_status(LauncherModel* m, const char* format, const char* arg);
 // Re-checks the BIOS when the host uses one and supplies its verification.

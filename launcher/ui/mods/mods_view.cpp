@@ -22,7 +22,7 @@ void draw_mods_view_body(LauncherModel* m, const LauncherTheme& th) {
     }
     // A provider that cannot list its packages would leave that pane empty, its install
     // button gone with it: the features pane holds both.
-    if (is_ps2_host(m) || !mod_provider_offers(p, ModProviderPart::packages)) {
+    if (mods_features_only(m) || !mod_provider_offers(p, ModProviderPart::packages)) {
         v.pane = 0;
         draw_mod_features(m, th);
         return;

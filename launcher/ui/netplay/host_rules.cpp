@@ -79,7 +79,8 @@ bool np_create_lobby_enabled(const LauncherModel* m) {
 }
 
 int np_host_size_count(const LauncherModel* m) {
-    return std::min(launcher_model_netplay_room_max_players(m, np_state().host_as_lan != 0), 8);
+    return std::min(launcher_model_netplay_room_max_players(m, np_state().host_as_lan != 0),
+                    kMaxPlayers);
 }
 
 int np_host_max_players(const LauncherModel* m) {

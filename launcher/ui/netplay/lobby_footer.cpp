@@ -58,7 +58,7 @@ void draw_lobby_footer(LauncherModel* m, const LauncherTheme& theme, float x0, f
             np_lobby_start(m, np);
         if (gate.why) np_tooltip(gate.why);
     } else if (snap.cant_launch) {
-        const char* noun = m->host.media_noun && *m->host.media_noun ? m->host.media_noun : "ROM";
+        const char* noun = launcher_model_media_noun(m);
         char label[64];
         std::snprintf(label, sizeof label, "Select %s…", noun);
         if (neon_cta("##lobby_select_rom", label, ImVec2(210, 46), true, true))

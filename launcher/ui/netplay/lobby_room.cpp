@@ -28,9 +28,7 @@ double now() {
     return sv.now_seconds ? sv.now_seconds() : 0;
 }
 
-bool is_psx(const LauncherModel* m) {
-    return m->profile && m->profile->id && std::strcmp(m->profile->id, "psx") == 0;
-}
+bool guest_cards(const LauncherModel* m) { return m->profile && m->profile->guest_memory_cards; }
 
 const VortiqLauncherCCartridgeLibrary* cartridges(const LauncherModel* m) {
     return static_cast<const VortiqLauncherCCartridgeLibrary*>(m->host.pak_service);
@@ -113,7 +111,7 @@ void draw_seats(LauncherModel* m, const LauncherTheme& th,
         draw_seat_table(m, th, np, "lobby_players", views[0], 0, s.room_size - 1, views, n,
                         s.local_is_host);
     }
-    if (s.room_size >= 2 && is_psx(m) && np->set_guest_memory_card && s.seat_taken[1]) {
+    if (s.room_size >= 2 && guest_cards(m) && np->set_guest_memory_card && s.seat_taken[1]) {
         const VortiqLauncherCNetplayMember& p2 = s.seats[1];
         const bool allowed =
             !np->guest_memory_cards_allowed || np->guest_memory_cards_allowed(u) != 0;
@@ -142,7 +140,7 @@ void draw_seats(LauncherModel* m, const LauncherTheme& th,
             break;
         }
     }
-    if (is_psx(m) && s.room_size >= 1) draw_bios_note(s, th);
+    if (guest_cards(m) && s.room_size >= 1) draw_bios_note(s, th);
     if (np->swap_status) {
         const int32_t own = np->swap_status(u);
         if (own == 1) {
@@ -318,7 +316,7 @@ void draw_rom_modal(LauncherModel* m, const LauncherTheme& th, const LobbySnapsh
     if (!ui_modal_ask(title, !r.rom_dismissed && !picker_open())) return;
     if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
     const char* game = m->host.title && *m->host.title ? m->host.title : "this game";
-    const char* noun = m->host.media_noun && *m->host.media_noun ? m->host.media_noun : "ROM";
+    const char* noun = launcher_model_media_noun(m);
     char line[400];
     std::snprintf(line, sizeof line,
                   "Every player runs the match from their own copy of %s. Select your %s so the "
@@ -345,18 +343,10 @@ void draw_rom_modal(LauncherModel* m, const LauncherTheme& th, const LobbySnapsh
 
 void lobby_pick_game_rom(LauncherModel* m) {
     if (!m) return;
-    const char* noun = m->host.media_noun && *m->host.media_noun ? m->host.media_noun : "ROM";
     char title[96];
-    std::snprintf(title, sizeof title, "Select %s", noun);
-    const char* const* patterns = nullptr;
-    int count = 0;
-    const char* label = nullptr;
-    if (m->profile && m->profile->file_patterns && m->profile->file_pattern_count >= 1) {
-        patterns = m->profile->file_patterns;
-        count = m->profile->file_pattern_count;
-        label = m->profile->file_type_label;
-    }
-    request_rom_picker(m, title, patterns, count, label, false);
+    std::snprintf(title, sizeof title, "Select %s", launcher_model_media_noun(m));
+    const LauncherFilePatterns own = launcher_model_game_file_patterns(m);
+    request_rom_picker(m, title, own.patterns, own.count, own.label, false);
 }
 
 void draw_lobby(LauncherModel* m, const LauncherTheme& th) {
@@ -367,7 +357,7 @@ void draw_lobby(LauncherModel* m, const LauncherTheme& th) {
     np_display_combo(m);
     np_pump(m);
     np_ingest_last_error(m, np);
-    if (is_psx(m) && np->set_guest_memory_card)
+    if (guest_cards(m) && np->set_guest_memory_card)
         np->set_guest_memory_card(u, np_local_has_card(m), -1);
     const VortiqLauncherCCartridgeLibrary* lib = cartridges(m);
     if (np->set_local_ready) {

@@ -219,6 +219,6 @@ void np_card_toggle_click(const LauncherModel* m, const VortiqLauncherCNetplayCa
 
 bool np_card_toggle_shown(const LauncherModel* m, const VortiqLauncherCNetplayCallbacks* np,
                           bool spectator_table, int32_t seat, bool taken) {
-    const bool psx = m && m->profile && m->profile->id && std::strcmp(m->profile->id, "psx") == 0;
-    return psx && np && np->set_guest_memory_card && !spectator_table && seat == 1 && taken;
+    const bool cards = m && m->profile && m->profile->guest_memory_cards;
+    return cards && np && np->set_guest_memory_card && !spectator_table && seat == 1 && taken;
 }

@@ -145,7 +145,7 @@ void np_try_launch(LauncherModel* m) {
     if (s.launch_held && np_launch_reason(m, np, match) != s.launch_reason) s.launch_held = false;
     if (s.launch_held) return;
     if (!launcher_model_can_launch(m)) {
-        const char* noun = m->host.media_noun && *m->host.media_noun ? m->host.media_noun : "ROM";
+        const char* noun = launcher_model_media_noun(m);
         std::fprintf(stderr, "netplay: launch refused: no verified %s selected\n", noun);
         np_set_status_text("Cannot start: select your %s first.", noun);
         if (np->match_consume) np->match_consume(np->user_data);

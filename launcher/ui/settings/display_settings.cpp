@@ -394,7 +394,7 @@ const char* settings_choice_label(const SettingsChoice* table, int count, int va
 }
 
 DisplayLayout display_layout(const LauncherModel* m) {
-    if (is_ps2_host(m)) return DisplayLayout::ps2;
+    if (m && m->profile && m->profile->own_display_layout) return DisplayLayout::ps2;
     return m && full_layout_offered(m) ? DisplayLayout::full : DisplayLayout::short_layout;
 }
 

@@ -94,7 +94,7 @@ bool settings_two_columns() { return s_two_col; }
 void draw_settings(LauncherModel* m, const LauncherTheme& theme) {
     if (!m) return;
     const LauncherSystemProfile* profile = m->profile;
-    if (profile && profile->id && std::strcmp(profile->id, "psx") == 0) {
+    if (profile && profile->tabbed_settings) {
         draw_psx_tabs(m, theme);
         return;
     }

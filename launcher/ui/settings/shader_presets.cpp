@@ -112,7 +112,7 @@ bool shader_store_under_assets(const LauncherModel* m) {
     if (!m) return false;
     const char* label = m->host.platform_label;
     if (label && std::strcmp(label, "SUPER NINTENDO") == 0) return true;
-    return m->profile && m->profile->id && std::strcmp(m->profile->id, "nes") == 0;
+    return m->profile && m->profile->shaders_under_assets;
 }
 
 void refresh_shader_presets() {
