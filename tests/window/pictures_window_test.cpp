@@ -38,15 +38,19 @@ constexpr Rgb kCartridge{0x4C, 0x57, 0x63}; // the plain cartridge
 constexpr Rgb kCube{0x46, 0xE3, 0x9B};      // the wordmark's green cube
 constexpr Rgb kFlagRed{0xF4, 0x4A, 0x4A};   // the middle band of the sheet's German flag
 constexpr Rgb kContacts{0xF5, 0xB2, 0x3C};  // the memory card's contacts
+constexpr Rgb kGood{0x46, 0xE3, 0x9B};      // the verified disc of the verdict
+constexpr Rgb kRingGrey{0x8E, 0x98, 0xA3};  // the ring of "nothing chosen"
 
-// A picture's place in logical units, its colour and how many of its pixels a drawn picture
-// shows there at scale 1.
+// A picture's place in logical units, its colour, how many of its pixels a drawn picture
+// shows there at scale 1 and how many the screen without it may show (a glyph of that colour
+// that stands in for the picture).
 struct Probe {
     const char* what;
     int x0, y0, x1, y1;
     Rgb colour;
     int tolerance;
     int drawn;
+    int absent = 20;
 };
 
 const Probe kBrand{"brand mark", 28, 30, 70, 70, kAccent, 30, 200};
@@ -57,6 +61,12 @@ const Probe kCart{"cartridge", 870, 245, 950, 327, kCartridge, 6, 1000};
 const Probe kWordmark{"wordmark", 78, 66, 150, 94, kCube, 30, 20};
 const Probe kN64Pad{"N64 pad band", 525, 245, 655, 327, kBody, 6, 2000};
 const Probe kMemcard{"memory card", 460, 460, 566, 580, kContacts, 20, 300};
+// The verdict line under the cover: the check's green disc, where the fonts alone leave the
+// thin green tick.
+const Probe kVerdict{"verdict", 150, 450, 200, 486, kGood, 10, 200, 60};
+// A disc console's verdict with no disc chosen: the ring, where the fonts alone leave an empty
+// square further down.
+const Probe kDiscVerdict{"disc verdict", 150, 280, 185, 305, kRingGrey, 30, 90};
 const Probe kFlag{"lobby flag", 108, 215, 142, 240, kFlagRed, 40, 20};
 
 struct Shot {
@@ -74,7 +84,7 @@ void expect_drawn(const Shot& with, const Shot& without, std::initializer_list<P
     for (const Probe& p : probes) {
         const int area = with.scale * with.scale;
         EXPECT_GE(pixels(with, p), p.drawn * area) << p.what << " at scale " << with.scale;
-        EXPECT_LT(pixels(without, p), 20 * area) << p.what << " without pictures";
+        EXPECT_LT(pixels(without, p), p.absent * area) << p.what << " without pictures";
     }
 }
 
@@ -158,8 +168,10 @@ TEST_P(PicturesWindow, DsDashboardAndControllerPageDrawTheirPictures) {
     const std::vector<Shot> with = host(full, "ds", steps), without = host(bare, "ds", steps);
     ASSERT_EQ(with.size(), 2u);
     ASSERT_EQ(without.size(), 2u);
-    expect_drawn(with[0], without[0], {kBrand, kBoxArt, kPadBand});
+    expect_drawn(with[0], without[0], {kBrand, kBoxArt, kPadBand, kVerdict});
     expect_drawn(with[1], without[1], {kBrand});
+    // Without its picture the verdict keeps its glyph.
+    EXPECT_GE(pixels(without[0], kVerdict), 10) << "no verdict glyph without pictures";
 }
 
 TEST_P(PicturesWindow, LoadingWindowDrawsTheBoxArt) {
@@ -178,7 +190,7 @@ TEST_P(PicturesWindow, TransferPakCardDrawsTheCartridge) {
     expect_drawn(with[0], without[0], {kCart, kWordmark, kN64Pad});
 }
 
-// The memory-card tab of a console with memory cards.
+// The memory-card tab of a disc console with memory cards, and its verdict with no disc chosen.
 TEST_P(PicturesWindow, MemoryCardSlotDrawsTheCard) {
     const fs::path cards = dir.path() / "cards";
     fs::create_directories(cards);
@@ -187,7 +199,7 @@ TEST_P(PicturesWindow, MemoryCardSlotDrawsTheCard) {
     const std::vector<Shot> without = host(bare, "memcard", {""}, nullptr, args);
     ASSERT_EQ(with.size(), 1u);
     ASSERT_EQ(without.size(), 1u);
-    expect_drawn(with[0], without[0], {kMemcard});
+    expect_drawn(with[0], without[0], {kMemcard, kDiscVerdict});
 }
 
 // The seat row of the room's host carries its country's flag, cut from the sheet; without the
