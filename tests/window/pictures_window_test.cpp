@@ -12,6 +12,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/window/child_program.h"
 #include "tests/window/pixel_probe.h"
+#include "tests/window/real_input.h"
 #ifndef _WIN32
 #include <chrono>
 #include <thread>
@@ -110,10 +111,11 @@ public:
     }
 
     // Runs a host over the launcher folder (full or bare) and loads the shots its script took,
-    // named name_<n>.png in order, each of the scale this test runs at.
+    // named name_<n>.png in order, each of the scale this test runs at; `clicks` are xdotool's
+    // words for real input into its window while the script runs.
     std::vector<Shot> run(const char* program, const fs::path& launcher, const std::string& name,
                           const std::vector<std::string>& steps, std::vector<std::string> args,
-                          std::vector<window_test::EnvVar> env) {
+                          std::vector<window_test::EnvVar> env, const std::string& clicks = "") {
         const int scale = GetParam();
         const std::string tag =
             name + (launcher == bare ? "_bare" : "") + "_x" + std::to_string(scale);
@@ -140,6 +142,7 @@ public:
             window_test::start_child(program, args, env, dir.path().string(), out.string());
         std::vector<Shot> shots;
         if (!pid) return shots;
+        if (!clicks.empty()) window_test::real_input_drive(pid, "Vantaris - Launcher", clicks, out);
         const int code = plat_process_wait(pid);
         const std::string text = read_text_lf(out);
         EXPECT_EQ(code, 0) << text;
@@ -172,6 +175,24 @@ TEST_P(PicturesWindow, DsDashboardAndControllerPageDrawTheirPictures) {
     expect_drawn(with[1], without[1], {kBrand});
     // Without its picture the verdict keeps its glyph.
     EXPECT_GE(pixels(without[0], kVerdict), 10) << "no verdict glyph without pictures";
+}
+
+// The player's way to the controller page: a real click on the card's Configure button. The
+// page keeps the brand mark and leaves the pad band of the dashboard behind.
+TEST_P(PicturesWindow, ConfigureClickOpensTheControllerPageUnderTheBrandMark) {
+    VTR_NEEDS_REAL_INPUT();
+    const int k = GetParam();
+    const std::string clicks = window_test::x_click(608 * k, 351 * k, "0.3", "0.5");
+    const std::vector<std::string> args = {"@", "-", (dir.path() / "Vantaris.nds").string()};
+    // Frames come at about 50 a second: the shot waits well past the click.
+    const std::vector<std::string> steps = {"wait:180;"};
+    const std::vector<Shot> with = run(VTR_TEST_HOST, full, "configure", steps, args, {}, clicks);
+    const std::vector<Shot> without =
+        run(VTR_TEST_HOST, bare, "configure", steps, args, {}, clicks);
+    ASSERT_EQ(with.size(), 1u);
+    ASSERT_EQ(without.size(), 1u);
+    expect_drawn(with[0], without[0], {kBrand});
+    EXPECT_LT(pixels(with[0], kPadBand), 20 * k * k) << "the click left the dashboard open";
 }
 
 TEST_P(PicturesWindow, LoadingWindowDrawsTheBoxArt) {
