@@ -64,10 +64,14 @@ const Probe kN64Pad{"N64 pad band", 525, 245, 655, 327, kBody, 6, 2000};
 const Probe kMemcard{"memory card", 460, 460, 566, 580, kContacts, 20, 300};
 // The verdict line under the cover: the check's green disc, where the fonts alone leave the
 // thin green tick.
-const Probe kVerdict{"verdict", 150, 450, 200, 486, kGood, 10, 200, 60};
+const Probe kVerdict{"verdict", 150, 450, 189, 486, kGood, 10, 200, 60};
 // A disc console's verdict with no disc chosen: the ring, where the fonts alone leave an empty
 // square further down.
 const Probe kDiscVerdict{"disc verdict", 150, 280, 185, 305, kRingGrey, 30, 90};
+// At scale 2 the window is 868 units high rather than 768: the game panel's picture grows and
+// the verdicts under it move down.
+const Probe kVerdictX2{"verdict", 150, 534, 189, 570, kGood, 10, 200, 60};
+const Probe kDiscVerdictX2{"disc verdict", 150, 380, 185, 406, kRingGrey, 30, 90};
 const Probe kFlag{"lobby flag", 108, 215, 142, 240, kFlagRed, 40, 20};
 
 struct Shot {
@@ -171,10 +175,11 @@ TEST_P(PicturesWindow, DsDashboardAndControllerPageDrawTheirPictures) {
     const std::vector<Shot> with = host(full, "ds", steps), without = host(bare, "ds", steps);
     ASSERT_EQ(with.size(), 2u);
     ASSERT_EQ(without.size(), 2u);
-    expect_drawn(with[0], without[0], {kBrand, kBoxArt, kPadBand, kVerdict});
+    const Probe& verdict = GetParam() > 1 ? kVerdictX2 : kVerdict;
+    expect_drawn(with[0], without[0], {kBrand, kBoxArt, kPadBand, verdict});
     expect_drawn(with[1], without[1], {kBrand});
     // Without its picture the verdict keeps its glyph.
-    EXPECT_GE(pixels(without[0], kVerdict), 10) << "no verdict glyph without pictures";
+    EXPECT_GE(pixels(without[0], verdict), 10) << "no verdict glyph without pictures";
 }
 
 // The player's way to the controller page: a real click on the card's Configure button. The
@@ -220,7 +225,7 @@ TEST_P(PicturesWindow, MemoryCardSlotDrawsTheCard) {
     const std::vector<Shot> without = host(bare, "memcard", {""}, nullptr, args);
     ASSERT_EQ(with.size(), 1u);
     ASSERT_EQ(without.size(), 1u);
-    expect_drawn(with[0], without[0], {kMemcard, kDiscVerdict});
+    expect_drawn(with[0], without[0], {kMemcard, GetParam() > 1 ? kDiscVerdictX2 : kDiscVerdict});
 }
 
 // The seat row of the room's host carries its country's flag, cut from the sheet; without the
