@@ -62,16 +62,12 @@ const Probe kCart{"cartridge", 870, 245, 950, 327, kCartridge, 6, 1000};
 const Probe kWordmark{"wordmark", 78, 66, 150, 94, kCube, 30, 20};
 const Probe kN64Pad{"N64 pad band", 525, 245, 655, 327, kBody, 6, 2000};
 const Probe kMemcard{"memory card", 460, 460, 566, 580, kContacts, 20, 300};
-// The verdict line under the cover: the check's green disc, where the fonts alone leave the
-// thin green tick.
-const Probe kVerdict{"verdict", 150, 450, 189, 486, kGood, 10, 200, 60};
-// A disc console's verdict with no disc chosen: the ring, where the fonts alone leave an empty
-// square further down.
-const Probe kDiscVerdict{"disc verdict", 150, 280, 185, 305, kRingGrey, 30, 90};
-// At scale 2 the window is 868 units high rather than 768: the game panel's picture grows and
-// the verdicts under it move down.
-const Probe kVerdictX2{"verdict", 150, 534, 189, 570, kGood, 10, 200, 60};
-const Probe kDiscVerdictX2{"disc verdict", 150, 380, 185, 406, kRingGrey, 30, 90};
+// The verdict line under the cover (of the window fixed_size gives): the check's green disc,
+// where the fonts alone leave the thin green tick.
+const Probe kVerdict{"verdict", 150, 402, 189, 438, kGood, 10, 200, 60};
+// A disc console's verdict with no disc chosen, at the panel's top when the window is too low
+// for a cover: the dash inside the ring, where the fonts alone leave an empty square.
+const Probe kDiscVerdict{"disc verdict", 158, 155, 175, 162, kRingGrey, 30, 12};
 const Probe kFlag{"lobby flag", 108, 215, 142, 240, kFlagRed, 40, 20};
 
 struct Shot {
@@ -160,6 +156,14 @@ public:
         return shots;
     }
 
+    // The verdicts sit under the game panel's picture, which grows with the window's height,
+    // and the window's height differs (768 natively, 741 or 880 under wine): the cases that
+    // probe a verdict set a size every screen here has room for.
+    std::string fixed_size() const {
+        const int k = GetParam();
+        return "size:" + std::to_string(1100 * k) + "x" + std::to_string(720 * k) + ";wait:5;";
+    }
+
     std::vector<Shot> host(const fs::path& launcher, const std::string& name,
                            const std::vector<std::string>& steps, const char* profile = nullptr,
                            std::vector<std::string> args = {}) {
@@ -171,15 +175,14 @@ public:
 };
 
 TEST_P(PicturesWindow, DsDashboardAndControllerPageDrawTheirPictures) {
-    const std::vector<std::string> steps = {"", "view:controller;wait:10;"};
+    const std::vector<std::string> steps = {fixed_size(), "view:controller;wait:10;"};
     const std::vector<Shot> with = host(full, "ds", steps), without = host(bare, "ds", steps);
     ASSERT_EQ(with.size(), 2u);
     ASSERT_EQ(without.size(), 2u);
-    const Probe& verdict = GetParam() > 1 ? kVerdictX2 : kVerdict;
-    expect_drawn(with[0], without[0], {kBrand, kBoxArt, kPadBand, verdict});
+    expect_drawn(with[0], without[0], {kBrand, kBoxArt, kPadBand, kVerdict});
     expect_drawn(with[1], without[1], {kBrand});
     // Without its picture the verdict keeps its glyph.
-    EXPECT_GE(pixels(without[0], verdict), 10) << "no verdict glyph without pictures";
+    EXPECT_GE(pixels(without[0], kVerdict), 10) << "no verdict glyph without pictures";
 }
 
 // The player's way to the controller page: a real click on the card's Configure button. The
@@ -221,11 +224,11 @@ TEST_P(PicturesWindow, MemoryCardSlotDrawsTheCard) {
     const fs::path cards = dir.path() / "cards";
     fs::create_directories(cards);
     const std::vector<std::string> args = {"--cards", cards.string(), "@", "-"};
-    const std::vector<Shot> with = host(full, "memcard", {""}, nullptr, args);
-    const std::vector<Shot> without = host(bare, "memcard", {""}, nullptr, args);
+    const std::vector<Shot> with = host(full, "memcard", {fixed_size()}, nullptr, args);
+    const std::vector<Shot> without = host(bare, "memcard", {fixed_size()}, nullptr, args);
     ASSERT_EQ(with.size(), 1u);
     ASSERT_EQ(without.size(), 1u);
-    expect_drawn(with[0], without[0], {kMemcard, GetParam() > 1 ? kDiscVerdictX2 : kDiscVerdict});
+    expect_drawn(with[0], without[0], {kMemcard, kDiscVerdict});
 }
 
 // The seat row of the room's host carries its country's flag, cut from the sheet; without the
