@@ -1,8 +1,10 @@
-// The run folder's pictures in a real window: the test hosts open the DS dashboard, the
-// controller page, the loading window, a Transfer Pak card, a memory-card tab and a lobby row,
-// once with the build's pictures and once with the fonts alone. Probes count each picture's own
-// colours where it sits: many with the pictures, none without. Scale 2 needs a screen twice the
-// window (VTR_LARGE_SCREEN=1); VTR_SHOT_DIR keeps the screenshots for a person to look at.
+// The run folder's pictures in a real window: the test hosts open the DS dashboard with its
+// verdict, the controller page (by script and by a real click), the loading window, a Transfer
+// Pak card, a memory-card tab with a disc verdict and a lobby row, once with the build's
+// pictures and once with the fonts alone. Probes count each picture's own colours where it
+// sits: many with the pictures, none (or only a stand-in glyph's few) without. Scale 2 needs a
+// screen twice the window (VTR_LARGE_SCREEN=1); VTR_SHOT_DIR keeps the screenshots for a person to
+// look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
