@@ -144,7 +144,10 @@ public:
             window_test::start_child(program, args, env, dir.path().string(), out.string());
         std::vector<Shot> shots;
         if (!pid) return shots;
-        if (!clicks.empty()) window_test::real_input_drive(pid, "Vantaris - Launcher", clicks, out);
+        if (!clicks.empty()) {
+            EXPECT_TRUE(window_test::real_input_drive(pid, "Vantaris - Launcher", clicks, out))
+                << "xdotool did not reach the window";
+        }
         const int code = plat_process_wait(pid);
         const std::string text = read_text_lf(out);
         EXPECT_EQ(code, 0) << text;
@@ -188,21 +191,23 @@ TEST_P(PicturesWindow, DsDashboardAndControllerPageDrawTheirPictures) {
 }
 
 // The player's way to the controller page: a real click on the card's Configure button. The
-// page keeps the brand mark and leaves the pad band of the dashboard behind.
+// page keeps the brand mark and leaves the pad band of the dashboard behind. The click moves
+// the display's one pointer, so the case runs where the run has the display to itself.
 TEST_P(PicturesWindow, ConfigureClickOpensTheControllerPageUnderTheBrandMark) {
-    VTR_NEEDS_REAL_INPUT();
+    VTR_NEEDS_REAL_INPUT_ALONE();
     const int k = GetParam();
     const std::string clicks = window_test::x_click(608 * k, 351 * k, "0.3", "0.5");
     const std::vector<std::string> args = {"@", "-", (dir.path() / "Vantaris.nds").string()};
     // Frames come at about 50 a second: the shot waits well past the click.
-    const std::vector<std::string> steps = {"wait:180;"};
+    const std::vector<std::string> steps = {"wait:240;"};
     const std::vector<Shot> with = run(VTR_TEST_HOST, full, "configure", steps, args, {}, clicks);
     const std::vector<Shot> without =
         run(VTR_TEST_HOST, bare, "configure", steps, args, {}, clicks);
     ASSERT_EQ(with.size(), 1u);
     ASSERT_EQ(without.size(), 1u);
     expect_drawn(with[0], without[0], {kBrand});
-    EXPECT_LT(pixels(with[0], kPadBand), 20 * k * k) << "the click left the dashboard open";
+    EXPECT_LT(pixels(with[0], kPadBand), 20 * k * k) << "the click left the dashboard open\n"
+                                                     << with[0].out;
 }
 
 TEST_P(PicturesWindow, LoadingWindowDrawsTheBoxArt) {
