@@ -254,6 +254,45 @@ TEST(MediaRules, VerdictPictureChosenPerVerdict) {
     media_set_pictures({});
 }
 
+// The cartridge line's picture follows the verdict on the file: a file that is plainly not
+// the game shows the failure, one that only could not be checked the warning.
+TEST(MediaRules, CartridgeVerdictPicturePerRomVerdict) {
+    struct Case {
+        bool present;
+        int verdict;
+        VerdictIcon icon;
+    };
+    const Case cases[] = {
+        {false, kRomNone, VerdictIcon::none},     {false, kRomVerified, VerdictIcon::none},
+        {true, kRomVerified, VerdictIcon::ok},    {true, kRomNotVerified, VerdictIcon::warn},
+        {true, kRomUnknown, VerdictIcon::warn},   {true, kRomNone, VerdictIcon::warn},
+        {true, kRomWrong, VerdictIcon::bad},      {true, kRomArchive, VerdictIcon::bad},
+        {true, kRomUnreadable, VerdictIcon::bad},
+    };
+    for (const Case& c : cases) {
+        LauncherModel m{};
+        m.rom_present = c.present;
+        m.rom_verdict = c.verdict;
+        EXPECT_EQ(rom_verdict_icon(&m), c.icon) << c.present << " " << c.verdict;
+    }
+    EXPECT_EQ(rom_verdict_icon(nullptr), VerdictIcon::none);
+}
+
+// A picture that did not load (no name, or no size) takes no width, so the glyph stands in.
+TEST(MediaRules, VerdictPictureWidthKeepsItsAspect) {
+    struct Case {
+        LauncherTexture pic;
+        float width;
+    };
+    const Case cases[] = {
+        {{11, 48, 48}, 27}, {{11, 96, 48}, 54}, {{0, 48, 48}, 0},
+        {{11, 0, 48}, 0},   {{11, 48, 0}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(verdict_picture_width(c.pic, 27), c.width)
+            << c.pic.id << " " << c.pic.width << "x" << c.pic.height;
+}
+
 // An SBI state outside 0..2 reads "N/A" with a cross once a disc is chosen; none without.
 TEST(MediaRules, UnknownSbiStateFallsBackToNotApplicable) {
     const char* dash = "\xE2\x80\x94";

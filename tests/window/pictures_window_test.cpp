@@ -1,8 +1,10 @@
-// The run folder's pictures in a real window: the test hosts open the DS dashboard, the
-// controller page, the loading window, a Transfer Pak card, a memory-card tab and a lobby row,
-// once with the build's pictures and once with the fonts alone. Probes count each picture's own
-// colours where it sits: many with the pictures, none without. Scale 2 needs a screen twice the
-// window (VTR_LARGE_SCREEN=1); VTR_SHOT_DIR keeps the screenshots for a person to look at.
+// The run folder's pictures in a real window: the test hosts open the DS dashboard with its
+// verdict, the controller page (by script and by a real click), the loading window, a Transfer
+// Pak card, a memory-card tab with a disc verdict and a lobby row, once with the build's
+// pictures and once with the fonts alone. Probes count each picture's own colours where it
+// sits: many with the pictures, none (or only a stand-in glyph's few) without. Scale 2 needs a
+// screen twice the window (VTR_LARGE_SCREEN=1); VTR_SHOT_DIR keeps the screenshots for a person to
+// look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/window/child_program.h"
 #include "tests/window/pixel_probe.h"
+#include "tests/window/real_input.h"
 #ifndef _WIN32
 #include <chrono>
 #include <thread>
@@ -38,15 +41,19 @@ constexpr Rgb kCartridge{0x4C, 0x57, 0x63}; // the plain cartridge
 constexpr Rgb kCube{0x46, 0xE3, 0x9B};      // the wordmark's green cube
 constexpr Rgb kFlagRed{0xF4, 0x4A, 0x4A};   // the middle band of the sheet's German flag
 constexpr Rgb kContacts{0xF5, 0xB2, 0x3C};  // the memory card's contacts
+constexpr Rgb kGood{0x46, 0xE3, 0x9B};      // the verified disc of the verdict
+constexpr Rgb kRingGrey{0x8E, 0x98, 0xA3};  // the ring of "nothing chosen"
 
-// A picture's place in logical units, its colour and how many of its pixels a drawn picture
-// shows there at scale 1.
+// A picture's place in logical units, its colour, how many of its pixels a drawn picture
+// shows there at scale 1 and how many the screen without it may show (a glyph of that colour
+// that stands in for the picture).
 struct Probe {
     const char* what;
     int x0, y0, x1, y1;
     Rgb colour;
     int tolerance;
     int drawn;
+    int absent = 20;
 };
 
 const Probe kBrand{"brand mark", 28, 30, 70, 70, kAccent, 30, 200};
@@ -57,6 +64,12 @@ const Probe kCart{"cartridge", 870, 245, 950, 327, kCartridge, 6, 1000};
 const Probe kWordmark{"wordmark", 78, 66, 150, 94, kCube, 30, 20};
 const Probe kN64Pad{"N64 pad band", 525, 245, 655, 327, kBody, 6, 2000};
 const Probe kMemcard{"memory card", 460, 460, 566, 580, kContacts, 20, 300};
+// The verdict line under the cover (of the window fixed_size gives): the check's green disc,
+// where the fonts alone leave the thin green tick.
+const Probe kVerdict{"verdict", 150, 402, 189, 438, kGood, 10, 200, 60};
+// A disc console's verdict with no disc chosen, at the panel's top when the window is too low
+// for a cover: the dash inside the ring, where the fonts alone leave an empty square.
+const Probe kDiscVerdict{"disc verdict", 158, 155, 175, 162, kRingGrey, 30, 12};
 const Probe kFlag{"lobby flag", 108, 215, 142, 240, kFlagRed, 40, 20};
 
 struct Shot {
@@ -74,7 +87,7 @@ void expect_drawn(const Shot& with, const Shot& without, std::initializer_list<P
     for (const Probe& p : probes) {
         const int area = with.scale * with.scale;
         EXPECT_GE(pixels(with, p), p.drawn * area) << p.what << " at scale " << with.scale;
-        EXPECT_LT(pixels(without, p), 20 * area) << p.what << " without pictures";
+        EXPECT_LT(pixels(without, p), p.absent * area) << p.what << " without pictures";
     }
 }
 
@@ -100,10 +113,11 @@ public:
     }
 
     // Runs a host over the launcher folder (full or bare) and loads the shots its script took,
-    // named name_<n>.png in order, each of the scale this test runs at.
+    // named name_<n>.png in order, each of the scale this test runs at; `clicks` are xdotool's
+    // words for real input into its window while the script runs.
     std::vector<Shot> run(const char* program, const fs::path& launcher, const std::string& name,
                           const std::vector<std::string>& steps, std::vector<std::string> args,
-                          std::vector<window_test::EnvVar> env) {
+                          std::vector<window_test::EnvVar> env, const std::string& clicks = "") {
         const int scale = GetParam();
         const std::string tag =
             name + (launcher == bare ? "_bare" : "") + "_x" + std::to_string(scale);
@@ -130,6 +144,10 @@ public:
             window_test::start_child(program, args, env, dir.path().string(), out.string());
         std::vector<Shot> shots;
         if (!pid) return shots;
+        if (!clicks.empty()) {
+            EXPECT_TRUE(window_test::real_input_drive(pid, "Vantaris - Launcher", clicks, out))
+                << "xdotool did not reach the window";
+        }
         const int code = plat_process_wait(pid);
         const std::string text = read_text_lf(out);
         EXPECT_EQ(code, 0) << text;
@@ -143,6 +161,14 @@ public:
         return shots;
     }
 
+    // The verdicts sit under the game panel's picture, which grows with the window's height,
+    // and the window's height differs (768 natively, 741 or 880 under wine): the cases that
+    // probe a verdict set a size every screen here has room for.
+    std::string fixed_size() const {
+        const int k = GetParam();
+        return "size:" + std::to_string(1100 * k) + "x" + std::to_string(720 * k) + ";wait:5;";
+    }
+
     std::vector<Shot> host(const fs::path& launcher, const std::string& name,
                            const std::vector<std::string>& steps, const char* profile = nullptr,
                            std::vector<std::string> args = {}) {
@@ -154,12 +180,34 @@ public:
 };
 
 TEST_P(PicturesWindow, DsDashboardAndControllerPageDrawTheirPictures) {
-    const std::vector<std::string> steps = {"", "view:controller;wait:10;"};
+    const std::vector<std::string> steps = {fixed_size(), "view:controller;wait:10;"};
     const std::vector<Shot> with = host(full, "ds", steps), without = host(bare, "ds", steps);
     ASSERT_EQ(with.size(), 2u);
     ASSERT_EQ(without.size(), 2u);
-    expect_drawn(with[0], without[0], {kBrand, kBoxArt, kPadBand});
+    expect_drawn(with[0], without[0], {kBrand, kBoxArt, kPadBand, kVerdict});
     expect_drawn(with[1], without[1], {kBrand});
+    // Without its picture the verdict keeps its glyph.
+    EXPECT_GE(pixels(without[0], kVerdict), 10) << "no verdict glyph without pictures";
+}
+
+// The player's way to the controller page: a real click on the card's Configure button. The
+// page keeps the brand mark and leaves the pad band of the dashboard behind. The click moves
+// the display's one pointer, so the case runs where the run has the display to itself.
+TEST_P(PicturesWindow, ConfigureClickOpensTheControllerPageUnderTheBrandMark) {
+    VTR_NEEDS_REAL_INPUT_ALONE();
+    const int k = GetParam();
+    const std::string clicks = window_test::x_click(608 * k, 351 * k, "0.3", "0.5");
+    const std::vector<std::string> args = {"@", "-", (dir.path() / "Vantaris.nds").string()};
+    // Frames come at about 50 a second: the shot waits well past the click.
+    const std::vector<std::string> steps = {"wait:240;"};
+    const std::vector<Shot> with = run(VTR_TEST_HOST, full, "configure", steps, args, {}, clicks);
+    const std::vector<Shot> without =
+        run(VTR_TEST_HOST, bare, "configure", steps, args, {}, clicks);
+    ASSERT_EQ(with.size(), 1u);
+    ASSERT_EQ(without.size(), 1u);
+    expect_drawn(with[0], without[0], {kBrand});
+    EXPECT_LT(pixels(with[0], kPadBand), 20 * k * k) << "the click left the dashboard open\n"
+                                                     << with[0].out;
 }
 
 TEST_P(PicturesWindow, LoadingWindowDrawsTheBoxArt) {
@@ -178,16 +226,16 @@ TEST_P(PicturesWindow, TransferPakCardDrawsTheCartridge) {
     expect_drawn(with[0], without[0], {kCart, kWordmark, kN64Pad});
 }
 
-// The memory-card tab of a console with memory cards.
+// The memory-card tab of a disc console with memory cards, and its verdict with no disc chosen.
 TEST_P(PicturesWindow, MemoryCardSlotDrawsTheCard) {
     const fs::path cards = dir.path() / "cards";
     fs::create_directories(cards);
     const std::vector<std::string> args = {"--cards", cards.string(), "@", "-"};
-    const std::vector<Shot> with = host(full, "memcard", {""}, nullptr, args);
-    const std::vector<Shot> without = host(bare, "memcard", {""}, nullptr, args);
+    const std::vector<Shot> with = host(full, "memcard", {fixed_size()}, nullptr, args);
+    const std::vector<Shot> without = host(bare, "memcard", {fixed_size()}, nullptr, args);
     ASSERT_EQ(with.size(), 1u);
     ASSERT_EQ(without.size(), 1u);
-    expect_drawn(with[0], without[0], {kMemcard});
+    expect_drawn(with[0], without[0], {kMemcard, kDiscVerdict});
 }
 
 // The seat row of the room's host carries its country's flag, cut from the sheet; without the

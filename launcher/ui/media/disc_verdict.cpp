@@ -67,14 +67,16 @@ void headline(const LauncherModel* m, const LauncherTheme& th, float width) {
     const float lh = ImGui::GetTextLineHeight();
     const float icon = lh * 1.35f;
     const LauncherTexture& pic = verdict_picture(h.icon);
-    const bool loaded = pic.id && pic.width > 0 && pic.height > 0;
-    const float icon_w = loaded ? icon * float(pic.width) / float(pic.height) : icon;
+    const float pic_w = verdict_picture_width(pic, icon);
+    const bool loaded = pic_w > 0;
+    const float icon_w = loaded ? pic_w : icon;
     const float total = icon_w + 6 + ImGui::CalcTextSize(text).x;
     const float x0 = ImGui::GetCursorPosX();
     ImGui::SetCursorPosX(x0 + std::max(0.0f, (width - total) / 2));
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const VezColor cross = tone_colour(h.tone, th);
-    switch (verdict_art(chosen(m), h.icon, loaded)) {
+    const VerdictArt art = verdict_art(chosen(m), h.icon, loaded);
+    switch (art) {
     case VerdictArt::picture:
         ImGui::Image(ImTextureRef(static_cast<ImTextureID>(pic.id)), ImVec2(icon_w, icon));
         break;
@@ -87,7 +89,9 @@ void headline(const LauncherModel* m, const LauncherTheme& th, float width) {
         break;
     }
     ImGui::SameLine(0, 6);
-    media_draw::text(tone_colour(h.tone, th), text);
+    media_draw::text_beside_icon(
+        tone_colour(h.tone, th), text,
+        art == VerdictArt::picture || art == VerdictArt::empty ? icon : lh);
     ImGui::Dummy(ImVec2(0, 8));
 }
 
@@ -144,6 +148,11 @@ const LauncherTexture& verdict_picture(VerdictIcon icon) {
     case VerdictIcon::bad: return media_pictures().verdict_bad;
     default: return media_pictures().verdict_none;
     }
+}
+
+float verdict_picture_width(const LauncherTexture& pic, float icon_h) {
+    if (!pic.id || pic.width <= 0 || pic.height <= 0) return 0;
+    return icon_h * float(pic.width) / float(pic.height);
 }
 
 VerdictArt verdict_art(bool is_chosen, VerdictIcon icon, bool picture_loaded) {

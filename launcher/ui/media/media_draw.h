@@ -34,6 +34,16 @@ inline void text_at(const VezColor& c, const char* s, float width) {
     ImGui::PopTextWrapPos();
 }
 
+// A text after an icon icon_h high on the same line, centred on the icon's height; the next
+// line starts below the icon as it would have without the move.
+inline void text_beside_icon(const VezColor& c, const char* s, float icon_h) {
+    const float top = ImGui::GetCursorPosY();
+    const float lh = ImGui::GetTextLineHeight();
+    ImGui::SetCursorPosY(top + std::max(0.0f, (icon_h - lh) / 2));
+    text(c, s);
+    ImGui::SetCursorPosY(top + std::max(icon_h, lh) + ImGui::GetStyle().ItemSpacing.y);
+}
+
 // Continues the line after the last item so that an item width wide ends at the region's
 // right edge, or right after the last item when the room is short.
 inline void same_line_right(float width) {
