@@ -254,30 +254,6 @@ TEST(MediaRules, VerdictPictureChosenPerVerdict) {
     media_set_pictures({});
 }
 
-// The cartridge line's picture follows the verdict on the file: a file that is plainly not
-// the game shows the failure, one that only could not be checked the warning.
-TEST(MediaRules, CartridgeVerdictPicturePerRomVerdict) {
-    struct Case {
-        bool present;
-        int verdict;
-        VerdictIcon icon;
-    };
-    const Case cases[] = {
-        {false, kRomNone, VerdictIcon::none},     {false, kRomVerified, VerdictIcon::none},
-        {true, kRomVerified, VerdictIcon::ok},    {true, kRomNotVerified, VerdictIcon::warn},
-        {true, kRomUnknown, VerdictIcon::warn},   {true, kRomNone, VerdictIcon::warn},
-        {true, kRomWrong, VerdictIcon::bad},      {true, kRomArchive, VerdictIcon::bad},
-        {true, kRomUnreadable, VerdictIcon::bad},
-    };
-    for (const Case& c : cases) {
-        LauncherModel m{};
-        m.rom_present = c.present;
-        m.rom_verdict = c.verdict;
-        EXPECT_EQ(rom_verdict_icon(&m), c.icon) << c.present << " " << c.verdict;
-    }
-    EXPECT_EQ(rom_verdict_icon(nullptr), VerdictIcon::none);
-}
-
 // A picture that did not load (no name, or no size) takes no width, so the glyph stands in.
 TEST(MediaRules, VerdictPictureWidthKeepsItsAspect) {
     struct Case {

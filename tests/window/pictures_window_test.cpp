@@ -64,9 +64,9 @@ const Probe kCart{"cartridge", 870, 245, 950, 327, kCartridge, 6, 1000};
 const Probe kWordmark{"wordmark", 78, 66, 150, 94, kCube, 30, 20};
 const Probe kN64Pad{"N64 pad band", 525, 245, 655, 327, kBody, 6, 2000};
 const Probe kMemcard{"memory card", 460, 460, 566, 580, kContacts, 20, 300};
-// The verdict line under the cover (of the window fixed_size gives): the check's green disc,
-// where the fonts alone leave the thin green tick.
-const Probe kVerdict{"verdict", 150, 402, 189, 438, kGood, 10, 200, 60};
+// The cartridge verdict line under the cover (of the window fixed_size gives) draws the kit's
+// thin green tick, pictures or not.
+const Probe kVerdict{"verdict tick", 150, 402, 189, 438, kGood, 10, 10, 60};
 // A disc console's verdict with no disc chosen, at the panel's top when the window is too low
 // for a cover: the dash inside the ring, where the fonts alone leave an empty square.
 const Probe kDiscVerdict{"disc verdict", 158, 155, 175, 162, kRingGrey, 30, 12};
@@ -184,10 +184,15 @@ TEST_P(PicturesWindow, DsDashboardAndControllerPageDrawTheirPictures) {
     const std::vector<Shot> with = host(full, "ds", steps), without = host(bare, "ds", steps);
     ASSERT_EQ(with.size(), 2u);
     ASSERT_EQ(without.size(), 2u);
-    expect_drawn(with[0], without[0], {kBrand, kBoxArt, kPadBand, kVerdict});
+    expect_drawn(with[0], without[0], {kBrand, kBoxArt, kPadBand});
     expect_drawn(with[1], without[1], {kBrand});
-    // Without its picture the verdict keeps its glyph.
-    EXPECT_GE(pixels(without[0], kVerdict), 10) << "no verdict glyph without pictures";
+    // The cartridge verdict is the tick either way: only the disc verdicts take a picture.
+    for (const Shot* s : {&with[0], &without[0]}) {
+        EXPECT_GE(pixels(*s, kVerdict), kVerdict.drawn * s->scale * s->scale)
+            << "no verdict tick at scale " << s->scale;
+        EXPECT_LT(pixels(*s, kVerdict), kVerdict.absent * s->scale * s->scale)
+            << "a verdict picture";
+    }
 }
 
 // The player's way to the controller page: a real click on the card's Configure button. The

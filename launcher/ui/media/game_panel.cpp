@@ -13,7 +13,6 @@
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/common/widgets.h"
 #include "launcher/ui/media/media.h"
-#include "launcher/ui/media/media_draw.h"
 
 namespace {
 const char* tr(const char* s) { return launcher_i18n_text(s); }
@@ -104,18 +103,11 @@ void draw_verdict_line(LauncherModel* m, const LauncherTheme& th, float w) {
     char headline[64];
     launcher_model_rom_headline(m, headline, sizeof headline);
     float line = ImGui::GetTextLineHeight();
-    // The picture stands as high as the disc verdict's; without it the glyph takes one line.
-    const LauncherTexture& pic = verdict_picture(rom_verdict_icon(m));
-    const float icon_h = line * 1.35f;
-    const float pic_w = verdict_picture_width(pic, icon_h);
-    float width = (pic_w > 0 ? pic_w : line) + 6 + ImGui::CalcTextSize(headline).x;
+    float width = line + 6 + ImGui::CalcTextSize(headline).x;
     if (w > width) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (w - width) * 0.5f);
-    if (pic_w > 0)
-        ImGui::Image(ImTextureRef(static_cast<ImTextureID>(pic.id)), ImVec2(pic_w, icon_h));
-    else
-        state_mark(ok, th, nullptr);
+    state_mark(ok, th, nullptr);
     ImGui::SameLine(0, 6);
-    media_draw::text_beside_icon(ok ? th.good : th.warn, headline, pic_w > 0 ? icon_h : line);
+    text_in(ok ? th.good : th.warn, headline, false);
     if (m->rom_report[0]) {
         ImGui::Dummy(ImVec2(0, 4));
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + w);
@@ -507,15 +499,4 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& th, PanelBox box) {
     draw_choose_buttons(m, th, w);
     draw_after_buttons(m, th, w);
     ImGui::EndChild();
-}
-
-VerdictIcon rom_verdict_icon(const LauncherModel* m) {
-    if (!m || !m->rom_present) return VerdictIcon::none;
-    switch (m->rom_verdict) {
-    case kRomVerified: return VerdictIcon::ok;
-    case kRomWrong:
-    case kRomArchive:
-    case kRomUnreadable: return VerdictIcon::bad;
-    default: return VerdictIcon::warn;
-    }
 }

@@ -351,9 +351,6 @@ enum class VerdictArt { picture, check, cross, empty };
 VerdictArt verdict_art(bool chosen, VerdictIcon icon, bool picture_loaded);
 // The width of a verdict picture drawn icon_h high, its aspect kept; 0 when it is not loaded.
 float verdict_picture_width(const LauncherTexture& pic, float icon_h);
-// The picture of the cartridge verdict line: none without a game file, ok for a verified one,
-// bad for a file that is not the game (wrong, an archive, unreadable), warn otherwise.
-VerdictIcon rom_verdict_icon(const LauncherModel* m);
 struct VerdictRow {
     const char* key; // untranslated
     std::string value;
