@@ -139,7 +139,7 @@ TEST_F(LauncherXInput, AClickOnAHeaderButtonChangesTheView) {
 // the script opened: the settings the host gets back have the sound off.
 TEST_F(LauncherXInput, AClickOnTheHostsSoundSwitchTurnsTheSoundOff) {
     env = {{"VTR_TEST_HOST_SOUND", "1"}};
-    script_start = "wait:10;click:1020,47;wait:5;"; // Settings, then the box at 1035,197
+    script_start = "wait:10;press:##launcher/Settings;wait:5;"; // then the box at 1035,197
     start();
     run_tool(dir, {"mousemove", "--window", window, "1035", "197", "click", "1"});
     const std::string out = finish();
@@ -225,7 +225,7 @@ TEST_F(LauncherXInput, JoinDirectTakesAnAddressTypedOnTheKeyboard) {
     // From the mode page's LAN card to the browser's Join Direct modal.
     script_start =
         "size:1100x868;wait:20;view:netplay_mode;wait:5;click:200,280;wait:10;"
-        "click:980,806;";
+        "press:##launcher/Join Direct;";
     input_frames = 300;
     start();
     // The fixture has no fonts folder, so Dear ImGui's own font sets the modal's layout.

@@ -98,10 +98,10 @@ TEST(NetplayWindow, GuestJoinsThroughTheJoinDirectModal) {
     // field's "7777", then the lobby view the room brings.
     const uint32_t g = guest.start(
         "size:1100x868;wait:40;view:netplay_mode;wait:5;click:200,280;wait:10;"
-        "click:980,806;wait:10;click:450,479;key:End;key:Backspace;key:Backspace;"
+        "press:##launcher/Join Direct;wait:10;click:450,479;key:End;key:Backspace;key:Backspace;"
         "key:Backspace;key:Backspace;text:" +
             port + ";wait:8;shot:" + shot.string() +
-            ";click:503,571;netplay:wait-players=2;netplay:wait-start",
+            ";press:Join Direct/Join Direct;netplay:wait-players=2;netplay:wait-start",
         "Guesty");
     ASSERT_NE(g, 0u);
     const int host_code = plat_process_wait(h);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -77,6 +78,20 @@ inline std::string x_click(int x, int y, const char* before = "0.3", const char*
                            int button = 1) {
     return "mousemove --window {id} " + std::to_string(x) + " " + std::to_string(y) + " sleep " +
            before + " click " + std::to_string(button) + " sleep " + after + " ";
+}
+
+// The middle of the item a script's "item:<ref>" printed ("[dbg] item <ref> x y w h"), in
+// window pixels, for a real click on it; false when the output has no such line.
+inline bool item_middle(const std::string& output, const std::string& ref, int* x, int* y) {
+    const std::string head = "[dbg] item " + ref + " ";
+    const size_t at = output.find(head);
+    int left = 0, top = 0, w = 0, h = 0;
+    if (at == std::string::npos ||
+        std::sscanf(output.c_str() + at + head.size(), "%d %d %d %d", &left, &top, &w, &h) != 4)
+        return false;
+    *x = left + w / 2;
+    *y = top + h / 2;
+    return true;
 }
 
 } // namespace window_test
