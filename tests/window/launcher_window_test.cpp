@@ -136,15 +136,9 @@ TEST_F(LauncherWindow, HostVersionIconAndSkipOptionShowInTheWindow) {
          {"VTR_TEST_HOST_OWNS_SKIP", "1"}},
         {launcher.string(), config.string(), "", title}, &pid);
 #ifndef _WIN32
-    const std::string id = x_find_window("--name '" + title + "'");
-    EXPECT_FALSE(id.empty());
-    // The icon is set after the window is mapped, so a loaded machine may show it a little later.
-    XToolRun icon;
-    for (int tries = 0; tries < 40; ++tries) {
-        icon = x_tool("xprop", {"-id", id, "_NET_WM_ICON"}, dir.path() / "xprop.txt");
-        if (icon.out.find("Icon (4 x 3)") != std::string::npos) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    bool found = false;
+    const XToolRun icon = x_window_icon(title, "Icon (4 x 3)", dir.path() / "xprop.txt", &found);
+    EXPECT_TRUE(found);
     EXPECT_NE(icon.out.find("Icon (4 x 3)"), std::string::npos) << icon.out << icon.why;
 #endif
     r = finish(pid);
