@@ -66,7 +66,11 @@ void cmd_click(LauncherPlatform* p, const char* a) {
     int button = 1;
     int n = std::sscanf(a, "%f,%f,%d", &x, &y, &button);
     if (n < 2 || button < 1 || button > 5) return;
-    if (p && p->window && !(SDL_GetWindowFlags(p->window) & SDL_WINDOW_HIDDEN))
+    // Dear ImGui's SDL back end reads the real pointer each frame while the window has the
+    // keyboard focus, so only then must the pointer go where the click is; otherwise the events
+    // alone carry it, and the pointer other windows on the display share stays where it is.
+    if (p && p->window && !(SDL_GetWindowFlags(p->window) & SDL_WINDOW_HIDDEN) &&
+        SDL_GetKeyboardFocus() == p->window)
         SDL_WarpMouseInWindow(p->window, x, y);
     SDL_Event e{};
     e.type = SDL_EVENT_MOUSE_MOTION;
