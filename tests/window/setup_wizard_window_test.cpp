@@ -93,6 +93,10 @@ public:
         const uint32_t pid = start(script, title);
         if (!pid) return "";
         EXPECT_EQ(plat_process_wait(pid), 0);
+        return output();
+    }
+    // The host's output, its line ends as they are on every system.
+    std::string output() const {
         std::string out = read_file(dir.path() / "out.txt");
         std::erase(out, '\r');
         return out;
@@ -161,7 +165,6 @@ TEST_F(SetupWizardWindow, ScriptedFirstRunEndsInALaunch) {
     EXPECT_GT(warn_px, 20);
 }
 
-#ifndef _WIN32
 // The same first run by real X input: xdotool clicks and types; the script only waits.
 TEST_F(SetupWizardWindow, RealInputFirstRunEndsInALaunch) {
     VTR_NEEDS_REAL_INPUT();
@@ -197,12 +200,11 @@ TEST_F(SetupWizardWindow, RealInputFirstRunEndsInALaunch) {
         window_test::x_click(970, height - 62, "0", "0.25");
     EXPECT_TRUE(window_test::real_input_drive(pid, title, commands, dir.path() / "out.txt", 0));
     EXPECT_EQ(plat_process_wait(pid), 0);
-    std::string out = read_file(dir.path() / "out.txt");
+    const std::string out = output();
     EXPECT_NE(out.find("result=0\n"), std::string::npos) << out;
     EXPECT_NE(out.find("chosen=" + (fix / "game.nds").string() + "\n"), std::string::npos) << out;
     EXPECT_NE(out.find("bios=" + (fix / "good_bios.bin").string() + "\n"), std::string::npos)
         << out;
 }
-#endif
 
 } // namespace
