@@ -111,14 +111,14 @@ void draw_header_right(LauncherModel* m, const LauncherTheme& th, float top, flo
         np_display(*name ? name : launcher_i18n_text("Set player name"), shown, sizeof shown);
         const std::string label = std::string(shown) + "###player_name";
         ImGui::SetCursorScreenPos(ImVec2(right - 286, y));
-        if (ImGui::Button(label.c_str(), ImVec2(170, kHeaderButtonH))) np_open_name_modal(m);
+        if (plain_button(label.c_str(), ImVec2(170, kHeaderButtonH))) np_open_name_modal(m);
     }
     float x = right - row.offset;
     for (int i = 0; i < row.count; ++i) {
         const HeaderButton& b = row.buttons[i];
         ImGui::SetCursorScreenPos(ImVec2(x, y));
         ImGui::BeginDisabled(!b.enabled);
-        if (ImGui::Button(launcher_i18n_text(b.label), ImVec2(b.width, kHeaderButtonH)))
+        if (plain_button(launcher_i18n_text(b.label), ImVec2(b.width, kHeaderButtonH)))
             launcher_model_set_view(m, b.view);
         ImGui::EndDisabled();
         if (!b.enabled && b.disabled_tip &&

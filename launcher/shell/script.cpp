@@ -47,7 +47,7 @@ bool parse_int(const char* s, int* out) {
 // The window commands run in every step; the others need the model.
 bool window_command(const char* c) {
     static const char* const prefixes[] = {
-        "size:", "click:", "press:", "key:", "text:", "wait:", "shot:"};
+        "size:", "click:", "press:", "item:", "key:", "text:", "wait:", "shot:"};
     for (const char* p : prefixes)
         if (std::strncmp(c, p, std::strlen(p)) == 0) return true;
     return std::strcmp(c, "quit") == 0;
@@ -66,7 +66,11 @@ void cmd_click(LauncherPlatform* p, const char* a) {
     int button = 1;
     int n = std::sscanf(a, "%f,%f,%d", &x, &y, &button);
     if (n < 2 || button < 1 || button > 5) return;
-    if (p && p->window && !(SDL_GetWindowFlags(p->window) & SDL_WINDOW_HIDDEN))
+    // Dear ImGui's SDL back end reads the real pointer each frame while the window has the
+    // keyboard focus, so only then must the pointer go where the click is; otherwise the events
+    // alone carry it, and the pointer other windows on the display share stays where it is.
+    if (p && p->window && !(SDL_GetWindowFlags(p->window) & SDL_WINDOW_HIDDEN) &&
+        SDL_GetKeyboardFocus() == p->window)
         SDL_WarpMouseInWindow(p->window, x, y);
     SDL_Event e{};
     e.type = SDL_EVENT_MOUSE_MOTION;
@@ -102,22 +106,40 @@ void note_drawn_item(ImGuiID id, ImVec2 min, ImVec2 max) {
     drawn_items()[id] = {min, max, ImGui::GetFrameCount()};
 }
 
-// "<window>/<label>": a click in the middle of the item the label names in that Dear ImGui
-// window, drawn by the last frame. An item not drawn ends the run.
-Step cmd_press(LauncherPlatform* p, const char* a) {
-    const char* slash = std::strrchr(a, '/');
+// "<window>/<label>": the item the label names in that Dear ImGui window, drawn by the last
+// frame; null, with the reason said, when there is none.
+const DrawnItem* drawn_item(const char* verb, const char* ref) {
+    const char* slash = std::strrchr(ref, '/');
     ImGuiWindow* w = slash && ImGui::GetCurrentContext()
-                         ? ImGui::FindWindowByName(std::string(a, slash).c_str())
+                         ? ImGui::FindWindowByName(std::string(ref, slash).c_str())
                          : nullptr;
     const auto it = w ? drawn_items().find(ImHashStr(slash + 1, 0, w->ID)) : drawn_items().end();
     if (it == drawn_items().end() || it->second.frame < ImGui::GetFrameCount() - 1) {
-        std::fprintf(stderr, "[dbg] press: no item %s drawn\n", a);
-        return Step::end;
+        std::fprintf(stderr, "[dbg] %s no item %s drawn\n", verb, ref);
+        return nullptr;
     }
+    return &it->second;
+}
+
+// A click in the middle of the item; an item not drawn ends the run.
+Step cmd_press(LauncherPlatform* p, const char* a) {
+    const DrawnItem* item = drawn_item("press:", a);
+    if (!item) return Step::end;
     char at[64];
-    std::snprintf(at, sizeof at, "%.1f,%.1f", (it->second.min.x + it->second.max.x) / 2,
-                  (it->second.min.y + it->second.max.y) / 2);
+    std::snprintf(at, sizeof at, "%.1f,%.1f", (item->min.x + item->max.x) / 2,
+                  (item->min.y + item->max.y) / 2);
     cmd_click(p, at);
+    return Step::go_on;
+}
+
+// The item's rectangle in window pixels, for a test that clicks it by real input.
+Step cmd_item(const char* a) {
+    const DrawnItem* item = drawn_item("item:", a);
+    if (!item) return Step::end;
+    const float scale = ImGui::GetIO().DisplayFramebufferScale.x;
+    std::fprintf(stderr, "[dbg] item %s %d %d %d %d\n", a, int(item->min.x * scale),
+                 int(item->min.y * scale), int((item->max.x - item->min.x) * scale),
+                 int((item->max.y - item->min.y) * scale));
     return Step::go_on;
 }
 
@@ -349,6 +371,8 @@ Step run_window_command(LauncherPlatform* p, const char* c) {
         cmd_click(p, a);
     } else if (starts(c, "press:", &a)) {
         return cmd_press(p, a);
+    } else if (starts(c, "item:", &a)) {
+        return cmd_item(a);
     } else if (starts(c, "key:", &a)) {
         cmd_key(p, a);
     } else if (starts(c, "text:", &a)) {

@@ -65,6 +65,7 @@
 #include "tests/support/fake_music.h"
 #include "tests/netplay/fake_netplay_table.h"
 #include "tests/support/fake_card_service.h"
+#include "tests/window/ds_test_config.h"
 
 namespace {
 // One host memory card: any path is taken; a new card is an empty file.
@@ -334,21 +335,9 @@ int main(int argc, char** argv) {
     std::snprintf(settings.player_name, sizeof settings.player_name, "%s", "Tester");
     VortiqLauncherCSettings defaults = settings;
 
-    VortiqLauncherCConfig config{};
-    config.title = "Vantaris";
-    config.region = "USA";
-    config.platform_label = "NINTENDO DS";
-    config.console_id = "nds";
-    config.media_noun = "ROM";
-    config.max_players = 1;
-    config.players = 1;
-    config.config_dir = config_file;
-    config.settings_defaults = &defaults;
     const char* const sha1[] = {VTR_ROM_SHA1};
-    config.rom_sha1_list = sha1;
-    config.rom_sha1_count = 1;
-    // The test host keeps no game choice between runs (no rom.cfg beside it).
-    config.host_only_persist = 1;
+    VortiqLauncherCConfig config = ds_test_config(&defaults, 1, sha1);
+    config.config_dir = config_file;
     if (setup) offer_setup(&config);
 
     FakeCards cards;

@@ -136,15 +136,9 @@ TEST_F(LauncherWindow, HostVersionIconAndSkipOptionShowInTheWindow) {
          {"VTR_TEST_HOST_OWNS_SKIP", "1"}},
         {launcher.string(), config.string(), "", title}, &pid);
 #ifndef _WIN32
-    const std::string id = x_find_window("--name '" + title + "'");
-    EXPECT_FALSE(id.empty());
-    // The icon is set after the window is mapped, so a loaded machine may show it a little later.
-    XToolRun icon;
-    for (int tries = 0; tries < 40; ++tries) {
-        icon = x_tool("xprop", {"-id", id, "_NET_WM_ICON"}, dir.path() / "xprop.txt");
-        if (icon.out.find("Icon (4 x 3)") != std::string::npos) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    bool found = false;
+    const XToolRun icon = x_window_icon(title, "Icon (4 x 3)", dir.path() / "xprop.txt", &found);
+    EXPECT_TRUE(found);
     EXPECT_NE(icon.out.find("Icon (4 x 3)"), std::string::npos) << icon.out << icon.why;
 #endif
     r = finish(pid);
@@ -208,7 +202,7 @@ TEST_F(LauncherWindow, Msu1OfferSaysWhyAPatchFailedAndSwitchesToThePatchedCopy) 
 }
 
 // Where the test host's settings page puts the sound switch of a host table that offers it: the
-// audio card's first row, its box at the card's right edge; the header's Settings at 1020,47.
+// audio card's first row, its box at the card's right edge.
 constexpr int kSoundBoxX = 1035, kSoundBoxY = 197;
 int sound_box_ticked(const Picture& p) {
     return p.count(kSoundBoxX - 14, kSoundBoxY - 14, kSoundBoxX + 14, kSoundBoxY + 14,
@@ -220,7 +214,7 @@ int sound_box_ticked(const Picture& p) {
 TEST_F(LauncherWindow, HostSoundSwitchTurnsTheReturnedSoundOff) {
     const std::string absent = shot("sound_absent.png"), on = shot("sound_on.png"),
                       off = shot("sound_off.png");
-    const std::string page = "wait:10;click:1020,47;wait:5;shot:";
+    const std::string page = "wait:10;press:##launcher/Settings;wait:5;shot:";
     Run r = run({{"VEZ_SCRIPT", page + absent + ";quit"}});
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find(" sound=1\n"), std::string::npos) << r.out;
@@ -776,7 +770,7 @@ TEST_F(LauncherWindow, SaveAndSystemPanelsChooseThroughTheInWindowBrowser) {
                       cleared = shot("media-cleared.png"), bad = shot("media-bios-bad.png"),
                       good = shot("media-bios-good.png");
     // Import (264,569) and Clear (357,569) of the save row; the browser's action (303,628);
-    // Settings (1020,47) and the system panel's "Select BIOS..." (991,197).
+    // Settings and the system panel's "Select BIOS..." (991,197).
     const std::string browse = ";wait:3;text:";
     const std::string use = ";wait:2;click:303,628;wait:4;shot:";
     Run r = run({{"VEZ_NO_DESKTOP_PICKER", "1"},
@@ -786,8 +780,8 @@ TEST_F(LauncherWindow, SaveAndSystemPanelsChooseThroughTheInWindowBrowser) {
                  {"VEZ_SCRIPT",
                   "size:1100x740;wait:5;shot:" + dash + ";click:264,569" + browse + "import.sav" +
                       use + imported + ";click:357,569;wait:3;shot:" + cleared +
-                      ";click:1020,47;wait:3;click:991,197" + browse + "bad.bin" + use + bad +
-                      ";click:991,197" + browse + "good.bin" + use + good + ";quit"}});
+                      ";press:##launcher/Settings;wait:3;click:991,197" + browse + "bad.bin" + use +
+                      bad + ";click:991,197" + browse + "good.bin" + use + good + ";quit"}});
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("bios=" + (fixtures / "good.bin").string() + "\n"), std::string::npos)
         << r.out;

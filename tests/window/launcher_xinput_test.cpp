@@ -12,6 +12,7 @@
 #include "platform/env.h"
 #include "platform/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/window/child_program.h"
 #include "tests/window/pixel_probe.h"
 #include "tests/window/real_input.h"
 
@@ -23,18 +24,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string run_tool(const TempDir& dir, std::vector<std::string> args) {
-    const XToolRun r = x_tool("xdotool", args, dir.path() / "tool.txt");
-    EXPECT_TRUE(r.started) << r.why;
-    EXPECT_EQ(r.code, 0) << args[0];
-    return r.out;
+// The leak check's switches for a child of a real-input test: under it the window's child
+// leaks a few small blocks inside system libraries that are unloaded before exit, so no
+// suppression can name them; the script-driven window tests check the launcher's own leaks.
+std::string leaks_unchecked() {
+    std::string now;
+    return plat_env_get("LSAN_OPTIONS", &now) ? now + ":detect_leaks=0" : std::string();
 }
 
 class LauncherXInput : public ::testing::Test {
 public:
     TempDir dir{"xinput"};
     uint32_t host = 0;
-    std::string window;
     std::string title;
     std::vector<std::pair<std::string, std::string>> env; // further variables for the host
     std::string script_start;                             // commands before the first shot
@@ -44,54 +45,40 @@ public:
     void SetUp() override { VTR_NEEDS_REAL_INPUT(); }
 
     // Starts the host with a script that shoots before.png, waits long enough for the input,
-    // shoots after.png and quits; returns once the first shot exists and the window is known.
+    // shoots after.png and quits; returns once the first shot exists.
     void start(const char* force_scale = nullptr) {
         const std::string script = script_start +
                                    "wait:20;shot:" + (dir.path() / "before.png").string() +
                                    ";wait:" + std::to_string(input_frames) +
                                    ";shot:" + (dir.path() / "after.png").string() + ";quit";
-        std::vector<PlatEnvSaved> saved_env;
-        for (const auto& [k, v] : env) {
-            saved_env.push_back(plat_env_save(k.c_str()));
-            plat_env_set(k.c_str(), v.c_str());
-        }
-        PlatEnvSaved saved = plat_env_save("VEZ_SCRIPT");
-        PlatEnvSaved saved_scale = plat_env_save("VEZ_FORCE_SCALE");
-        PlatEnvSaved saved_lsan = plat_env_save("LSAN_OPTIONS");
-        // Under the leak checker the window's child leaks a few small blocks inside system
-        // libraries that are unloaded before exit, so no suppression can name them; the
-        // script-driven window tests check the launcher's own leaks.
-        if (saved_lsan.was_set)
-            plat_env_set("LSAN_OPTIONS", (saved_lsan.value + ":detect_leaks=0").c_str());
-        plat_env_set("VEZ_SCRIPT", script.c_str());
-        plat_env_set("VEZ_FORCE_SCALE", force_scale);
-        PlatProcessStart s;
-        s.program = VTR_TEST_HOST;
+        const std::string lsan = leaks_unchecked();
+        std::vector<window_test::EnvVar> vars = {{"VEZ_SCRIPT", script.c_str()},
+                                                 {"VEZ_FORCE_SCALE", force_scale}};
+        if (!lsan.empty()) vars.push_back({"LSAN_OPTIONS", lsan.c_str()});
+        for (const auto& [k, v] : env) vars.push_back({k.c_str(), v.c_str()});
         // A title of its own, so other window tests on the display are never the target.
         title = "Launcher input test " + std::to_string(plat_process_id());
-        s.args = {s.program, dir.path().string(), "-", "", title};
-        if (netplay) s.args.insert(s.args.begin() + 1, "--netplay");
-        s.output_path = (dir.path() / "host.txt").string();
-        s.working_dir = dir.path().string(); // no game file remembered from another test
-        std::string why;
-        ASSERT_TRUE(plat_process_start(s, &host, &why)) << why;
-        plat_env_restore(saved);
-        plat_env_restore(saved_scale);
-        plat_env_restore(saved_lsan);
-        for (auto it = saved_env.rbegin(); it != saved_env.rend(); ++it) plat_env_restore(*it);
+        std::vector<std::string> args = {dir.path().string(), "-", "", title};
+        if (netplay) args.insert(args.begin(), "--netplay");
+        // Its own working folder: no game file remembered from another test.
+        host = window_test::start_child(VTR_TEST_HOST, args, vars, dir.path().string(),
+                                        (dir.path() / "host.txt").string());
+        ASSERT_NE(host, 0u);
         for (int i = 0; i < 500 && read_file(dir.path() / "host.txt").find("before.png (") ==
                                        std::string::npos;
              ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        window = x_find_window("--name '" + title + "'");
-        ASSERT_FALSE(window.empty());
+    }
+
+    // xdotool's commands on the window, which has been drawing since its first shot.
+    void drive(const std::string& commands) {
+        EXPECT_TRUE(
+            window_test::real_input_drive(host, title, commands, dir.path() / "host.txt", 0));
     }
 
     // A real click at (x, y) of the window, then time for the launcher to answer it.
-    void click(int x, int y, int pause_ms = 500) {
-        run_tool(dir, {"mousemove", "--window", window, std::to_string(x), std::to_string(y),
-                       "click", "1"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+    static std::string click(int x, int y, int pause_ms = 500) {
+        return window_test::x_click(x, y, "0", std::to_string(pause_ms / 1000.0).c_str());
     }
 
     std::string finish() {
@@ -112,16 +99,16 @@ int restore_button_pixels(const Picture& p, float scale) {
     return n;
 }
 
-// Clicks the dashboard's Settings header button (110 wide at the content's right edge) and
-// checks that the settings page came; scale is pixels per logical unit.
+// Clicks the dashboard's Settings header button where the script said it is and checks that
+// the settings page came; scale is pixels per logical unit.
 void click_settings(LauncherXInput& t, float scale) {
     Picture before;
     ASSERT_TRUE(before.load(t.dir.path() / "before.png"));
     EXPECT_LT(restore_button_pixels(before, scale), 200 * scale * scale);
-    const float pad = ds_theme().spacing_lg;
-    const int x = int((before.w / scale - pad - 55) * scale), y = int((pad + 6 + 17) * scale);
-    run_tool(t.dir, {"mousemove", "--window", t.window, std::to_string(x), std::to_string(y),
-                     "click", "1"});
+    int x = 0, y = 0;
+    ASSERT_TRUE(window_test::item_middle(read_file(t.dir.path() / "host.txt"),
+                                         "##launcher/Settings", &x, &y));
+    t.drive(window_test::x_click(x, y, "0", "0"));
     std::string out = t.finish();
     EXPECT_NE(out.find("result=1\n"), std::string::npos) << out;
     Picture after;
@@ -131,6 +118,7 @@ void click_settings(LauncherXInput& t, float scale) {
 }
 
 TEST_F(LauncherXInput, AClickOnAHeaderButtonChangesTheView) {
+    script_start = "wait:2;item:##launcher/Settings;";
     start();
     click_settings(*this, 1);
 }
@@ -139,9 +127,9 @@ TEST_F(LauncherXInput, AClickOnAHeaderButtonChangesTheView) {
 // the script opened: the settings the host gets back have the sound off.
 TEST_F(LauncherXInput, AClickOnTheHostsSoundSwitchTurnsTheSoundOff) {
     env = {{"VTR_TEST_HOST_SOUND", "1"}};
-    script_start = "wait:10;click:1020,47;wait:5;"; // Settings, then the box at 1035,197
+    script_start = "wait:10;press:##launcher/Settings;wait:5;"; // then the box at 1035,197
     start();
-    run_tool(dir, {"mousemove", "--window", window, "1035", "197", "click", "1"});
+    drive(click(1035, 197, 0));
     const std::string out = finish();
     EXPECT_NE(out.find(" sound=0\n"), std::string::npos) << out;
     Picture before, after;
@@ -155,6 +143,7 @@ TEST_F(LauncherXInput, AClickOnTheHostsSoundSwitchTurnsTheSoundOff) {
 
 // Window coordinates are pixels here, so the pointer's position is halved on its way in.
 TEST_F(LauncherXInput, AClickAtDoubleDensityReachesTheButtonUnderThePointer) {
+    script_start = "wait:2;item:##launcher/Settings;";
     start("2");
     click_settings(*this, 2);
 }
@@ -163,8 +152,7 @@ TEST_F(LauncherXInput, AClickAtDoubleDensityReachesTheButtonUnderThePointer) {
 // Settings, which Space presses.
 TEST_F(LauncherXInput, TabMovesKeyboardFocusAndSpacePressesTheFocusedButton) {
     start();
-    run_tool(dir, {"windowfocus", "--sync", window});
-    run_tool(dir, {"key", "--delay", "150", "Tab", "space"});
+    drive("key --delay 150 Tab space");
     finish();
     Picture before, after;
     ASSERT_TRUE(before.load(dir.path() / "before.png"));
@@ -185,13 +173,14 @@ TEST_F(LauncherXInput, TheSystemPanelTakesABiosChosenByPointerAndKeyboard) {
            {"VORTIQ_APPIMAGE_PATH", (fixtures / "launcher.AppImage").string()}};
     script_start = "size:1100x720;";
     input_frames = 300;
+    script_start += "wait:2;item:##launcher/Settings;";
     start();
-    click(1020, 47); // Settings
-    click(991, 197); // the system panel's "Select BIOS..."
-    run_tool(dir, {"windowfocus", "--sync", window});
-    run_tool(dir, {"type", "--delay", "40", "good.bin"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    click(303, 628); // the browser's "Use selected file"
+    int settings_x = 0, settings_y = 0;
+    ASSERT_TRUE(window_test::item_middle(read_file(dir.path() / "host.txt"), "##launcher/Settings",
+                                         &settings_x, &settings_y));
+    drive(click(settings_x, settings_y) + click(991, 197) + // the system panel's "Select BIOS..."
+          window_test::x_type("good.bin", "0.3", 40) +
+          click(303, 628)); // the browser's "Use selected file"
     const std::string out = finish();
     EXPECT_NE(out.find("bios=" + (fixtures / "good.bin").string() + "\n"), std::string::npos)
         << out;
@@ -209,11 +198,11 @@ TEST_F(LauncherXInput, TheGamePanelTakesADumpChosenInTheBrowserAndPlays) {
     script_start = "size:1100x720;";
     input_frames = 600;
     start();
-    click(223, 457); // the game panel's Browse
-    click(300, 281); // "[Folder] games", the launcher folder's one row
-    click(300, 281); // Vantaris.nds, the games folder's first row
-    click(303, 628); // "Use selected file"
-    click(970, 658); // PLAY
+    drive(click(223, 457) + // the game panel's Browse
+          click(300, 281) + // "[Folder] games", the launcher folder's one row
+          click(300, 281) + // Vantaris.nds, the games folder's first row
+          click(303, 628) + // "Use selected file"
+          click(970, 658)); // PLAY
     const std::string out = finish();
     EXPECT_NE(out.find("result=0\n"), std::string::npos) << out;
     EXPECT_NE(out.find("chosen=" + (games / "Vantaris.nds").string() + "\n"), std::string::npos)
@@ -225,16 +214,16 @@ TEST_F(LauncherXInput, JoinDirectTakesAnAddressTypedOnTheKeyboard) {
     // From the mode page's LAN card to the browser's Join Direct modal.
     script_start =
         "size:1100x868;wait:20;view:netplay_mode;wait:5;click:200,280;wait:10;"
-        "click:980,806;";
+        "press:##launcher/Join Direct;wait:2;item:Join Direct/Join Direct;";
     input_frames = 300;
     start();
     // The fixture has no fonts folder, so Dear ImGui's own font sets the modal's layout.
-    click(437, 464, 400); // the Host IP field, "127.0.0.1"
-    run_tool(dir, {"windowfocus", "--sync", window});
-    run_tool(dir, {"key", "End", "key", "--repeat", "12", "--delay", "30", "BackSpace"});
-    run_tool(dir, {"type", "--delay", "40", "10.1.2.3"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    click(503, 598, 400); // "Join Direct"
+    int join_x = 0, join_y = 0;
+    ASSERT_TRUE(window_test::item_middle(read_file(dir.path() / "host.txt"),
+                                         "Join Direct/Join Direct", &join_x, &join_y));
+    drive(click(437, 464, 400) + // the Host IP field, "127.0.0.1"
+          "key End key --repeat 12 --delay 30 BackSpace " +
+          window_test::x_type("10.1.2.3", "0.3", 40) + click(join_x, join_y, 400)); // "Join Direct"
     const std::string out = finish();
     EXPECT_NE(out.find("netplay joined=lan:10.1.2.3:7777 with_password=0"), std::string::npos)
         << out;
@@ -255,20 +244,12 @@ public:
 
     void SetUp() override { VTR_NEEDS_REAL_INPUT(); }
     void start(const std::vector<std::pair<const char*, std::string>>& env) {
-        std::vector<PlatEnvSaved> saved;
-        saved.push_back(plat_env_save("ASAN_OPTIONS"));
-        for (const char* v : {"VEZ_SCRIPT", "VORTIQ_UI_PICKER_SELFTEST", "VEZ_NO_DESKTOP_PICKER"}) {
-            saved.push_back(plat_env_save(v));
-            plat_env_set(v, nullptr);
-        }
-        for (const auto& [k, v] : env) plat_env_set(k, v.c_str());
-        PlatProcessStart s;
-        s.program = VTR_TEST_HOST;
-        s.args = {s.program, dir.path().string(), "-", "", "Vantaris - dialog test"};
-        s.output_path = (dir.path() / "host.txt").string();
-        std::string why;
-        ASSERT_TRUE(plat_process_start(s, &host, &why)) << why;
-        for (auto it = saved.rbegin(); it != saved.rend(); ++it) plat_env_restore(*it);
+        std::vector<window_test::EnvVar> vars = {{"VORTIQ_UI_PICKER_SELFTEST", nullptr}};
+        for (const auto& [k, v] : env) vars.push_back({k, v.c_str()});
+        host = window_test::start_child(
+            VTR_TEST_HOST, {dir.path().string(), "-", "", "Vantaris - dialog test"}, vars,
+            dir.path().string(), (dir.path() / "host.txt").string());
+        ASSERT_NE(host, 0u);
     }
     // SDL's zenity dialog starts a thread it never joins, and what that thread holds reads as
     // leaked at exit; SDL has no frame pointers to name it by, so the leak check is off for
@@ -280,10 +261,7 @@ public:
     }
     // Waits for the dialog titled title and presses Escape in it.
     void dismiss(const char* title) {
-        const std::string window = x_find_window("--name '" + std::string(title) + "'");
-        ASSERT_FALSE(window.empty()) << title;
-        run_tool(dir, {"windowfocus", "--sync", window});
-        run_tool(dir, {"key", "Escape"});
+        EXPECT_TRUE(window_test::real_input_drive(0, title, "key Escape", {}, 0, true)) << title;
     }
     std::string finish(int code) {
         EXPECT_EQ(plat_process_wait(host), code);

@@ -197,7 +197,7 @@ TEST_F(NetplayScreensWindow, NetworkSettingsSaveWritesTheSettingsFile) {
                       saved = shot("netplay_network_saved.png");
     // The form starts from the table's address; the typed tail goes to the table and the file.
     const Run r =
-        run(std::string(kToBrowse) + "click:309,806;wait:10;shot:" + modal +
+        run(std::string(kToBrowse) + "press:##launcher/Network Settings;wait:10;shot:" + modal +
                 ";click:760,439;key:End;text:/v2;wait:2;key:Return;wait:10;shot:" + saved + ";quit",
             netplay_args(launcher));
     ASSERT_EQ(r.code, 0) << r.out;
@@ -216,11 +216,12 @@ TEST_F(NetplayScreensWindow, JoinDirectByAddressEntersTheRoom) {
     const std::string modal = shot("netplay_join_direct.png"),
                       room = shot("netplay_direct_room.png");
     // The address field holds "127.0.0.1": its last digit becomes 9.
-    const Run r = run(std::string(kToBrowse) + "click:980,806;wait:10;shot:" + modal +
-                          ";click:560,437;key:End;key:Backspace;text:9;wait:2;click:503,571;"
-                          "wait:10;shot:" +
-                          room + ";quit",
-                      netplay_args(launcher));
+    const Run r =
+        run(std::string(kToBrowse) + "press:##launcher/Join Direct;wait:10;shot:" + modal +
+                ";click:560,437;key:End;key:Backspace;text:9;wait:2;press:Join Direct/Join Direct;"
+                "wait:10;shot:" +
+                room + ";quit",
+            netplay_args(launcher));
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(has(r.out, "netplay joined=lan:127.0.0.9:7777 with_password=0")) << r.out;
     Picture open, after;

@@ -25,6 +25,7 @@
 #include "launcher/api/launcher.h"
 #include "launcher/api/netplay.h"
 #include "launcher/api/settings.h"
+#include "tests/window/ds_test_config.h"
 
 namespace {
 #ifdef _WIN32
@@ -189,19 +190,8 @@ int main(int argc, char** argv) {
     std::snprintf(settings.player_name, sizeof settings.player_name, "%s", argv[3]);
     std::snprintf(settings.netplay_name, sizeof settings.netplay_name, "%s", argv[3]);
     VortiqLauncherCSettings defaults = settings;
-    const char* sha1[] = {VTR_ROM_SHA1};
-    VortiqLauncherCConfig config{};
-    config.title = "Vantaris";
-    config.region = "USA";
-    config.platform_label = "NINTENDO DS";
-    config.console_id = "nds";
-    config.media_noun = "ROM";
-    config.max_players = 2;
-    config.players = 1;
-    config.settings_defaults = &defaults;
-    config.rom_sha1_list = sha1;
-    config.rom_sha1_count = 1;
-    config.host_only_persist = 1;
+    const char* const sha1[] = {VTR_ROM_SHA1};
+    VortiqLauncherCConfig config = ds_test_config(&defaults, 2, sha1);
     config.netplay_enabled = 1;
     config.netplay_callbacks = &np;
     char chosen[1024] = {};

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "platform/process.h"
 #include "tests/netplay/udp_holder.h"
@@ -54,6 +55,20 @@ struct Player {
     }
 };
 
+// The two players' outputs once both ended: each must have ended well and started the game in
+// its own seat, the host in the first.
+std::pair<std::string, std::string> both_started(const Player& host, uint32_t h,
+                                                 const Player& guest, uint32_t g) {
+    const int host_code = plat_process_wait(h);
+    const int guest_code = plat_process_wait(g);
+    std::pair<std::string, std::string> out = {read_text_lf(host.out), read_text_lf(guest.out)};
+    EXPECT_EQ(host_code, 0) << out.first;
+    EXPECT_EQ(guest_code, 0) << out.second;
+    EXPECT_NE(out.first.find("launch enabled=1 slot=0"), std::string::npos) << out.first;
+    EXPECT_NE(out.second.find("launch enabled=1 slot=1"), std::string::npos) << out.second;
+    return out;
+}
+
 TEST(NetplayWindow, ScriptHostsJoinsAndStartsAMatchBetweenTwoLaunchers) {
     TempDir dir("npwin");
     const Player host(dir.path(), "host"), guest(dir.path(), "guest");
@@ -70,17 +85,11 @@ TEST(NetplayWindow, ScriptHostsJoinsAndStartsAMatchBetweenTwoLaunchers) {
                                        ";view:lobby;netplay:wait-players=2;netplay:wait-start",
                                    "Guesty");
     ASSERT_NE(g, 0u);
-    const int host_code = plat_process_wait(h);
-    const int guest_code = plat_process_wait(g);
-    const std::string host_out = read_text_lf(host.out), guest_out = read_text_lf(guest.out);
-    EXPECT_EQ(host_code, 0) << host_out;
-    EXPECT_EQ(guest_code, 0) << guest_out;
+    const auto [host_out, guest_out] = both_started(host, h, guest, g);
     EXPECT_NE(host_out.find("[dbg] netplay-host seated=1"), std::string::npos) << host_out;
     EXPECT_NE(host_out.find("[dbg] netplay-start rtt_ms=1"), std::string::npos) << host_out;
     EXPECT_NE(host_out.find("[dbg] netplay-launch delay="), std::string::npos) << host_out;
-    EXPECT_NE(host_out.find("launch enabled=1 slot=0"), std::string::npos) << host_out;
     EXPECT_NE(guest_out.find("[dbg] netplay-launch delay="), std::string::npos) << guest_out;
-    EXPECT_NE(guest_out.find("launch enabled=1 slot=1"), std::string::npos) << guest_out;
     EXPECT_TRUE(fs::exists(shot)) << host_out;
 }
 
@@ -98,19 +107,13 @@ TEST(NetplayWindow, GuestJoinsThroughTheJoinDirectModal) {
     // field's "7777", then the lobby view the room brings.
     const uint32_t g = guest.start(
         "size:1100x868;wait:40;view:netplay_mode;wait:5;click:200,280;wait:10;"
-        "click:980,806;wait:10;click:450,479;key:End;key:Backspace;key:Backspace;"
+        "press:##launcher/Join Direct;wait:10;click:450,479;key:End;key:Backspace;key:Backspace;"
         "key:Backspace;key:Backspace;text:" +
             port + ";wait:8;shot:" + shot.string() +
-            ";click:503,571;netplay:wait-players=2;netplay:wait-start",
+            ";press:Join Direct/Join Direct;netplay:wait-players=2;netplay:wait-start",
         "Guesty");
     ASSERT_NE(g, 0u);
-    const int host_code = plat_process_wait(h);
-    const int guest_code = plat_process_wait(g);
-    const std::string host_out = read_text_lf(host.out), guest_out = read_text_lf(guest.out);
-    EXPECT_EQ(host_code, 0) << host_out;
-    EXPECT_EQ(guest_code, 0) << guest_out;
-    EXPECT_NE(host_out.find("launch enabled=1 slot=0"), std::string::npos) << host_out;
-    EXPECT_NE(guest_out.find("launch enabled=1 slot=1"), std::string::npos) << guest_out;
+    const std::string guest_out = both_started(host, h, guest, g).second;
     EXPECT_TRUE(fs::exists(shot)) << guest_out;
 }
 

@@ -279,14 +279,9 @@ TEST_P(PicturesWindow, WindowIconFromTheRunFolderReachesTheWindow) {
                                   {"APPDATA", app.c_str()}},
                                  dir.path().string(), (dir.path() / "icon.txt").string());
     ASSERT_NE(pid, 0u);
-    const std::string id = x_find_window("--name '" + title + "'");
-    EXPECT_FALSE(id.empty());
-    XToolRun got;
-    for (int tries = 0; tries < 40 && !id.empty(); ++tries) {
-        got = x_tool("xprop", {"-id", id, "_NET_WM_ICON"}, dir.path() / "xprop.txt");
-        if (got.out.find("Icon (128 x 128)") != std::string::npos) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    bool found = false;
+    const XToolRun got = x_window_icon(title, "Icon (128 x 128)", dir.path() / "xprop.txt", &found);
+    EXPECT_TRUE(found);
     EXPECT_NE(got.out.find("Icon (128 x 128)"), std::string::npos) << got.out << got.why;
     EXPECT_EQ(plat_process_wait(pid), 0) << read_text_lf(dir.path() / "icon.txt");
 }

@@ -84,13 +84,17 @@ TEST_F(PlayRoad, WrongDumpKeepsPlayDisabledWithItsReason) {
     EXPECT_GT(changed, 400) << "no tooltip";
 }
 
-// A press of an item no frame drew is the script's error: its line, and the run ends there.
+// A press (or a question for the place) of an item no frame drew is the script's error: its
+// line, and the run ends there.
 TEST_F(PlayRoad, PressOfAnItemNotDrawnEndsTheScript) {
     const std::string after = shot("press_missing.png");
-    for (const char* press :
-         {"press:##launcher/##nothing", "press:##no_window/##play", "press:##play"}) {
+    for (const std::string press : {"press:##launcher/##nothing", "press:##no_window/##play",
+                                    "press:##play", "item:##launcher/##nothing", "item:##play"}) {
         run(std::string(kSize) + "wait:2;" + press + ";shot:" + after + ";play");
-        EXPECT_TRUE(said(std::string("[dbg] press: no item ") + (press + 6) + " drawn\n")) << out;
+        const size_t colon = press.find(':');
+        EXPECT_TRUE(said("[dbg] " + press.substr(0, colon + 1) + " no item " +
+                         press.substr(colon + 1) + " drawn\n"))
+            << out;
         EXPECT_FALSE(said("[dbg] shot -> ")) << out;
         expect_nothing_started();
     }

@@ -1,19 +1,21 @@
 // Real X input for the window tests, on both systems: whether a run can have it, and one
 // xdotool run against a child's window. Natively xdotool is waited for; under wine it is a
 // Unix program wine starts but cannot wait for, so the test waits for the child's own end.
-// Commands name the window "{id}".
+// Commands are xdotool's, one chain with "sleep <s>" for the waits between them, naming the
+// window "{id}"; x_click and x_type write the common ones.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/window/shell_words.h"
 #ifdef _WIN32
 #include "tests/window/wine_xdotool.h"
 #else
@@ -48,8 +50,7 @@ inline bool real_input_drive(uint32_t pid, const std::string& window, const std:
     std::ostringstream settle;
     settle << settle_ms / 1000.0;
     std::vector<std::string> args = {"sleep", settle.str()};
-    std::istringstream words(commands);
-    for (std::string w; words >> w;) args.push_back(w == "{id}" ? "%1" : w);
+    for (const std::string& w : shell_words(commands)) args.push_back(w == "{id}" ? "%1" : w);
     std::string why;
     const bool ok = wine_xdotool_run(window, args, &why);
     EXPECT_TRUE(ok) << why;
@@ -77,6 +78,28 @@ inline std::string x_click(int x, int y, const char* before = "0.3", const char*
                            int button = 1) {
     return "mousemove --window {id} " + std::to_string(x) + " " + std::to_string(y) + " sleep " +
            before + " click " + std::to_string(button) + " sleep " + after + " ";
+}
+
+// The middle of the item a script's "item:<ref>" printed ("[dbg] item <ref> x y w h"), in
+// window pixels, for a real click on it; false when the output has no such line.
+inline bool item_middle(const std::string& output, const std::string& ref, int* x, int* y) {
+    const std::string head = "[dbg] item " + ref + " ";
+    const size_t at = output.find(head);
+    int left = 0, top = 0, w = 0, h = 0;
+    if (at == std::string::npos ||
+        std::sscanf(output.c_str() + at + head.size(), "%d %d %d %d", &left, &top, &w, &h) != 4)
+        return false;
+    *x = left + w / 2;
+    *y = top + h / 2;
+    return true;
+}
+
+// xdotool's words for typing `text` into the focused window (SDL ignores key events sent to
+// a window by id), `delay_ms` between keys, then `after` seconds: the interface takes a
+// character or two a frame. "--args 1" ends the text, so further commands may follow.
+inline std::string x_type(const std::string& text, const char* after = "0.3", int delay_ms = 5) {
+    return "type --delay " + std::to_string(delay_ms) + " --args 1 " + shell_quoted(text) +
+           " sleep " + after + " ";
 }
 
 } // namespace window_test

@@ -12,12 +12,12 @@ using namespace play_road;
 
 namespace {
 
-// Where the DS pages put what the tests press, in logical units of a 1024 x 700 window. The
-// header's Settings button is the first of its two (Settings, Mods), 195 left of the edge.
+// Where the DS pages put what the tests press, in logical units of a 1024 x 700 window; the
+// header's Settings button is pressed by its label.
 struct Point {
     int x, y;
 };
-Point settings_button(int width) { return {width - 195, 47}; }
+constexpr const char* kSettings = "press:##launcher/Settings;wait:2;";
 constexpr Point kScreenLayout{361, 365}, kAntialiasing{404, 449}, kVolumeDown{842, 196};
 
 std::string click(Point p) {
@@ -70,9 +70,7 @@ TEST_F(SettingsPage, OpensFromTheHeaderWithTheDsRowsAtBothSizes) {
     for (const Size& s : sizes) {
         const std::string png = shot(("settings_" + std::to_string(s.w) + ".png").c_str());
         const std::string size = "size:" + std::to_string(s.w) + "x" + std::to_string(s.h) + ";";
-        ASSERT_EQ(
-            run(size + "wait:2;" + click(settings_button(s.w)) + "wait:2;shot:" + png + ";quit"), 0)
-            << out;
+        ASSERT_EQ(run(size + "wait:2;" + kSettings + "wait:2;shot:" + png + ";quit"), 0) << out;
         Picture p;
         ASSERT_TRUE(load_png(png, &p)) << out;
         ASSERT_EQ(p.w, s.w);
@@ -92,8 +90,8 @@ TEST_F(SettingsPage, ScriptChangesLayoutAntialiasingAndVolume) {
     const auto base = settings_after(std::string(kSize) + "wait:2;quit");
     const std::string png = shot("settings_changed.png");
     const auto after = settings_after(
-        std::string(kSize) + "wait:2;" + click(settings_button(kW)) + click(kScreenLayout) +
-        click(kAntialiasing) + click(kVolumeDown) + click(kVolumeDown) + "shot:" + png + ";quit");
+        std::string(kSize) + "wait:2;" + kSettings + click(kScreenLayout) + click(kAntialiasing) +
+        click(kVolumeDown) + click(kVolumeDown) + "shot:" + png + ";quit");
     expect_changed(base, after);
 }
 
@@ -113,12 +111,15 @@ public:
 
 TEST_F(SettingsPageX, RealClicksChangeModsIniAsTheScriptDoes) {
     const auto base = settings_after(std::string(kSize) + "wait:2;quit");
-    const auto scripted = settings_after(
-        std::string(kSize) + "wait:2;" + click(settings_button(kW)) + click(kScreenLayout) +
-        click(kAntialiasing) + click(kVolumeDown) + click(kVolumeDown) + "quit");
+    // The scripted run also says where the header's Settings is, for the pointer's click.
+    const auto scripted = settings_after(std::string(kSize) + "wait:2;item:##launcher/Settings;" +
+                                         kSettings + click(kScreenLayout) + click(kAntialiasing) +
+                                         click(kVolumeDown) + click(kVolumeDown) + "quit");
+    Point settings{};
+    ASSERT_TRUE(window_test::item_middle(out, "##launcher/Settings", &settings.x, &settings.y))
+        << out;
     const uint32_t pid = start(std::string(kSize) + "wait:900"); // ends by itself
-    ASSERT_TRUE(
-        clicks(pid, {settings_button(kW), kScreenLayout, kAntialiasing, kVolumeDown, kVolumeDown}));
+    ASSERT_TRUE(clicks(pid, {settings, kScreenLayout, kAntialiasing, kVolumeDown, kVolumeDown}));
     ASSERT_EQ(finish(pid), 0) << out;
     const auto real = take_ini();
     expect_changed(base, real);

@@ -10,14 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/cmdline.h"
 #include "platform/env.h"
 #include "platform/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/window/child_program.h"
 #include "tests/window/pixel_probe.h"
-#ifndef _WIN32
 #include "tests/window/real_input.h"
-#endif
 
 #ifndef VTR_TEST_HOST
 #error "VTR_TEST_HOST names the launcher test host"
@@ -75,38 +73,30 @@ public:
         return "click:" + std::to_string(s.x) + "," + std::to_string(y(s)) + ";wait:5;";
     }
 
-    // The host's start record; the caller sets the variables.
-    PlatProcessStart host(const std::string& title) const {
-        PlatProcessStart s;
-        s.program = VTR_TEST_HOST;
-        s.args = {s.program,
-                  "--setup",
-                  (dir.path() / "launcher").string(),
-                  (dir.path() / "config" / "config.ini").string(),
-                  "",
-                  title};
-        s.command_line = plat_cmdline_join(s.args);
-        s.output_path = (dir.path() / "out.txt").string();
-        s.working_dir = dir.path().string(); // keybinds.ini lands here
-        return s;
+    // Starts the host with the script and the variables every run needs, and `more`.
+    uint32_t start(const std::string& script, const std::string& title,
+                   std::vector<window_test::EnvVar> more = {}) const {
+        const std::string appdata = dir.path().string();
+        more.insert(more.begin(), {{"VEZ_SCRIPT", script.c_str()},
+                                   {"VEZ_NO_DESKTOP_PICKER", "1"},
+                                   {"APPDATA", appdata.c_str()}});
+        return window_test::start_child(
+            VTR_TEST_HOST,
+            {"--setup", (dir.path() / "launcher").string(),
+             (dir.path() / "config" / "config.ini").string(), "", title},
+            more, dir.path().string(), // keybinds.ini lands here
+            (dir.path() / "out.txt").string());
     }
 
     // Runs the host to its end with the script; its output.
     std::string run(const std::string& script, const std::string& title = "Vantaris - Launcher") {
-        std::vector<PlatEnvSaved> saved = {plat_env_save("VEZ_SCRIPT"),
-                                           plat_env_save("VEZ_NO_DESKTOP_PICKER"),
-                                           plat_env_save("APPDATA")};
-        plat_env_set("VEZ_SCRIPT", script.c_str());
-        plat_env_set("VEZ_NO_DESKTOP_PICKER", "1");
-        plat_env_set("APPDATA", dir.path().string().c_str());
-        PlatProcessStart s = host(title);
-        uint32_t pid = 0;
-        std::string why;
-        const bool started = plat_process_start(s, &pid, &why);
-        for (auto it = saved.rbegin(); it != saved.rend(); ++it) plat_env_restore(*it);
-        EXPECT_TRUE(started) << why;
-        if (!started) return "";
+        const uint32_t pid = start(script, title);
+        if (!pid) return "";
         EXPECT_EQ(plat_process_wait(pid), 0);
+        return output();
+    }
+    // The host's output, its line ends as they are on every system.
+    std::string output() const {
         std::string out = read_file(dir.path() / "out.txt");
         std::erase(out, '\r');
         return out;
@@ -175,74 +165,46 @@ TEST_F(SetupWizardWindow, ScriptedFirstRunEndsInALaunch) {
     EXPECT_GT(warn_px, 20);
 }
 
-#ifndef _WIN32
 // The same first run by real X input: xdotool clicks and types; the script only waits.
-void xdotool(const TempDir& dir, std::vector<std::string> args) {
-    const XToolRun r = x_tool("xdotool", args, dir.path() / "tool.txt");
-    ASSERT_TRUE(r.started) << r.why;
-    EXPECT_EQ(r.code, 0) << args[0];
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-}
-
 TEST_F(SetupWizardWindow, RealInputFirstRunEndsInALaunch) {
     VTR_NEEDS_REAL_INPUT();
     const std::string title = "Setup input test " + std::to_string(plat_process_id());
-    std::vector<PlatEnvSaved> saved = {plat_env_save("VEZ_SCRIPT"),
-                                       plat_env_save("VEZ_NO_DESKTOP_PICKER"),
-                                       plat_env_save("APPDATA"), plat_env_save("LSAN_OPTIONS")};
     // As in the other real-input tests: system libraries leak below the launcher's own code.
-    if (saved[3].was_set)
-        plat_env_set("LSAN_OPTIONS", (saved[3].value + ":detect_leaks=0").c_str());
+    std::string lsan;
+    std::vector<window_test::EnvVar> more;
+    if (plat_env_get("LSAN_OPTIONS", &lsan)) {
+        lsan += ":detect_leaks=0";
+        more.push_back({"LSAN_OPTIONS", lsan.c_str()});
+    }
     // Shots every second or so for a person to follow the run; the launch ends it earlier.
     std::string script = "wait:20;shot:" + path("x_before.png");
     for (int i = 1; i <= 40; ++i)
         script += ";wait:60;shot:" + path(("x_" + std::to_string(i) + ".png").c_str());
-    plat_env_set("VEZ_SCRIPT", (script + ";quit").c_str());
-    plat_env_set("VEZ_NO_DESKTOP_PICKER", "1");
-    plat_env_set("APPDATA", dir.path().string().c_str());
-    PlatProcessStart s = host(title);
-    uint32_t pid = 0;
-    std::string why;
-    const bool started = plat_process_start(s, &pid, &why);
-    for (auto it = saved.rbegin(); it != saved.rend(); ++it) plat_env_restore(*it);
-    ASSERT_TRUE(started) << why;
+    const uint32_t pid = start(script + ";quit", title, more);
+    ASSERT_NE(pid, 0u);
     for (int i = 0;
          i < 500 && read_file(dir.path() / "out.txt").find("x_before.png (") == std::string::npos;
          ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const std::string window = x_find_window("--name '" + title + "'");
-    ASSERT_FALSE(window.empty());
     // The pointer rests on the button for a few frames before the press, as a hand's would.
-    auto click = [&](Spot p) {
-        xdotool(dir, {"mousemove", "--window", window, std::to_string(p.x), std::to_string(y(p))});
-        xdotool(dir, {"click", "1"});
+    const auto click = [&](Spot p) { return window_test::x_click(p.x, y(p), "0.25", "0.25"); };
+    const auto type = [&](const fs::path& file) {
+        return window_test::x_type(file.string(), "2.75");
     };
-    auto type = [&](const fs::path& file) {
-        // Typed into the focused window: SDL ignores key events sent to a window by id.
-        // The interface takes a typed character or two a frame, so the text needs a while.
-        xdotool(dir, {"type", "--delay", "5", file.string()});
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    };
-    click(kNextAutomatic); // automatic download is on: the job starts at once
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    click(kBrowseBios);
-    type(fix / "good_bios.bin");
-    click(kBrowserAccept);
-    click(kBrowseRom);
-    type(fix / "game.nds");
-    click(kBrowserAccept);
-    click(kPrepare);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    // Play, at the footer's right end once the wizard has closed by itself.
-    xdotool(dir,
-            {"mousemove", "--window", window, "970", std::to_string(height - 62), "click", "1"});
+    const std::string commands =
+        click(kNextAutomatic) + "sleep 2.5 " + // automatic download is on: the job starts at once
+        click(kBrowseBios) + type(fix / "good_bios.bin") + click(kBrowserAccept) +
+        click(kBrowseRom) + type(fix / "game.nds") + click(kBrowserAccept) + click(kPrepare) +
+        "sleep 2.5 " +
+        // Play, at the footer's right end once the wizard has closed by itself.
+        window_test::x_click(970, height - 62, "0", "0.25");
+    EXPECT_TRUE(window_test::real_input_drive(pid, title, commands, dir.path() / "out.txt", 0));
     EXPECT_EQ(plat_process_wait(pid), 0);
-    std::string out = read_file(dir.path() / "out.txt");
+    const std::string out = output();
     EXPECT_NE(out.find("result=0\n"), std::string::npos) << out;
     EXPECT_NE(out.find("chosen=" + (fix / "game.nds").string() + "\n"), std::string::npos) << out;
     EXPECT_NE(out.find("bios=" + (fix / "good_bios.bin").string() + "\n"), std::string::npos)
         << out;
 }
-#endif
 
 } // namespace

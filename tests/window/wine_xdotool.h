@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "tests/window/shell_words.h"
 
 inline constexpr const char* kWineXdotool = "Z:/usr/bin/xdotool";
 
@@ -18,25 +19,18 @@ inline bool wine_xdotool_available() {
     return std::filesystem::exists(kWineXdotool) && std::getenv("DISPLAY");
 }
 
-// A word for the shell, quoted whole.
-inline std::string wine_shell_word(const std::string& w) {
-    std::string q = "'";
-    for (char c : w) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 // Starts the one run: once the window named `window` shows it has the focus, then xdotool's
 // commands follow, "%1" naming the window. The search is tried again until it answers, for up
 // to 20 s: a search dies of an X error when some other window goes away while it looks.
 inline bool wine_xdotool_run(const std::string& window, const std::vector<std::string>& commands,
                              std::string* why) {
     std::string script = "i=0; until id=$(/usr/bin/xdotool search --sync --onlyvisible --name " +
-                         wine_shell_word(window) +
+                         window_test::shell_quoted(window) +
                          " 2>/dev/null | head -n 1) && [ -n \"$id\" ]; do i=$((i+1)); "
                          "[ $i -ge 100 ] && exit 1; sleep 0.2; done; "
                          "exec /usr/bin/xdotool windowfocus --sync \"$id\"";
     for (const std::string& c : commands)
-        script += " " + (c == "%1" ? "\"$id\"" : wine_shell_word(c));
+        script += " " + (c == "%1" ? "\"$id\"" : window_test::shell_quoted(c));
     PlatProcessStart s;
     s.program = "Z:/bin/sh";
     s.args = {s.program, "-c", script};

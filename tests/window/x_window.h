@@ -87,3 +87,19 @@ inline XToolRun x_tool(const char* tool, const std::vector<std::string>& args,
     r.out = read_file(out);
     return r;
 }
+
+// The icon property of the window named `name` as xprop prints it, read again until it names
+// `icon` (e.g. "Icon (4 x 3)"): the icon is set after the window is mapped, so a loaded machine
+// shows it a little later. `found` says whether the window showed at all.
+inline XToolRun x_window_icon(const std::string& name, const std::string& icon,
+                              const std::filesystem::path& out, bool* found) {
+    const std::string id = x_find_window("--name '" + name + "'");
+    *found = !id.empty();
+    XToolRun got;
+    for (int tries = 0; tries < 40 && !id.empty(); ++tries) {
+        got = x_tool("xprop", {"-id", id, "_NET_WM_ICON"}, out);
+        if (got.out.find(icon) != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return got;
+}

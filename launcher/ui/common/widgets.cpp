@@ -245,6 +245,12 @@ void note_item() {
 
 void widgets_set_item_note(WidgetItemNoteFn fn) { g_item_note = fn; }
 
+bool plain_button(const char* label, ImVec2 size) {
+    const bool pressed = ImGui::Button(label, size);
+    note_item();
+    return pressed;
+}
+
 bool neon_cta(const char* id, const char* label, ImVec2 size, bool enabled, bool play_arrow) {
     static const LauncherTheme kNoTheme{};
     const LauncherTheme& th = active_theme() ? *active_theme() : kNoTheme;

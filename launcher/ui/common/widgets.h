@@ -112,3 +112,6 @@ bool launcher_console_is_wii(const char* name);
 // so the script presses an item by its id; a normal run sets none and pays one test.
 using WidgetItemNoteFn = void (*)(ImGuiID id, ImVec2 min, ImVec2 max);
 void widgets_set_item_note(WidgetItemNoteFn fn);
+// Dear ImGui's own button, drawn as ImGui::Button draws it, whose id and rectangle the note
+// above takes too, so a script presses it by its label.
+bool plain_button(const char* label, ImVec2 size = ImVec2(0, 0));

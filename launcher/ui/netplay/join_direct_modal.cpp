@@ -3,6 +3,7 @@
 
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/netplay/netplay.h"
 #include "launcher/ui/netplay/netplay_widgets.h"
 
@@ -30,10 +31,10 @@ void draw_netplay_join_direct_modal(LauncherModel* m, const LauncherTheme& theme
     const ImGuiID password_field = ImGui::GetItemID();
     ImGui::Spacing();
     if (s.status[0]) np_wrapped(theme.warn, s.status, 520);
-    if (ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) np_close_join_direct();
+    if (plain_button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) np_close_join_direct();
     ImGui::SameLine();
     ImGui::BeginDisabled(!np_join_direct_enabled(m));
-    if (ImGui::Button(launcher_i18n_text("Join Direct"), ImVec2(140, 0))) np_join_direct(m);
+    if (plain_button(launcher_i18n_text("Join Direct"), ImVec2(140, 0))) np_join_direct(m);
     ImGui::EndDisabled();
     if (!s.join_direct_open) np_forget_secret_field(password_field);
     np_end_modal(s.join_direct_open != 0);

@@ -59,14 +59,14 @@ void draw_netplay_footer(LauncherModel* m, const LauncherTheme& theme, float x0,
     if (neon_cta("##np_host", launcher_i18n_text("Host Lobby"), ImVec2(190, 46), true, false))
         np_open_host_modal(m);
     ImGui::SetCursorScreenPos(ImVec2(x0 + 200, row_y));
-    if (ImGui::Button(launcher_i18n_text("Network Settings"), ImVec2(170, 46)))
+    if (plain_button(launcher_i18n_text("Network Settings"), ImVec2(170, 46)))
         np_open_network_settings(m);
     ImGui::SetCursorScreenPos(ImVec2(x0 + 380, row_y));
-    if (ImGui::Button(launcher_i18n_text("Refresh"), ImVec2(120, 46))) np_refresh_list(m);
+    if (plain_button(launcher_i18n_text("Refresh"), ImVec2(120, 46))) np_refresh_list(m);
     np_tooltip(kRefreshTip);
     ImGui::SetCursorScreenPos(ImVec2(x0 + w - 190, row_y));
     if (lan) {
-        if (ImGui::Button(launcher_i18n_text("Join Direct"), ImVec2(190, 46)))
+        if (plain_button(launcher_i18n_text("Join Direct"), ImVec2(190, 46)))
             s.join_direct_open = 1;
         return;
     }

@@ -3,6 +3,7 @@
 
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/netplay/netplay.h"
 #include "launcher/ui/netplay/netplay_widgets.h"
 
@@ -16,10 +17,10 @@ void draw_netplay_network_settings_modal(LauncherModel* m, const LauncherTheme& 
         ImGui::InputText("##lobby_server_url", m->netplay_server, sizeof m->netplay_server,
                          ImGuiInputTextFlags_EnterReturnsTrue);
     ImGui::Spacing();
-    if (ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) np_cancel_network_settings(m);
+    if (plain_button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) np_cancel_network_settings(m);
     ImGui::SameLine();
     ImGui::BeginDisabled(!m->netplay_server[0]);
-    const bool save = ImGui::Button(launcher_i18n_text("Save"), ImVec2(120, 0));
+    const bool save = plain_button(launcher_i18n_text("Save"), ImVec2(120, 0));
     ImGui::EndDisabled();
     if (save || enter) np_confirm_network_settings(m, s.services.settings_folder);
     np_end_modal(s.network_settings_open != 0);
