@@ -1,6 +1,6 @@
 // Inflate throughput of the mod runtime's decoder next to zlib's and libdeflate's on the same
 // raw deflate streams, in one run. Each writes into a fresh buffer of the exact size each pass.
-// Median of several passes; MB is 10^6 bytes of output. Usage: inflate_bench [passes].
+// Median of several passes; MB is 10^6 bytes of output. Usage: inflate_bench [passes [kind]].
 #include <libdeflate.h>
 #include <zlib.h>
 
@@ -178,6 +178,7 @@ volatile uint8_t g_sink;
 
 int main(int argc, char** argv) {
     if (argc > 1) g_passes = std::max(1, std::atoi(argv[1]));
+    const std::string only = argc > 2 ? argv[2] : "";
     const size_t size = size_t{64} << 20;
     struct Set {
         const char* name;
@@ -187,6 +188,7 @@ int main(int argc, char** argv) {
     libdeflate_decompressor* ld = libdeflate_alloc_decompressor();
     std::printf("inflate, %zu MiB of output per pass, median of %d passes\n", size >> 20, g_passes);
     for (const Set& set : sets) {
+        if (!only.empty() && only != set.name) continue;
         for (int level : {1, 6, 9}) {
             const std::string packed = raw_deflate(set.data, level);
             std::vector<uint8_t> out;
