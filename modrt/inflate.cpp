@@ -20,7 +20,7 @@ static_assert(std::endian::native == std::endian::little,
 constexpr unsigned kMaxBits = 15;
 constexpr unsigned kMaxLitLen = 288;
 constexpr unsigned kMaxDist = 32;
-constexpr unsigned kLitLenBits = 11;
+constexpr unsigned kLitLenBits = 10;
 constexpr unsigned kDistBits = 8;
 constexpr unsigned kPrecodeBits = 7;
 
@@ -360,7 +360,7 @@ inline uint32_t take_coded_fast(DeflateBits& b, uint32_t e) {
                     continue;
                 }
             }
-            // Up to 22 bits went to the literals; a match needs up to 48.
+            // Up to 20 bits went to the literals; a match needs up to 48.
             refill_fast(b);
         }
         if (e & kSubtable) [[unlikely]] {
