@@ -230,7 +230,7 @@ struct Output {
 };
 
 // The fast loop writes at most three literals and one match of up to 258 bytes a turn, and a
-// match may store bytes past its end (later overwritten): to 48 bytes from its start, or
+// match may store bytes past its end (later overwritten): to 32 bytes from its start, or
 // to the next 16 bytes past a long match. It runs only with this much room left.
 constexpr uint64_t kFastOutputRoom = 3 + 258 + 16;
 // One turn reads at most two words of input after the one read before it.
@@ -244,7 +244,7 @@ inline void move_chunk(uint8_t* dst, const uint8_t* src) {
 }
 
 // Copies a match of `length` bytes from `distance` back; may store bytes past its end, up to
-// 48 bytes from its start or, for a longer match, up to the next multiple of 16.
+// 32 bytes from its start or, for a longer match, up to the next multiple of 16.
 // Chunks go in order, and a chunk no longer than the distance reads only bytes already
 // written. The first chunks are unconditional: most matches are short.
 inline void copy_match(uint8_t* dst, uint32_t distance, uint32_t length) {
@@ -253,8 +253,7 @@ inline void copy_match(uint8_t* dst, uint32_t distance, uint32_t length) {
     if (distance >= 16) [[likely]] {
         move_chunk<16>(dst, src);
         move_chunk<16>(dst + 16, src + 16);
-        move_chunk<16>(dst + 32, src + 32);
-        for (dst += 48, src += 48; dst < stop; dst += 16, src += 16) move_chunk<16>(dst, src);
+        for (dst += 32, src += 32; dst < stop; dst += 16, src += 16) move_chunk<16>(dst, src);
     } else if (distance >= 8) {
         move_chunk<8>(dst, src);
         move_chunk<8>(dst + 8, src + 8);
