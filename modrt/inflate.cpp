@@ -20,7 +20,7 @@ static_assert(std::endian::native == std::endian::little,
 constexpr unsigned kMaxBits = 15;
 constexpr unsigned kMaxLitLen = 288;
 constexpr unsigned kMaxDist = 32;
-constexpr unsigned kLitLenBits = 11;
+constexpr unsigned kLitLenBits = 10;
 constexpr unsigned kDistBits = 8;
 constexpr unsigned kPrecodeBits = 7;
 
@@ -166,20 +166,6 @@ inline void refill_word(DeflateBits& b) {
     b.count |= 56;
 }
 
-// The look-up goes first when the bits left hold the longest code, so it need not wait for
-// the refill.
-inline uint32_t refill_and_look_up(DeflateBits& b, const LitLenTable& litlen) {
-    uint32_t e;
-    if (b.count >= kMaxBits) {
-        e = look_up(litlen, b.buffer);
-        refill_word(b);
-    } else {
-        refill_word(b);
-        e = look_up(litlen, b.buffer);
-    }
-    return e;
-}
-
 inline void refill(DeflateBits& b) {
     if (b.end - b.next >= 8) {
         refill_word(b);
@@ -244,7 +230,7 @@ struct Output {
 };
 
 // The fast loop writes at most three literals and one match of up to 258 bytes a turn, and a
-// match may store bytes past its end (later overwritten): to 48 bytes from its start, or
+// match may store bytes past its end (later overwritten): to 32 bytes from its start, or
 // to the next 16 bytes past a long match. It runs only with this much room left.
 constexpr uint64_t kFastOutputRoom = 3 + 258 + 16;
 // One turn reads at most two words of input after the one read before it.
@@ -258,7 +244,7 @@ inline void move_chunk(uint8_t* dst, const uint8_t* src) {
 }
 
 // Copies a match of `length` bytes from `distance` back; may store bytes past its end, up to
-// 48 bytes from its start or, for a longer match, up to the next multiple of 16.
+// 32 bytes from its start or, for a longer match, up to the next multiple of 16.
 // Chunks go in order, and a chunk no longer than the distance reads only bytes already
 // written. The first chunks are unconditional: most matches are short.
 inline void copy_match(uint8_t* dst, uint32_t distance, uint32_t length) {
@@ -267,8 +253,7 @@ inline void copy_match(uint8_t* dst, uint32_t distance, uint32_t length) {
     if (distance >= 16) [[likely]] {
         move_chunk<16>(dst, src);
         move_chunk<16>(dst + 16, src + 16);
-        move_chunk<16>(dst + 32, src + 32);
-        for (dst += 48, src += 48; dst < stop; dst += 16, src += 16) move_chunk<16>(dst, src);
+        for (dst += 32, src += 32; dst < stop; dst += 16, src += 16) move_chunk<16>(dst, src);
     } else if (distance >= 8) {
         move_chunk<8>(dst, src);
         move_chunk<8>(dst + 8, src + 8);
@@ -291,67 +276,129 @@ inline void copy_match(uint8_t* dst, uint32_t distance, uint32_t length) {
     }
 }
 
+// Fast-loop bit reading. The count of bits held is only exact in its low 6 bits: each code
+// takes its table entry off it whole, which saves masking the entry on every code.
+inline unsigned held(uint32_t count) { return count & 63; }
+
+inline void refill_fast(DeflateBits& b) {
+    const unsigned have = held(b.count);
+    uint64_t word;
+    std::memcpy(&word, b.next, 8);
+    b.buffer |= word << have;
+    b.next += (63 - have) >> 3;
+    b.count = have | 56;
+}
+
+inline void drop_fast(DeflateBits& b, uint32_t e) {
+    b.buffer >>= entry_bits(e);
+    b.count -= e;
+}
+
+inline uint32_t first_level(const LitLenTable& litlen, uint64_t buffer) {
+    return litlen.entries[buffer & ((1u << kLitLenBits) - 1)];
+}
+
+inline uint32_t second_level(const LitLenTable& litlen, uint32_t e, uint64_t buffer) {
+    return litlen.entries[entry_value(e) + ((buffer >> kLitLenBits) & ((1u << entry_code(e)) - 1))];
+}
+
+// The look-up goes first when the bits left hold the longest code, so it need not wait for
+// the refill.
+inline uint32_t refill_and_look_up(DeflateBits& b, const LitLenTable& litlen) {
+    uint32_t e;
+    if (held(b.count) >= kMaxBits) {
+        e = first_level(litlen, b.buffer);
+        refill_fast(b);
+    } else {
+        refill_fast(b);
+        e = first_level(litlen, b.buffer);
+    }
+    return e;
+}
+
+// The code, then its extra bits, as one value: the base plus the extra bits.
+inline uint32_t take_coded_fast(DeflateBits& b, uint32_t e) {
+    const uint64_t taken = b.buffer & ((uint64_t(1) << entry_bits(e)) - 1);
+    drop_fast(b, e);
+    // Not a literal: the flag above the value is clear.
+    return (e >> 16) + static_cast<uint32_t>(taken >> entry_code(e));
+}
+
 // Returns at the end of the block, on a failure, or when the input or the output comes near
-// its end; `done` tells the first.
+// its end; `done` tells the first. Literals are tested for before second levels: only long
+// codes need one, and a first-level literal then costs one test.
 [[gnu::always_inline]] inline bool inflate_fast(DeflateBits& bits_in, const LitLenTable& litlen,
                                                 const DistTable& dist, Output& out, bool& done) {
     // A local copy stays in registers: output stores could alias the caller's record.
     DeflateBits b = bits_in;
     uint8_t* const data = out.data;
-    uint64_t pos = out.pos;
-    const uint64_t limit = out.size >= kFastOutputRoom ? out.size - kFastOutputRoom : 0;
+    uint8_t* dst = data + out.pos;
     done = false;
+    if (out.size < kFastOutputRoom || out.pos >= out.size - kFastOutputRoom ||
+        b.end - b.next < kFastInputRoom)
+        return true;
+    uint8_t* const dst_limit = data + (out.size - kFastOutputRoom);
+    const uint8_t* const in_limit = b.end - kFastInputRoom;
     bool ok = true;
-    if (pos >= limit || b.end - b.next < kFastInputRoom) return true;
     // Each turn starts just after a refill with the entry of the next code looked up.
-    refill_word(b);
-    uint32_t e = look_up(litlen, b.buffer);
+    refill_fast(b);
+    uint32_t e = first_level(litlen, b.buffer);
     do {
         if (e & kLiteral) {
-            drop(b, entry_bits(e));
-            data[pos++] = static_cast<uint8_t>(entry_value(e));
-            e = look_up(litlen, b.buffer);
+            *dst++ = static_cast<uint8_t>(e >> 16);
+            drop_fast(b, e);
+            e = first_level(litlen, b.buffer);
             if (e & kLiteral) {
-                drop(b, entry_bits(e));
-                data[pos++] = static_cast<uint8_t>(entry_value(e));
-                e = look_up(litlen, b.buffer);
+                *dst++ = static_cast<uint8_t>(e >> 16);
+                drop_fast(b, e);
+                e = first_level(litlen, b.buffer);
                 if (e & kLiteral) {
-                    drop(b, entry_bits(e));
-                    data[pos++] = static_cast<uint8_t>(entry_value(e));
+                    *dst++ = static_cast<uint8_t>(e >> 16);
+                    drop_fast(b, e);
                     e = refill_and_look_up(b, litlen);
                     continue;
                 }
             }
-            // Up to 30 bits went to the literals; a match needs up to 48.
-            refill_word(b);
+            // Up to 20 bits went to the literals; a match needs up to 48.
+            refill_fast(b);
+        }
+        if (e & kSubtable) [[unlikely]] {
+            e = second_level(litlen, e, b.buffer);
+            if (e & kLiteral) {
+                *dst++ = static_cast<uint8_t>(e >> 16);
+                drop_fast(b, e);
+                e = refill_and_look_up(b, litlen);
+                continue;
+            }
         }
         if (e & (kEndOfBlock | kInvalid)) [[unlikely]] {
             if (e & kInvalid) {
                 ok = false;
                 break;
             }
-            drop(b, entry_bits(e));
+            drop_fast(b, e);
             done = true;
             break;
         }
-        const uint32_t length = take_coded(b, e);
+        const uint32_t length = take_coded_fast(b, e);
         const uint32_t d = look_up(dist, b.buffer);
         if (d & kInvalid) [[unlikely]] {
             ok = false;
             break;
         }
-        const uint32_t distance = take_coded(b, d);
-        if (distance > pos) [[unlikely]] {
+        const uint32_t distance = take_coded_fast(b, d);
+        if (distance > static_cast<uint64_t>(dst - data)) [[unlikely]] {
             ok = false;
             break;
         }
         // The next code is read while the copy runs.
         e = refill_and_look_up(b, litlen);
-        copy_match(data + pos, distance, length);
-        pos += length;
-    } while (pos < limit && b.end - b.next >= kFastInputRoom);
+        copy_match(dst, distance, length);
+        dst += length;
+    } while (dst < dst_limit && b.next <= in_limit);
+    b.count = held(b.count);
     bits_in = b;
-    out.pos = pos;
+    out.pos = static_cast<uint64_t>(dst - data);
     return ok;
 }
 

@@ -1,11 +1,12 @@
 // Inflate throughput of the mod runtime's decoder next to zlib's and libdeflate's on the same
 // raw deflate streams, in one run. Each writes into a fresh buffer of the exact size each pass.
-// Median of several passes; MB is 10^6 bytes of output. Usage: inflate_bench [passes].
+// Median of several passes; MB is 10^6 bytes of output. Usage: inflate_bench [passes [kind]].
 #include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -68,7 +69,7 @@ bool libdeflate_inflate(libdeflate_decompressor* d, const std::string& packed,
            actual == size;
 }
 
-// Package-like contents: text with a small vocabulary, and binary with repeats and noise.
+// Package-like contents: text with a small vocabulary.
 std::string text_data(size_t size) {
     std::mt19937 rng(1);
     const char* words[] = {"mod ",  "package ",   "feature ",      "option ",   "the ",
@@ -80,17 +81,73 @@ std::string text_data(size_t size) {
     return s;
 }
 
+// What a game package holds besides text: pictures (RGBA rows of gradients, flat areas,
+// noise and repeated tiles), sound (16-bit stereo samples of mixed tones with noise) and
+// machine code (32-bit instruction words from a small set, with varying register fields and
+// immediates), in alternating 64 KiB runs.
+void append_picture(std::string& s, std::mt19937& rng, size_t n) {
+    const size_t width = 256;
+    std::string row(width * 4, '\0');
+    const int base = rng() % 256, slope = rng() % 5 - 2;
+    for (size_t y = 0; y * width * 4 < n; ++y) {
+        if (y > 0 && rng() % 4 == 0) {
+            s += row; // a tile repeats the row above
+            continue;
+        }
+        const bool flat = rng() % 5 == 0;
+        for (size_t x = 0; x < width; ++x) {
+            const int noise = flat ? 0 : int(rng() % 5) - 2;
+            const int v = base + slope * int(x) / 2 + int(y) + noise;
+            row[x * 4] = static_cast<char>(v);
+            row[x * 4 + 1] = static_cast<char>(v / 2 + 40 + noise);
+            row[x * 4 + 2] = static_cast<char>(255 - v + noise);
+            row[x * 4 + 3] = static_cast<char>(flat || x % 64 ? 255 : 128);
+        }
+        s += row;
+    }
+}
+
+void append_sound(std::string& s, std::mt19937& rng, size_t n) {
+    const double f1 = 0.01 + (rng() % 100) * 0.0005, f2 = 0.05 + (rng() % 100) * 0.001;
+    const double a1 = 3000 + rng() % 6000, a2 = 500 + rng() % 2000;
+    for (size_t i = 0; i < n / 4; ++i) {
+        const double t = static_cast<double>(i);
+        for (int channel = 0; channel < 2; ++channel) {
+            const auto v = static_cast<int16_t>(a1 * std::sin(f1 * t + channel) +
+                                                a2 * std::sin(f2 * t) + int(rng() % 64) - 32);
+            s.push_back(static_cast<char>(v & 0xFF));
+            s.push_back(static_cast<char>((v >> 8) & 0xFF));
+        }
+    }
+}
+
+void append_code(std::string& s, std::mt19937& rng, size_t n) {
+    static uint32_t opcodes[48];
+    static bool made = false;
+    if (!made) {
+        std::mt19937 op_rng(7);
+        for (uint32_t& op : opcodes) op = op_rng() & 0xFFF00000u;
+        made = true;
+    }
+    for (size_t i = 0; i < n / 4; ++i) {
+        // Few opcodes and registers are common; immediates are mostly small.
+        const uint32_t op = opcodes[std::min(rng() % 48, rng() % 48)];
+        const uint32_t regs = (rng() % 8) << 16 | (rng() % 8) << 12;
+        const uint32_t imm = rng() % 4 == 0 ? rng() & 0xFFF : (rng() % 16) * 4;
+        const uint32_t word = op | regs | imm;
+        for (int b = 0; b < 4; ++b) s.push_back(static_cast<char>(word >> (8 * b)));
+    }
+}
+
 std::string binary_data(size_t size) {
     std::mt19937 rng(2);
     std::string s;
-    while (s.size() < size) {
-        const size_t n = 16 + rng() % 2000;
-        if (rng() % 3 == 0 || s.size() < 4096) {
-            for (size_t i = 0; i < n; ++i) s.push_back(static_cast<char>(rng() % 64));
-        } else {
-            const size_t from = rng() % (s.size() - n % 4096);
-            s.append(s, from, std::min(n, s.size() - from));
-        }
+    s.reserve(size + 65536);
+    for (unsigned kind = 0; s.size() < size; kind = (kind + 1) % 3) {
+        const size_t n = 65536;
+        if (kind == 0) append_picture(s, rng, n);
+        if (kind == 1) append_sound(s, rng, n);
+        if (kind == 2) append_code(s, rng, n);
     }
     s.resize(size);
     return s;
@@ -121,6 +178,7 @@ volatile uint8_t g_sink;
 
 int main(int argc, char** argv) {
     if (argc > 1) g_passes = std::max(1, std::atoi(argv[1]));
+    const std::string only = argc > 2 ? argv[2] : "";
     const size_t size = size_t{64} << 20;
     struct Set {
         const char* name;
@@ -130,6 +188,7 @@ int main(int argc, char** argv) {
     libdeflate_decompressor* ld = libdeflate_alloc_decompressor();
     std::printf("inflate, %zu MiB of output per pass, median of %d passes\n", size >> 20, g_passes);
     for (const Set& set : sets) {
+        if (!only.empty() && only != set.name) continue;
         for (int level : {1, 6, 9}) {
             const std::string packed = raw_deflate(set.data, level);
             std::vector<uint8_t> out;
