@@ -99,27 +99,27 @@ void genesis_pad_label(int kind, int index, int direction, char (&out)[32]) {
 }
 
 void genesis_labels(LauncherModel* m, int p, int i) {
-    set_label(m->key_text[p - 1][i], vui_genesis_binds_get_key(genesis_path(), p - 1, i));
+    set_label(m->texts.key_text[p - 1][i], vui_genesis_binds_get_key(genesis_path(), p - 1, i));
     int kind = 0, index = 0, direction = 0;
     vui_genesis_binds_get_pad(genesis_path(), p - 1, i, &kind, &index, &direction);
-    genesis_pad_label(kind, index, direction, m->pad_text[p - 1][i]);
+    genesis_pad_label(kind, index, direction, m->texts.pad_text[p - 1][i]);
 }
 
 void psx_key_labels(LauncherModel* m, int p) {
     for (int i = 0; i < kPsxKbInputs; ++i) {
-        set_label(m->key_text[p - 1][i], vui_psx_binds_get_slot(psx_path(), p - 1, i, 0));
-        set_label(m->key_text_alt[p - 1][i], vui_psx_binds_get_slot(psx_path(), p - 1, i, 1));
+        set_label(m->texts.key_text[p - 1][i], vui_psx_binds_get_slot(psx_path(), p - 1, i, 0));
+        set_label(m->texts.key_text_alt[p - 1][i], vui_psx_binds_get_slot(psx_path(), p - 1, i, 1));
     }
 }
 
 void psx_pad_label(LauncherModel* m, int p, int i) {
-    vui_psx_pad_binds_label(launcher_binds_psx_pad_path(), guid_of(m, p), i, m->pad_text[p - 1][i],
-                            sizeof m->pad_text[p - 1][i]);
+    vui_psx_pad_binds_label(launcher_binds_psx_pad_path(), guid_of(m, p), i,
+                            m->texts.pad_text[p - 1][i], sizeof m->texts.pad_text[p - 1][i]);
 }
 
 void n64_pad_label(LauncherModel* m, int p, int i) {
-    vui_n64_pad_binds_source(launcher_binds_n64_pad_path(), guid_of(m, p), i, m->pad_text[p - 1][i],
-                             sizeof m->pad_text[p - 1][i]);
+    vui_n64_pad_binds_source(launcher_binds_n64_pad_path(), guid_of(m, p), i,
+                             m->texts.pad_text[p - 1][i], sizeof m->texts.pad_text[p - 1][i]);
 }
 
 // Pad code of the host arrays for a store triple, or -1 when the triple is not one.
@@ -144,14 +144,14 @@ bool pad_player(const LauncherModel* m, int p) { return m->settings.source[p - 1
 // Labels from the generic store, in the console's profile order.
 void kb_labels(LauncherModel* m, int p, const int* table, int count) {
     for (int i = 0; i < count; ++i)
-        set_label(m->key_text[p - 1][i], vortiqui_keybinds_get_button(p, table[i]));
+        set_label(m->texts.key_text[p - 1][i], vortiqui_keybinds_get_button(p, table[i]));
 }
 
 void kb_set(LauncherModel* m, int p, int input, const int* table, int count, int32_t code) {
     if (input < 0 || input >= count) return;
     vortiqui_keybinds_set_button(p, table[input], code);
     vortiqui_keybinds_save();
-    set_label(m->key_text[p - 1][input], code);
+    set_label(m->texts.key_text[p - 1][input], code);
 }
 
 void kb_reset(LauncherModel* m, int p) {
@@ -189,10 +189,10 @@ void gba_labels(LauncherModel* m, int p) {
     kb_labels(m, p, kGbaKbIndex, 10);
     if (p != 1) return;
     for (int i = 0; i < 10; ++i) {
-        vui_pad_binds_label(&kVuiGbaPadLayout, gba_pad_path(), guid_of(m, 1), i, m->pad_text[0][i],
-                            sizeof m->pad_text[0][i]);
+        vui_pad_binds_label(&kVuiGbaPadLayout, gba_pad_path(), guid_of(m, 1), i,
+                            m->texts.pad_text[0][i], sizeof m->texts.pad_text[0][i]);
         vui_pad_binds_label(&kVuiGbaPadLayout, gba_pad_path(), guid_of(m, 1), i + 10,
-                            m->pad_text_alt[0][i], sizeof m->pad_text_alt[0][i]);
+                            m->texts.pad_text_alt[0][i], sizeof m->texts.pad_text_alt[0][i]);
     }
 }
 void gba_set_key(LauncherModel* m, int p, int input, int32_t code) {
@@ -203,7 +203,8 @@ void gba_set_pad(LauncherModel* m, int p, int input, int slot, int kind, int ind
     if (p != 1 || input < 0 || input > 9 || !*guid) return;
     vui_pad_binds_set(&kVuiGbaPadLayout, gba_pad_path(), guid, input + 10 * slot, kind, index,
                       direction);
-    vui_pad_binds_remember(&kVuiGbaPadLayout, gba_pad_path(), guid, m->pad_display_name[0], -1);
+    vui_pad_binds_remember(&kVuiGbaPadLayout, gba_pad_path(), guid, m->texts.pad_display_name[0],
+                           -1);
     binds_rebuild_labels(m);
 }
 void gba_reset(LauncherModel* m, int p) {
@@ -217,8 +218,8 @@ void snes_labels(LauncherModel* m, int p) {
     SnesOrderText order[kSnesOrderButtons];
     snes_gamepad_read_config_order(p - 1, order);
     for (int i = 0; i < kSnesOrderButtons; ++i)
-        snes_gamepad_label(order[kSnesUiToGamepadConfig[i]], m->pad_text[p - 1][i],
-                           sizeof m->pad_text[p - 1][i]);
+        snes_gamepad_label(order[kSnesUiToGamepadConfig[i]], m->texts.pad_text[p - 1][i],
+                           sizeof m->texts.pad_text[p - 1][i]);
 }
 void snes_set_pad(LauncherModel* m, int p, int input, int slot, int kind, int index,
                   int direction) {
@@ -253,7 +254,7 @@ void psx_set_pad(LauncherModel* m, int p, int input, int slot, int kind, int ind
     if (slot != 0 || input < 0 || input >= kPsxKbInputs || !*guid) return;
     const char* path = launcher_binds_psx_pad_path();
     vui_psx_pad_binds_set(path, guid, input, kind, index, direction);
-    vui_psx_pad_binds_remember(path, guid, m->pad_display_name[p - 1], -1);
+    vui_psx_pad_binds_remember(path, guid, m->texts.pad_display_name[p - 1], -1);
     psx_pad_label(m, p, input);
 }
 void psx_reset(LauncherModel* m, int p) {
@@ -272,7 +273,8 @@ void n64_labels(LauncherModel* m, int p) {
     for (int i = 0; i < kN64Inputs; ++i) {
         int32_t kind = 0, value = -1;
         vui_n64_binds_get(n64_path(), 0, i, 0, &kind, &value);
-        vui_n64_binds_label(kind, value, m->key_text[p - 1][i], sizeof m->key_text[p - 1][i]);
+        vui_n64_binds_label(kind, value, m->texts.key_text[p - 1][i],
+                            sizeof m->texts.key_text[p - 1][i]);
         n64_pad_label(m, p, i);
     }
 }
@@ -292,7 +294,7 @@ void n64_set_pad(LauncherModel* m, int p, int input, int slot, int kind, int ind
     if (slot != 0 || input < 0 || input >= kN64Inputs || !*guid) return;
     const char* path = launcher_binds_n64_pad_path();
     vui_n64_pad_binds_set(path, guid, input, kind, index, direction);
-    vui_n64_pad_binds_remember(path, guid, m->pad_display_name[p - 1], -1);
+    vui_n64_pad_binds_remember(path, guid, m->texts.pad_display_name[p - 1], -1);
     int32_t field = kN64None, value = -1;
     if (kind == 1) {
         field = kN64Button;
@@ -331,13 +333,13 @@ void nes_load(LauncherModel* m) {
 void nes_labels(LauncherModel* m, int p) {
     if (m->host.host_owns_bindings) return;
     for (int i = 0; i < 8; ++i)
-        set_label(m->key_text[p - 1][i], vui_nes_binds_get(nes_path(), p - 1, i));
+        set_label(m->texts.key_text[p - 1][i], vui_nes_binds_get(nes_path(), p - 1, i));
 }
 void nes_set_key(LauncherModel* m, int p, int input, int32_t code) {
     if (input < 0 || input > 7) return;
     vui_nes_binds_set(nes_path(), p - 1, input, code);
     // The label shows what the store holds: it keeps four players only.
-    set_label(m->key_text[p - 1][input], vui_nes_binds_get(nes_path(), p - 1, input));
+    set_label(m->texts.key_text[p - 1][input], vui_nes_binds_get(nes_path(), p - 1, input));
 }
 void nes_reset(LauncherModel* m, int p) {
     vui_nes_binds_reset(nes_path(), p - 1);
@@ -351,7 +353,7 @@ void genesis_all_labels(LauncherModel* m, int p) {
 void genesis_set_key(LauncherModel* m, int p, int input, int32_t code) {
     if (p > kGenesisPlayers || input < 0 || input >= kGenesisButtons) return;
     vui_genesis_binds_set_key(genesis_path(), p - 1, input, code);
-    set_label(m->key_text[p - 1][input], code);
+    set_label(m->texts.key_text[p - 1][input], code);
 }
 void genesis_set_pad(LauncherModel* m, int p, int input, int slot, int kind, int index,
                      int direction) {
@@ -370,8 +372,8 @@ void gb_load(LauncherModel*) { vui_gb_binds_init(gb_path()); }
 void gb_labels(LauncherModel* m, int p) {
     if (p != 1) return;
     for (int a = 0; a < kGbActions; ++a) {
-        set_label(m->key_text[0][a], vui_gb_binds_get_slot(gb_path(), a, 0));
-        set_label(m->key_text_alt[0][a], vui_gb_binds_get_slot(gb_path(), a, 1));
+        set_label(m->texts.key_text[0][a], vui_gb_binds_get_slot(gb_path(), a, 0));
+        set_label(m->texts.key_text_alt[0][a], vui_gb_binds_get_slot(gb_path(), a, 1));
     }
 }
 void gb_set_key_slot(LauncherModel* m, int p, int input, int slot, int32_t code) {
@@ -552,7 +554,7 @@ void launcher_binds_set_zapper(int mouse, int crosshair) {
 void launcher_binds_set_camera(LauncherModel* m, int index, int32_t code) {
     if (!nes_store(m) || index < 0 || index > 11) return;
     vui_nes_camera_bind_set(nes_path(), index, code);
-    set_label(m->camera_text[index], vui_nes_camera_bind_get(nes_path(), index));
+    set_label(m->texts.camera_text[index], vui_nes_camera_bind_get(nes_path(), index));
 }
 
 void launcher_binds_reset_camera(LauncherModel* m) {
@@ -566,5 +568,5 @@ bool launcher_binds_camera_stored(const LauncherModel* m) { return m && nes_stor
 void launcher_binds_refresh_camera(LauncherModel* m) {
     if (!nes_store(m)) return;
     for (int k = 0; k < 12; ++k)
-        set_label(m->camera_text[k], vui_nes_camera_bind_get(nes_path(), k));
+        set_label(m->texts.camera_text[k], vui_nes_camera_bind_get(nes_path(), k));
 }

@@ -45,7 +45,7 @@ uint32_t held_mask(uint32_t instance) {
 bool at_rest(uint32_t instance) { return !pads().at_rest || pads().at_rest(instance) != 0; }
 
 void finish(LauncherModel* m) {
-    if (m->map_all_active)
+    if (m->capture.map_all_active)
         launcher_model_map_all_advance(m);
     else
         launcher_model_cancel_capture(m);
@@ -60,9 +60,9 @@ void cancel_all(LauncherModel* m) {
 // A key or mouse code for the running key capture of a player or host shortcut.
 void store_key(LauncherModel* m, int32_t code, bool mouse) {
     const int player = player_of(m) + 1;
-    const int index = m->capture_slot;
-    const int slot = m->capture_alternate;
-    if (m->assist_capture) {
+    const int index = m->capture.slot;
+    const int slot = m->capture.alternate;
+    if (m->capture.assist) {
         launcher_model_set_captured_key(m, code);
         launcher_binds_set_assist_key(m, index, code);
     } else if (!mouse && capture_host_owned(m)) {
@@ -78,22 +78,22 @@ void store_key(LauncherModel* m, int32_t code, bool mouse) {
 }
 
 void unbind(LauncherModel* m) {
-    if (m->camera_capture) {
-        launcher_binds_set_camera(m, m->camera_capture_index, 0);
+    if (m->capture.camera) {
+        launcher_binds_set_camera(m, m->capture.camera_index, 0);
         launcher_model_cancel_camera_capture(m);
         return;
     }
-    if (!m->capture_armed) {
-        launcher_binds_set_hotkey(m, m->hotkey_capture_index, 0, 0);
+    if (!m->capture.armed) {
+        launcher_binds_set_hotkey(m, m->capture.hotkey_index, 0, 0);
         launcher_model_cancel_hk_capture(m);
         return;
     }
-    if (m->capture_pad) {
-        if (capture_host_owned(m) || m->assist_capture)
+    if (m->capture.pad) {
+        if (capture_host_owned(m) || m->capture.assist)
             launcher_model_set_captured_pad(m, 0);
         else
-            launcher_binds_set_pad_button_slot(m, player_of(m) + 1, m->capture_slot,
-                                               m->capture_alternate, 0, 0, 0);
+            launcher_binds_set_pad_button_slot(m, player_of(m) + 1, m->capture.slot,
+                                               m->capture.alternate, 0, 0, 0);
     } else {
         store_key(m, 0, false);
     }
@@ -111,26 +111,26 @@ void key_press(LauncherModel* m, const SDL_KeyboardEvent& k) {
         return;
     }
     const int32_t scancode = static_cast<int32_t>(k.scancode);
-    if (m->camera_capture) {
-        launcher_binds_set_camera(m, m->camera_capture_index, scancode);
+    if (m->capture.camera) {
+        launcher_binds_set_camera(m, m->capture.camera_index, scancode);
         launcher_model_cancel_camera_capture(m);
         return;
     }
-    if (!m->capture_armed) {
+    if (!m->capture.armed) {
         // A modifier alone is part of the chord still being pressed.
         if (scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI) return;
-        launcher_binds_set_hotkey(m, m->hotkey_capture_index, static_cast<int32_t>(k.key), k.mod);
+        launcher_binds_set_hotkey(m, m->capture.hotkey_index, static_cast<int32_t>(k.key), k.mod);
         launcher_model_cancel_hk_capture(m);
         return;
     }
-    if (m->capture_pad) return;
-    if (m->map_all_active && k.repeat) return;
+    if (m->capture.pad) return;
+    if (m->capture.map_all_active && k.repeat) return;
     store_key(m, scancode, false);
     finish(m);
 }
 
 void mouse_press(LauncherModel* m, const SDL_MouseButtonEvent& b) {
-    if (m->capture_pad) return;
+    if (m->capture.pad) return;
     const bool mouse_flag = m->host.mouse_binding_offered != 0;
     if (!capture_two_slot(m) && !mouse_flag) return;
     if (mouse_flag && b.which == SDL_TOUCH_MOUSEID) return;
@@ -146,27 +146,28 @@ bool eligible(const LauncherModel* m, uint32_t instance) {
 }
 
 void release_check(LauncherModel* m, uint32_t instance) {
-    if (m->map_all_pad && eligible(m, instance) && at_rest(instance)) m->map_all_pad = 0;
+    if (m->capture.map_all_pad && eligible(m, instance) && at_rest(instance))
+        m->capture.map_all_pad = 0;
 }
 
 void store_pad(LauncherModel* m, int32_t host_code, int kind, int number, int direction) {
     if (capture_host_owned(m))
         launcher_model_set_captured_pad(m, host_code);
     else
-        launcher_binds_set_pad_button_slot(m, player_of(m) + 1, m->capture_slot,
-                                           m->capture_alternate, kind, number, direction);
+        launcher_binds_set_pad_button_slot(m, player_of(m) + 1, m->capture.slot,
+                                           m->capture.alternate, kind, number, direction);
     finish(m);
 }
 
 bool psx_refuses_button(const LauncherModel* m, int button) {
     if (!profile_is(m, "psx")) return false;
-    const int entry = m->capture_slot;
+    const int entry = m->capture.slot;
     if (entry >= 0 && entry <= 3) return button != entry + SDL_GAMEPAD_BUTTON_DPAD_UP;
     return button >= SDL_GAMEPAD_BUTTON_DPAD_UP && button <= SDL_GAMEPAD_BUTTON_DPAD_RIGHT;
 }
 
 bool psx_refuses_axis(const LauncherModel* m, int axis) {
-    const int entry = m->capture_slot;
+    const int entry = m->capture.slot;
     return profile_is(m, "psx") && !(entry >= 16 && entry <= 23) && axis <= 3;
 }
 
@@ -179,7 +180,7 @@ void player_pad(LauncherModel* m, const SDL_Event& e) {
         release_check(m, e.gbutton.which);
     } else if (e.type == SDL_EVENT_GAMEPAD_BUTTON_DOWN) {
         const uint32_t which = e.gbutton.which;
-        if (m->map_all_pad) {
+        if (m->capture.map_all_pad) {
             release_check(m, which);
             return;
         }
@@ -189,7 +190,7 @@ void player_pad(LauncherModel* m, const SDL_Event& e) {
     } else if (e.type == SDL_EVENT_GAMEPAD_AXIS_MOTION) {
         const uint32_t which = e.gaxis.which;
         if (!eligible(m, which)) return;
-        if (m->map_all_pad) {
+        if (m->capture.map_all_pad) {
             release_check(m, which);
             return;
         }
@@ -208,9 +209,10 @@ void assist_pad(LauncherModel* m, const SDL_Event& e) {
             launcher_model_set_captured_pad(m, 1000 + static_cast<int32_t>(mask));
         } else {
             // Back alone is the chord key of the other shortcuts, not a binding of its own.
-            if (button == SDL_GAMEPAD_BUTTON_BACK && m->capture_slot != m->chord_index) return;
+            if (button == SDL_GAMEPAD_BUTTON_BACK && m->capture.slot != m->host_facts.chord_index)
+                return;
             launcher_model_set_captured_pad(
-                m, launcher_model_assist_pad_button_capture_binding(m, m->capture_slot, button));
+                m, launcher_model_assist_pad_button_capture_binding(m, m->capture.slot, button));
         }
         launcher_model_cancel_capture(m);
     } else if (e.type == SDL_EVENT_GAMEPAD_AXIS_MOTION && pushed(e.gaxis.value)) {
@@ -266,30 +268,31 @@ int selected_capture_pad_instance(const LauncherModel* m) {
 }
 
 bool try_capture(LauncherModel* m, const SDL_Event& e) {
-    if (!m || (!m->capture_armed && !m->hotkey_capture && !m->camera_capture)) return false;
+    if (!m || (!m->capture.armed && !m->capture.hotkey && !m->capture.camera)) return false;
     if (e.type == SDL_EVENT_KEY_DOWN) {
         key_press(m, e.key);
         return true;
     }
-    if (m->camera_capture || !m->capture_armed) return true;
+    if (m->capture.camera || !m->capture.armed) return true;
     if (e.type == SDL_EVENT_MOUSE_BUTTON_DOWN)
         mouse_press(m, e.button);
-    else if (m->capture_pad && m->assist_capture)
+    else if (m->capture.pad && m->capture.assist)
         assist_pad(m, e);
-    else if (m->capture_pad)
+    else if (m->capture.pad)
         player_pad(m, e);
     return true;
 }
 
 void capture_frame(LauncherModel* m) {
-    if (!m || !m->capture_armed || !m->capture_pad || m->assist_capture) return;
+    if (!m || !m->capture.armed || !m->capture.pad || m->capture.assist) return;
     const int selected = selected_capture_pad_instance(m);
-    if (m->map_all_pad) {
-        if (selected != 0 && at_rest(static_cast<uint32_t>(selected - 1))) m->map_all_pad = 0;
+    if (m->capture.map_all_pad) {
+        if (selected != 0 && at_rest(static_cast<uint32_t>(selected - 1)))
+            m->capture.map_all_pad = 0;
         return;
     }
     // Some pads report their d-pad only as held state; a direction entry reads it from there.
-    const int entry = m->capture_slot;
+    const int entry = m->capture.slot;
     const int p = player_of(m);
     if (!profile_is(m, "psx") || entry < 0 || entry > 3 || m->pad_instance[p] == 0) return;
     const int button = SDL_GAMEPAD_BUTTON_DPAD_UP + entry;

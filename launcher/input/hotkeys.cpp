@@ -80,7 +80,7 @@ void apply_keymap_line(LauncherModel* m, std::string_view key, std::string_view 
         if (!text_same_ci(key, kHotkeyKey[h])) continue;
         const bool none =
             value.empty() || text_same_ci(value, "None") || text_same_ci(value, "(unbound)");
-        plat_text_copy(m->hotkey_text[h], none ? std::string_view("(unbound)") : value);
+        plat_text_copy(m->texts.hotkey_text[h], none ? std::string_view("(unbound)") : value);
     }
     if (!psx_like(m)) return;
     for (int i = 0; i < shortcut_rows(m); ++i) {
@@ -95,11 +95,11 @@ void apply_keymap_line(LauncherModel* m, std::string_view key, std::string_view 
 } // namespace
 
 void binds_read_hotkeys(LauncherModel* m) {
-    for (int h = 0; h < kHotkeys; ++h) plat_text_copy(m->hotkey_text[h], kHotkeyDef[h]);
+    for (int h = 0; h < kHotkeys; ++h) plat_text_copy(m->texts.hotkey_text[h], kHotkeyDef[h]);
     if (psx_like(m))
         for (int i = 0; i < shortcut_rows(m); ++i) {
             m->settings.host_shortcut_keys[i] = kPsxKeys[i].scancode;
-            m->host_shortcut_key_defaults[i] = kPsxKeys[i].scancode;
+            m->host_facts.shortcut_key_defaults[i] = kPsxKeys[i].scancode;
         }
     std::filesystem::path p;
     std::string text;
@@ -151,7 +151,8 @@ void launcher_binds_set_hotkey(LauncherModel* m, int index, int32_t key, uint32_
     char chord[64];
     launcher_binds_chord_text(key, mods, chord, sizeof chord);
     launcher_ini_kv_write(launcher_binds_config_path(), "KeyMap", kHotkeyKey[index], chord);
-    plat_text_copy(m->hotkey_text[index], std::strcmp(chord, "None") == 0 ? "(unbound)" : chord);
+    plat_text_copy(m->texts.hotkey_text[index],
+                   std::strcmp(chord, "None") == 0 ? "(unbound)" : chord);
 }
 
 void launcher_binds_set_assist_key(LauncherModel* m, int index, int32_t scancode) {

@@ -49,7 +49,7 @@ void set_pad_source(LauncherModel* m, int q, const LauncherGamepad& pad) {
 }
 
 void set_name(LauncherModel* m, int q, const char* name) {
-    plat_text_copy(m->pad_display_name[q], name);
+    plat_text_copy(m->texts.pad_display_name[q], name);
 }
 
 std::string stored_name(const char* path, const char* guid) {
@@ -62,7 +62,7 @@ int player_index(int player) { return player >= 1 && player <= kMaxPlayers ? pla
 
 // The name a save stores: the display name, else the GUID's fallback name.
 std::string name_to_save(const LauncherModel* m, int q) {
-    const char* shown = m->pad_display_name[q];
+    const char* shown = m->texts.pad_display_name[q];
     return no_name(shown) ? fallback_name(guid_of(m, q)) : std::string(shown).substr(0, 63);
 }
 
@@ -101,7 +101,7 @@ void sync_one(LauncherModel* m, int q, const LauncherGamepad* pads, int count) {
         if (vui_psx_pad_binds_name_is_custom(path, guid.c_str())) {
             if (!stored.empty()) set_name(m, q, stored.c_str());
         } else if (!no_name(pad->name)) {
-            const bool changed = std::strcmp(m->pad_display_name[q], pad->name) != 0;
+            const bool changed = std::strcmp(m->texts.pad_display_name[q], pad->name) != 0;
             set_name(m, q, pad->name);
             if (changed) vui_psx_pad_binds_remember(path, guid.c_str(), pad->name, -1);
         }
@@ -109,7 +109,7 @@ void sync_one(LauncherModel* m, int q, const LauncherGamepad* pads, int count) {
         m->pad_instance[q] = 0;
         if (!no_name(stored.c_str()))
             set_name(m, q, stored.c_str());
-        else if (no_name(m->pad_display_name[q]))
+        else if (no_name(m->texts.pad_display_name[q]))
             set_name(m, q, fallback_name(guid.c_str()).c_str());
     }
 }
@@ -134,7 +134,7 @@ const char* launcher_binds_n64_pad_path() {
 void launcher_binds_hydrate_psx_pad_names(LauncherModel* m) {
     if (!is_psx(m)) return;
     for (int q = 0; q < kMaxPlayers; ++q) {
-        if (!on_pad(m, q) || !*guid_of(m, q) || !no_name(m->pad_display_name[q])) continue;
+        if (!on_pad(m, q) || !*guid_of(m, q) || !no_name(m->texts.pad_display_name[q])) continue;
         const std::string stored = stored_name(launcher_binds_psx_pad_path(), guid_of(m, q));
         set_name(m, q,
                  no_name(stored.c_str()) ? fallback_name(guid_of(m, q)).c_str() : stored.c_str());

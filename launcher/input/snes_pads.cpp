@@ -110,7 +110,7 @@ void snes_gamepad_set_button(LauncherModel* m, int p, int input, int kind, int i
     snes_gamepad_read_config_order(p, order);
     plat_text_copy(order[kSnesUiToGamepadConfig[input]], name);
     snes_gamepad_write_config_order(p, order);
-    snes_gamepad_label(name, m->pad_text[p][input], sizeof m->pad_text[p][input]);
+    snes_gamepad_label(name, m->texts.pad_text[p][input], sizeof m->texts.pad_text[p][input]);
 }
 
 int snes_profile_get(const char* guid, const char* key, char* out, size_t capacity) {
@@ -138,7 +138,8 @@ void launcher_binds_save_snes_gamepad(LauncherModel* m, int player) {
     write_key(section.c_str(), "Controls", join(order).c_str());
     write_key(section.c_str(), "Deadzone",
               std::to_string(std::clamp(m->settings.deadzone[q], 0, 100)).c_str());
-    if (m->pad_display_name[q][0]) write_key(section.c_str(), "Name", m->pad_display_name[q]);
+    if (m->texts.pad_display_name[q][0])
+        write_key(section.c_str(), "Name", m->texts.pad_display_name[q]);
 }
 
 void launcher_binds_rename_snes_gamepad(LauncherModel* m, int player, const char* name) {
@@ -148,7 +149,7 @@ void launcher_binds_rename_snes_gamepad(LauncherModel* m, int player, const char
     const std::string section = snes_pad_section(guid_of(m, q));
     write_key(section.c_str(), "Name", name);
     write_key(section.c_str(), "NameCustom", "1");
-    plat_text_copy(m->pad_display_name[q], name);
+    plat_text_copy(m->texts.pad_display_name[q], name);
 }
 
 void launcher_binds_delete_snes_gamepad(LauncherModel* m, int player) {
@@ -172,7 +173,7 @@ void launcher_binds_apply_snes_pad_profile(LauncherModel* m, int player) {
                                   : 10;
     char name[64];
     if (snes_profile_get(guid.c_str(), "Name", name, sizeof name))
-        plat_text_copy(m->pad_display_name[q], name);
+        plat_text_copy(m->texts.pad_display_name[q], name);
     binds_reload_player(m, player);
 }
 
@@ -225,8 +226,8 @@ void launcher_binds_hydrate_snes_pad_names(LauncherModel* m, const LauncherGamep
         if (s.source[q] != 2 || !*guid_of(m, q)) continue;
         char name[64];
         if (snes_profile_get(guid_of(m, q), "Name", name, sizeof name))
-            plat_text_copy(m->pad_display_name[q], name);
+            plat_text_copy(m->texts.pad_display_name[q], name);
         else if (taken[q] >= 0)
-            plat_text_copy(m->pad_display_name[q], pads[taken[q]].name);
+            plat_text_copy(m->texts.pad_display_name[q], pads[taken[q]].name);
     }
 }

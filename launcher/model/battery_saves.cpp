@@ -86,7 +86,7 @@ int64_t launcher_native_save_size(const char* path) {
 const char* launcher_model_native_save_path(const LauncherModel* m) {
     if (!m) return nullptr;
     if (m->host.native_save_path_fn)
-        return m->host.native_save_path_fn(m->host.native_save_user, m->rom_path);
+        return m->host.native_save_path_fn(m->host.native_save_user, m->game.path);
     return m->host.native_save_path;
 }
 
@@ -94,21 +94,22 @@ void launcher_model_import_sram(LauncherModel* m, const char* source) {
     const char* target = launcher_model_native_save_path(m);
     if (!target || !*target || !source || !*source) return;
     if (std::string_view(source) == target) {
-        safe_copy(m->save_status, sizeof m->save_status, "That file is already the current save.");
+        safe_copy(m->cards.save_status, sizeof m->cards.save_status,
+                  "That file is already the current save.");
         return;
     }
     int64_t size = launcher_native_save_size(source);
     uint64_t expected = m->host.native_save_size;
     if (size > 0 && (expected == 0 || expected == static_cast<uint64_t>(size))) {
         if (import_atomically(source, target, expected)) {
-            std::snprintf(m->save_status, sizeof m->save_status,
+            std::snprintf(m->cards.save_status, sizeof m->cards.save_status,
                           "Imported %" PRId64 " native save bytes.", size);
             std::fprintf(stderr,
                          "[launcher:save-import] imported source=\"%s\" target=\"%s\" "
                          "bytes=%" PRId64 "\n",
                          source, target, size);
         } else {
-            safe_copy(m->save_status, sizeof m->save_status,
+            safe_copy(m->cards.save_status, sizeof m->cards.save_status,
                       "Could not import the save; the existing save was kept.");
             std::fprintf(stderr, "[launcher:save-import] failed source=\"%s\" target=\"%s\"\n",
                          source, target);
@@ -116,12 +117,12 @@ void launcher_model_import_sram(LauncherModel* m, const char* source) {
         return;
     }
     if (expected != 0)
-        std::snprintf(m->save_status, sizeof m->save_status,
+        std::snprintf(m->cards.save_status, sizeof m->cards.save_status,
                       "Save import rejected: %" PRId64 " bytes; expected %" PRIu64
                       " native save bytes.",
                       size, expected);
     else
-        safe_copy(m->save_status, sizeof m->save_status,
+        safe_copy(m->cards.save_status, sizeof m->cards.save_status,
                   "Save import rejected: the file is empty or unreadable.");
     std::fprintf(stderr,
                  "[launcher:save-import] rejected source=\"%s\" target=\"%s\" bytes=%" PRId64
@@ -138,9 +139,9 @@ void launcher_model_clear_sram(LauncherModel* m) {
     // Deleted only once its bytes are safe in the backup; the status line says which happened,
     // so an earlier import's line does not stay under a cleared save.
     if (back_up(save, backup) && lm_remove_utf8(target))
-        safe_copy(m->save_status, sizeof m->save_status,
+        safe_copy(m->cards.save_status, sizeof m->cards.save_status,
                   "Save cleared; the old one is kept as .bak.");
     else
-        safe_copy(m->save_status, sizeof m->save_status,
+        safe_copy(m->cards.save_status, sizeof m->cards.save_status,
                   "The save could not be cleared; it was kept.");
 }

@@ -26,14 +26,14 @@ const char* host_or(const char* host, const char* fallback) {
 }
 
 bool disc_unaccepted(const LauncherModel* m) {
-    int32_t v = m->disc_verification.verdict;
+    int32_t v = m->discs.verification.verdict;
     return v == 0 || v == 3;
 }
 
-bool game_chosen(const LauncherModel* m) { return m->rom_present && m->rom_path[0]; }
+bool game_chosen(const LauncherModel* m) { return m->game.present && m->game.path[0]; }
 
 bool game_readable(const LauncherModel* m) {
-    return game_chosen(m) && std::strcmp(m->rom_size_text, "--") != 0;
+    return game_chosen(m) && std::strcmp(m->game.size_text, "--") != 0;
 }
 
 bool disc_job_offered(const LauncherModel* m) {
@@ -41,7 +41,7 @@ bool disc_job_offered(const LauncherModel* m) {
 }
 
 void set_status(LauncherModel* m, const char* text) {
-    plat_text_copy(m->bios_status_text, sizeof m->bios_status_text, text);
+    plat_text_copy(m->bios.status_text, sizeof m->bios.status_text, text);
 }
 
 // The full path of a chosen BIOS, or "" for none. False when it does not fit the setting.
@@ -54,13 +54,13 @@ bool new_bios_path(const char* path, std::string* out) {
 
 void refuse_long_path(LauncherModel* m) {
     set_status(m, "That BIOS path is too long to use.");
-    m->bios_error = 1;
+    m->bios.error = 1;
 }
 
 // The host's check of one path into a zero-filled verdict; -1 without any check.
 int check(const LauncherModel* m, const char* bios, VortiqLauncherCBiosVerify* v) {
     std::memset(v, 0, sizeof *v);
-    const char* game = m->rom_present ? m->rom_path : "";
+    const char* game = m->game.present ? m->game.path : "";
     int answer = -1;
     if (m->host.bios_status_fn)
         answer = m->host.bios_status_fn(m->host.bios_status_user, bios, game, v) != 0;
@@ -71,9 +71,9 @@ int check(const LauncherModel* m, const char* bios, VortiqLauncherCBiosVerify* v
 }
 
 void clear_pending(LauncherModel* m) {
-    m->bios_pending_path[0] = '\0';
-    m->bios_revert_pending = 0;
-    m->bios_previous_path[0] = '\0';
+    m->bios.pending_path[0] = '\0';
+    m->bios.revert_pending = 0;
+    m->bios.previous_path[0] = '\0';
 }
 
 void settle(LauncherModel* m) {
@@ -83,7 +83,7 @@ void settle(LauncherModel* m) {
 }
 
 void revert_if_pending(LauncherModel* m) {
-    if (m->bios_revert_pending) lm_bios_revert_change(m);
+    if (m->bios.revert_pending) lm_bios_revert_change(m);
 }
 
 // What runs after a BIOS decision: prepare the BIOS, install tools, prepare the disc, or go
@@ -92,23 +92,23 @@ void bios_chain(LauncherModel* m) {
     const VortiqLauncherCConfig& h = m->host;
     if (!h.first_run_setup) {
         revert_if_pending(m);
-        m->setup_chain = 0;
+        m->bios.setup_chain = 0;
         return;
     }
-    m->setup_open = 0;
-    m->bios_confirm_open = 0;
-    m->bios_play_prompt_open = 0;
+    m->bios.setup_open = 0;
+    m->bios.confirm_open = 0;
+    m->bios.play_prompt_open = 0;
     if (h.bios_prepare_fn && m->settings.bios_path[0]) {
         launcher_model_begin_bios_prepare(m);
         return;
     }
     if (h.toolchain_offered) {
-        if (h.toolchain_check_fn && h.toolchain_check_fn()) m->toolchain_ready = 1;
-        if (!m->toolchain_ready) {
-            if (m->setup_chain || h.setup_media_offered) {
-                m->setup_open = 1;
-                m->setup_step = 0;
-                m->setup_chain = 0;
+        if (h.toolchain_check_fn && h.toolchain_check_fn()) m->jobs.toolchain_ready = 1;
+        if (!m->jobs.toolchain_ready) {
+            if (m->bios.setup_chain || h.setup_media_offered) {
+                m->bios.setup_open = 1;
+                m->bios.setup_step = 0;
+                m->bios.setup_chain = 0;
             } else {
                 revert_if_pending(m);
             }
@@ -117,55 +117,55 @@ void bios_chain(LauncherModel* m) {
     }
     if (game_chosen(m) && disc_job_offered(m)) {
         lm_persist_setup_sidecars(m);
-        std::string game = m->rom_path;
+        std::string game = m->game.path;
         launcher_model_start_prepare_disc(m, game.c_str());
         return;
     }
     revert_if_pending(m);
-    m->setup_open = 1;
-    m->setup_step = 1;
-    m->setup_chain = 0;
+    m->bios.setup_open = 1;
+    m->bios.setup_step = 1;
+    m->bios.setup_chain = 0;
 }
 
 } // namespace
 
 void lm_bios_keep_change(LauncherModel* m) {
-    if (!m->bios_revert_pending) return;
+    if (!m->bios.revert_pending) return;
     clear_pending(m);
     lm_persist_setup_sidecars(m);
 }
 
 void lm_bios_revert_change(LauncherModel* m) {
-    if (!m->bios_revert_pending) return;
-    plat_text_copy(m->settings.bios_path, sizeof m->settings.bios_path, m->bios_previous_path);
+    if (!m->bios.revert_pending) return;
+    plat_text_copy(m->settings.bios_path, sizeof m->settings.bios_path, m->bios.previous_path);
     settle(m);
 }
 
 void lm_setup_follow_up(LauncherModel* m) {
-    if (m->setup_chain || m->host.setup_media_offered) {
-        m->setup_open = 1;
-        m->setup_step = 1;
+    if (m->bios.setup_chain || m->host.setup_media_offered) {
+        m->bios.setup_open = 1;
+        m->bios.setup_step = 1;
     }
-    m->setup_chain = 0;
+    m->bios.setup_chain = 0;
 }
 
 void lm_setup_at_start(LauncherModel* m) {
     const VortiqLauncherCConfig& h = m->host;
-    m->setup_open = 0;
-    m->setup_step = 1;
+    m->bios.setup_open = 0;
+    m->bios.setup_step = 1;
     lm_toolchain_at_start(m);
     if (!h.first_run_setup) return;
-    if (game_readable(m) && !(h.uses_bios && !m->bios_ok && !m->bios_needs_regen) &&
+    if (game_readable(m) && !(h.uses_bios && !m->bios.ok && !m->bios.needs_regen) &&
         !h.setup_always)
         return;
-    m->setup_open = 1;
+    m->bios.setup_open = 1;
     if (!h.toolchain_offered) {
-        m->toolchain_ready = 1;
+        m->jobs.toolchain_ready = 1;
         return;
     }
-    bool tools_pending =
-        !m->toolchain_ready || (m->toolchain_update_available && !m->toolchain_update_skipped);
-    if (h.setup_media_offered && tools_pending) m->setup_step = 0;
+    bool tools_pending = !m->jobs.toolchain_ready ||
+                         (m->jobs.toolchain_update_available && !m->jobs.toolchain_update_skipped);
+    if (h.setup_media_offered && tools_pending) m->bios.setup_step = 0;
 }
 
 void launcher_model_set_bios_path(LauncherModel* m, const char* path) {
@@ -201,63 +201,63 @@ void launcher_model_request_bios_path(LauncherModel* m, const char* path) {
             return settle(m);
         }
         set_status(m, host_or(v.message, "That file is not a usable BIOS."));
-        m->bios_error = 1;
+        m->bios.error = 1;
         return;
     }
-    plat_text_copy(m->bios_pending_path, sizeof m->bios_pending_path, full.c_str());
+    plat_text_copy(m->bios.pending_path, sizeof m->bios.pending_path, full.c_str());
     set_status(m, host_or(v.message,
                           "This retail BIOS is not compiled into the current build. Generate & "
                           "rebuild to add it (or Use OpenBIOS)."));
-    if (!m->setup_open) {
-        m->bios_confirm_open = 1;
+    if (!m->bios.setup_open) {
+        m->bios.confirm_open = 1;
         return;
     }
     // Inside the wizard the change is made at once and undone if what follows fails.
-    if (!m->bios_revert_pending)
-        plat_text_copy(m->bios_previous_path, sizeof m->bios_previous_path, bios);
+    if (!m->bios.revert_pending)
+        plat_text_copy(m->bios.previous_path, sizeof m->bios.previous_path, bios);
     plat_text_copy(bios, kPathField, full.c_str());
-    m->bios_revert_pending = 1;
+    m->bios.revert_pending = 1;
     char remembered[256];
-    plat_text_copy(remembered, sizeof remembered, m->bios_status_text);
+    plat_text_copy(remembered, sizeof remembered, m->bios.status_text);
     launcher_model_refresh_bios_status(m);
-    if (!m->bios_status_text[0]) set_status(m, remembered);
+    if (!m->bios.status_text[0]) set_status(m, remembered);
 }
 
 void launcher_model_bios_confirm_accept(LauncherModel* m) {
-    if (!m || m->prep_running) return;
-    m->bios_confirm_open = 0;
-    plat_text_copy(m->bios_previous_path, sizeof m->bios_previous_path, m->settings.bios_path);
-    plat_text_copy(m->settings.bios_path, kPathField, m->bios_pending_path);
-    m->bios_revert_pending = 1;
+    if (!m || m->jobs.prep_running) return;
+    m->bios.confirm_open = 0;
+    plat_text_copy(m->bios.previous_path, sizeof m->bios.previous_path, m->settings.bios_path);
+    plat_text_copy(m->settings.bios_path, kPathField, m->bios.pending_path);
+    m->bios.revert_pending = 1;
     launcher_model_refresh_bios_status(m);
     bios_chain(m);
 }
 
 void launcher_model_bios_confirm_cancel(LauncherModel* m) {
     if (!m) return;
-    m->bios_confirm_open = 0;
-    m->bios_pending_path[0] = '\0';
-    if (m->setup_chain) {
-        m->setup_chain = 0;
-        m->setup_open = 1;
+    m->bios.confirm_open = 0;
+    m->bios.pending_path[0] = '\0';
+    if (m->bios.setup_chain) {
+        m->bios.setup_chain = 0;
+        m->bios.setup_open = 1;
     }
     launcher_model_refresh_bios_status(m);
 }
 
 int launcher_model_bios_applies(const LauncherModel* m) {
-    return m && m->host.uses_bios && !m->bios_not_required;
+    return m && m->host.uses_bios && !m->bios.not_required;
 }
 
 int launcher_model_bundled_bios_offered(const LauncherModel* m) {
-    return m && m->builtin_bios_usable;
+    return m && m->bios.builtin_usable;
 }
 
 int launcher_model_bios_missing(const LauncherModel* m) {
-    return m && m->host.uses_bios && !m->bios_not_required && !m->bios_ok;
+    return m && m->host.uses_bios && !m->bios.not_required && !m->bios.ok;
 }
 
 int launcher_model_setup_bios_blocks_generate(const LauncherModel* m) {
-    return m && m->host.uses_bios && !m->builtin_bios_usable && !m->bios_ok && !m->bios_needs_regen;
+    return m && m->host.uses_bios && !m->bios.builtin_usable && !m->bios.ok && !m->bios.needs_regen;
 }
 
 int launcher_model_setup_media_confirm_only(const LauncherModel* m) {
@@ -266,7 +266,7 @@ int launcher_model_setup_media_confirm_only(const LauncherModel* m) {
 
 int launcher_model_setup_needs_bios_regen(const LauncherModel* m) {
     return m && m->host.first_run_setup && m->host.uses_bios && m->settings.bios_path[0] &&
-           m->bios_needs_regen;
+           m->bios.needs_regen;
 }
 
 int launcher_model_bios_prepare_available(const LauncherModel* m) {
@@ -278,32 +278,32 @@ int launcher_model_can_start_bios_regen(const LauncherModel* m) {
 }
 
 int launcher_model_bios_blocks_play(const LauncherModel* m) {
-    if (!m || !m->host.uses_bios || m->prep_running || !game_readable(m)) return 0;
+    if (!m || !m->host.uses_bios || m->jobs.prep_running || !game_readable(m)) return 0;
     if (launcher_model_disc_console(m) && disc_unaccepted(m)) return 0;
     if (!m->settings.bios_path[0]) return 0;
-    return m->bios_needs_regen || (!m->host.bios_file_label && !m->bios_ok);
+    return m->bios.needs_regen || (!m->host.bios_file_label && !m->bios.ok);
 }
 
 int launcher_model_can_finish_setup(const LauncherModel* m) {
-    if (!m || m->prep_running || !game_chosen(m)) return 0;
-    if (m->host.uses_bios && !m->bios_ok) return 0;
-    if (m->disc_count > 1 && lm_discs_ready_count(m) < m->disc_count) return 0;
-    if (m->host.setup_media_offered && !m->media_prepared) return 0;
+    if (!m || m->jobs.prep_running || !game_chosen(m)) return 0;
+    if (m->host.uses_bios && !m->bios.ok) return 0;
+    if (m->discs.count > 1 && lm_discs_ready_count(m) < m->discs.count) return 0;
+    if (m->host.setup_media_offered && !m->jobs.media_prepared) return 0;
     if (launcher_model_disc_console(m)) {
         if (disc_unaccepted(m)) return 0;
-        if (m->netplay_on && !m->disc_verification.tracks_ok) return 0;
+        if (m->host_facts.netplay_on && !m->discs.verification.tracks_ok) return 0;
     }
     return 1;
 }
 
 int launcher_model_can_open_mods(const LauncherModel* m) {
-    if (!m || m->exit_request || m->prep_running) return 0;
+    if (!m || m->exit_request || m->jobs.prep_running) return 0;
     if (!launcher_model_disc_console(m)) return 1;
-    return game_chosen(m) && m->disc_verification.verdict == 1;
+    return game_chosen(m) && m->discs.verification.verdict == 1;
 }
 
 int launcher_model_disc_refused_by_setup(const LauncherModel* m) {
-    return m && m->rom_present && m->setup_disc_refused && m->disc_verification.verdict == 3;
+    return m && m->game.present && m->bios.setup_disc_refused && m->discs.verification.verdict == 3;
 }
 
 const char* launcher_model_bios_prepare_title(const LauncherModel* m) {
@@ -323,72 +323,73 @@ const char* launcher_model_bios_prepare_button(const LauncherModel* m) {
 
 const char* launcher_model_setup_bios_regen_blocker(const LauncherModel* m) {
     if (!launcher_model_setup_needs_bios_regen(m)) return nullptr;
-    if (m->prep_running) return "Wait for the current job to finish";
+    if (m->jobs.prep_running) return "Wait for the current job to finish";
     if (m->host.bios_prepare_fn) return nullptr;
     if (!disc_job_offered(m)) return "Generate is unavailable (project/SDK not found)";
     if (!game_readable(m)) return "Select a disc image first";
-    if (m->disc_count > 1 && lm_discs_ready_count(m) < m->disc_count)
+    if (m->discs.count > 1 && lm_discs_ready_count(m) < m->discs.count)
         return "Locate every disc of the set first";
     if (launcher_model_disc_console(m) && disc_unaccepted(m)) return "Disc image not accepted";
     return nullptr;
 }
 
 void launcher_model_bios_play_prompt(LauncherModel* m) {
-    if (m) m->bios_play_prompt_open = 1;
+    if (m) m->bios.play_prompt_open = 1;
 }
 
 void launcher_model_bios_play_use_openbios(LauncherModel* m) {
     if (!m) return;
-    m->bios_play_prompt_open = 0;
+    m->bios.play_prompt_open = 0;
     launcher_model_request_bios_path(m, "");
 }
 
 void launcher_model_bios_play_cancel(LauncherModel* m) {
-    if (m) m->bios_play_prompt_open = 0;
+    if (m) m->bios.play_prompt_open = 0;
 }
 
 void launcher_model_bios_play_generate(LauncherModel* m) {
-    if (!m || m->prep_running) return;
-    m->bios_play_prompt_open = 0;
+    if (!m || m->jobs.prep_running) return;
+    m->bios.play_prompt_open = 0;
     bios_chain(m);
 }
 
 void launcher_model_setup_start_bios_regen(LauncherModel* m) {
     if (!launcher_model_can_start_bios_regen(m)) return;
-    if (m->setup_open) m->setup_chain = 1;
-    if (m->prep_running) return;
+    if (m->bios.setup_open) m->bios.setup_chain = 1;
+    if (m->jobs.prep_running) return;
     bios_chain(m);
 }
 
 void launcher_model_finish_setup(LauncherModel* m) {
     if (!launcher_model_can_finish_setup(m)) return;
     lm_persist_setup_sidecars(m);
-    m->setup_open = 0;
-    m->prep_status[0] = '\0';
-    m->prep_error[0] = '\0';
+    m->bios.setup_open = 0;
+    m->jobs.prep_status[0] = '\0';
+    m->jobs.prep_error[0] = '\0';
 }
 
 int launcher_model_setup_error_reveal(LauncherModel* m) {
     if (!m) return 0;
-    if (!m->prep_error[0]) {
-        m->setup_error_seen[0] = '\0';
-        m->setup_error_frames = 0;
+    if (!m->jobs.prep_error[0]) {
+        m->bios.setup_error_seen[0] = '\0';
+        m->bios.setup_error_frames = 0;
         return 0;
     }
-    if (std::strcmp(m->prep_error, m->setup_error_seen) != 0) {
-        plat_text_copy(m->setup_error_seen, sizeof m->setup_error_seen, m->prep_error);
-        m->setup_error_frames = 1;
+    if (std::strcmp(m->jobs.prep_error, m->bios.setup_error_seen) != 0) {
+        plat_text_copy(m->bios.setup_error_seen, sizeof m->bios.setup_error_seen,
+                       m->jobs.prep_error);
+        m->bios.setup_error_frames = 1;
         return 1;
     }
-    if (m->setup_error_frames > 0) {
-        --m->setup_error_frames;
+    if (m->bios.setup_error_frames > 0) {
+        --m->bios.setup_error_frames;
         return 1;
     }
     return 0;
 }
 
 void launcher_model_begin_bios_prepare(LauncherModel* m) {
-    if (!m || m->prep_running || !m->host.bios_prepare_fn || !m->settings.bios_path[0]) return;
+    if (!m || m->jobs.prep_running || !m->host.bios_prepare_fn || !m->settings.bios_path[0]) return;
     lm_prep_fill(m, kJobBios, m->settings.bios_path, launcher_model_bios_prepare_title(m),
                  m->host.bios_prepare_running_text, "Compiling your BIOS for this build…");
     lm_prep_launch(m);

@@ -11,7 +11,7 @@ namespace {
 // Runs the host's check on one path; false when the host has none or the check refused.
 bool check(LauncherModel* m, const char* bios, VortiqLauncherCBiosVerify* out, bool* has_check) {
     std::memset(out, 0, sizeof *out);
-    const char* game = m->rom_present ? m->rom_path : "";
+    const char* game = m->game.present ? m->game.path : "";
     bool filled = false;
     *has_check = true;
     if (m->host.bios_status_fn)
@@ -28,11 +28,11 @@ bool check(LauncherModel* m, const char* bios, VortiqLauncherCBiosVerify* out, b
 
 void launcher_model_refresh_bios_status(LauncherModel* m) {
     if (!m) return;
-    m->bios_status_text[0] = '\0';
-    m->bios_ok = m->bios_fatal = m->bios_needs_regen = m->bios_not_required = m->bios_error = 0;
-    m->builtin_bios_usable = 1;
+    m->bios.status_text[0] = '\0';
+    m->bios.ok = m->bios.fatal = m->bios.needs_regen = m->bios.not_required = m->bios.error = 0;
+    m->bios.builtin_usable = 1;
     if (!m->host.uses_bios) {
-        m->bios_ok = 1;
+        m->bios.ok = 1;
         return;
     }
     const char* path = m->settings.bios_path;
@@ -41,37 +41,37 @@ void launcher_model_refresh_bios_status(LauncherModel* m) {
     bool builtin = check(m, "", &v, &has_check);
     if (!has_check) {
         if (!path[0]) {
-            m->bios_ok = 1;
-            safe_copy(m->bios_status_text, sizeof m->bios_status_text, "Using OpenBIOS.");
+            m->bios.ok = 1;
+            safe_copy(m->bios.status_text, sizeof m->bios.status_text, "Using OpenBIOS.");
         } else if (lm_file_readable(path)) {
-            m->bios_ok = 1;
+            m->bios.ok = 1;
         } else {
-            safe_copy(m->bios_status_text, sizeof m->bios_status_text, "BIOS file not found.");
+            safe_copy(m->bios.status_text, sizeof m->bios.status_text, "BIOS file not found.");
         }
         return;
     }
-    if (builtin) m->builtin_bios_usable = (v.ok || v.not_required) ? 1 : 0;
+    if (builtin) m->bios.builtin_usable = (v.ok || v.not_required) ? 1 : 0;
     if (!path[0]) {
         if (!builtin) {
-            safe_copy(m->bios_status_text, sizeof m->bios_status_text, "BIOS verification failed.");
+            safe_copy(m->bios.status_text, sizeof m->bios.status_text, "BIOS verification failed.");
             return;
         }
-        m->bios_ok = m->builtin_bios_usable;
-        m->bios_not_required = v.not_required != 0;
-        m->bios_fatal = v.fatal != 0;
+        m->bios.ok = m->bios.builtin_usable;
+        m->bios.not_required = v.not_required != 0;
+        m->bios.fatal = v.fatal != 0;
         if (v.message[0])
-            safe_copy(m->bios_status_text, sizeof m->bios_status_text, v.message);
-        else if (m->bios_ok && !m->host.bios_file_label)
-            safe_copy(m->bios_status_text, sizeof m->bios_status_text, "Using OpenBIOS.");
+            safe_copy(m->bios.status_text, sizeof m->bios.status_text, v.message);
+        else if (m->bios.ok && !m->host.bios_file_label)
+            safe_copy(m->bios.status_text, sizeof m->bios.status_text, "Using OpenBIOS.");
         return;
     }
     if (!check(m, path, &v, &has_check)) {
-        safe_copy(m->bios_status_text, sizeof m->bios_status_text, "BIOS verification failed.");
+        safe_copy(m->bios.status_text, sizeof m->bios.status_text, "BIOS verification failed.");
         return;
     }
-    m->bios_not_required = v.not_required != 0;
-    m->bios_ok = (v.ok || v.not_required) ? 1 : 0;
-    m->bios_fatal = v.fatal != 0;
-    m->bios_needs_regen = v.needs_regen != 0;
-    safe_copy(m->bios_status_text, sizeof m->bios_status_text, v.message);
+    m->bios.not_required = v.not_required != 0;
+    m->bios.ok = (v.ok || v.not_required) ? 1 : 0;
+    m->bios.fatal = v.fatal != 0;
+    m->bios.needs_regen = v.needs_regen != 0;
+    safe_copy(m->bios.status_text, sizeof m->bios.status_text, v.message);
 }

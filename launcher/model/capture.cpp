@@ -13,7 +13,7 @@ constexpr int kMapAllOrder[24] = {0,  1,  2,  3,  16, 17, 18, 19, 6,  5,  7,  4,
                                   20, 21, 22, 23, 8,  9,  10, 11, 14, 15, 12, 13};
 
 int row_limit(const LauncherModel* m) {
-    int n = (m->profile ? m->profile->button_count : 12) + m->extra_action_count;
+    int n = (m->profile ? m->profile->button_count : 12) + m->host_facts.extra_action_count;
     return n > kLauncherBindingRows ? kLauncherBindingRows : n;
 }
 
@@ -23,22 +23,22 @@ bool pad_only_shortcut(const LauncherModel* m, int index) {
 }
 
 void arm_row(LauncherModel* m, int row, bool pad, int alternate) {
-    m->capture_armed = 1;
-    m->capture_slot = row;
-    m->capture_alternate = alternate;
-    m->capture_accepts_mouse = 1;
-    m->camera_capture = 0;
-    m->assist_capture = 0;
-    m->hotkey_capture = 0;
-    m->capture_pad = pad ? 1 : 0;
+    m->capture.armed = 1;
+    m->capture.slot = row;
+    m->capture.alternate = alternate;
+    m->capture.accepts_mouse = 1;
+    m->capture.camera = 0;
+    m->capture.assist = 0;
+    m->capture.hotkey = 0;
+    m->capture.pad = pad ? 1 : 0;
 }
 
 void begin_row(LauncherModel* m, int row, bool pad, int alternate) {
     if (!m) return;
     if (row >= 0 && row < row_limit(m))
         arm_row(m, row, pad, alternate);
-    else if (pad && m->capture_armed)
-        m->capture_pad = 1;
+    else if (pad && m->capture.armed)
+        m->capture.pad = 1;
 }
 
 int config_player(const LauncherModel* m) { return lm_clamp(m->config_player, 0, kMaxPlayers - 1); }
@@ -60,7 +60,7 @@ int launcher_model_active_button_count(const LauncherModel* m, int player) {
         for (int i = 0; i < prof->pad_mode_count; ++i)
             if (prof->pad_modes[i].id == mode) n = prof->pad_modes[i].button_count;
     }
-    return lm_clamp(n + m->extra_action_count, 0, kLauncherBindingRows);
+    return lm_clamp(n + m->host_facts.extra_action_count, 0, kLauncherBindingRows);
 }
 
 const char* launcher_model_button_label(const LauncherModel* m, int row) {
@@ -71,8 +71,9 @@ const char* launcher_model_button_label(const LauncherModel* m, int row) {
         return label ? label : "?";
     }
     int extra = row - prof->button_count;
-    if (extra < m->extra_action_count && m->extra_action_labels && m->extra_action_labels[extra])
-        return m->extra_action_labels[extra];
+    if (extra < m->host_facts.extra_action_count && m->host_facts.extra_action_labels &&
+        m->host_facts.extra_action_labels[extra])
+        return m->host_facts.extra_action_labels[extra];
     return "?";
 }
 
@@ -89,48 +90,48 @@ void launcher_model_begin_map_all(LauncherModel* m) {
     bool offered = launcher_model_is_playstation(m) ||
                    (launcher_model_profile_is(m, "ps2") && m->profile->map_all);
     if (!offered) return;
-    m->map_all_step = 0;
-    m->map_all_active = 1;
-    m->map_all_pad = 0;
+    m->capture.map_all_step = 0;
+    m->capture.map_all_active = 1;
+    m->capture.map_all_pad = 0;
     if (row_limit(m) <= 0) return;
     arm_row(m, 0, maps_with_pad(m), 0);
 }
 
 void launcher_model_map_all_advance(LauncherModel* m) {
-    if (!m || !m->map_all_active) return;
-    if (++m->map_all_step > 23) {
-        m->map_all_pad = 0;
-        m->map_all_step = 0;
-        m->capture_armed = 0;
-        m->capture_pad = 0;
-        m->map_all_active = 0;
+    if (!m || !m->capture.map_all_active) return;
+    if (++m->capture.map_all_step > 23) {
+        m->capture.map_all_pad = 0;
+        m->capture.map_all_step = 0;
+        m->capture.armed = 0;
+        m->capture.pad = 0;
+        m->capture.map_all_active = 0;
         return;
     }
-    int row = kMapAllOrder[m->map_all_step];
+    int row = kMapAllOrder[m->capture.map_all_step];
     bool pad = maps_with_pad(m);
-    m->map_all_pad = pad ? 1 : 0;
+    m->capture.map_all_pad = pad ? 1 : 0;
     if (row < row_limit(m))
         arm_row(m, row, pad, 0);
-    else if (pad && m->capture_armed)
-        m->capture_pad = 1;
+    else if (pad && m->capture.armed)
+        m->capture.pad = 1;
 }
 
 void launcher_model_begin_assist_capture(LauncherModel* m, int index, bool pad) {
     if (!m || index < 0 || index >= m->host.host_shortcut_count) return;
     if (!pad && pad_only_shortcut(m, index)) return;
-    m->capture_armed = 1;
-    m->assist_capture = 1;
-    m->hotkey_capture = 0;
-    m->capture_accepts_mouse = 1;
-    m->capture_pad = pad ? 1 : 0;
-    m->capture_slot = index;
-    m->capture_alternate = 0;
+    m->capture.armed = 1;
+    m->capture.assist = 1;
+    m->capture.hotkey = 0;
+    m->capture.accepts_mouse = 1;
+    m->capture.pad = pad ? 1 : 0;
+    m->capture.slot = index;
+    m->capture.alternate = 0;
 }
 
 void launcher_model_set_captured_key(LauncherModel* m, int32_t code) {
-    if (!m || !m->capture_armed || m->capture_pad) return;
-    int slot = m->capture_slot;
-    if (m->assist_capture) {
+    if (!m || !m->capture.armed || m->capture.pad) return;
+    int slot = m->capture.slot;
+    if (m->capture.assist) {
         if (slot >= 0 && slot < m->host.host_shortcut_count && !pad_only_shortcut(m, slot))
             m->settings.host_shortcut_keys[slot] = code;
         return;
@@ -141,9 +142,9 @@ void launcher_model_set_captured_key(LauncherModel* m, int32_t code) {
 }
 
 void launcher_model_set_captured_pad(LauncherModel* m, int32_t code) {
-    if (!m || !m->capture_armed || !m->capture_pad) return;
-    int slot = m->capture_slot;
-    if (m->assist_capture) {
+    if (!m || !m->capture.armed || !m->capture.pad) return;
+    int slot = m->capture.slot;
+    if (m->capture.assist) {
         if (slot < 0 || slot >= m->host.host_shortcut_count) return;
         // 0 would read as "use the default" at the next start; -1 keeps it unbound.
         if (code == 0 && pad_only_shortcut(m, slot)) code = -1;
@@ -158,43 +159,43 @@ void launcher_model_set_captured_pad(LauncherModel* m, int32_t code) {
 int launcher_model_assist_pad_button_capture_binding(const LauncherModel* m, int index,
                                                      int button) {
     if (button < 0 || button >= 32) return 0;
-    if (m && index == m->chord_index) return 1000 + static_cast<int>(1u << button);
+    if (m && index == m->host_facts.chord_index) return 1000 + static_cast<int>(1u << button);
     return button + 1;
 }
 
 void launcher_model_cancel_capture(LauncherModel* m) {
     if (!m) return;
-    m->capture_armed = 0;
-    m->assist_capture = 0;
-    m->capture_pad = 0;
-    m->map_all_active = 0;
-    m->map_all_pad = 0;
-    m->map_all_step = 0;
+    m->capture.armed = 0;
+    m->capture.assist = 0;
+    m->capture.pad = 0;
+    m->capture.map_all_active = 0;
+    m->capture.map_all_pad = 0;
+    m->capture.map_all_step = 0;
 }
 
 void launcher_model_begin_hk_capture(LauncherModel* m, int index) {
     if (!m || index < 0 || index > 20) return;
-    m->capture_armed = 0;
-    m->camera_capture = 0;
-    m->hotkey_capture = 1;
-    m->hotkey_capture_index = index;
+    m->capture.armed = 0;
+    m->capture.camera = 0;
+    m->capture.hotkey = 1;
+    m->capture.hotkey_index = index;
 }
 
 void launcher_model_cancel_hk_capture(LauncherModel* m) {
-    if (m) m->hotkey_capture = 0;
+    if (m) m->capture.hotkey = 0;
 }
 
 void launcher_model_begin_camera_capture(LauncherModel* m, int index) {
     if (!m || index < 0 || index > 11) return;
-    m->capture_armed = 0;
-    m->capture_pad = 0;
-    m->hotkey_capture = 0;
-    m->camera_capture = 1;
-    m->camera_capture_index = index;
+    m->capture.armed = 0;
+    m->capture.pad = 0;
+    m->capture.hotkey = 0;
+    m->capture.camera = 1;
+    m->capture.camera_index = index;
 }
 
 void launcher_model_cancel_camera_capture(LauncherModel* m) {
-    if (m) m->camera_capture = 0;
+    if (m) m->capture.camera = 0;
 }
 
 void launcher_model_reset_player_bindings(LauncherModel* m, int player) {
@@ -211,7 +212,7 @@ void launcher_model_reset_assist_bindings(LauncherModel* m) {
     if (!m->host.shortcut_keys_locked)
         for (int i = 0; i < m->host.host_shortcut_count; ++i)
             if (!pad_only_shortcut(m, i))
-                m->settings.host_shortcut_keys[i] = m->host_shortcut_key_defaults[i];
-    std::memcpy(m->settings.host_shortcut_pads, m->host_shortcut_pad_defaults,
+                m->settings.host_shortcut_keys[i] = m->host_facts.shortcut_key_defaults[i];
+    std::memcpy(m->settings.host_shortcut_pads, m->host_facts.shortcut_pad_defaults,
                 sizeof m->settings.host_shortcut_pads);
 }

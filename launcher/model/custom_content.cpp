@@ -11,18 +11,18 @@ namespace {
 constexpr int32_t kMaxReviewItems = 256;
 
 void drop_review(LauncherModel* m) {
-    m->review_ready = 0;
-    m->review_count = 0;
-    delete[] m->review_items;
-    delete[] m->review_choices;
-    m->review_items = nullptr;
-    m->review_choices = nullptr;
+    m->content.review_ready = 0;
+    m->content.review_count = 0;
+    delete[] m->content.review_items;
+    delete[] m->content.review_choices;
+    m->content.review_items = nullptr;
+    m->content.review_choices = nullptr;
 }
 
 void set_message_from_host(LauncherModel* m, const char* fallback) {
     const VortiqLauncherCCustomContent* t = m->host.custom_content_types;
     const char* why = t->last_error ? t->last_error(t->user_data) : nullptr;
-    safe_copy(m->content_message, sizeof m->content_message, (why && *why) ? why : fallback);
+    safe_copy(m->content.message, sizeof m->content.message, (why && *why) ? why : fallback);
 }
 
 bool has_review(const VortiqLauncherCCustomContent* t) {
@@ -35,21 +35,21 @@ void load_review(LauncherModel* m) {
     const char* failed = "Some import details could not be loaded. Cancel and try again.";
     int32_t count = t->review_count(t->user_data);
     if (count > kMaxReviewItems) {
-        safe_copy(m->content_message, sizeof m->content_message,
+        safe_copy(m->content.message, sizeof m->content.message,
                   "Too many import details to review. Cancel and try again.");
         return;
     }
     if (count < 0) count = 0;
     size_t n = count ? static_cast<size_t>(count) : 1;
-    m->review_items = new (std::nothrow) LauncherContentReviewItem[n]();
-    m->review_choices = new (std::nothrow) LauncherContentReviewChoice[n]();
-    if (!m->review_items || !m->review_choices) {
+    m->content.review_items = new (std::nothrow) LauncherContentReviewItem[n]();
+    m->content.review_choices = new (std::nothrow) LauncherContentReviewChoice[n]();
+    if (!m->content.review_items || !m->content.review_choices) {
         drop_review(m);
-        safe_copy(m->content_message, sizeof m->content_message, failed);
+        safe_copy(m->content.message, sizeof m->content.message, failed);
         return;
     }
     for (int32_t j = 0; j < count; ++j) {
-        LauncherContentReviewItem& item = m->review_items[j];
+        LauncherContentReviewItem& item = m->content.review_items[j];
         bool ok = t->review_get(t->user_data, j, &item) != 0;
         item.id[sizeof item.id - 1] = '\0';
         item.label[sizeof item.label - 1] = '\0';
@@ -58,18 +58,19 @@ void load_review(LauncherModel* m) {
         ok = ok && item.id[0] && item.kind >= 0 && item.kind <= 1;
         if (ok && item.kind == 1) ok = item.choice_count >= 1 && t->option_get;
         for (int32_t k = 0; ok && k < j; ++k)
-            if (std::strcmp(m->review_items[k].id, item.id) == 0) ok = false;
+            if (std::strcmp(m->content.review_items[k].id, item.id) == 0) ok = false;
         if (!ok) {
             drop_review(m);
-            safe_copy(m->content_message, sizeof m->content_message, failed);
+            safe_copy(m->content.message, sizeof m->content.message, failed);
             return;
         }
-        safe_copy(m->review_choices[j].item_id, sizeof m->review_choices[j].item_id, item.id);
-        safe_copy(m->review_choices[j].answer, sizeof m->review_choices[j].answer,
+        safe_copy(m->content.review_choices[j].item_id, sizeof m->content.review_choices[j].item_id,
+                  item.id);
+        safe_copy(m->content.review_choices[j].answer, sizeof m->content.review_choices[j].answer,
                   item.default_answer);
     }
-    m->review_ready = 1;
-    m->review_count = count;
+    m->content.review_ready = 1;
+    m->content.review_count = count;
 }
 
 // The importer's table when its entry slots are there; null otherwise.
@@ -112,10 +113,10 @@ bool fetch(Record* out, Fill fill) {
 }
 
 void start_importing(LauncherModel* m, const char* headline) {
-    m->content_status = LauncherContentStatus{};
-    m->content_status.state = 1;
-    m->content_status.progress = -1;
-    safe_copy(m->content_status.headline, sizeof m->content_status.headline, headline);
+    m->content.status = LauncherContentStatus{};
+    m->content.status.state = 1;
+    m->content.status.progress = -1;
+    safe_copy(m->content.status.headline, sizeof m->content.status.headline, headline);
 }
 
 } // namespace
@@ -126,7 +127,7 @@ int launcher_model_custom_content_available(const LauncherModel* m) {
 
 int launcher_model_custom_content_busy(const LauncherModel* m) {
     if (!m || !m->host.custom_content_types) return 0;
-    return m->content_status.state == 1 || m->content_status.state == 4;
+    return m->content.status.state == 1 || m->content.status.state == 4;
 }
 
 void launcher_model_custom_content_poll(LauncherModel* m) {
@@ -146,8 +147,8 @@ void launcher_model_custom_content_poll(LauncherModel* m) {
         set_message_from_host(m, "The importer returned an unknown status.");
         return;
     }
-    bool changed = status.state != m->content_status.state;
-    m->content_status = status;
+    bool changed = status.state != m->content.status.state;
+    m->content.status = status;
     if (!changed) return;
     drop_review(m);
     if (status.state == 4) load_review(m);
@@ -163,19 +164,19 @@ int launcher_model_custom_content_import(LauncherModel* m, const char* type_id, 
     if (!t) return 0;
     launcher_model_custom_content_poll(m);
     const char* refusal = nullptr;
-    if (m->content_status.state == 1)
+    if (m->content.status.state == 1)
         refusal = "Wait for the current import to finish.";
-    else if (m->content_status.state == 4)
+    else if (m->content.status.state == 4)
         refusal = "Complete or cancel the content review first.";
     else if (!t->import || !t->poll || !type_id || !*type_id || !path || !*path)
         refusal = "Choose a supported file or folder to import.";
     if (refusal) {
-        safe_copy(m->content_message, sizeof m->content_message, refusal);
+        safe_copy(m->content.message, sizeof m->content.message, refusal);
         return 0;
     }
-    m->content_message[0] = '\0';
+    m->content.message[0] = '\0';
     drop_review(m);
-    if (!t->import(t->user_data, type_id, path, m->rom_path, text ? text : "")) {
+    if (!t->import(t->user_data, type_id, path, m->game.path, text ? text : "")) {
         set_message_from_host(m, "The importer could not start.");
         return 0;
     }
@@ -187,14 +188,14 @@ bool launcher_model_custom_import_request(LauncherModel* m, const char* type_id,
                                           const char* name) {
     // The dialog is drawn only where custom content is available: no flag it could not clear.
     if (!available(m) || !type_id || !*type_id || !source || !*source) return false;
-    if (std::strlen(type_id) >= sizeof m->custom_import_type ||
-        std::strlen(source) >= sizeof m->custom_import_source)
+    if (std::strlen(type_id) >= sizeof m->content.import_type ||
+        std::strlen(source) >= sizeof m->content.import_source)
         return false;
-    safe_copy(m->custom_import_type, sizeof m->custom_import_type, type_id);
-    safe_copy(m->custom_import_source, sizeof m->custom_import_source, source);
-    safe_copy(m->custom_import_name, sizeof m->custom_import_name, name ? name : "");
-    m->content_message[0] = '\0';
-    m->custom_import_open = 1;
+    safe_copy(m->content.import_type, sizeof m->content.import_type, type_id);
+    safe_copy(m->content.import_source, sizeof m->content.import_source, source);
+    safe_copy(m->content.import_name, sizeof m->content.import_name, name ? name : "");
+    m->content.message[0] = '\0';
+    m->content.import_open = 1;
     return true;
 }
 
@@ -206,28 +207,28 @@ bool launcher_model_custom_import_name_ok(const char* name) {
 }
 
 int launcher_model_custom_import_confirm(LauncherModel* m) {
-    if (!m || !m->custom_import_open ||
-        !launcher_model_custom_import_name_ok(m->custom_import_name))
+    if (!m || !m->content.import_open ||
+        !launcher_model_custom_import_name_ok(m->content.import_name))
         return 0;
-    if (!launcher_model_custom_content_import(m, m->custom_import_type, m->custom_import_source,
-                                              m->custom_import_name))
+    if (!launcher_model_custom_content_import(m, m->content.import_type, m->content.import_source,
+                                              m->content.import_name))
         return 0;
-    m->custom_import_open = 0;
+    m->content.import_open = 0;
     return 1;
 }
 
 void launcher_model_custom_import_cancel(LauncherModel* m) {
-    if (m) m->custom_import_open = 0;
+    if (m) m->content.import_open = 0;
 }
 
 int launcher_model_custom_content_review_submit(LauncherModel* m) {
     const VortiqLauncherCCustomContent* t = m ? m->host.custom_content_types : nullptr;
-    if (!has_review(t) || m->content_status.state != 4 || !m->review_ready) return 0;
-    if (!t->review_submit(t->user_data, m->review_choices, m->review_count)) {
+    if (!has_review(t) || m->content.status.state != 4 || !m->content.review_ready) return 0;
+    if (!t->review_submit(t->user_data, m->content.review_choices, m->content.review_count)) {
         set_message_from_host(m, "Check the details below and try again.");
         return 0;
     }
-    m->content_message[0] = '\0';
+    m->content.message[0] = '\0';
     drop_review(m);
     start_importing(m, "Importing...");
     return 1;
@@ -235,15 +236,15 @@ int launcher_model_custom_content_review_submit(LauncherModel* m) {
 
 int launcher_model_custom_content_review_cancel(LauncherModel* m) {
     const VortiqLauncherCCustomContent* t = m ? m->host.custom_content_types : nullptr;
-    if (!has_review(t) || m->content_status.state != 4) return 0;
+    if (!has_review(t) || m->content.status.state != 4) return 0;
     if (!t->review_cancel(t->user_data)) {
         set_message_from_host(m, "This import could not be cancelled. Please try again.");
         return 0;
     }
     drop_review(m);
-    m->content_status = LauncherContentStatus{};
-    m->content_status.progress = -1;
-    m->content_message[0] = '\0';
+    m->content.status = LauncherContentStatus{};
+    m->content.status.progress = -1;
+    m->content.message[0] = '\0';
     return 1;
 }
 
@@ -254,7 +255,7 @@ int launcher_model_custom_content_open_folder(LauncherModel* m, const char* text
         set_message_from_host(m, "The content folder could not be opened.");
         return 0;
     }
-    m->content_message[0] = '\0';
+    m->content.message[0] = '\0';
     return 1;
 }
 
@@ -263,7 +264,7 @@ int launcher_model_custom_content_remove(LauncherModel* m, const char* entry_id)
     if (!t || !t->remove || !entry_id || !entry_id[0]) return 0;
     // An import in flight may be writing the very entry.
     if (launcher_model_custom_content_busy(m)) {
-        safe_copy(m->content_message, sizeof m->content_message,
+        safe_copy(m->content.message, sizeof m->content.message,
                   "Wait for the import to finish before removing content.");
         return 0;
     }
@@ -271,7 +272,7 @@ int launcher_model_custom_content_remove(LauncherModel* m, const char* entry_id)
         set_message_from_host(m, "Could not remove this pack.");
         return 0;
     }
-    m->content_message[0] = '\0';
+    m->content.message[0] = '\0';
     return 1;
 }
 

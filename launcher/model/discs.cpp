@@ -17,11 +17,11 @@ namespace {
 constexpr const char* kWords[] = {"disc", "cd"};
 
 bool valid(const LauncherModel* m, int i) {
-    return m && m->disc_list && i >= 0 && i < m->disc_count;
+    return m && m->discs.list && i >= 0 && i < m->discs.count;
 }
 
 int number_of(const LauncherModel* m, int i) {
-    int32_t n = m->disc_list[i].number;
+    int32_t n = m->discs.list[i].number;
     return n > 0 ? n : i + 1;
 }
 
@@ -67,7 +67,7 @@ bool exchange_number(const std::string& tmpl, const char* word, const char* sep,
 
 // The serial-check note; false when neither serial is known.
 bool serial_note(const LauncherModel* m, char* buffer, size_t size) {
-    const VortiqLauncherCDiscVerify& v = m->disc_verification;
+    const VortiqLauncherCDiscVerify& v = m->discs.verification;
     if (v.serial[0] && v.expected_serial[0])
         std::snprintf(buffer, size, "This disc is %s. This build needs %s.", v.serial,
                       v.expected_serial);
@@ -84,12 +84,12 @@ bool serial_note(const LauncherModel* m, char* buffer, size_t size) {
 
 } // namespace
 
-int launcher_model_disc_count(const LauncherModel* m) { return m ? m->disc_count : 0; }
+int launcher_model_disc_count(const LauncherModel* m) { return m ? m->discs.count : 0; }
 
 int launcher_model_disc_selected(const LauncherModel* m) {
-    if (!m || m->disc_count <= 0) return -1;
-    int32_t s = m->disc_selected;
-    return s < 0 ? 0 : (s >= m->disc_count ? m->disc_count - 1 : s);
+    if (!m || m->discs.count <= 0) return -1;
+    int32_t s = m->discs.selected;
+    return s < 0 ? 0 : (s >= m->discs.count ? m->discs.count - 1 : s);
 }
 
 int launcher_model_disc_number(const LauncherModel* m, int index) {
@@ -98,10 +98,10 @@ int launcher_model_disc_number(const LauncherModel* m, int index) {
 
 const char* launcher_model_disc_label(LauncherModel* m, int index) {
     if (!valid(m, index)) return "";
-    const char* label = m->disc_list[index].label;
+    const char* label = m->discs.list[index].label;
     if (label && *label) return label;
-    char* out = m->disc_labels[index];
-    std::snprintf(out, sizeof m->disc_labels[index], "Disc %d", number_of(m, index));
+    char* out = m->discs.labels[index];
+    std::snprintf(out, sizeof m->discs.labels[index], "Disc %d", number_of(m, index));
     return out;
 }
 
@@ -110,8 +110,8 @@ const char* launcher_model_disc_path(const LauncherModel* m, int index) {
 }
 
 const char* launcher_model_disc_suggested_name(const LauncherModel* m, int index) {
-    if (!valid(m, index) || !m->disc_list[index].path) return "";
-    const char* path = m->disc_list[index].path;
+    if (!valid(m, index) || !m->discs.list[index].path) return "";
+    const char* path = m->discs.list[index].path;
     const char* name = path;
     for (const char* p = path; *p; ++p)
         if (*p == '/' || *p == '\\') name = p + 1;
@@ -125,8 +125,8 @@ int launcher_model_disc_ready(const LauncherModel* m, int index) {
 int launcher_model_discs_ready_count(const LauncherModel* m) { return lm_discs_ready_count(m); }
 
 void launcher_model_select_disc(LauncherModel* m, int index) {
-    if (!valid(m, index) || index == m->disc_selected) return;
-    m->disc_selected = index;
+    if (!valid(m, index) || index == m->discs.selected) return;
+    m->discs.selected = index;
     lm_start_disc_changed(m, number_of(m, index));
     std::string path = lm_disc_effective_path(m, index);
     launcher_model_set_rom(m, path.c_str());
@@ -138,37 +138,37 @@ void launcher_model_set_disc_path(LauncherModel* m, int index, const char* path)
     if (is_sbi(chosen.c_str())) {
         std::string image = lm_disc_effective_path(m, index);
         if (image.empty() || !m->host.sbi_offered) {
-            plat_text_copy(m->prep_error, sizeof m->prep_error,
+            plat_text_copy(m->jobs.prep_error, sizeof m->jobs.prep_error,
                            "Select a supported disc first, then select its matching SBI file.");
             return;
         }
-        m->prep_error[0] = '\0';
+        m->jobs.prep_error[0] = '\0';
         char out[512] = {};
-        int ok = m->host.sbi_offered(image.c_str(), chosen.c_str(), out, sizeof out, m->prep_error,
-                                     sizeof m->prep_error);
-        m->prep_error[sizeof m->prep_error - 1] = '\0';
+        int ok = m->host.sbi_offered(image.c_str(), chosen.c_str(), out, sizeof out,
+                                     m->jobs.prep_error, sizeof m->jobs.prep_error);
+        m->jobs.prep_error[sizeof m->jobs.prep_error - 1] = '\0';
         if (!ok) return;
         out[sizeof out - 1] = '\0';
         chosen = out;
     }
     // A path that does not fit is refused whole rather than cut and then opened.
-    if (!lm_path_fits(m, chosen.c_str(), sizeof m->disc_paths[index])) return;
-    plat_text_copy(m->disc_paths[index], sizeof m->disc_paths[index], chosen.c_str());
-    if (index == m->disc_selected) {
+    if (!lm_path_fits(m, chosen.c_str(), sizeof m->discs.paths[index])) return;
+    plat_text_copy(m->discs.paths[index], sizeof m->discs.paths[index], chosen.c_str());
+    if (index == m->discs.selected) {
         std::string effective = lm_disc_effective_path(m, index);
         launcher_model_set_rom(m, effective.c_str());
     }
 }
 
 int launcher_model_autofill_sibling_discs(LauncherModel* m) {
-    if (!m || m->disc_count < 2 || !m->disc_list) return 0;
+    if (!m || m->discs.count < 2 || !m->discs.list) return 0;
     int ref = -1;
-    for (int i = 0; i < m->disc_count && ref < 0; ++i)
+    for (int i = 0; i < m->discs.count && ref < 0; ++i)
         if (ready(m, i)) ref = i;
     if (ref < 0) return 0;
     std::string tmpl = lm_disc_effective_path(m, ref);
     int n = number_of(m, ref), filled = 0;
-    for (int i = 0; i < m->disc_count; ++i) {
+    for (int i = 0; i < m->discs.count; ++i) {
         if (i == ref || ready(m, i) || number_of(m, i) == n) continue;
         bool done = false;
         for (const char* word : kWords) {
@@ -187,12 +187,12 @@ int launcher_model_autofill_sibling_discs(LauncherModel* m) {
 }
 
 int launcher_model_disc_serial_ok(const LauncherModel* m) {
-    return m && m->disc_verification.serial[0] && m->disc_verification.serial_check != 2;
+    return m && m->discs.verification.serial[0] && m->discs.verification.serial_check != 2;
 }
 
 int launcher_model_disc_serial_refused(const LauncherModel* m) {
-    return m && m->rom_present && m->disc_verification.verdict == 3 &&
-           m->disc_verification.serial_check == 2;
+    return m && m->game.present && m->discs.verification.verdict == 3 &&
+           m->discs.verification.serial_check == 2;
 }
 
 const char* launcher_model_disc_note(const LauncherModel* m, char* buffer, size_t size,
@@ -200,11 +200,11 @@ const char* launcher_model_disc_note(const LauncherModel* m, char* buffer, size_
     if (serial_flag) *serial_flag = 0;
     if (!buffer || size == 0) return "";
     buffer[0] = '\0';
-    if (!m || !m->rom_present) return buffer;
-    const VortiqLauncherCDiscVerify& v = m->disc_verification;
+    if (!m || !m->game.present) return buffer;
+    const VortiqLauncherCDiscVerify& v = m->discs.verification;
     if (v.serial_check == 2 && serial_note(m, buffer, size)) {
         if (serial_flag) *serial_flag = 1;
-    } else if (m->netplay_on && v.note[0] && v.tracks_ok == 0) {
+    } else if (m->host_facts.netplay_on && v.note[0] && v.tracks_ok == 0) {
         plat_text_copy(buffer, size, v.note);
     }
     return buffer;
@@ -213,27 +213,27 @@ const char* launcher_model_disc_note(const LauncherModel* m, char* buffer, size_
 int launcher_model_disc_note_reveal(LauncherModel* m) {
     if (!m) return 0;
     char note[256];
-    if (!m->rom_present || m->disc_verification.serial_check != 2 ||
+    if (!m->game.present || m->discs.verification.serial_check != 2 ||
         !serial_note(m, note, sizeof note)) {
-        m->disc_note_revealed[0] = '\0';
-        m->disc_note_frames = 0;
+        m->discs.note_revealed[0] = '\0';
+        m->discs.note_frames = 0;
         return 0;
     }
-    if (std::strcmp(note, m->disc_note_revealed) != 0) {
-        plat_text_copy(m->disc_note_revealed, sizeof m->disc_note_revealed, note);
-        m->disc_note_frames = 1;
+    if (std::strcmp(note, m->discs.note_revealed) != 0) {
+        plat_text_copy(m->discs.note_revealed, sizeof m->discs.note_revealed, note);
+        m->discs.note_frames = 1;
         return 1;
     }
-    if (m->disc_note_frames < 1) return 0;
-    --m->disc_note_frames;
+    if (m->discs.note_frames < 1) return 0;
+    --m->discs.note_frames;
     return 1;
 }
 
 int launcher_model_netplay_disc_ok(const LauncherModel* m) {
-    if (!m || !m->netplay_on) return 0;
+    if (!m || !m->host_facts.netplay_on) return 0;
     if (!launcher_model_disc_console(m)) return 1;
-    const VortiqLauncherCDiscVerify& v = m->disc_verification;
-    return m->rom_present && v.verdict == 1 && v.tracks_ok != 0 && v.image_hash[0];
+    const VortiqLauncherCDiscVerify& v = m->discs.verification;
+    return m->game.present && v.verdict == 1 && v.tracks_ok != 0 && v.image_hash[0];
 }
 
 float launcher_model_scroll_into_view(float top, float bottom, float view_top, float view_bottom,

@@ -636,8 +636,8 @@ int launcher_model_scanline_strength_pct(const LauncherModel* m) {
 }
 
 void launcher_model_cycle_interp_fps(LauncherModel* m) {
-    if (!m || m->interp_fps_count < 2) return;
-    int32_t n = m->interp_fps_count > 7 ? 7 : m->interp_fps_count;
+    if (!m || m->host_facts.interp_fps_count < 2) return;
+    int32_t n = m->host_facts.interp_fps_count > 7 ? 7 : m->host_facts.interp_fps_count;
     int k = 0;
     for (int i = 0; i < n; ++i)
         if (kInterpFpsTable[i] == m->settings.interp_fps) k = i;

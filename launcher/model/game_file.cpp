@@ -51,7 +51,7 @@ const char* archive_kind(const uint8_t* d, size_t size) {
 bool record_matches(const LauncherModel* m, const VortiqLauncherCRomDigest& r) {
     bool any = false;
     const char* given[3] = {r.sha256, r.sha1, r.crc32};
-    const char* computed[3] = {m->rom_sha256_hex, m->rom_sha1_hex, m->rom_crc32_hex};
+    const char* computed[3] = {m->game.sha256_hex, m->game.sha1_hex, m->game.crc32_hex};
     for (int i = 0; i < 3; ++i) {
         if (!has_text(given[i])) continue;
         any = true;
@@ -67,15 +67,15 @@ bool any_record_accepted(const LauncherModel* m) {
 }
 
 void format_size(LauncherModel* m, uint64_t size) {
-    std::snprintf(m->rom_size_text, sizeof m->rom_size_text, "%.2f MB (%llu Mbit)",
+    std::snprintf(m->game.size_text, sizeof m->game.size_text, "%.2f MB (%llu Mbit)",
                   static_cast<double>(size) / (1024.0 * 1024.0),
                   static_cast<unsigned long long>(size / 131072));
 }
 
 void set_unreadable(LauncherModel* m, const char* report) {
-    if (m->rom_verdict != kRomNone) return;
-    m->rom_verdict = kRomUnreadable;
-    safe_copy(m->rom_report, sizeof m->rom_report, report);
+    if (m->game.verdict != kRomNone) return;
+    m->game.verdict = kRomUnreadable;
+    safe_copy(m->game.report, sizeof m->game.report, report);
 }
 
 } // namespace
@@ -92,12 +92,12 @@ LauncherFilePatterns launcher_model_game_file_patterns(const LauncherModel* m) {
 
 // Disc images are not hashed here; the host's disc verifier (or the profile's) judges them.
 void lm_run_disc_verify(LauncherModel* m) {
-    VortiqLauncherCDiscVerify& d = m->disc_verification;
+    VortiqLauncherCDiscVerify& d = m->discs.verification;
     std::memset(&d, 0, sizeof d);
-    if (!m->rom_present) return;
+    if (!m->game.present) return;
     if (m->host.disc_verify_fn) {
         VortiqLauncherCDiscVerify v{};
-        if (m->host.disc_verify_fn(m->rom_path, &v)) {
+        if (m->host.disc_verify_fn(m->game.path, &v)) {
             v.serial[sizeof v.serial - 1] = '\0';
             v.region[sizeof v.region - 1] = '\0';
             v.region_ok = v.region_ok ? 1 : 0;
@@ -124,21 +124,21 @@ void lm_run_disc_verify(LauncherModel* m) {
 namespace {
 
 void follow_disc_slot(LauncherModel* m) {
-    if (m->disc_count <= 0) return;
-    if (m->disc_selected < 0 || m->disc_selected >= m->disc_count) m->disc_selected = 0;
-    if (m->rom_present) {
+    if (m->discs.count <= 0) return;
+    if (m->discs.selected < 0 || m->discs.selected >= m->discs.count) m->discs.selected = 0;
+    if (m->game.present) {
         char want[512], key[512];
         int found = -1;
-        if (lm_path_key(m->rom_path, want)) {
-            for (int i = 0; i < m->disc_count && found < 0; ++i)
+        if (lm_path_key(m->game.path, want)) {
+            for (int i = 0; i < m->discs.count && found < 0; ++i)
                 if (lm_path_key(lm_disc_effective_path(m, i), key) && std::strcmp(key, want) == 0)
                     found = i;
         }
         if (found < 0) {
             char stem[128], other[128];
-            lm_path_stem(m->rom_path, stem);
+            lm_path_stem(m->game.path, stem);
             int matches = 0, last = -1;
-            for (int i = 0; i < m->disc_count; ++i) {
+            for (int i = 0; i < m->discs.count; ++i) {
                 lm_path_stem(lm_disc_effective_path(m, i), other);
                 if (stem[0] && std::strcmp(stem, other) == 0) {
                     ++matches;
@@ -148,12 +148,12 @@ void follow_disc_slot(LauncherModel* m) {
             if (matches == 1) found = last;
         }
         if (found >= 0)
-            m->disc_selected = found;
+            m->discs.selected = found;
         else
-            safe_copy(m->disc_paths[m->disc_selected], sizeof m->disc_paths[0], m->rom_path);
+            safe_copy(m->discs.paths[m->discs.selected], sizeof m->discs.paths[0], m->game.path);
     }
-    int number = m->disc_list ? m->disc_list[m->disc_selected].number : 0;
-    m->settings.disc_number = number >= 1 ? number : m->disc_selected + 1;
+    int number = m->discs.list ? m->discs.list[m->discs.selected].number : 0;
+    m->settings.disc_number = number >= 1 ? number : m->discs.selected + 1;
 }
 
 // Reads a cartridge dump (through the host when it reads files itself) and identifies it.
@@ -201,14 +201,14 @@ int lm_host_expects_digest(const LauncherModel* m) {
 }
 
 const char* lm_disc_effective_path(const LauncherModel* m, int slot) {
-    if (!m || !m->disc_list || slot < 0 || slot >= m->disc_count) return "";
-    if (m->disc_paths[slot][0]) return m->disc_paths[slot];
-    return m->disc_list[slot].path ? m->disc_list[slot].path : "";
+    if (!m || !m->discs.list || slot < 0 || slot >= m->discs.count) return "";
+    if (m->discs.paths[slot][0]) return m->discs.paths[slot];
+    return m->discs.list[slot].path ? m->discs.list[slot].path : "";
 }
 
 int lm_discs_ready_count(const LauncherModel* m) {
     int ready = 0;
-    for (int i = 0; m && i < m->disc_count; ++i)
+    for (int i = 0; m && i < m->discs.count; ++i)
         if (lm_file_readable(lm_disc_effective_path(m, i))) ++ready;
     return ready;
 }
@@ -231,19 +231,19 @@ void lm_identify_rom(LauncherModel* m, const uint8_t* data, size_t size) {
     uint32_t crc = vortiqui_crc32_compute(hashed, hashed_size);
     vortiqui_sha256_compute(hashed, hashed_size, sha256);
     vortiqui_sha1_compute(hashed, hashed_size, sha1);
-    dg_hex_chars(sha256, 32, m->rom_sha256_hex);
-    vortiqui_sha1_hex(sha1, m->rom_sha1_hex);
-    std::snprintf(m->rom_crc32_hex, sizeof m->rom_crc32_hex, "%08X", crc);
+    dg_hex_chars(sha256, 32, m->game.sha256_hex);
+    vortiqui_sha1_hex(sha1, m->game.sha1_hex);
+    std::snprintf(m->game.crc32_hex, sizeof m->game.crc32_hex, "%08X", crc);
 
     const VortiqLauncherCConfig& h = m->host;
-    m->rom_crc32_match = h.has_rom_crc32 && crc == h.rom_crc32;
-    m->rom_sha256_match = 0;
+    m->game.crc32_match = h.has_rom_crc32 && crc == h.rom_crc32;
+    m->game.sha256_match = 0;
     for (uint64_t i = 0; i < h.rom_sha256_count; ++i)
-        if (std::memcmp(h.rom_sha256_list[i], sha256, 32) == 0) m->rom_sha256_match = 1;
-    m->rom_sha1_match = 0;
+        if (std::memcmp(h.rom_sha256_list[i], sha256, 32) == 0) m->game.sha256_match = 1;
+    m->game.sha1_match = 0;
     for (uint64_t i = 0; i < h.rom_sha1_count; ++i)
-        if (has_text(h.rom_sha1_list[i]) && lps_streq_ci(h.rom_sha1_list[i], m->rom_sha1_hex))
-            m->rom_sha1_match = 1;
+        if (has_text(h.rom_sha1_list[i]) && lps_streq_ci(h.rom_sha1_list[i], m->game.sha1_hex))
+            m->game.sha1_match = 1;
 
     const VortiqLauncherCRomDigest* matched = nullptr;
     for (int i = 0; i < h.rom_digest_count; ++i) {
@@ -255,38 +255,38 @@ void lm_identify_rom(LauncherModel* m, const uint8_t* data, size_t size) {
         }
         if (!matched) matched = &r;
     }
-    if (matched) safe_copy(m->rom_match_name, sizeof m->rom_match_name, matched->name);
+    if (matched) safe_copy(m->game.match_name, sizeof m->game.match_name, matched->name);
 
     bool gives_kinds = h.has_rom_crc32 || h.rom_sha256_count || h.rom_sha1_count;
-    bool hold = gives_kinds && (!h.has_rom_crc32 || m->rom_crc32_match) &&
-                (!h.rom_sha256_count || m->rom_sha256_match) &&
-                (!h.rom_sha1_count || m->rom_sha1_match);
+    bool hold = gives_kinds && (!h.has_rom_crc32 || m->game.crc32_match) &&
+                (!h.rom_sha256_count || m->game.sha256_match) &&
+                (!h.rom_sha1_count || m->game.sha1_match);
     const char* archive = archive_kind(data, size);
 
     if (matched) {
         if (hold || matched->accepted)
-            m->rom_verdict = kRomVerified;
+            m->game.verdict = kRomVerified;
         else
-            m->rom_verdict = lm_host_expects_digest(m) ? kRomWrong : kRomNotVerified;
+            m->game.verdict = lm_host_expects_digest(m) ? kRomWrong : kRomNotVerified;
     } else if (hold) {
-        m->rom_verdict = kRomVerified;
+        m->game.verdict = kRomVerified;
     } else if (!gives_kinds) {
-        m->rom_verdict =
+        m->game.verdict =
             archive ? kRomArchive : (any_record_accepted(m) ? kRomUnknown : kRomNotVerified);
     } else {
-        m->rom_verdict = archive ? kRomArchive : kRomUnknown;
+        m->game.verdict = archive ? kRomArchive : kRomUnknown;
     }
 
-    m->rom_report[0] = '\0';
+    m->game.report[0] = '\0';
     char need[640];
     lm_rom_requirement(m, need, sizeof need);
-    char* out = m->rom_report;
-    size_t cap = sizeof m->rom_report;
-    if (m->rom_verdict == kRomWrong) {
+    char* out = m->game.report;
+    size_t cap = sizeof m->game.report;
+    if (m->game.verdict == kRomWrong) {
         lm_appendf(out, cap, "This is %s. %s needs %s.",
                    has_text(matched->name) ? matched->name : "a different ROM", title_of(m), need);
         if (has_text(matched->note)) lm_appendf(out, cap, " %s", matched->note);
-    } else if (m->rom_verdict == kRomUnknown) {
+    } else if (m->game.verdict == kRomUnknown) {
         char known[256] = {};
         if (h.rom_known_fn && h.rom_known_fn(h.rom_known_user, data, size, known, sizeof known) &&
             (known[sizeof known - 1] = '\0', known[0]))
@@ -297,13 +297,14 @@ void lm_identify_rom(LauncherModel* m, const uint8_t* data, size_t size) {
                        "This file matches no known dump: it may be another revision or region, a "
                        "hack, a translation or a bad dump. %s needs %s.",
                        title_of(m), need);
-    } else if (m->rom_verdict == kRomArchive) {
+    } else if (m->game.verdict == kRomArchive) {
         lm_appendf(out, cap,
                    "This is a %s archive, not a %s. Extract it first, then select the %s file that "
                    "was inside.",
                    archive, launcher_model_media_noun(m), launcher_model_media_noun(m));
     }
-    if ((m->rom_verdict == kRomWrong || m->rom_verdict == kRomUnknown) && has_text(h.rom_hint_text))
+    if ((m->game.verdict == kRomWrong || m->game.verdict == kRomUnknown) &&
+        has_text(h.rom_hint_text))
         lm_appendf(out, cap, " %s", h.rom_hint_text);
 }
 
@@ -341,81 +342,81 @@ void lm_rom_requirement(const LauncherModel* m, char* buffer, size_t size) {
 
 void launcher_model_set_rom(LauncherModel* m, const char* chosen) {
     if (!m) return;
-    if (m->rom_choice_fixed && (!chosen || std::strcmp(chosen, m->rom_path) != 0)) return;
+    if (m->game.choice_fixed && (!chosen || std::strcmp(chosen, m->game.path) != 0)) return;
     // A path that does not fit is refused whole rather than cut and then opened.
-    if (!lm_path_fits(m, chosen, sizeof m->rom_path)) return;
+    if (!lm_path_fits(m, chosen, sizeof m->game.path)) return;
     // The caller may pass the model's own path to identify it again.
     std::string held = chosen ? chosen : "";
     const char* path = chosen ? held.c_str() : nullptr;
 
     if (path && ends_with_ci(path, ".sbi")) {
-        m->prep_error[0] = '\0';
-        if (m->rom_present && m->host.sbi_offered) {
+        m->jobs.prep_error[0] = '\0';
+        if (m->game.present && m->host.sbi_offered) {
             char image[512] = {};
-            std::string rom = m->rom_path;
-            if (m->host.sbi_offered(rom.c_str(), path, image, sizeof image, m->prep_error,
-                                    sizeof m->prep_error)) {
+            std::string rom = m->game.path;
+            if (m->host.sbi_offered(rom.c_str(), path, image, sizeof image, m->jobs.prep_error,
+                                    sizeof m->jobs.prep_error)) {
                 image[sizeof image - 1] = '\0';
                 // An answer that is itself a subchannel file would only come back here.
                 if (ends_with_ci(image, ".sbi"))
-                    safe_copy(m->prep_error, sizeof m->prep_error,
+                    safe_copy(m->jobs.prep_error, sizeof m->jobs.prep_error,
                               "The disc image for that SBI file could not be found.");
                 else
                     launcher_model_set_rom(m, image);
             }
-            m->prep_error[sizeof m->prep_error - 1] = '\0';
+            m->jobs.prep_error[sizeof m->jobs.prep_error - 1] = '\0';
         } else {
-            safe_copy(m->prep_error, sizeof m->prep_error,
+            safe_copy(m->jobs.prep_error, sizeof m->jobs.prep_error,
                       "Select a supported disc first, then select its matching SBI file.");
         }
         return;
     }
 
-    m->prep_error[0] = '\0';
-    m->disc_note_revealed[0] = '\0';
-    m->disc_note_frames = 0;
-    bool refused_same = m->setup_disc_refused && path && std::strcmp(path, m->rom_path) == 0;
+    m->jobs.prep_error[0] = '\0';
+    m->discs.note_revealed[0] = '\0';
+    m->discs.note_frames = 0;
+    bool refused_same = m->bios.setup_disc_refused && path && std::strcmp(path, m->game.path) == 0;
 
     if (!path || !*path) {
-        m->rom_present = 0;
-        m->rom_path[0] = '\0';
+        m->game.present = 0;
+        m->game.path[0] = '\0';
     } else {
-        m->rom_present = 1;
-        safe_copy(m->rom_path, sizeof m->rom_path, path);
+        m->game.present = 1;
+        safe_copy(m->game.path, sizeof m->game.path, path);
     }
 
-    m->rom_sha1_hex[0] = '\0';
-    m->rom_patch_cache_path[0] = '\0';
-    m->rom_patch_output_sha1[0] = '\0';
-    safe_copy(m->rom_name, sizeof m->rom_name,
-              m->rom_present ? last_component(m->rom_path) : "(none)");
-    m->rom_size_text[0] = '\0';
-    m->rom_crc32_match = m->rom_sha256_match = m->rom_sha1_match = 0;
-    m->rom_verdict = kRomNone;
-    m->rom_sha256_hex[0] = '\0';
-    m->rom_crc32_hex[0] = '\0';
-    m->rom_match_name[0] = '\0';
-    m->rom_report[0] = '\0';
+    m->game.sha1_hex[0] = '\0';
+    m->game.patch_cache_path[0] = '\0';
+    m->game.patch_output_sha1[0] = '\0';
+    safe_copy(m->game.name, sizeof m->game.name,
+              m->game.present ? last_component(m->game.path) : "(none)");
+    m->game.size_text[0] = '\0';
+    m->game.crc32_match = m->game.sha256_match = m->game.sha1_match = 0;
+    m->game.verdict = kRomNone;
+    m->game.sha256_hex[0] = '\0';
+    m->game.crc32_hex[0] = '\0';
+    m->game.match_name[0] = '\0';
+    m->game.report[0] = '\0';
 
     bool disc_like = launcher_model_disc_console(m) || launcher_model_profile_is(m, "ps2");
-    if (m->rom_present && disc_like) {
+    if (m->game.present && disc_like) {
         uint64_t size = 0;
-        if (lm_file_size(m->rom_path, &size)) format_size(m, size);
-    } else if (m->rom_present) {
-        identify_file(m, m->rom_path);
+        if (lm_file_size(m->game.path, &size)) format_size(m, size);
+    } else if (m->game.present) {
+        identify_file(m, m->game.path);
     }
-    if (!m->rom_size_text[0]) safe_copy(m->rom_size_text, sizeof m->rom_size_text, "--");
+    if (!m->game.size_text[0]) safe_copy(m->game.size_text, sizeof m->game.size_text, "--");
 
     follow_disc_slot(m);
 
     if (launcher_model_disc_console(m)) lm_run_disc_verify(m);
-    m->setup_disc_refused = refused_same && m->disc_verification.verdict == 3;
+    m->bios.setup_disc_refused = refused_same && m->discs.verification.verdict == 3;
 
     if (m->host.rom_accept_fn) {
-        if (m->rom_present && m->rom_verdict == kRomVerified) {
-            if (!m->host.rom_accept_fn(m->rom_path)) {
-                m->rom_verdict = kRomUnreadable;
-                safe_copy(m->rom_report, sizeof m->rom_report,
+        if (m->game.present && m->game.verdict == kRomVerified) {
+            if (!m->host.rom_accept_fn(m->game.path)) {
+                m->game.verdict = kRomUnreadable;
+                safe_copy(m->game.report, sizeof m->game.report,
                           "The selected file could not be read again.");
                 m->host.rom_accept_fn(nullptr);
             }
@@ -424,21 +425,22 @@ void launcher_model_set_rom(LauncherModel* m, const char* chosen) {
         }
     }
 
-    m->msu1_offer_pending = m->host.msu1_offered && has_text(m->host.msu1_patch_path) &&
-                            m->rom_present && m->rom_crc32_match && !m->msu1_offer_answered;
+    m->game.msu1_offer_pending = m->host.msu1_offered && has_text(m->host.msu1_patch_path) &&
+                                 m->game.present && m->game.crc32_match &&
+                                 !m->game.msu1_offer_answered;
 
     if (m->host.uses_bios && m->host.bios_status_fn) launcher_model_refresh_bios_status(m);
 }
 
-const char* launcher_model_rom_path(const LauncherModel* m) { return m ? m->rom_path : ""; }
+const char* launcher_model_rom_path(const LauncherModel* m) { return m ? m->game.path : ""; }
 
 const char* launcher_model_effective_rom_path(const LauncherModel* m) {
     if (!m) return "";
-    return m->rom_patch_cache_path[0] ? m->rom_patch_cache_path : m->rom_path;
+    return m->game.patch_cache_path[0] ? m->game.patch_cache_path : m->game.path;
 }
 
 int launcher_model_rom_verified(const LauncherModel* m) {
-    return m && m->rom_present && m->rom_verdict == kRomVerified;
+    return m && m->game.present && m->game.verdict == kRomVerified;
 }
 
 int launcher_model_rom_has_fingerprint(const LauncherModel* m) { return lm_host_expects_digest(m); }
@@ -448,7 +450,7 @@ void launcher_model_rom_headline(const LauncherModel* m, char* buffer, size_t si
     buffer[0] = '\0';
     if (!m) return;
     const char* n = launcher_model_media_noun(m);
-    switch (m->rom_verdict) {
+    switch (m->game.verdict) {
     case kRomVerified: std::snprintf(buffer, size, "%s verified", n); break;
     case kRomNotVerified: std::snprintf(buffer, size, "%s not verified", n); break;
     case kRomWrong: std::snprintf(buffer, size, "Wrong %s", n); break;
@@ -456,7 +458,7 @@ void launcher_model_rom_headline(const LauncherModel* m, char* buffer, size_t si
     case kRomArchive: std::snprintf(buffer, size, "Archive, not a %s", n); break;
     case kRomUnreadable: std::snprintf(buffer, size, "%s unreadable", n); break;
     default:
-        std::snprintf(buffer, size, m->rom_present ? "%s not recognized" : "No %s loaded", n);
+        std::snprintf(buffer, size, m->game.present ? "%s not recognized" : "No %s loaded", n);
         break;
     }
 }
@@ -468,17 +470,17 @@ size_t launcher_model_rom_report(const LauncherModel* m, char* buffer, size_t si
     char headline[64];
     launcher_model_rom_headline(m, headline, sizeof headline);
     lm_appendf(buffer, size, "%s: %s\n", m->host.title ? m->host.title : "", headline);
-    lm_appendf(buffer, size, "File: %s\n", m->rom_path[0] ? m->rom_path : "(none)");
-    if (m->rom_sha256_hex[0]) {
-        lm_appendf(buffer, size, "SHA-256: %s\n", m->rom_sha256_hex);
-        lm_appendf(buffer, size, "SHA-1: %s\n", m->rom_sha1_hex);
-        lm_appendf(buffer, size, "CRC32: %s\n", m->rom_crc32_hex);
+    lm_appendf(buffer, size, "File: %s\n", m->game.path[0] ? m->game.path : "(none)");
+    if (m->game.sha256_hex[0]) {
+        lm_appendf(buffer, size, "SHA-256: %s\n", m->game.sha256_hex);
+        lm_appendf(buffer, size, "SHA-1: %s\n", m->game.sha1_hex);
+        lm_appendf(buffer, size, "CRC32: %s\n", m->game.crc32_hex);
     }
-    if (m->rom_match_name[0]) lm_appendf(buffer, size, "Identified as: %s\n", m->rom_match_name);
+    if (m->game.match_name[0]) lm_appendf(buffer, size, "Identified as: %s\n", m->game.match_name);
     char need[640];
     lm_rom_requirement(m, need, sizeof need);
     if (need[0]) lm_appendf(buffer, size, "Required: %s\n", need);
-    if (m->rom_report[0]) lm_appendf(buffer, size, "%s\n", m->rom_report);
+    if (m->game.report[0]) lm_appendf(buffer, size, "%s\n", m->game.report);
     return std::strlen(buffer);
 }
 

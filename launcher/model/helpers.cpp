@@ -103,7 +103,7 @@ bool lm_file_readable(const char* path) {
 
 bool lm_path_fits(LauncherModel* m, const char* path, size_t capacity) {
     if (!path || std::strlen(path) < capacity) return true;
-    safe_copy(m->prep_error, sizeof m->prep_error, "That file path is too long to use.");
+    safe_copy(m->jobs.prep_error, sizeof m->jobs.prep_error, "That file path is too long to use.");
     return false;
 }
 

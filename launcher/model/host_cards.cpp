@@ -30,13 +30,13 @@ bool switched_on(const LauncherModel* m, const VortiqLauncherCHostCardService* s
 }
 
 int fail(LauncherModel* m, int slot, const char* why) {
-    safe_copy(m->host_card_status[slot], sizeof m->host_card_status[slot], why);
+    safe_copy(m->cards.host_card_status[slot], sizeof m->cards.host_card_status[slot], why);
     return 0;
 }
 
 // The host left a reason or it gets the generic one.
 int rejected(LauncherModel* m, int slot) {
-    char* status = m->host_card_status[slot];
+    char* status = m->cards.host_card_status[slot];
     status[255] = '\0';
     return status[0] ? 0 : fail(m, slot, "The host rejected this memory card.");
 }
@@ -45,23 +45,24 @@ int rejected(LauncherModel* m, int slot) {
 
 void lm_inspect_host_card(LauncherModel* m, int slot) {
     if (!m || slot < 0 || slot > 1) return;
-    m->host_card_info[slot] = LauncherHostCardInfo{};
-    m->host_card_inspected[slot] = 0;
+    m->cards.host_card_info[slot] = LauncherHostCardInfo{};
+    m->cards.host_card_inspected[slot] = 0;
     const VortiqLauncherCHostCardService* s = service(m);
     if (!s || slot >= s->slot_count) return;
     const char* path = m->settings.memcard_path[slot];
     if (!path[0] && !m->host.game_running && usable(m) && can_prepare(s)) {
         if (s->switchable && m->settings.memcard_enabled[slot] <= 0) return;
         char out[kCardPath] = {};
-        char* status = m->host_card_status[slot];
+        char* status = m->cards.host_card_status[slot];
         int32_t rc = s->prepare_default(s->user_data, slot, out, sizeof out, status, 256);
         out[sizeof out - 1] = '\0';
         status[255] = '\0';
         // A successful select has already inspected the new card.
         if (rc == 0 && out[0] && launcher_model_select_card_path(m, slot, out, 0)) return;
         if (!status[0]) safe_copy(status, 256, "The default memory card could not be prepared.");
-        safe_copy(m->host_card_info[slot].message, sizeof m->host_card_info[slot].message, status);
-        m->host_card_inspected[slot] = 1;
+        safe_copy(m->cards.host_card_info[slot].message,
+                  sizeof m->cards.host_card_info[slot].message, status);
+        m->cards.host_card_inspected[slot] = 1;
         return;
     }
     if (!s->inspect || !path[0]) return;
@@ -71,8 +72,8 @@ void lm_inspect_host_card(LauncherModel* m, int slot) {
     info.message[sizeof info.message - 1] = '\0';
     if (info.block_count < 0) info.block_count = 0;
     info.blocks_used = info.block_count == 0 ? 0 : lm_clamp(info.blocks_used, 0, info.block_count);
-    m->host_card_info[slot] = info;
-    m->host_card_inspected[slot] = 1;
+    m->cards.host_card_info[slot] = info;
+    m->cards.host_card_inspected[slot] = 1;
 }
 
 int lm_host_cards_switchable(const LauncherModel* m) {
@@ -86,7 +87,7 @@ int launcher_model_host_card_slot_count(const LauncherModel* m) {
 
 int launcher_model_select_card_path(LauncherModel* m, int slot, const char* path, int mode) {
     if (!m || slot < 0 || slot > 1) return 0;
-    char* status = m->host_card_status[slot];
+    char* status = m->cards.host_card_status[slot];
     status[0] = '\0';
     const VortiqLauncherCHostCardService* s = usable(m);
     if (!s || slot >= s->slot_count)
@@ -152,7 +153,8 @@ int launcher_model_host_card_blocking_slot(const LauncherModel* m) {
     for (int slot = 0; slot < s->slot_count; ++slot) {
         bool checked =
             switched_on(m, s, slot) && (m->settings.memcard_path[slot][0] || can_prepare(s));
-        if (checked && m->host_card_inspected[slot] && !m->host_card_info[slot].ready) return slot;
+        if (checked && m->cards.host_card_inspected[slot] && !m->cards.host_card_info[slot].ready)
+            return slot;
     }
     return -1;
 }

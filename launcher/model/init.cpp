@@ -68,7 +68,7 @@ void take_user_dir(LauncherModel* m, const char* config_dir) {
 
 void take_host(LauncherModel* m, const VortiqLauncherCConfig* c) {
     m->host = *c;
-    m->has_host = 1;
+    m->host_facts.has_host = 1;
     VortiqLauncherCConfig& h = m->host;
 
     for (int32_t* f : {&h.has_rom_crc32,
@@ -158,7 +158,7 @@ void take_host(LauncherModel* m, const VortiqLauncherCConfig* c) {
     if (h.players > kMaxPlayers) h.players = kMaxPlayers;
     h.host_shortcut_count = clamp(h.host_shortcut_count, 0, VORTIQ_LAUNCHER_HOST_SHORTCUTS);
     int32_t a = h.chord_shortcut_number;
-    m->chord_index = (a > 0 && a <= h.host_shortcut_count) ? a - 1 : -1;
+    m->host_facts.chord_index = (a > 0 && a <= h.host_shortcut_count) ? a - 1 : -1;
     if (!h.texture_filter_labels || !h.texture_filter_ids || h.texture_filter_count <= 0) {
         h.texture_filter_labels = nullptr;
         h.texture_filter_ids = nullptr;
@@ -188,7 +188,7 @@ void take_host(LauncherModel* m, const VortiqLauncherCConfig* c) {
         h.rom_release_fn = nullptr;
         h.rom_read_user = nullptr;
     }
-    m->netplay_on = h.netplay_enabled && h.netplay_callbacks;
+    m->host_facts.netplay_on = h.netplay_enabled && h.netplay_callbacks;
     h.netplay_room_count = h.netplay_room_list ? clamp(h.netplay_room_count, 0, 16) : 0;
     if (!h.first_run_setup && !h.system_files_label) {
         h.disc_prepare_fn = nullptr;
@@ -210,18 +210,18 @@ void take_host(LauncherModel* m, const VortiqLauncherCConfig* c) {
     if (h.fast_forward_min <= 0) h.fast_forward_min = 2;
     if (h.fast_forward_max < h.fast_forward_min) h.fast_forward_max = h.fast_forward_min;
     if (h.fast_forward_scale < 1 || h.fast_forward_scale > 1000) h.fast_forward_scale = 1;
-    m->interp_fps_count = rate_class(h.display_refresh_hz);
+    m->host_facts.interp_fps_count = rate_class(h.display_refresh_hz);
     take_user_dir(m, c->config_dir);
 
     // Discs: the leading records with a path, at most eight.
-    m->disc_list = nullptr;
-    m->disc_count = 0;
+    m->discs.list = nullptr;
+    m->discs.count = 0;
     if (h.disc_list && h.disc_count > 0) {
         int n = 0;
         while (n < h.disc_count && n < kLauncherMaxDiscs && has_text(h.disc_list[n].path)) ++n;
         if (n > 0) {
-            m->disc_list = h.disc_list;
-            m->disc_count = n;
+            m->discs.list = h.disc_list;
+            m->discs.count = n;
         }
     }
 
@@ -234,7 +234,7 @@ void normalise_settings(LauncherModel* m) {
     const VortiqLauncherCConfig& h = m->host;
     if (s.netplay_view < 0 || s.netplay_view >= h.netplay_room_count) s.netplay_view = 0;
     s.msu1_pack[sizeof s.msu1_pack - 1] = '\0';
-    m->disc_selected = m->disc_count > 0 ? clamp(s.disc_number - 1, 0, m->disc_count - 1) : -1;
+    m->discs.selected = m->discs.count > 0 ? clamp(s.disc_number - 1, 0, m->discs.count - 1) : -1;
     lm_normalise_rewind(&s);
     if (h.rom_patch_offered) {
         s.rom_patch_enabled = (s.rom_patch_enabled && s.rom_patch_path[0]) ? 1 : 0;
@@ -252,17 +252,17 @@ void normalise_settings(LauncherModel* m) {
 
     if (h.host_shortcut_key_defaults && h.host_shortcut_pad_defaults) {
         for (int i = 0; i < h.host_shortcut_count; ++i) {
-            m->host_shortcut_key_defaults[i] = h.host_shortcut_key_defaults[i];
-            m->host_shortcut_pad_defaults[i] = h.host_shortcut_pad_defaults[i];
+            m->host_facts.shortcut_key_defaults[i] = h.host_shortcut_key_defaults[i];
+            m->host_facts.shortcut_pad_defaults[i] = h.host_shortcut_pad_defaults[i];
             if (s.host_shortcut_keys[i] == 0)
                 s.host_shortcut_keys[i] = h.host_shortcut_key_defaults[i];
             if (s.host_shortcut_pads[i] == 0)
                 s.host_shortcut_pads[i] = h.host_shortcut_pad_defaults[i];
         }
     } else {
-        std::memcpy(m->host_shortcut_key_defaults, s.host_shortcut_keys,
+        std::memcpy(m->host_facts.shortcut_key_defaults, s.host_shortcut_keys,
                     sizeof s.host_shortcut_keys);
-        std::memcpy(m->host_shortcut_pad_defaults, s.host_shortcut_pads,
+        std::memcpy(m->host_facts.shortcut_pad_defaults, s.host_shortcut_pads,
                     sizeof s.host_shortcut_pads);
     }
 
@@ -285,27 +285,27 @@ void netplay_defaults(LauncherModel* m) {
         safe_copy(s.netplay_name, sizeof s.netplay_name, name);
     }
     s.netplay_name[sizeof s.netplay_name - 1] = '\0';
-    safe_copy(m->netplay_name, sizeof m->netplay_name, s.netplay_name);
+    safe_copy(m->netplay.name, sizeof m->netplay.name, s.netplay_name);
     if (np && np->server_url)
-        safe_copy(m->netplay_server, sizeof m->netplay_server, np->server_url(np->user_data));
+        safe_copy(m->netplay.server, sizeof m->netplay.server, np->server_url(np->user_data));
     if (s.netplay_name[0]) {
         std::string title = std::string(s.netplay_name) + "'s Lobby";
-        safe_copy(m->lobby_title, sizeof m->lobby_title, title.c_str());
+        safe_copy(m->netplay.lobby_title, sizeof m->netplay.lobby_title, title.c_str());
     }
-    safe_copy(m->host_port, sizeof m->host_port, "7777");
-    safe_copy(m->host_address, sizeof m->host_address, "Detecting...");
-    safe_copy(m->join_address, sizeof m->join_address, "127.0.0.1");
-    safe_copy(m->join_port, sizeof m->join_port, "7777");
-    m->lobby_selected = -1;
-    m->manual_input_delay = 6;
-    m->manual_input_delay_on = 0;
-    m->manual_input_prediction = 10;
-    m->manual_input_prediction_on = 0;
-    m->rollback = 1;
+    safe_copy(m->netplay.host_port, sizeof m->netplay.host_port, "7777");
+    safe_copy(m->netplay.host_address, sizeof m->netplay.host_address, "Detecting...");
+    safe_copy(m->netplay.join_address, sizeof m->netplay.join_address, "127.0.0.1");
+    safe_copy(m->netplay.join_port, sizeof m->netplay.join_port, "7777");
+    m->netplay.lobby_selected = -1;
+    m->netplay.manual_input_delay = 6;
+    m->netplay.manual_input_delay_on = 0;
+    m->netplay.manual_input_prediction = 10;
+    m->netplay.manual_input_prediction_on = 0;
+    m->netplay.rollback = 1;
 }
 
 const LauncherSystemProfile* choose_profile(const LauncherModel* m) {
-    if (!m->has_host) return &kSystemProfileSnes;
+    if (!m->host_facts.has_host) return &kSystemProfileSnes;
     if (const LauncherSystemProfile* p = launcher_profile_for_label(m->host.platform_label))
         return p;
     const VortiqLauncherCConfig& h = m->host;
@@ -319,18 +319,19 @@ const LauncherSystemProfile* choose_profile(const LauncherModel* m) {
 void players_and_room(LauncherModel* m) {
     const VortiqLauncherCConfig& h = m->host;
     const LauncherSystemProfile* p = m->profile;
-    m->extra_action_labels = nullptr;
-    m->extra_action_count = 0;
-    if (m->has_host && h.host_owns_bindings && h.extra_action_labels && h.extra_action_count >= 1 &&
-        p != &kSystemProfilePsx && p != &kSystemProfileGenesis && p->button_count != 24) {
-        m->extra_action_labels = h.extra_action_labels;
-        m->extra_action_count = h.extra_action_count;
-        if (m->extra_action_count > 24 - p->button_count)
-            m->extra_action_count = 24 - p->button_count;
+    m->host_facts.extra_action_labels = nullptr;
+    m->host_facts.extra_action_count = 0;
+    if (m->host_facts.has_host && h.host_owns_bindings && h.extra_action_labels &&
+        h.extra_action_count >= 1 && p != &kSystemProfilePsx && p != &kSystemProfileGenesis &&
+        p->button_count != 24) {
+        m->host_facts.extra_action_labels = h.extra_action_labels;
+        m->host_facts.extra_action_count = h.extra_action_count;
+        if (m->host_facts.extra_action_count > 24 - p->button_count)
+            m->host_facts.extra_action_count = 24 - p->button_count;
     }
-    m->start_from_offered = (m->extra_action_labels && p->start_from) ? 1 : 0;
+    m->host_facts.start_from_offered = (m->host_facts.extra_action_labels && p->start_from) ? 1 : 0;
 
-    if (!m->has_host) {
+    if (!m->host_facts.has_host) {
         m->player_count = 2;
     } else if (h.players > 0) {
         m->player_count = h.players;
@@ -340,16 +341,16 @@ void players_and_room(LauncherModel* m) {
             m->player_count = p->max_players;
     }
 
-    m->netplay_room_size =
+    m->netplay.room_size =
         m->player_count <= 1 ? 2 : (m->player_count > kMaxPlayers ? kMaxPlayers : m->player_count);
     const VortiqLauncherCNetplayCallbacks* np = h.netplay_callbacks;
-    if (m->netplay_on && np->room_max_players) {
+    if (m->host_facts.netplay_on && np->room_max_players) {
         int32_t most = np->room_max_players(np->user_data, 0);
-        if (most > 1) m->netplay_room_size = most > 8 ? 8 : most;
+        if (most > 1) m->netplay.room_size = most > 8 ? 8 : most;
     }
     if (np && np->default_rollback) {
-        int32_t r = np->default_rollback(np->user_data, m->netplay_room_size);
-        if (r >= 0) m->rollback = r != 0;
+        int32_t r = np->default_rollback(np->user_data, m->netplay.room_size);
+        if (r >= 0) m->netplay.rollback = r != 0;
     }
 }
 
@@ -425,9 +426,10 @@ void normalise_for_profile(LauncherModel* m) {
     launcher_model_apply_renderer_settings(m);
     if (h.frame_interpolation_offered) {
         bool allowed = false;
-        for (int i = 0; i < m->interp_fps_count - 1 && i < 6; ++i)
+        for (int i = 0; i < m->host_facts.interp_fps_count - 1 && i < 6; ++i)
             if (s.interp_fps == kInterpRates[i]) allowed = true;
-        if (m->interp_fps_count <= 0 || (s.interp_fps != 0 && !allowed)) s.interp_fps = 0;
+        if (m->host_facts.interp_fps_count <= 0 || (s.interp_fps != 0 && !allowed))
+            s.interp_fps = 0;
     }
     if (h.vsync_offered && (s.vsync < 1 || s.vsync > (h.vrr_offered ? 4 : 3))) s.vsync = 1;
     if (h.language_count > 0) s.language = clamp(s.language, 0, h.language_count - 1);
@@ -466,8 +468,8 @@ void normalise_for_profile(LauncherModel* m) {
 // The game file the launcher opens with: the given one when it opens, else a remembered one.
 void choose_initial_game(LauncherModel* m, const char* game_path) {
     std::string p = game_path ? game_path : "";
-    if (!(m->has_host && m->host.rom_path_fixed)) {
-        const char* sidecar = (m->has_host && has_text(m->host.rom_sidecar_name))
+    if (!(m->host_facts.has_host && m->host.rom_path_fixed)) {
+        const char* sidecar = (m->host_facts.has_host && has_text(m->host.rom_sidecar_name))
                                   ? m->host.rom_sidecar_name
                                   : "rom.cfg";
         if (p.empty() || !lm_file_readable(p.c_str())) {
@@ -481,45 +483,45 @@ void choose_initial_game(LauncherModel* m, const char* game_path) {
         }
     }
     launcher_model_set_rom(m, p.c_str());
-    m->rom_choice_fixed = m->has_host && m->host.rom_path_fixed;
+    m->game.choice_fixed = m->host_facts.has_host && m->host.rom_path_fixed;
 }
 
 // Step 38: opening on the Netplay view, with the lobby state the host reports.
 void netplay_start(LauncherModel* m) {
     const VortiqLauncherCNetplayCallbacks* np = m->host.netplay_callbacks;
-    if (!m->host.netplay_start_view || !m->netplay_on || !np) return;
+    if (!m->host.netplay_start_view || !m->host_facts.netplay_on || !np) return;
     bool in_lobby = lm_in_room(m);
     if (lm_pak_takes_part_in_netplay(m) && np->in_room && !in_lobby) lm_clear_lobby_chat(m);
-    if (!m->netplay_view_entered) {
-        m->netplay_view_entered = 1;
+    if (!m->netplay.view_entered) {
+        m->netplay.view_entered = 1;
         if (m->host.netplay_view_fn) m->host.netplay_view_fn(1);
     }
     m->view = code_of(View::netplay);
-    m->room_list_requested = 1;
+    m->netplay.room_list_requested = 1;
     if (in_lobby) {
-        safe_copy(m->room_text, sizeof m->room_text, m->host.netplay_room_text);
-        m->room_text_shown = m->room_text[0] != '\0';
-        if (np->rollback_enabled) m->rollback = np->rollback_enabled(np->user_data) != 0;
+        safe_copy(m->netplay.room_text, sizeof m->netplay.room_text, m->host.netplay_room_text);
+        m->netplay.room_text_shown = m->netplay.room_text[0] != '\0';
+        if (np->rollback_enabled) m->netplay.rollback = np->rollback_enabled(np->user_data) != 0;
         if (np->input_delay) {
             int32_t delay = np->input_delay(np->user_data);
-            m->manual_input_delay = delay < 2 ? 6 : delay;
+            m->netplay.manual_input_delay = delay < 2 ? 6 : delay;
         }
     } else {
-        m->room_text[0] = '\0';
-        m->room_text_shown = 0;
+        m->netplay.room_text[0] = '\0';
+        m->netplay.room_text_shown = 0;
     }
 }
 
 // Step 40: the binding texts before the binding stores fill them.
 void binding_texts(LauncherModel* m) {
-    int rows = m->profile->button_count + m->extra_action_count;
+    int rows = m->profile->button_count + m->host_facts.extra_action_count;
     if (rows > kLauncherBindingRows) rows = kLauncherBindingRows;
     for (int r = 0; r < rows; ++r) {
-        safe_copy(m->key_text[0][r], sizeof m->key_text[0][r],
+        safe_copy(m->texts.key_text[0][r], sizeof m->texts.key_text[0][r],
                   r < 12 ? kP1Defaults[r] : "(unbound)");
-        safe_copy(m->key_text_alt[0][r], sizeof m->key_text_alt[0][r], "(unbound)");
-        safe_copy(m->pad_text[0][r], sizeof m->pad_text[0][r], "(unbound)");
-        safe_copy(m->pad_text_alt[0][r], sizeof m->pad_text_alt[0][r], "(unbound)");
+        safe_copy(m->texts.key_text_alt[0][r], sizeof m->texts.key_text_alt[0][r], "(unbound)");
+        safe_copy(m->texts.pad_text[0][r], sizeof m->texts.pad_text[0][r], "(unbound)");
+        safe_copy(m->texts.pad_text_alt[0][r], sizeof m->texts.pad_text_alt[0][r], "(unbound)");
     }
 }
 
@@ -593,20 +595,20 @@ void launcher_model_init(LauncherModel* m, const VortiqLauncherCSettings* settin
     if (!m) return;
     std::memset(m, 0, sizeof *m);
     warn_code_page_once();
-    m->chord_index = -1;
-    m->start_selected = -1;
+    m->host_facts.chord_index = -1;
+    m->host_facts.start_selected = -1;
     if (config) {
         take_host(m, config);
     } else {
         m->host.title = "Unknown Game";
         m->host.region = "";
         m->host.media_noun = "ROM";
-        m->disc_selected = -1;
+        m->discs.selected = -1;
     }
     if (settings) m->settings = *settings;
     normalise_settings(m);
     netplay_defaults(m);
-    if (m->has_host && m->host.settings_defaults) {
+    if (m->host_facts.has_host && m->host.settings_defaults) {
         m->defaults = *m->host.settings_defaults;
         m->has_defaults = 1;
     }
@@ -628,10 +630,10 @@ void launcher_model_init(LauncherModel* m, const VortiqLauncherCSettings* settin
     // A host check that ran on the start-up game may already have asked to end.
     set_exit_action(m, m->exit_request ? ExitAction::quit : ExitAction::keep_running);
     m->config_player = 0;
-    m->setup_open = 0;
-    m->setup_step = 1;
-    m->builtin_bios_usable = 1;
-    m->prep_progress = -1.0f;
+    m->bios.setup_open = 0;
+    m->bios.setup_step = 1;
+    m->bios.builtin_usable = 1;
+    m->jobs.prep_progress = -1.0f;
     lm_dlc_at_start(m);
 
     if (!m->host.toolchain_offered) {

@@ -29,7 +29,7 @@ void clear_device(LauncherModel* m, int p) {
     VortiqLauncherCSettings& s = m->settings;
     m->pad_instance[p] = 0;
     s.device_slot[p] = 0;
-    m->pad_display_name[p][0] = '\0';
+    m->texts.pad_display_name[p][0] = '\0';
     s.gamepad_guid[p][0] = '\0';
 }
 
@@ -74,7 +74,7 @@ void store_plain_source(LauncherModel* m, int p, int kind, int pad_index, const 
     }
     m->pad_instance[p] = static_cast<uint32_t>(pad_index);
     s.device_slot[p] = pad_index + 1;
-    safe_copy(m->pad_display_name[p], sizeof m->pad_display_name[p],
+    safe_copy(m->texts.pad_display_name[p], sizeof m->texts.pad_display_name[p],
               (name && *name) ? name : "Gamepad");
     safe_copy(s.gamepad_guid[p], sizeof s.gamepad_guid[p], guid);
 }
@@ -102,9 +102,9 @@ void swap_seats(LauncherModel* m) {
     std::memcpy(text, s.gamepad_guid[0], sizeof s.gamepad_guid[0]);
     std::memcpy(s.gamepad_guid[0], s.gamepad_guid[1], sizeof s.gamepad_guid[0]);
     std::memcpy(s.gamepad_guid[1], text, sizeof s.gamepad_guid[0]);
-    std::memcpy(text, m->pad_display_name[0], sizeof text);
-    std::memcpy(m->pad_display_name[0], m->pad_display_name[1], sizeof text);
-    std::memcpy(m->pad_display_name[1], text, sizeof text);
+    std::memcpy(text, m->texts.pad_display_name[0], sizeof text);
+    std::memcpy(m->texts.pad_display_name[0], m->texts.pad_display_name[1], sizeof text);
+    std::memcpy(m->texts.pad_display_name[1], text, sizeof text);
 }
 
 bool mouse_pair(const LauncherModel* m) { return mouse_ok(m) && m->player_count == 1; }
@@ -213,7 +213,7 @@ const char* launcher_model_player_src_label(const LauncherModel* m, int player) 
     if (src == kKeyboard)
         return (p == 0 && m->host.mouse_offered && s.mouse_source) ? "Keyboard + Mouse"
                                                                    : "Keyboard";
-    const char* shown = m->pad_display_name[p];
+    const char* shown = m->texts.pad_display_name[p];
     if (shown[0] && !same(shown, "Gamepad")) return shown;
     if (launcher_model_profile_is(m, "wii"))
         return s.pad_name[p][0] ? s.pad_name[p] : "Gamepad (choose device)";
@@ -328,7 +328,7 @@ void launcher_model_sync_physical_sources(LauncherModel* m, const LauncherGamepa
                     found = -1;
         }
         if (found < 0) {
-            safe_copy(m->pad_display_name[p], sizeof m->pad_display_name[p],
+            safe_copy(m->texts.pad_display_name[p], sizeof m->texts.pad_display_name[p],
                       s.pad_name[p][0] ? s.pad_name[p] : "Gamepad (choose device)");
             continue;
         }
@@ -346,10 +346,10 @@ void launcher_model_sync_physical_sources(LauncherModel* m, const LauncherGamepa
             if (i <= found) ++position;
         }
         if (same_named > 1)
-            std::snprintf(m->pad_display_name[p], sizeof m->pad_display_name[p], "%s (%d)",
-                          names[found], position);
+            std::snprintf(m->texts.pad_display_name[p], sizeof m->texts.pad_display_name[p],
+                          "%s (%d)", names[found], position);
         else
-            safe_copy(m->pad_display_name[p], sizeof m->pad_display_name[p],
+            safe_copy(m->texts.pad_display_name[p], sizeof m->texts.pad_display_name[p],
                       names[found][0] ? names[found] : "Gamepad");
     }
 }
@@ -368,7 +368,7 @@ void launcher_model_sync_saturn_pads(LauncherModel* m, const LauncherGamepad* pa
         m->pad_instance[p] = found ? found->instance_id : 0;
         char name[64];
         if (found) copy_field(name, found->name, sizeof name);
-        safe_copy(m->pad_display_name[p], sizeof m->pad_display_name[p],
+        safe_copy(m->texts.pad_display_name[p], sizeof m->texts.pad_display_name[p],
                   found ? name : "Gamepad disconnected");
     }
 }

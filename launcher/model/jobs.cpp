@@ -69,33 +69,33 @@ bool start_job(LauncherModel* m, int32_t kind, const char* in_path, const char* 
 }
 
 void start_build(LauncherModel* m) {
-    start_job(m, kJobRebuild, m->rom_path, "", m->host.building_text, "Building game…");
+    start_job(m, kJobRebuild, m->game.path, "", m->host.building_text, "Building game…");
 }
 
 // Accepting the confirmation of an optimisation job (kinds 3 and 4).
 void accept_optimisation(LauncherModel* m, VortiqLauncherCJobFn fn, uint8_t* confirm_open,
                          int32_t kind, const char* no_game, const char* title,
                          const char* host_status, const char* default_status) {
-    if (m->prep_running || !fn) return;
+    if (m->jobs.prep_running || !fn) return;
     *confirm_open = 0;
-    if (!m->rom_present) {
-        plat_text_copy(m->prep_error, sizeof m->prep_error, no_game);
+    if (!m->game.present) {
+        plat_text_copy(m->jobs.prep_error, sizeof m->jobs.prep_error, no_game);
         return;
     }
-    start_job(m, kind, m->rom_path, title, host_status, default_status);
+    start_job(m, kind, m->game.path, title, host_status, default_status);
 }
 
 void use_existing_tools(LauncherModel* m) {
-    m->toolchain_ready = 1;
-    m->setup_step = 1;
-    m->prep_error[0] = '\0';
-    plat_text_copy(m->prep_status, sizeof m->prep_status,
-                   m->toolchain_system_tools ? "Using existing build tools."
-                                             : "Using existing portable toolchain.");
+    m->jobs.toolchain_ready = 1;
+    m->bios.setup_step = 1;
+    m->jobs.prep_error[0] = '\0';
+    plat_text_copy(m->jobs.prep_status, sizeof m->jobs.prep_status,
+                   m->jobs.toolchain_system_tools ? "Using existing build tools."
+                                                  : "Using existing portable toolchain.");
 }
 
 bool update_pending(const LauncherModel* m) {
-    return m->toolchain_update_available && !m->toolchain_update_skipped;
+    return m->jobs.toolchain_update_available && !m->jobs.toolchain_update_skipped;
 }
 
 // Result of a finished job, applied by kind on the user-interface thread.
@@ -115,27 +115,29 @@ void apply_disc(LauncherModel* m, const Result& r) {
     if (r.ok) {
         if (h.system_files_job_fn) h.system_files_job_fn(r.out_path);
         launcher_model_set_rom(m, r.out_path);
-        m->prep_error[0] = '\0';
+        m->jobs.prep_error[0] = '\0';
         if (h.rebuild_after_sources && h.rebuild_fn) {
             start_build(m); // the BIOS change and the setup-chain mark wait for the build
             return;
         }
         lm_bios_keep_change(m);
-        m->setup_chain = 0;
-        m->media_prepared = 1;
-        plat_text_copy(m->prep_status, sizeof m->prep_status,
+        m->bios.setup_chain = 0;
+        m->jobs.media_prepared = 1;
+        plat_text_copy(m->jobs.prep_status, sizeof m->jobs.prep_status,
                        host_or(h.sources_ready_text, "Disc ready."));
         return;
     }
     lm_bios_revert_change(m);
-    m->prep_status[0] = '\0';
-    plat_text_copy(m->prep_error, sizeof m->prep_error, message_or(r, "Disc prepare failed."));
+    m->jobs.prep_status[0] = '\0';
+    plat_text_copy(m->jobs.prep_error, sizeof m->jobs.prep_error,
+                   message_or(r, "Disc prepare failed."));
     lm_setup_follow_up(m);
     if (launcher_model_disc_console(m)) {
-        int32_t before = m->disc_verification.verdict;
+        int32_t before = m->discs.verification.verdict;
         lm_run_disc_verify(m);
-        int32_t now = m->disc_verification.verdict;
-        m->setup_disc_refused = (now == 3 && (before != 3 || m->setup_disc_refused == 1)) ? 1 : 0;
+        int32_t now = m->discs.verification.verdict;
+        m->bios.setup_disc_refused =
+            (now == 3 && (before != 3 || m->bios.setup_disc_refused == 1)) ? 1 : 0;
     }
 }
 
@@ -149,80 +151,83 @@ void apply_build(LauncherModel* m, const Result& r) {
         const char* restarting[] = {"Build complete — restarting…",
                                     "FMV optimize complete — restarting…",
                                     "FMV timing applied — restarting…"};
-        plat_text_copy(m->built_program_path, sizeof m->built_program_path, r.out_path);
+        plat_text_copy(m->jobs.built_program_path, sizeof m->jobs.built_program_path, r.out_path);
         lm_bios_keep_change(m);
-        m->setup_chain = 0;
+        m->bios.setup_chain = 0;
         lm_persist_setup_sidecars(m);
-        m->media_prepared = 1;
-        plat_text_copy(m->prep_status, sizeof m->prep_status, done[i]);
-        m->prep_error[0] = '\0';
+        m->jobs.media_prepared = 1;
+        plat_text_copy(m->jobs.prep_status, sizeof m->jobs.prep_status, done[i]);
+        m->jobs.prep_error[0] = '\0';
         if (h.restart_after_build) {
-            plat_text_copy(m->prep_status, sizeof m->prep_status, restarting[i]);
+            plat_text_copy(m->jobs.prep_status, sizeof m->jobs.prep_status, restarting[i]);
             set_exit_action(m, ExitAction::rebuilt);
         }
         return;
     }
     const char* failed[] = {"Rebuild failed.", "FMV optimize failed.", "FMV timing apply failed."};
     lm_bios_revert_change(m);
-    m->prep_status[0] = '\0';
-    plat_text_copy(m->prep_error, sizeof m->prep_error, message_or(r, failed[i]));
+    m->jobs.prep_status[0] = '\0';
+    plat_text_copy(m->jobs.prep_error, sizeof m->jobs.prep_error, message_or(r, failed[i]));
     lm_setup_follow_up(m);
 }
 
 void apply_toolchain(LauncherModel* m, const Result& r) {
-    m->prep_title[0] = '\0';
+    m->jobs.prep_title[0] = '\0';
     if (r.ok) {
-        plat_text_copy(m->prep_status, sizeof m->prep_status,
+        plat_text_copy(m->jobs.prep_status, sizeof m->jobs.prep_status,
                        "Build tools ready — continue with BIOS and disc.");
-        m->toolchain_ready = 1;
-        m->toolchain_update_available = 0;
-        m->toolchain_update_skipped = 0;
-        m->setup_step = 1;
-        m->prep_error[0] = '\0';
+        m->jobs.toolchain_ready = 1;
+        m->jobs.toolchain_update_available = 0;
+        m->jobs.toolchain_update_skipped = 0;
+        m->bios.setup_step = 1;
+        m->jobs.prep_error[0] = '\0';
         return;
     }
-    m->prep_status[0] = '\0';
-    plat_text_copy(m->prep_error, sizeof m->prep_error, message_or(r, "Toolchain install failed."));
+    m->jobs.prep_status[0] = '\0';
+    plat_text_copy(m->jobs.prep_error, sizeof m->jobs.prep_error,
+                   message_or(r, "Toolchain install failed."));
 }
 
 void apply_bios(LauncherModel* m, const Result& r) {
-    m->prep_title[0] = '\0';
+    m->jobs.prep_title[0] = '\0';
     if (r.ok) {
         lm_bios_keep_change(m);
         launcher_model_refresh_bios_status(m);
-        m->prep_error[0] = '\0';
-        plat_text_copy(m->prep_status, sizeof m->prep_status,
+        m->jobs.prep_error[0] = '\0';
+        plat_text_copy(m->jobs.prep_status, sizeof m->jobs.prep_status,
                        host_or(m->host.bios_prepare_done_text, "BIOS ready."));
     } else {
         lm_bios_revert_change(m);
-        m->prep_status[0] = '\0';
-        plat_text_copy(m->prep_error, sizeof m->prep_error, message_or(r, "BIOS prepare failed."));
+        m->jobs.prep_status[0] = '\0';
+        plat_text_copy(m->jobs.prep_error, sizeof m->jobs.prep_error,
+                       message_or(r, "BIOS prepare failed."));
     }
     lm_setup_follow_up(m);
 }
 
 void apply_mod_import(LauncherModel* m, const Result& r) {
-    m->prep_title[0] = '\0';
-    m->prep_status[0] = '\0';
-    plat_text_copy(m->mod_message, sizeof m->mod_message,
+    m->jobs.prep_title[0] = '\0';
+    m->jobs.prep_status[0] = '\0';
+    plat_text_copy(m->jobs.mod_message, sizeof m->jobs.mod_message,
                    r.ok ? "Content imported. Changes apply on PLAY."
                         : message_or(r, "Content import failed; previous selection retained."));
 }
 
 void apply_dlc(LauncherModel* m, const Result& r) {
-    m->dlc_busy = 0;
-    m->prep_title[0] = '\0';
-    m->prep_error[0] = '\0';
-    m->prep_status[0] = '\0';
+    m->jobs.dlc_busy = 0;
+    m->jobs.prep_title[0] = '\0';
+    m->jobs.prep_error[0] = '\0';
+    m->jobs.prep_status[0] = '\0';
     if (!r.ok) {
-        m->dlc_message_is_error = 1;
-        plat_text_copy(m->dlc_message, sizeof m->dlc_message, message_or(r, "DLC import failed."));
+        m->jobs.dlc_message_is_error = 1;
+        plat_text_copy(m->jobs.dlc_message, sizeof m->jobs.dlc_message,
+                       message_or(r, "DLC import failed."));
         return;
     }
-    m->dlc_message_is_error = 0;
-    plat_text_copy(m->dlc_location, sizeof m->dlc_location, r.out_path);
+    m->jobs.dlc_message_is_error = 0;
+    plat_text_copy(m->jobs.dlc_location, sizeof m->jobs.dlc_location, r.out_path);
     plat_text_copy(
-        m->dlc_message, sizeof m->dlc_message,
+        m->jobs.dlc_message, sizeof m->jobs.dlc_message,
         m->host.game_running ? "DLC installed. Restart the game to use it." : "DLC installed.");
 }
 
@@ -245,21 +250,22 @@ void lm_prep_fill(LauncherModel* m, int32_t kind, const char* in_path, const cha
     job->kind = kind;
     plat_text_copy(job->in_path, sizeof job->in_path, in_path);
     copy_callbacks(job, m->host);
-    m->prep_running = 1;
-    m->prep_phase = 0.0f;
-    m->prep_progress = -1.0f;
-    m->prep_error[0] = '\0';
-    plat_text_copy(m->prep_title, sizeof m->prep_title, title);
-    plat_text_copy(m->prep_status, sizeof m->prep_status, host_or(host_status, default_status));
+    m->jobs.prep_running = 1;
+    m->jobs.prep_phase = 0.0f;
+    m->jobs.prep_progress = -1.0f;
+    m->jobs.prep_error[0] = '\0';
+    plat_text_copy(m->jobs.prep_title, sizeof m->jobs.prep_title, title);
+    plat_text_copy(m->jobs.prep_status, sizeof m->jobs.prep_status,
+                   host_or(host_status, default_status));
 }
 
 bool lm_prep_launch(LauncherModel* m) {
-    m->setup_error_seen[0] = '\0';
-    m->setup_error_frames = 0;
+    m->bios.setup_error_seen[0] = '\0';
+    m->bios.setup_error_frames = 0;
     if (g_thread_start(&g_prep_job)) return true;
-    m->prep_running = 0;
-    plat_text_copy(m->prep_error, sizeof m->prep_error, kThreadFailed);
-    m->prep_status[0] = '\0';
+    m->jobs.prep_running = 0;
+    plat_text_copy(m->jobs.prep_error, sizeof m->jobs.prep_error, kThreadFailed);
+    m->jobs.prep_status[0] = '\0';
     return false;
 }
 
@@ -347,138 +353,144 @@ void prep_progress_cb(void* handle, float fraction, const char* text) {
 }
 
 void lm_toolchain_at_start(LauncherModel* m) {
-    m->toolchain_auto_download = 1;
-    m->toolchain_system_tools = 0;
-    m->toolchain_ready = m->toolchain_update_available = m->toolchain_update_skipped = 0;
-    m->toolchain_version[0] = m->toolchain_update_version[0] = m->toolchain_archive_path[0] = '\0';
+    m->jobs.toolchain_auto_download = 1;
+    m->jobs.toolchain_system_tools = 0;
+    m->jobs.toolchain_ready = m->jobs.toolchain_update_available =
+        m->jobs.toolchain_update_skipped = 0;
+    m->jobs.toolchain_version[0] = m->jobs.toolchain_update_version[0] =
+        m->jobs.toolchain_archive_path[0] = '\0';
     const VortiqLauncherCConfig& h = m->host;
     if (!h.toolchain_offered) {
-        m->toolchain_ready = 1;
-        m->setup_step = 1;
+        m->jobs.toolchain_ready = 1;
+        m->bios.setup_step = 1;
         return;
     }
     if (h.toolchain_check_fn && h.toolchain_check_fn()) {
-        m->toolchain_ready = 1;
+        m->jobs.toolchain_ready = 1;
         if (h.toolchain_update_check_fn) {
             char current[64] = {}, offered[64] = {};
             int update =
                 h.toolchain_update_check_fn(current, sizeof current, offered, sizeof offered);
             current[63] = offered[63] = '\0';
-            if (update) m->toolchain_update_available = 1;
+            if (update) m->jobs.toolchain_update_available = 1;
             if (update || current[0])
-                plat_text_copy(m->toolchain_version, sizeof m->toolchain_version, current);
+                plat_text_copy(m->jobs.toolchain_version, sizeof m->jobs.toolchain_version,
+                               current);
             if (update || offered[0])
-                plat_text_copy(m->toolchain_update_version, sizeof m->toolchain_update_version,
-                               offered);
+                plat_text_copy(m->jobs.toolchain_update_version,
+                               sizeof m->jobs.toolchain_update_version, offered);
         }
         return;
     }
     if (h.host_notice_fn) {
         const char* notice = h.host_notice_fn();
-        if (has_text(notice)) plat_text_copy(m->prep_status, sizeof m->prep_status, notice);
+        if (has_text(notice))
+            plat_text_copy(m->jobs.prep_status, sizeof m->jobs.prep_status, notice);
     }
 }
 
 void lm_dlc_at_start(LauncherModel* m) {
-    plat_text_copy(m->dlc_location, sizeof m->dlc_location, m->host.dlc_path);
-    plat_text_copy(m->dlc_message, sizeof m->dlc_message, m->host.dlc_status);
+    plat_text_copy(m->jobs.dlc_location, sizeof m->jobs.dlc_location, m->host.dlc_path);
+    plat_text_copy(m->jobs.dlc_message, sizeof m->jobs.dlc_message, m->host.dlc_status);
 }
 
 void launcher_model_start_rebuild(LauncherModel* m) {
-    if (!m || m->prep_running || !m->host.rebuild_fn) return;
-    if (!m->rom_present) {
-        plat_text_copy(m->prep_error, sizeof m->prep_error, "Select a ROM before rebuilding.");
+    if (!m || m->jobs.prep_running || !m->host.rebuild_fn) return;
+    if (!m->game.present) {
+        plat_text_copy(m->jobs.prep_error, sizeof m->jobs.prep_error,
+                       "Select a ROM before rebuilding.");
         return;
     }
     start_build(m);
 }
 
 void launcher_model_request_pgo_optimize(LauncherModel* m) {
-    if (m && !m->prep_running && m->host.pgo_fn) m->pgo_confirm_open = 1;
+    if (m && !m->jobs.prep_running && m->host.pgo_fn) m->jobs.pgo_confirm_open = 1;
 }
 
 void launcher_model_pgo_confirm_cancel(LauncherModel* m) {
-    if (m) m->pgo_confirm_open = 0;
+    if (m) m->jobs.pgo_confirm_open = 0;
 }
 
 void launcher_model_pgo_confirm_accept(LauncherModel* m) {
     if (!m) return;
-    accept_optimisation(m, m->host.pgo_fn, &m->pgo_confirm_open, kJobPgo,
+    accept_optimisation(m, m->host.pgo_fn, &m->jobs.pgo_confirm_open, kJobPgo,
                         "Select a disc image before optimizing FMV.", "Optimize FMV Playback",
                         m->host.pgo_running_text, "Optimizing FMV (instrument → train → rebuild)…");
 }
 
 void launcher_model_request_fmv_timing_optimize(LauncherModel* m) {
-    if (m && !m->prep_running && m->host.fmv_timing_fn) m->fmv_timing_confirm_open = 1;
+    if (m && !m->jobs.prep_running && m->host.fmv_timing_fn) m->jobs.fmv_timing_confirm_open = 1;
 }
 
 void launcher_model_fmv_timing_confirm_cancel(LauncherModel* m) {
-    if (m) m->fmv_timing_confirm_open = 0;
+    if (m) m->jobs.fmv_timing_confirm_open = 0;
 }
 
 void launcher_model_fmv_timing_confirm_accept(LauncherModel* m) {
     if (!m) return;
-    accept_optimisation(m, m->host.fmv_timing_fn, &m->fmv_timing_confirm_open, kJobFmvTiming,
+    accept_optimisation(m, m->host.fmv_timing_fn, &m->jobs.fmv_timing_confirm_open, kJobFmvTiming,
                         "Select a disc image before applying FMV timing.", "Apply FMV Timing Opt",
                         m->host.fmv_timing_running_text, "Regenerating sources and rebuilding…");
 }
 
 int launcher_model_can_advance_toolchain(const LauncherModel* m) {
     if (!m || !m->host.toolchain_offered) return 1;
-    if (m->prep_running) return 0;
-    if (m->toolchain_ready && !update_pending(m)) return 1;
-    return m->toolchain_auto_download ? 1 : (m->toolchain_archive_path[0] != '\0');
+    if (m->jobs.prep_running) return 0;
+    if (m->jobs.toolchain_ready && !update_pending(m)) return 1;
+    return m->jobs.toolchain_auto_download ? 1 : (m->jobs.toolchain_archive_path[0] != '\0');
 }
 
 void launcher_model_skip_toolchain_update(LauncherModel* m) {
-    if (!m || !m->host.toolchain_offered || !m->toolchain_ready || !m->toolchain_update_available)
+    if (!m || !m->host.toolchain_offered || !m->jobs.toolchain_ready ||
+        !m->jobs.toolchain_update_available)
         return;
-    m->toolchain_update_skipped = 1;
-    m->setup_step = 1;
-    m->prep_error[0] = '\0';
-    plat_text_copy(m->prep_status, sizeof m->prep_status,
+    m->jobs.toolchain_update_skipped = 1;
+    m->bios.setup_step = 1;
+    m->jobs.prep_error[0] = '\0';
+    plat_text_copy(m->jobs.prep_status, sizeof m->jobs.prep_status,
                    "Keeping current toolchain — continue with BIOS and disc.");
 }
 
 void launcher_model_start_ensure_toolchain(LauncherModel* m) {
-    if (!m || m->prep_running) return;
+    if (!m || m->jobs.prep_running) return;
     const VortiqLauncherCConfig& h = m->host;
     if (!h.toolchain_offered) {
-        m->toolchain_ready = 1;
-        m->setup_step = 1;
+        m->jobs.toolchain_ready = 1;
+        m->bios.setup_step = 1;
         return;
     }
     bool updating = update_pending(m);
     int32_t mode = updating ? 2 : 1;
-    if (!updating && m->toolchain_ready) return use_existing_tools(m);
-    if (!m->toolchain_ready && h.toolchain_check_fn && h.toolchain_check_fn() && !updating)
+    if (!updating && m->jobs.toolchain_ready) return use_existing_tools(m);
+    if (!m->jobs.toolchain_ready && h.toolchain_check_fn && h.toolchain_check_fn() && !updating)
         return use_existing_tools(m);
     if (!h.toolchain_fn) {
-        plat_text_copy(m->prep_error, sizeof m->prep_error,
+        plat_text_copy(m->jobs.prep_error, sizeof m->jobs.prep_error,
                        "Toolchain install is not available in this build.");
         return;
     }
     const char* archive = nullptr;
-    if (m->toolchain_auto_download) {
-        if (m->toolchain_system_tools) mode = 0;
+    if (m->jobs.toolchain_auto_download) {
+        if (m->jobs.toolchain_system_tools) mode = 0;
     } else {
-        if (!m->toolchain_archive_path[0]) {
-            plat_text_copy(m->prep_error, sizeof m->prep_error,
+        if (!m->jobs.toolchain_archive_path[0]) {
+            plat_text_copy(m->jobs.prep_error, sizeof m->jobs.prep_error,
                            "Select a cmake-clang-v1 toolchain zip, or enable automatic download.");
             return;
         }
-        archive = m->toolchain_archive_path;
+        archive = m->jobs.toolchain_archive_path;
         mode = 0;
     }
-    const char* title = m->toolchain_system_tools ? "Checking build tools…"
-                        : updating                ? "Updating build tools…"
-                                                  : "Installing build tools…";
+    const char* title = m->jobs.toolchain_system_tools ? "Checking build tools…"
+                        : updating                     ? "Updating build tools…"
+                                                       : "Installing build tools…";
     const char* status =
-        m->toolchain_system_tools
+        m->jobs.toolchain_system_tools
             ? "Checking for CMake, Ninja, Python 3 and Clang or GCC…"
-            : (m->toolchain_auto_download ? (updating ? "Downloading toolchain update…"
-                                                      : "Downloading portable cmake/clang…")
-                                          : "Installing toolchain from zip…");
+            : (m->jobs.toolchain_auto_download ? (updating ? "Downloading toolchain update…"
+                                                           : "Downloading portable cmake/clang…")
+                                               : "Installing toolchain from zip…");
     lm_prep_fill(m, kJobToolchain, "", title, nullptr, status);
     g_prep_job.tool_mode = mode;
     plat_text_copy(g_prep_job.tool_archive_path, sizeof g_prep_job.tool_archive_path, archive);
@@ -486,15 +498,16 @@ void launcher_model_start_ensure_toolchain(LauncherModel* m) {
 }
 
 void launcher_model_start_prepare_disc(LauncherModel* m, const char* image_path) {
-    if (!m || m->prep_running) return;
+    if (!m || m->jobs.prep_running) return;
     const VortiqLauncherCConfig& h = m->host;
     if ((!h.disc_prepare_progress_fn && !h.disc_prepare_fn) || !has_text(image_path)) return;
     if (std::strlen(image_path) > 511) {
-        plat_text_copy(m->prep_error, sizeof m->prep_error, "The system source path is too long.");
+        plat_text_copy(m->jobs.prep_error, sizeof m->jobs.prep_error,
+                       "The system source path is too long.");
         return;
     }
     if (!h.system_files_label) {
-        if (!m->rom_present || std::strcmp(m->rom_path, image_path) != 0)
+        if (!m->game.present || std::strcmp(m->game.path, image_path) != 0)
             launcher_model_set_rom(m, image_path);
         lm_persist_setup_sidecars(m);
     }
@@ -504,12 +517,12 @@ void launcher_model_start_prepare_disc(LauncherModel* m, const char* image_path)
 void launcher_model_import_mod_resource(LauncherModel* m, const char* package_id,
                                         const char* feature_id, const char* resource_id,
                                         const char* source_path) {
-    if (!m || m->prep_running) return;
+    if (!m || m->jobs.prep_running) return;
     const VortiqLauncherCModProvider* p = m->host.mod_provider;
     if (!p || !p->import_resource) return;
     const char* base = launcher_model_effective_rom_path(m);
     if (!base[0]) {
-        plat_text_copy(m->mod_message, sizeof m->mod_message,
+        plat_text_copy(m->jobs.mod_message, sizeof m->jobs.mod_message,
                        "Select your game image before importing content.");
         return;
     }
@@ -517,7 +530,7 @@ void launcher_model_import_mod_resource(LauncherModel* m, const char* package_id
         std::strlen(package_id) > 95 || std::strlen(feature_id) > 95 ||
         std::strlen(resource_id) > 95 || std::strlen(source_path) > 1023 ||
         std::strlen(base) > 511) {
-        plat_text_copy(m->mod_message, sizeof m->mod_message,
+        plat_text_copy(m->jobs.mod_message, sizeof m->jobs.mod_message,
                        "The selected resource path is too long or invalid.");
         return;
     }
@@ -532,41 +545,42 @@ void launcher_model_import_mod_resource(LauncherModel* m, const char* package_id
 }
 
 void launcher_model_start_pending_mod_import(LauncherModel* m) {
-    if (!m || !m->prep_running || g_prep_job.model != m || !g_prep_job.start_pending) return;
+    if (!m || !m->jobs.prep_running || g_prep_job.model != m || !g_prep_job.start_pending) return;
     g_prep_job.start_pending = 0;
-    if (!lm_prep_launch(m)) plat_text_copy(m->mod_message, sizeof m->mod_message, kThreadFailed);
+    if (!lm_prep_launch(m))
+        plat_text_copy(m->jobs.mod_message, sizeof m->jobs.mod_message, kThreadFailed);
 }
 
 void launcher_model_import_dlc(LauncherModel* m, const char* path) {
-    if (!m || !m->host.dlc_job_fn || m->prep_running || !has_text(path)) return;
+    if (!m || !m->host.dlc_job_fn || m->jobs.prep_running || !has_text(path)) return;
     if (std::strlen(path) > 511) {
-        m->dlc_message_is_error = 1;
-        plat_text_copy(m->dlc_message, sizeof m->dlc_message, "DLC path is too long.");
+        m->jobs.dlc_message_is_error = 1;
+        plat_text_copy(m->jobs.dlc_message, sizeof m->jobs.dlc_message, "DLC path is too long.");
         return;
     }
-    m->dlc_busy = 1;
-    m->dlc_message_is_error = 0;
+    m->jobs.dlc_busy = 1;
+    m->jobs.dlc_message_is_error = 0;
     if (start_job(m, kJobDlc, path, "Importing DLC", nullptr,
                   "Checking and installing the DLC pack..."))
         return;
-    m->dlc_busy = 0;
-    m->dlc_message_is_error = 1;
-    plat_text_copy(m->dlc_message, sizeof m->dlc_message, kThreadFailed);
+    m->jobs.dlc_busy = 0;
+    m->jobs.dlc_message_is_error = 1;
+    plat_text_copy(m->jobs.dlc_message, sizeof m->jobs.dlc_message, kThreadFailed);
 }
 
 void launcher_model_poll_prepare_disc(LauncherModel* m) {
-    if (!m || !m->prep_running) return;
-    m->prep_phase += 0.02f;
-    if (m->prep_phase > 1.0f) m->prep_phase = 0.0f;
+    if (!m || !m->jobs.prep_running) return;
+    m->jobs.prep_phase += 0.02f;
+    if (m->jobs.prep_phase > 1.0f) m->jobs.prep_phase = 0.0f;
     Result r;
     {
         std::lock_guard<std::mutex> hold(g_prep_lock);
         LauncherPrepJob& job = g_prep_job;
         if (job.model != m) return;
         if (job.progress_dirty.load()) {
-            if (job.progress >= 0.0f) m->prep_progress = job.progress;
+            if (job.progress >= 0.0f) m->jobs.prep_progress = job.progress;
             if (job.progress_text[0])
-                plat_text_copy(m->prep_status, sizeof m->prep_status, job.progress_text);
+                plat_text_copy(m->jobs.prep_status, sizeof m->jobs.prep_status, job.progress_text);
             job.progress_dirty.store(0);
         }
         if (!job.done.load()) return;
@@ -576,8 +590,8 @@ void launcher_model_poll_prepare_disc(LauncherModel* m) {
         plat_text_copy(r.message, sizeof r.message, job.message);
         job.model = nullptr;
     }
-    m->prep_running = 0;
-    m->prep_progress = -1.0f;
+    m->jobs.prep_running = 0;
+    m->jobs.prep_progress = -1.0f;
     bool needs_out = r.kind == kJobDisc || r.kind == kJobRebuild || r.kind == kJobPgo ||
                      r.kind == kJobFmvTiming || r.kind < 0 || r.kind > kJobDlc;
     if (needs_out && !r.out_path[0]) r.ok = 0;

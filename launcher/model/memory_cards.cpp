@@ -23,9 +23,9 @@ void inspect_card(LauncherModel* m, int slot) {
     uint16_t mask = 0;
     for (int i = 0; i < 15; ++i)
         if (info.used[i]) mask = static_cast<uint16_t>(mask | (1u << i));
-    m->card_blocks[slot] = mask;
-    m->card_counted[slot] = 1;
-    m->card_valid[slot] = info.formatted != 0;
+    m->cards.blocks[slot] = mask;
+    m->cards.counted[slot] = 1;
+    m->cards.valid[slot] = info.formatted != 0;
 }
 
 } // namespace
@@ -44,11 +44,11 @@ void launcher_model_set_memcard_path(LauncherModel* m, int slot, const char* pat
     if (slot < 0 || slot > 1) return;
     if (!path) path = "";
     if (!lm_path_fits(m, path, sizeof m->settings.memcard_path[slot])) return;
-    m->memcard_status[slot][0] = '\0';
+    m->cards.memcard_status[slot][0] = '\0';
     safe_copy(m->settings.memcard_path[slot], sizeof m->settings.memcard_path[slot], path);
-    m->card_fresh[slot] = 0;
-    m->card_counted[slot] = 0;
-    m->card_valid[slot] = 0;
+    m->cards.fresh[slot] = 0;
+    m->cards.counted[slot] = 0;
+    m->cards.valid[slot] = 0;
     inspect_card(m, slot);
 }
 
@@ -59,8 +59,8 @@ void launcher_model_new_memcard(LauncherModel* m, int slot, const char* path) {
         return;
     }
     if (slot < 0 || slot > 1 || !path || !*path) return;
-    char* status = m->memcard_status[slot];
-    const size_t cap = sizeof m->memcard_status[slot];
+    char* status = m->cards.memcard_status[slot];
+    const size_t cap = sizeof m->cards.memcard_status[slot];
     // A name typed without an extension is a ".mcd" card, as the desktop dialog would make it.
     std::string file = path;
     const size_t name = file.find_last_of("/\\");
@@ -82,17 +82,17 @@ void launcher_model_new_memcard(LauncherModel* m, int slot, const char* path) {
         return;
     }
     launcher_model_set_memcard_path(m, slot, file.c_str());
-    m->card_fresh[slot] = 1;
+    m->cards.fresh[slot] = 1;
 }
 
 uint16_t launcher_model_memcard_blocks_used(const LauncherModel* m, int slot) {
     if (!m || slot < 0 || slot > 1) return 0;
-    if (m->card_counted[slot]) return m->card_blocks[slot];
-    if (m->card_fresh[slot] || m->host.memcard_info) return 0;
+    if (m->cards.counted[slot]) return m->cards.blocks[slot];
+    if (m->cards.fresh[slot] || m->host.memcard_info) return 0;
     if (m->profile && m->profile->card_blocks_fn) {
         // The profile's counter fills card_blocks when it can count the card.
         if (m->profile->card_blocks_fn(const_cast<LauncherModel*>(m), slot))
-            return m->card_blocks[slot];
+            return m->cards.blocks[slot];
     }
     // Nobody could read this card: no blocks are claimed, and the row says it was not
     // inspected rather than showing a made-up pattern.
@@ -100,7 +100,7 @@ uint16_t launcher_model_memcard_blocks_used(const LauncherModel* m, int slot) {
 }
 
 int launcher_model_memcard_inspected(const LauncherModel* m, int slot) {
-    return m && slot >= 0 && slot <= 1 && m->card_counted[slot];
+    return m && slot >= 0 && slot <= 1 && m->cards.counted[slot];
 }
 
 int launcher_model_memcard_slot_count(const LauncherModel* m, int n) {
@@ -130,9 +130,9 @@ int launcher_model_card_tabs(const LauncherModel* m) {
 
 int launcher_model_card_tab(const LauncherModel* m) {
     int tabs = launcher_model_card_tabs(m);
-    return tabs == 0 ? 0 : lm_clamp(m->card_tab, 0, tabs - 1);
+    return tabs == 0 ? 0 : lm_clamp(m->cards.tab, 0, tabs - 1);
 }
 
 void launcher_model_set_card_tab(LauncherModel* m, int tab) {
-    if (m) m->card_tab = lm_clamp(tab, 0, 1);
+    if (m) m->cards.tab = lm_clamp(tab, 0, 1);
 }

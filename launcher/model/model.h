@@ -18,10 +18,17 @@
 #include "launcher/api/start_from.h"
 #include "launcher/api/storage.h"
 #include "launcher/model/codes.h"
+#include "launcher/model/model_binding_texts.h"
+#include "launcher/model/model_bios.h"
+#include "launcher/model/model_capture.h"
+#include "launcher/model/model_cards.h"
+#include "launcher/model/model_custom_content.h"
+#include "launcher/model/model_discs.h"
+#include "launcher/model/model_game_file.h"
+#include "launcher/model/model_host_facts.h"
+#include "launcher/model/model_jobs.h"
+#include "launcher/model/model_netplay_draft.h"
 #include "launcher/model/profiles.h"
-
-constexpr int kLauncherMaxDiscs = 8;
-constexpr int kLauncherBindingRows = 24;
 
 // Game-file verdicts.
 enum : int32_t {
@@ -39,30 +46,12 @@ struct LauncherModel {
     // counts clamped and the fields of switched-off features cleared. Null texts that have a
     // default hold the default.
     VortiqLauncherCConfig host;
-    uint8_t has_host;
-    uint8_t netplay_on;  // netplay_enabled together with a netplay table
-    int32_t chord_index; // 0-based host shortcut captured as a chord, or -1
-    int32_t host_shortcut_key_defaults[VORTIQ_LAUNCHER_HOST_SHORTCUTS];
-    int32_t host_shortcut_pad_defaults[VORTIQ_LAUNCHER_HOST_SHORTCUTS];
-    int32_t interp_fps_count;
-    const char* const* extra_action_labels;
-    int32_t extra_action_count;
-    uint8_t start_from_offered;
-    LauncherStartEntry start_entries[kLauncherMaxStartEntries];
-    int32_t start_count;
-    int32_t start_selected; // -1 none
-    StartScanInfo start_scan_info;
+    LauncherHostFacts host_facts;
 
     // Configuration folder
     char user_dir[512];
 
-    // Custom content
-    LauncherContentStatus content_status;
-    char content_message[256];
-    uint8_t review_ready;
-    int32_t review_count;
-    LauncherContentReviewItem* review_items;
-    LauncherContentReviewChoice* review_choices;
+    LauncherCustomContent content;
 
     // Light-gun switches and the game password
     uint8_t zapper_mouse_on;
@@ -71,42 +60,12 @@ struct LauncherModel {
     void (*zapper_writer)(bool mouse, bool crosshair);
     char password_text[128];
 
-    // Game file
-    uint8_t rom_present;
-    char rom_path[512];
-    char rom_name[128];
-    char rom_size_text[48];
-    int32_t rom_verdict;
-    uint8_t rom_crc32_match;
-    uint8_t rom_sha256_match;
-    uint8_t rom_sha1_match;
-    char rom_sha256_hex[65];
-    char rom_sha1_hex[41];
-    char rom_crc32_hex[9];
-    char rom_match_name[128];
-    char rom_report[1024];
-    uint8_t rom_choice_fixed; // the host fixed the game file: other paths are ignored
-
-    // ROM patch and MSU-1 (the patched copy the launch prepares)
-    char rom_patch_cache_path[512];
-    char rom_patch_output_sha1[41];
-    char rom_patch_status[256];
-    uint8_t msu1_offer_pending;
-    uint8_t msu1_offer_answered; // applied or declined: the offer does not come back
-    char msu1_status[256];       // why the last MSU-1 patch attempt failed; empty when none
+    LauncherGameFile game;
 
     // Profile
     const LauncherSystemProfile* profile;
 
-    // Discs
-    const VortiqLauncherCDisc* disc_list;
-    int32_t disc_count;
-    int32_t disc_selected;
-    char disc_paths[kLauncherMaxDiscs][512];
-    char disc_labels[kLauncherMaxDiscs][32];
-    char disc_note_revealed[256];
-    int32_t disc_note_frames;
-    VortiqLauncherCDiscVerify disc_verification;
+    LauncherDiscs discs;
 
     // Settings copy and the host's defaults
     VortiqLauncherCSettings settings;
@@ -121,128 +80,24 @@ struct LauncherModel {
     int32_t launch_state; // a LaunchState code
     uint8_t restore_defaults_pending;
 
-    // BIOS and setup
-    uint8_t bios_ok;
-    uint8_t bios_fatal;
-    uint8_t bios_needs_regen;
-    uint8_t builtin_bios_usable;
-    uint8_t bios_not_required;
-    uint8_t bios_error;
-    char bios_status_text[256];
-    uint8_t bios_confirm_open;
-    char bios_pending_path[512];
-    uint8_t setup_chain;         // the BIOS decision came from the open wizard
-    uint8_t bios_revert_pending; // bios_path is tentative; bios_previous_path goes back
-    char bios_previous_path[512];
-    uint8_t bios_play_prompt_open;
-    uint8_t setup_open;
-    int32_t setup_step; // 0 build tools, 1 BIOS and game media
-    char setup_error_seen[640];
-    int32_t setup_error_frames;
-    uint8_t setup_disc_refused;
-    uint8_t toolchain_auto_download;
+    LauncherBiosSetup bios;
+    LauncherJobs jobs;
 
-    // Preparation jobs
-    uint8_t prep_running;
-    float prep_phase;    // busy animation, 0 to 1
-    float prep_progress; // -1: unknown
-    char prep_title[128];
-    char prep_status[256];
-    char prep_error[640];
-    char built_program_path[512];
-    uint8_t pgo_confirm_open;
-    uint8_t fmv_timing_confirm_open;
-    uint8_t media_prepared;
-    uint8_t toolchain_system_tools;
-    uint8_t toolchain_ready;
-    uint8_t toolchain_update_available;
-    uint8_t toolchain_update_skipped;
-    char toolchain_version[64];
-    char toolchain_update_version[64];
-    char toolchain_archive_path[512];
-    char dlc_location[512];
-    char dlc_message[256];
-    uint8_t dlc_busy;
-    uint8_t dlc_message_is_error;
-    char mod_message[256]; // the Mods page's message line
+    LauncherNetplayDraft netplay;
 
-    // Netplay screen state
-    int32_t netplay_room_size;
-    uint8_t netplay_view_entered;
-    char netplay_name[64];
-    char netplay_server[256];
-    char lobby_title[96];
-    char host_port[16];
-    char host_address[64];
-    char join_address[64];
-    char join_port[16];
-    int32_t lobby_selected;
-    int32_t manual_input_delay;
-    uint8_t manual_input_delay_on;
-    int32_t manual_input_prediction;
-    uint8_t manual_input_prediction_on;
-    uint8_t rollback;
-    uint8_t room_list_requested;
-    char room_text[96];
-    uint8_t room_text_shown;
-    char lobby_chat_draft[256];
-    int32_t lobby_chat_seen;
-
-    // Players and binding display texts
+    // Players
     int32_t player_count;
     uint32_t pad_instance[kMaxPlayers]; // the device matched to each player this frame, 0 none
-    char pad_display_name[kMaxPlayers][64];
+    LauncherBindingTexts texts;
     int32_t player_tab;
     uint8_t skip_confirm_pending;
-    // Per player: what each binding row shows, kept in step with the binding stores.
-    char key_text[kMaxPlayers][kLauncherBindingRows][32];
-    char key_text_alt[kMaxPlayers][kLauncherBindingRows][32];
-    char pad_text[kMaxPlayers][kLauncherBindingRows][32];
-    char pad_text_alt[kMaxPlayers][kLauncherBindingRows][32];
-    char camera_text[12][32]; // the NES camera keys
-    char hotkey_text[21][32]; // the launcher hotkeys' chords; "(unbound)" for none
 
-    // Memory cards, host card slots, pak ports and the battery save
-    uint16_t card_blocks[2]; // bit i: block i used
-    uint8_t card_valid[2];
-    uint8_t card_counted[2];
-    uint8_t card_fresh[2]; // made in this run, known empty
-    char host_card_status[2][256];
-    LauncherHostCardInfo host_card_info[2];
-    uint8_t host_card_inspected[2];
-    int32_t card_tab;
-    LauncherTpakInfo tpak_info[4];
-    uint8_t tpak_info_valid[4];
-    char tpak_message[4][192];
-    uint8_t tpak_rom_readable[4];
-    uint8_t tpak_save_readable[4];
-    char save_status[256];
+    LauncherCardsAndPaks cards;
 
-    // Binding capture
-    uint8_t capture_armed;
-    int32_t capture_slot;
-    int32_t capture_alternate;
-    uint8_t capture_pad;
-    uint8_t map_all_active;
-    uint8_t map_all_pad;
-    int32_t map_all_step;
-    uint8_t capture_accepts_mouse;
-    uint8_t camera_capture;
-    int32_t camera_capture_index;
-    uint8_t assist_capture;
-    uint8_t hotkey_capture;
-    int32_t hotkey_capture_index;
-    char memcard_status[2][256]; // why "New" made no card in that slot; empty when it did
+    LauncherCapture capture;
 
     // Set by the library entry: the host keeps its settings in the shared settings store.
     uint8_t settings_store;
-
-    // The "Import custom content" dialog: the chosen type's id, the picked source and the name
-    // the player may change before the import starts.
-    char custom_import_type[96];
-    char custom_import_source[1024];
-    char custom_import_name[128];
-    uint8_t custom_import_open;
 };
 
 // Lifetime.

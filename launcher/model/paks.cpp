@@ -49,27 +49,28 @@ bool counts_as_tpak(const LauncherModel* m, int port) {
 bool readable(const char* path) { return launcher_model_tpak_file_readable(path) != 0; }
 
 void refresh_readable(LauncherModel* m, int port) {
-    m->tpak_rom_readable[port] = readable(m->settings.tpak_rom[port]);
-    m->tpak_save_readable[port] = readable(m->settings.tpak_save[port]);
+    m->cards.tpak_rom_readable[port] = readable(m->settings.tpak_rom[port]);
+    m->cards.tpak_save_readable[port] = readable(m->settings.tpak_save[port]);
 }
 
 // The host's verdict on a ROM and save for a port; true when it refuses them.
 bool refused(LauncherModel* m, int port, const char* rom, const char* save) {
-    m->tpak_message[port][0] = '\0';
+    m->cards.tpak_message[port][0] = '\0';
     if (!m->host.tpak_check_fn || !rom || !rom[0]) return false;
     LauncherTpakInfo info{};
     bool with_save = save && save[0];
     if (!m->host.tpak_check_fn(rom, with_save ? save : nullptr, &info)) return false;
     if (!info.rom_refused && !(with_save && info.save_refused)) return false;
     info.message[sizeof info.message - 1] = '\0';
-    safe_copy(m->tpak_message[port], sizeof m->tpak_message[port],
+    safe_copy(m->cards.tpak_message[port], sizeof m->cards.tpak_message[port],
               info.message[0] ? info.message : "This file cannot be used here.");
     return true;
 }
 
 bool fits(LauncherModel* m, int port, const char* path) {
     if (std::strlen(path) < sizeof m->settings.tpak_rom[port]) return true;
-    safe_copy(m->tpak_message[port], sizeof m->tpak_message[port], "The file path is too long.");
+    safe_copy(m->cards.tpak_message[port], sizeof m->cards.tpak_message[port],
+              "The file path is too long.");
     return false;
 }
 
@@ -84,8 +85,8 @@ int lm_pak_takes_part_in_netplay(const LauncherModel* m) {
 
 void lm_inspect_tpak(LauncherModel* m, int port) {
     if (!m || port < 0 || port >= kPorts) return;
-    m->tpak_info[port] = LauncherTpakInfo{};
-    m->tpak_info_valid[port] = 0;
+    m->cards.tpak_info[port] = LauncherTpakInfo{};
+    m->cards.tpak_info_valid[port] = 0;
     if (m->host.tpak_offered) refresh_readable(m, port);
     const char* rom = m->settings.tpak_rom[port];
     const char* save = m->settings.tpak_save[port];
@@ -95,8 +96,8 @@ void lm_inspect_tpak(LauncherModel* m, int port) {
     info.message[sizeof info.message - 1] = '\0';
     LauncherTpakCartridge& c = info.cartridge;
     c.title[sizeof c.title - 1] = c.header[sizeof c.header - 1] = c.id[sizeof c.id - 1] = '\0';
-    m->tpak_info[port] = info;
-    m->tpak_info_valid[port] = 1;
+    m->cards.tpak_info[port] = info;
+    m->cards.tpak_info_valid[port] = 1;
 }
 
 int launcher_model_pak_ports(const LauncherModel* m) {
@@ -185,7 +186,7 @@ void launcher_model_set_tpak_save(LauncherModel* m, int port, const char* path) 
     if (!m || !port_ok(m, port)) return;
     VortiqLauncherCSettings& s = m->settings;
     if (!path || !path[0]) {
-        m->tpak_message[port][0] = '\0';
+        m->cards.tpak_message[port][0] = '\0';
         s.tpak_save[port][0] = '\0';
     } else {
         if (!fits(m, port, path) || refused(m, port, s.tpak_rom[port], path)) return;
@@ -196,7 +197,7 @@ void launcher_model_set_tpak_save(LauncherModel* m, int port, const char* path) 
 
 void launcher_model_clear_tpak(LauncherModel* m, int port) {
     if (!m || port < 0 || port >= kPorts) return;
-    m->tpak_message[port][0] = '\0';
+    m->cards.tpak_message[port][0] = '\0';
     m->settings.tpak_rom[port][0] = '\0';
     m->settings.tpak_save[port][0] = '\0';
     m->settings.tpak_enabled[port] = 0;
@@ -224,10 +225,10 @@ int launcher_model_tpak_blocking_port(const LauncherModel* m) {
         int32_t e = s.tpak_enabled[port];
         bool active = library ? (rom_set(m, port) && e >= 0) : switch_says_tpak(m, port);
         if (!active) continue;
-        if (!m->tpak_rom_readable[port]) return port;
-        if (s.tpak_save[port][0] && !m->tpak_save_readable[port]) return port;
-        const LauncherTpakInfo& info = m->tpak_info[port];
-        if (m->tpak_info_valid[port] && (info.rom_refused || info.save_refused)) return port;
+        if (!m->cards.tpak_rom_readable[port]) return port;
+        if (s.tpak_save[port][0] && !m->cards.tpak_save_readable[port]) return port;
+        const LauncherTpakInfo& info = m->cards.tpak_info[port];
+        if (m->cards.tpak_info_valid[port] && (info.rom_refused || info.save_refused)) return port;
     }
     return -1;
 }

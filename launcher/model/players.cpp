@@ -95,7 +95,7 @@ int launcher_model_dashboard_tabbed(const LauncherModel* m) {
 int launcher_model_netplay_room_max_players(const LauncherModel* m, bool flag) {
     if (!m) return 2;
     const VortiqLauncherCNetplayCallbacks* np = m->host.netplay_callbacks;
-    if (m->netplay_on && np->room_max_players) {
+    if (m->host_facts.netplay_on && np->room_max_players) {
         int32_t most = np->room_max_players(np->user_data, flag ? 1 : 0);
         if (most > 1) return most > 8 ? 8 : most;
     }

@@ -51,11 +51,11 @@ int launcher_model_apply_preset(LauncherModel* m, const char* id) {
     for (int i = 0; i < n; ++i) {
         if (!fetch(p, i, &preset) || std::strcmp(preset.id, id) != 0) continue;
         if (p->preset_apply(p->user_data, preset.id, &m->settings)) {
-            m->mod_message[0] = '\0';
+            m->jobs.mod_message[0] = '\0';
             return 1;
         }
         const char* why = p->last_error ? p->last_error(p->user_data) : nullptr;
-        safe_copy(m->mod_message, sizeof m->mod_message,
+        safe_copy(m->jobs.mod_message, sizeof m->jobs.mod_message,
                   (why && *why) ? why : "Unable to apply preset");
         return 0;
     }
@@ -63,5 +63,5 @@ int launcher_model_apply_preset(LauncherModel* m, const char* id) {
 }
 
 void launcher_model_set_mod_status(LauncherModel* m, const char* text) {
-    if (m) safe_copy(m->mod_message, sizeof m->mod_message, text ? text : "");
+    if (m) safe_copy(m->jobs.mod_message, sizeof m->jobs.mod_message, text ? text : "");
 }

@@ -38,7 +38,7 @@ Read read_file(const char* path, size_t* size) {
 }
 
 bool set_status(LauncherModel* m, const char* text) {
-    plat_text_copy(m->rom_patch_status, sizeof m->rom_patch_status, text);
+    plat_text_copy(m->game.patch_status, sizeof m->game.patch_status, text);
     return false;
 }
 
@@ -71,7 +71,7 @@ std::string msu1_output_path(const char* game) {
 }
 
 bool msu1_fail(LauncherModel* m, const std::string& text) {
-    plat_text_copy(m->msu1_status, sizeof m->msu1_status, text.c_str());
+    plat_text_copy(m->game.msu1_status, sizeof m->game.msu1_status, text.c_str());
     return false;
 }
 
@@ -86,9 +86,9 @@ void launcher_model_set_rom_patch(LauncherModel* m, const char* path) {
     }
     plat_text_copy(s.rom_patch_path, sizeof s.rom_patch_path, path);
     s.rom_patch_enabled = s.rom_patch_path[0] ? 1 : 0;
-    m->rom_patch_cache_path[0] = '\0';
-    m->rom_patch_output_sha1[0] = '\0';
-    m->rom_patch_status[0] = '\0';
+    m->game.patch_cache_path[0] = '\0';
+    m->game.patch_output_sha1[0] = '\0';
+    m->game.patch_status[0] = '\0';
 }
 
 void launcher_model_clear_rom_patch(LauncherModel* m) {
@@ -97,9 +97,9 @@ void launcher_model_clear_rom_patch(LauncherModel* m) {
     s.rom_patch_enabled = 0;
     s.rom_patch_path[0] = s.rom_patch_source[0] = s.rom_patch_digest[0] = '\0';
     s.rom_patch_crc32[0] = '\0';
-    m->rom_patch_cache_path[0] = '\0';
-    m->rom_patch_output_sha1[0] = '\0';
-    m->rom_patch_status[0] = '\0';
+    m->game.patch_cache_path[0] = '\0';
+    m->game.patch_output_sha1[0] = '\0';
+    m->game.patch_status[0] = '\0';
 }
 
 void launcher_model_toggle_rom_patch(LauncherModel* m) {
@@ -110,8 +110,8 @@ void launcher_model_toggle_rom_patch(LauncherModel* m) {
         set_status(m, "Select a patch file first.");
         return;
     }
-    m->rom_patch_cache_path[0] = '\0';
-    m->rom_patch_output_sha1[0] = '\0';
+    m->game.patch_cache_path[0] = '\0';
+    m->game.patch_output_sha1[0] = '\0';
     s.rom_patch_enabled = s.rom_patch_enabled ? 0 : 1;
 }
 
@@ -119,20 +119,20 @@ bool launcher_model_prepare_rom_patch(LauncherModel* m) {
     if (!m) return true;
     VortiqLauncherCSettings& s = m->settings;
     if (!m->host.rom_patch_offered || !s.rom_patch_enabled) {
-        m->rom_patch_cache_path[0] = '\0';
-        m->rom_patch_output_sha1[0] = '\0';
-        plat_text_copy(s.rom_patch_source, sizeof s.rom_patch_source, m->rom_path);
+        m->game.patch_cache_path[0] = '\0';
+        m->game.patch_output_sha1[0] = '\0';
+        plat_text_copy(s.rom_patch_source, sizeof s.rom_patch_source, m->game.path);
         s.rom_patch_digest[0] = s.rom_patch_crc32[0] = '\0';
         return true;
     }
-    if (!m->rom_present || m->rom_verdict != kRomVerified || !m->rom_sha1_hex[0])
+    if (!m->game.present || m->game.verdict != kRomVerified || !m->game.sha1_hex[0])
         return set_status(m, "The source ROM must verify before applying a patch.");
     const char* folder = m->host.rom_patch_cache_dir;
     if (!s.rom_patch_path[0] || !has_text(folder))
         return set_status(m, "Patch file or cache directory is unavailable.");
 
     size_t rom_size = 0, patch_size = 0;
-    Read rom = read_file(m->rom_path, &rom_size);
+    Read rom = read_file(m->game.path, &rom_size);
     Read patch = rom ? read_file(s.rom_patch_path, &patch_size) : nullptr;
     if (!rom || !patch) return set_status(m, "Could not read the source ROM or patch file.");
 
@@ -158,8 +158,8 @@ bool launcher_model_prepare_rom_patch(LauncherModel* m) {
 
     std::string name = folder;
     if (!is_sep(name.back())) name += '/';
-    name += std::string(m->rom_sha1_hex) + "-" + patch_sha1 + cache_extension(m->rom_path);
-    if (name.size() >= sizeof m->rom_patch_cache_path)
+    name += std::string(m->game.sha1_hex) + "-" + patch_sha1 + cache_extension(m->game.path);
+    if (name.size() >= sizeof m->game.patch_cache_path)
         return set_status(m, "The patched-ROM cache path is too long.");
     std::string reason;
     std::string_view bytes(reinterpret_cast<const char*>(image.get()), out_size);
@@ -168,10 +168,10 @@ bool launcher_model_prepare_rom_patch(LauncherModel* m) {
         return set_status(m, "Could not write the patched-ROM cache.");
     }
 
-    plat_text_copy(m->rom_patch_cache_path, sizeof m->rom_patch_cache_path, name.c_str());
-    plat_text_copy(m->rom_patch_output_sha1, sizeof m->rom_patch_output_sha1, image_sha1.c_str());
+    plat_text_copy(m->game.patch_cache_path, sizeof m->game.patch_cache_path, name.c_str());
+    plat_text_copy(m->game.patch_output_sha1, sizeof m->game.patch_output_sha1, image_sha1.c_str());
     plat_text_copy(s.rom_patch_digest, sizeof s.rom_patch_digest, image_sha1.c_str());
-    plat_text_copy(s.rom_patch_source, sizeof s.rom_patch_source, m->rom_path);
+    plat_text_copy(s.rom_patch_source, sizeof s.rom_patch_source, m->game.path);
     set_status(m, "Patch prepared and checksum-verified.");
     return true;
 }
@@ -207,11 +207,11 @@ void launcher_model_set_msu1_dir(LauncherModel* m, const char* folder) {
 }
 
 void launcher_model_apply_msu1_patch(LauncherModel* m) {
-    if (!m || !m->msu1_offer_pending || !m->rom_present || !has_text(m->host.msu1_patch_path))
+    if (!m || !m->game.msu1_offer_pending || !m->game.present || !has_text(m->host.msu1_patch_path))
         return;
     const char* patch_path = m->host.msu1_patch_path;
     size_t rom_size = 0, patch_size = 0;
-    Read rom = read_file(m->rom_path, &rom_size);
+    Read rom = read_file(m->game.path, &rom_size);
     if (!rom) {
         msu1_fail(m, "Could not read the game file to patch it for MSU-1.");
         return;
@@ -234,8 +234,8 @@ void launcher_model_apply_msu1_patch(LauncherModel* m) {
     }
     Patched image(out);
 
-    std::string target = msu1_output_path(m->rom_path);
-    if (target.size() >= sizeof m->rom_path) {
+    std::string target = msu1_output_path(m->game.path);
+    if (target.size() >= sizeof m->game.path) {
         msu1_fail(m, "The MSU-1 patched ROM's path is too long.");
         return;
     }
@@ -247,13 +247,13 @@ void launcher_model_apply_msu1_patch(LauncherModel* m) {
         return;
     }
     std::fprintf(stderr, "launcher: wrote MSU-1 patched ROM: %s\n", target.c_str());
-    m->msu1_status[0] = '\0';
-    m->msu1_offer_answered = 1;
+    m->game.msu1_status[0] = '\0';
+    m->game.msu1_offer_answered = 1;
     launcher_model_set_rom(m, target.c_str());
 }
 
 void launcher_model_skip_msu1_patch(LauncherModel* m) {
-    if (!m || !m->msu1_offer_pending) return;
-    m->msu1_offer_pending = 0;
-    m->msu1_offer_answered = 1;
+    if (!m || !m->game.msu1_offer_pending) return;
+    m->game.msu1_offer_pending = 0;
+    m->game.msu1_offer_answered = 1;
 }

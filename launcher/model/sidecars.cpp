@@ -51,12 +51,12 @@ int lm_try_cached_rom_name(const char* sidecar_name, char* buffer, size_t size) 
 }
 
 void lm_persist_cart_rom(const LauncherModel* m) {
-    if (!m || m->host.host_only_persist || m->host.first_run_setup || m->disc_count > 1) return;
-    if (launcher_model_disc_console(m) || !m->rom_path[0]) return;
-    if (!lm_file_readable(m->rom_path)) return;
+    if (!m || m->host.host_only_persist || m->host.first_run_setup || m->discs.count > 1) return;
+    if (launcher_model_disc_console(m) || !m->game.path[0]) return;
+    if (!lm_file_readable(m->game.path)) return;
     if (lm_host_expects_digest(m) && !launcher_model_rom_verified(m)) return;
     std::string full;
-    if (!lm_full_path(m->rom_path, &full) || full.size() > 1023) return; // never stored cut
+    if (!lm_full_path(m->game.path, &full) || full.size() > 1023) return; // never stored cut
     const char* name = (m->host.rom_sidecar_name && *m->host.rom_sidecar_name)
                            ? m->host.rom_sidecar_name
                            : "rom.cfg";
@@ -72,13 +72,13 @@ void lm_persist_cart_rom(const LauncherModel* m) {
 
 void lm_persist_setup_sidecars(const LauncherModel* m) {
     if (!m) return;
-    const char* rom = m->rom_path[0] ? m->rom_path : nullptr;
+    const char* rom = m->game.path[0] ? m->game.path : nullptr;
     const char* bios =
         (m->host.uses_bios && m->settings.bios_path[0]) ? m->settings.bios_path : nullptr;
     std::string discs;
     const char* disc = rom;
-    if (m->disc_count > 1) {
-        for (int i = 0; i < m->disc_count; ++i) {
+    if (m->discs.count > 1) {
+        for (int i = 0; i < m->discs.count; ++i) {
             discs += lm_disc_effective_path(m, i);
             discs += '\n';
         }
@@ -90,8 +90,8 @@ void lm_persist_setup_sidecars(const LauncherModel* m) {
         std::vector<std::string> folders = {""};
         std::string self = lm_program_dir();
         if (!self.empty()) folders.push_back(self);
-        if (m->built_program_path[0]) {
-            std::filesystem::path built = plat_path(m->built_program_path);
+        if (m->jobs.built_program_path[0]) {
+            std::filesystem::path built = plat_path(m->jobs.built_program_path);
             folders.push_back(plat_path_utf8(built.parent_path()));
         }
         write_in_each_folder(folders, "rom.cfg", rom);
@@ -99,9 +99,9 @@ void lm_persist_setup_sidecars(const LauncherModel* m) {
         write_in_each_folder(folders, "bios.cfg", bios);
     }
 
-    if (m->disc_count > 1 && m->host.persist_setup_discs) {
+    if (m->discs.count > 1 && m->host.persist_setup_discs) {
         const char* paths[kLauncherMaxDiscs];
-        int count = m->disc_count < kLauncherMaxDiscs ? m->disc_count : kLauncherMaxDiscs;
+        int count = m->discs.count < kLauncherMaxDiscs ? m->discs.count : kLauncherMaxDiscs;
         for (int i = 0; i < count; ++i) paths[i] = lm_disc_effective_path(m, i);
         m->host.persist_setup_discs(m->host.persist_user, paths, count, bios ? bios : "");
     } else if (m->host.persist_setup) {

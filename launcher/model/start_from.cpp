@@ -29,7 +29,7 @@ HandoverMarks& marks() {
     return state;
 }
 
-bool offered(const LauncherModel* m) { return m && m->start_from_offered; }
+bool offered(const LauncherModel* m) { return m && m->host_facts.start_from_offered; }
 
 bool record_replay_possible(const LauncherModel* m) {
     return m && m->host.record_replay_offered && !m->host.game_running;
@@ -59,8 +59,8 @@ void apply_one(const char* name, const char* value, bool& set_by_us) {
 void lm_start_disc_changed(LauncherModel* m, int number) {
     int sel = launcher_model_start_selected(m);
     if (sel < 0) return;
-    const LauncherStartEntry& e = m->start_entries[sel];
-    if (e.kind == 1 && e.disc > 0 && e.disc != number) m->start_selected = -1;
+    const LauncherStartEntry& e = m->host_facts.start_entries[sel];
+    if (e.kind == 1 && e.disc > 0 && e.disc != number) m->host_facts.start_selected = -1;
 }
 
 int launcher_model_start_from_available(const LauncherModel* m) { return offered(m); }
@@ -70,47 +70,51 @@ void launcher_model_set_start_entries(LauncherModel* m, const LauncherStartEntry
     if (!m) return;
     int n = (!entries || count < 0) ? 0 : (count > kLauncherMaxStartEntries ? 48 : count);
     for (int i = 0; i < n; ++i) {
-        m->start_entries[i] = entries[i];
-        LauncherStartEntry& e = m->start_entries[i];
+        m->host_facts.start_entries[i] = entries[i];
+        LauncherStartEntry& e = m->host_facts.start_entries[i];
         e.label[sizeof e.label - 1] = e.path[sizeof e.path - 1] = '\0';
         e.thumb_path[sizeof e.thumb_path - 1] = '\0';
     }
-    m->start_count = n;
-    m->start_selected = -1;
-    m->start_scan_info = info ? *info : StartScanInfo{};
+    m->host_facts.start_count = n;
+    m->host_facts.start_selected = -1;
+    m->host_facts.start_scan_info = info ? *info : StartScanInfo{};
 }
 
-int launcher_model_start_count(const LauncherModel* m) { return offered(m) ? m->start_count : 0; }
+int launcher_model_start_count(const LauncherModel* m) {
+    return offered(m) ? m->host_facts.start_count : 0;
+}
 
 const LauncherStartEntry* launcher_model_start_entry(const LauncherModel* m, int index) {
-    if (!offered(m) || index < 0 || index >= m->start_count) return nullptr;
-    return &m->start_entries[index];
+    if (!offered(m) || index < 0 || index >= m->host_facts.start_count) return nullptr;
+    return &m->host_facts.start_entries[index];
 }
 
 int launcher_model_start_selected(const LauncherModel* m) {
-    if (!offered(m) || m->start_selected < 0 || m->start_selected >= m->start_count) return -1;
-    return m->start_selected;
+    if (!offered(m) || m->host_facts.start_selected < 0 ||
+        m->host_facts.start_selected >= m->host_facts.start_count)
+        return -1;
+    return m->host_facts.start_selected;
 }
 
 int launcher_model_select_start(LauncherModel* m, int index) {
     if (!m) return index;
     const LauncherStartEntry* e = launcher_model_start_entry(m, index);
     if (!e || (e->kind != 1 && e->kind != 2)) {
-        m->start_selected = -1;
+        m->host_facts.start_selected = -1;
         return index;
     }
     if (e->kind == 1 && e->disc > 0) {
-        for (int i = 0; i < m->disc_count; ++i)
+        for (int i = 0; i < m->discs.count; ++i)
             if (launcher_model_disc_number(m, i) == e->disc) launcher_model_select_disc(m, i);
     }
     // Starting from an entry and recording a replay exclude each other.
     m->settings.record_replay = 0;
-    m->start_selected = index;
+    m->host_facts.start_selected = index;
     return index;
 }
 
 void launcher_model_start_sync(LauncherModel* m) {
-    if (m && m->settings.record_replay) m->start_selected = -1;
+    if (m && m->settings.record_replay) m->host_facts.start_selected = -1;
 }
 
 int launcher_model_start_handover(const LauncherModel* m, int* slot_out, const char** replay_out) {
@@ -118,7 +122,7 @@ int launcher_model_start_handover(const LauncherModel* m, int* slot_out, const c
     if (replay_out) *replay_out = nullptr;
     int sel = launcher_model_start_selected(m);
     if (sel < 0) return 0;
-    const LauncherStartEntry& e = m->start_entries[sel];
+    const LauncherStartEntry& e = m->host_facts.start_entries[sel];
     if (e.kind == 1 && e.slot >= 0) {
         if (slot_out) *slot_out = e.slot;
         return 1;

@@ -45,8 +45,8 @@ bool is_settings_page(View v) {
 } // namespace
 
 void lm_clear_lobby_chat(LauncherModel* m) {
-    m->lobby_chat_draft[0] = '\0';
-    m->lobby_chat_seen = 0;
+    m->netplay.lobby_chat_draft[0] = '\0';
+    m->netplay.lobby_chat_seen = 0;
 }
 
 const VortiqLauncherCCartridgeLibrary* lm_cartridge_library(const LauncherModel* m) {
@@ -71,16 +71,16 @@ void launcher_model_set_view(LauncherModel* m, View view) {
     if (lm_pak_takes_part_in_netplay(m) && np && np->in_room && !np->in_room(np->user_data))
         lm_clear_lobby_chat(m);
 
-    if (view_is_netplay(view) && m->netplay_on && !m->netplay_view_entered) {
-        m->netplay_view_entered = 1;
+    if (view_is_netplay(view) && m->host_facts.netplay_on && !m->netplay.view_entered) {
+        m->netplay.view_entered = 1;
         if (m->host.netplay_view_fn) m->host.netplay_view_fn(1);
     }
-    if (view == View::dashboard && m->netplay_view_entered) {
-        m->netplay_view_entered = 0;
+    if (view == View::dashboard && m->netplay.view_entered) {
+        m->netplay.view_entered = 0;
         if (m->host.netplay_view_fn) m->host.netplay_view_fn(0);
     }
     const View was = view_of(m);
-    if (was == View::netplay && view != View::netplay) m->room_list_requested = 0;
+    if (was == View::netplay && view != View::netplay) m->netplay.room_list_requested = 0;
     // Leaving a page of settings hands them to the host at once, not only when the window closes.
     if (is_settings_page(was) && view != was && m->host.settings_persist)
         m->host.settings_persist(m->host.persist_user, &m->settings);
@@ -123,18 +123,18 @@ int launcher_model_can_launch(const LauncherModel* m) {
     if (!m) return 0;
     if (m->host.play_blocked_text && m->host.play_blocked_text[0]) return 0;
     if (m->host.custom_content_types && launcher_model_custom_content_busy(m)) return 0;
-    if (!m->rom_present || std::strcmp(m->rom_size_text, "--") == 0) return 0;
+    if (!m->game.present || std::strcmp(m->game.size_text, "--") == 0) return 0;
     if (m->host.rom_patch_offered && m->settings.rom_patch_enabled &&
         !m->settings.rom_patch_path[0])
         return 0;
     if (launcher_model_disc_console(m)) {
-        int32_t verdict = m->disc_verification.verdict;
+        int32_t verdict = m->discs.verification.verdict;
         if (verdict == 0 || verdict == 3) return 0;
-    } else if (lm_host_expects_digest(m) && m->rom_verdict != kRomVerified) {
+    } else if (lm_host_expects_digest(m) && m->game.verdict != kRomVerified) {
         return 0;
     }
-    if (m->host.uses_bios && !m->bios_ok) return 0;
-    if (m->prep_running) return 0;
+    if (m->host.uses_bios && !m->bios.ok) return 0;
+    if (m->jobs.prep_running) return 0;
     const VortiqLauncherCCartridgeLibrary* pak = lm_cartridge_library(m);
     if (pak && m->host.netplay_callbacks && lm_in_room(m)) {
         if (pak->ready && !pak->ready(pak->user_data)) return 0;

@@ -80,9 +80,9 @@ void draw_bios_dialog(LauncherModel* m, const LauncherTheme& th, const BiosDialo
         std::snprintf(line, sizeof line, "%s OpenBIOS", d.selection_label);
         muted(th, line);
     }
-    if (m->bios_status_text[0]) {
+    if (m->bios.status_text[0]) {
         ImGui::Dummy(ImVec2(0, 6));
-        warned(th, m->bios_status_text);
+        warned(th, m->bios.status_text);
     }
     ImGui::PopTextWrapPos();
     ImGui::Dummy(ImVec2(0, 12));
@@ -171,11 +171,11 @@ const char* launcher_bios_generate_blocker(const LauncherModel* m) {
     if (!m) return "Select a disc image first";
     // The host's rebuild entry stands for the project and SDK the rebuild needs.
     bool can_build = m->host.rebuild_fn != nullptr;
-    if (m->rom_present && m->rom_path[0] && can_build) return nullptr;
+    if (m->game.present && m->game.path[0] && can_build) return nullptr;
     if (!can_build)
         return "Generate is unavailable (project/SDK not found).\nLaunch from Quillmere, or run "
                "the game from its source tree (src/current).";
-    if (m->rom_present && m->rom_path[0]) return "Generate is unavailable.";
+    if (m->game.present && m->game.path[0]) return "Generate is unavailable.";
     return "Select a disc image first";
 }
 
@@ -198,8 +198,8 @@ void launcher_draw_dialogs(LauncherModel* m, const LauncherTheme& th) {
         use_openbios_from_switch,
         launcher_model_bios_confirm_cancel};
     BiosDialog sw = kSwitch;
-    sw.selection = m->bios_pending_path;
-    draw_bios_dialog(m, th, sw, &m->bios_confirm_open);
+    sw.selection = m->bios.pending_path;
+    draw_bios_dialog(m, th, sw, &m->bios.confirm_open);
     static const BiosDialog kPlay = {
         "BIOS not ready to Play",
         440,
@@ -215,7 +215,7 @@ void launcher_draw_dialogs(LauncherModel* m, const LauncherTheme& th) {
         launcher_model_bios_play_cancel};
     BiosDialog play = kPlay;
     play.selection = m->settings.bios_path;
-    draw_bios_dialog(m, th, play, &m->bios_play_prompt_open);
+    draw_bios_dialog(m, th, play, &m->bios.play_prompt_open);
 
     static const JobDialog kPgo = {
         "Optimize FMV Playback?",
@@ -229,7 +229,7 @@ void launcher_draw_dialogs(LauncherModel* m, const LauncherTheme& th) {
         160,
         launcher_model_pgo_confirm_accept,
         launcher_model_pgo_confirm_cancel};
-    draw_job_dialog(m, th, kPgo, &m->pgo_confirm_open);
+    draw_job_dialog(m, th, kPgo, &m->jobs.pgo_confirm_open);
     static const JobDialog kFmv = {
         "Apply FMV Timing Opt?",
         "This regenerates game C from game.toml (including load_charge_batch for VLC leaves), "
@@ -241,7 +241,7 @@ void launcher_draw_dialogs(LauncherModel* m, const LauncherTheme& th) {
         180,
         launcher_model_fmv_timing_confirm_accept,
         launcher_model_fmv_timing_confirm_cancel};
-    draw_job_dialog(m, th, kFmv, &m->fmv_timing_confirm_open);
+    draw_job_dialog(m, th, kFmv, &m->jobs.fmv_timing_confirm_open);
 
     draw_builtin_picker_modal(th);
 

@@ -298,9 +298,9 @@ extern "C" int32_t vortiq_launcher_run_window(const char* title, VortiqLauncherC
     int action = launcher_backend_run(&platform, model.get(), &theme);
     launcher_backend_set_assets_directory(nullptr);
     // A DLC import may outlive the frame loop, which waited only for the other jobs.
-    while (model->dlc_busy) {
+    while (model->jobs.dlc_busy) {
         launcher_model_poll_prepare_disc(model.get());
-        if (model->dlc_busy) SDL_Delay(10);
+        if (model->jobs.dlc_busy) SDL_Delay(10);
     }
 
     launcher_model_release(model.get());
@@ -320,7 +320,8 @@ extern "C" int32_t vortiq_launcher_run_window(const char* title, VortiqLauncherC
             return VORTIQ_LAUNCHER_RESULT_CLOSED;
         }
         if (end.result == VORTIQ_LAUNCHER_RESULT_REBUILT)
-            copy_text(st.last_relaunch_exe, sizeof st.last_relaunch_exe, model->built_program_path);
+            copy_text(st.last_relaunch_exe, sizeof st.last_relaunch_exe,
+                      model->jobs.built_program_path);
         return end.result;
     }
     std::memset(settings->netplay_launch, 0, sizeof settings->netplay_launch);

@@ -186,8 +186,8 @@ const LauncherGamepad* polled_pads(int* count) {
 }
 
 bool captures_active(const LauncherModel* m) {
-    return m->capture_armed || m->map_all_active || m->camera_capture || m->assist_capture ||
-           m->hotkey_capture;
+    return m->capture.armed || m->capture.map_all_active || m->capture.camera ||
+           m->capture.assist || m->capture.hotkey;
 }
 
 // ImGui sees the logical size, with the display scale as its framebuffer scale, so every size
@@ -204,7 +204,7 @@ void apply_logical_display(const LauncherPlatform* p) {
     io.DisplayFramebufferScale = ImVec2(p->display_scale, p->display_scale);
 }
 
-bool job_running(const LauncherModel* m) { return m->prep_running != 0 || mod_job_running(); }
+bool job_running(const LauncherModel* m) { return m->jobs.prep_running != 0 || mod_job_running(); }
 } // namespace
 
 void launcher_host_frame_hook(LauncherModel* m, LauncherPlatform* p, int phase) {

@@ -196,7 +196,7 @@ HeaderRow header_row(const LauncherModel* m) {
         row.kind = HeaderKind::lobby_status;
         return row;
     }
-    row.kind = (view == View::netplay || view == View::netplay_mode) && m->netplay_on
+    row.kind = (view == View::netplay || view == View::netplay_mode) && m->host_facts.netplay_on
                    ? HeaderKind::name_and_back
                    : HeaderKind::back;
     const bool netplay_side = view == View::netplay || view == View::sign_in;

@@ -9,7 +9,7 @@
 
 namespace {
 bool mods_offered(const LauncherModel* m) { return m && m->host.mod_provider; }
-bool netplay_offered(const LauncherModel* m) { return m && m->netplay_on; }
+bool netplay_offered(const LauncherModel* m) { return m && m->host_facts.netplay_on; }
 bool content_offered(const LauncherModel* m) {
     return launcher_model_custom_content_available(m) != 0;
 }

@@ -306,7 +306,7 @@ bool model_command(LauncherModel* m, const char* c, Step* step) {
         View v{};
         const bool known = view_named(a, &v);
         // Back on the browse view the lobbies are listed again, as on a fresh visit.
-        if (known && v == View::netplay) m->room_list_requested = 0;
+        if (known && v == View::netplay) m->netplay.room_list_requested = 0;
         if (known) launcher_model_set_view(m, v);
     } else if (std::strcmp(c, "play") == 0) {
         *step = cmd_play(m);
@@ -321,7 +321,7 @@ bool model_command(LauncherModel* m, const char* c, Step* step) {
     } else if (starts(c, "import-save:", &a)) {
         launcher_model_import_sram(m, a);
     } else if (std::strcmp(c, "wait-ready") == 0) {
-        if (m->prep_running) *step = Step::put_back;
+        if (m->jobs.prep_running) *step = Step::put_back;
     } else if (starts(c, "player:", &a)) {
         if (parse_int(a, &n))
             m->config_player = n < 0 ? 0 : (n >= kMaxPlayers ? kMaxPlayers - 1 : n);
@@ -339,7 +339,7 @@ bool model_command(LauncherModel* m, const char* c, Step* step) {
         int slot = 0;
         if (std::sscanf(a, "%d,%d", &n, &slot) >= 1) {
             launcher_model_begin_pad_capture(m, n);
-            m->capture_alternate = slot == 1 ? 1 : 0;
+            m->capture.alternate = slot == 1 ? 1 : 0;
         }
     } else if (starts(c, "padbutton:", &a)) {
         cmd_padbutton(a);
@@ -397,9 +397,9 @@ bool step(LauncherPlatform* p, LauncherModel* m) {
         if (s.wait_play) {
             if (launcher_model_launch_announced(m)) return false;
             s.wait_play = false;
-            const char* why = m->mod_message[0]  ? m->mod_message
-                              : m->prep_error[0] ? m->prep_error
-                                                 : shell_state().launch_refusal;
+            const char* why = m->jobs.mod_message[0]  ? m->jobs.mod_message
+                              : m->jobs.prep_error[0] ? m->jobs.prep_error
+                                                      : shell_state().launch_refusal;
             std::fprintf(stderr, "[dbg] Play preparation refused: %s\n", why);
             return true;
         }

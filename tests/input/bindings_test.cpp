@@ -73,10 +73,11 @@ TEST_F(Bindings, DsStartUpWritesKeybindsAndFillsTwelveLabelsPerPlayer) {
     EXPECT_NE(file.find("select  = Right Shift\nup      = Up\n"), std::string::npos);
     for (int p = 0; p < 8; ++p)
         for (int i = 0; i < 12; ++i)
-            EXPECT_STREQ(m->key_text[p][i], p < 2 ? kDsKeys[i] : "(unbound)") << p << " " << i;
-    EXPECT_STREQ(m->hotkey_text[0], "Alt+Return");
-    EXPECT_STREQ(m->hotkey_text[5], "");
-    EXPECT_STREQ(m->hotkey_text[20], "PrintScreen");
+            EXPECT_STREQ(m->texts.key_text[p][i], p < 2 ? kDsKeys[i] : "(unbound)")
+                << p << " " << i;
+    EXPECT_STREQ(m->texts.hotkey_text[0], "Alt+Return");
+    EXPECT_STREQ(m->texts.hotkey_text[5], "");
+    EXPECT_STREQ(m->texts.hotkey_text[20], "PrintScreen");
 }
 
 // A host that keeps the bindings in its own settings gets no keybinds.ini: the file would list
@@ -110,8 +111,8 @@ TEST_F(Bindings, ExistingKeybindsAreReadNotReplaced) {
     write_file(dir / "keybinds.ini", "[player1]\nup = W\n[Player2]\nup = I\n");
     console(kSystemProfileNds, false);
     launcher_binds_load(m.get(), nullptr, nullptr);
-    EXPECT_STREQ(m->key_text[0][0], "W");
-    EXPECT_STREQ(m->key_text[1][0], "Up"); // "Player2" is not a section the store knows
+    EXPECT_STREQ(m->texts.key_text[0][0], "W");
+    EXPECT_STREQ(m->texts.key_text[1][0], "Up"); // "Player2" is not a section the store knows
     EXPECT_EQ(read_file(dir / "keybinds.ini"), "[player1]\nup = W\n[Player2]\nup = I\n");
 }
 
@@ -123,7 +124,7 @@ TEST_F(Bindings, UnwritableKeybindsCostOneLineOnStandardError) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("[Keybinds] cannot write"), std::string::npos);
-    EXPECT_STREQ(m->key_text[0][0], "Up"); // the labels show what memory holds
+    EXPECT_STREQ(m->texts.key_text[0][0], "Up"); // the labels show what memory holds
 }
 
 // A keybinds.ini that is there but cannot be read is never taken for a missing one: it costs one
@@ -154,7 +155,7 @@ TEST_F(Bindings, UnwritableWorkingFolderCostsOneLine) {
     launcher_binds_load(m.get(), nullptr, nullptr);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_STREQ(m->key_text[0][11], "Right Shift");
+    EXPECT_STREQ(m->texts.key_text[0][11], "Right Shift");
 }
 #endif
 
@@ -166,7 +167,7 @@ TEST_F(Bindings, TooLongHostPathDisablesWriting) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "[Keybinds] Host keyboard-bind path is too long\n");
     launcher_binds_set_button(m.get(), 1, 0, SDL_SCANCODE_W);
-    EXPECT_STREQ(m->key_text[0][0], "W");
+    EXPECT_STREQ(m->texts.key_text[0][0], "W");
     EXPECT_FALSE(std::filesystem::exists(dir / "keybinds.ini"));
 }
 
@@ -204,7 +205,7 @@ TEST_F(Bindings, HostArrayWritesTheSettingsArraysWithinLimits) {
     console(kSystemProfileWii, true);
     launcher_binds_load(m.get(), config(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir / "keybinds.ini"));
-    EXPECT_STREQ(m->key_text[0][0], ""); // the screens read the arrays
+    EXPECT_STREQ(m->texts.key_text[0][0], ""); // the screens read the arrays
     const int rows = launcher_model_active_button_count(m.get(), 1);
     ASSERT_GT(rows, 2);
     launcher_binds_set_button(m.get(), 2, 1, 517);
@@ -233,11 +234,11 @@ TEST_F(Bindings, HostArrayWritesTheSettingsArraysWithinLimits) {
 TEST_F(Bindings, SaturnWithHostArraysTouchesNothing) {
     console(kSystemProfileSaturn, true);
     write_file(dir / "config.ini", "[KeyMap]\nFullscreen = F11\n");
-    std::strcpy(m->hotkey_text[0], "kept");
-    std::strcpy(m->key_text[0][0], "kept");
+    std::strcpy(m->texts.hotkey_text[0], "kept");
+    std::strcpy(m->texts.key_text[0][0], "kept");
     launcher_binds_load(m.get(), config(), nullptr);
-    EXPECT_STREQ(m->hotkey_text[0], "kept");
-    EXPECT_STREQ(m->key_text[0][0], "kept");
+    EXPECT_STREQ(m->texts.hotkey_text[0], "kept");
+    EXPECT_STREQ(m->texts.key_text[0][0], "kept");
     EXPECT_FALSE(std::filesystem::exists(dir / "keybinds.ini"));
 }
 
@@ -261,23 +262,23 @@ TEST_P(Generic, SetLabelSaveAndReset) {
     const GenericCase& c = GetParam();
     console(*c.profile, false);
     launcher_binds_load(m.get(), config(), nullptr);
-    EXPECT_STREQ(m->key_text[1][c.a_input], "X");
-    EXPECT_STREQ(m->key_text[0][c.inputs], "");
+    EXPECT_STREQ(m->texts.key_text[1][c.a_input], "X");
+    EXPECT_STREQ(m->texts.key_text[0][c.inputs], "");
     launcher_binds_set_button(m.get(), 2, c.a_input, 513);
-    EXPECT_STREQ(m->key_text[1][c.a_input], "Mouse1");
+    EXPECT_STREQ(m->texts.key_text[1][c.a_input], "Mouse1");
     EXPECT_EQ(vortiqui_keybinds_get_button(2, 0), 513);
     EXPECT_NE(read_file(dir / "keybinds.ini").find("[player2]\na       = Mouse1\n"),
               std::string::npos);
     launcher_binds_set_button(m.get(), 2, c.inputs, 4); // past the table: nothing
     launcher_binds_set_button(m.get(), 0, 0, 4);
-    EXPECT_STREQ(m->key_text[0][c.inputs], "");
+    EXPECT_STREQ(m->texts.key_text[0][c.inputs], "");
     EXPECT_EQ(vortiqui_keybinds_get_button(1, 8), SDL_SCANCODE_UP);
     launcher_binds_reset_player(m.get(), 2);
-    EXPECT_STREQ(m->key_text[1][c.a_input], "X");
+    EXPECT_STREQ(m->texts.key_text[1][c.a_input], "X");
     EXPECT_NE(read_file(dir / "keybinds.ini").find("[player2]\na       = X\n"), std::string::npos);
     // A code without an SDL name shows "(unbound)".
     launcher_binds_set_button(m.get(), 3, 0, 511);
-    EXPECT_STREQ(m->key_text[2][0], "(unbound)");
+    EXPECT_STREQ(m->texts.key_text[2][0], "(unbound)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Generic, testing::ValuesIn(kGeneric),
@@ -326,13 +327,13 @@ TEST_F(Bindings, HotkeysReadFromKeyMap) {
                "  Screenshot\t= F12\t\r\n# Rewind = F1\n[Next]\nReset = Q\n");
     console(kSystemProfileNds, true);
     launcher_binds_load(m.get(), config(), nullptr);
-    EXPECT_STREQ(m->hotkey_text[0], "ctrl+f");
-    EXPECT_STREQ(m->hotkey_text[1], "(unbound)");
-    EXPECT_STREQ(m->hotkey_text[2], "(unbound)");
-    EXPECT_STREQ(m->hotkey_text[4], "F11");
-    EXPECT_STREQ(m->hotkey_text[20], "F12");
-    EXPECT_STREQ(m->hotkey_text[14], "F8");
-    EXPECT_STREQ(m->hotkey_text[3], "P");
+    EXPECT_STREQ(m->texts.hotkey_text[0], "ctrl+f");
+    EXPECT_STREQ(m->texts.hotkey_text[1], "(unbound)");
+    EXPECT_STREQ(m->texts.hotkey_text[2], "(unbound)");
+    EXPECT_STREQ(m->texts.hotkey_text[4], "F11");
+    EXPECT_STREQ(m->texts.hotkey_text[20], "F12");
+    EXPECT_STREQ(m->texts.hotkey_text[14], "F8");
+    EXPECT_STREQ(m->texts.hotkey_text[3], "P");
 }
 
 TEST_F(Bindings, PsxShortcutKeysFromKeyMap) {
@@ -341,12 +342,12 @@ TEST_F(Bindings, PsxShortcutKeysFromKeyMap) {
     console(kSystemProfilePsx, false);
     m->host.host_shortcut_count = 2;
     launcher_binds_load(m.get(), config(), nullptr);
-    EXPECT_STREQ(m->hotkey_text[14], "F6");
+    EXPECT_STREQ(m->texts.hotkey_text[14], "F6");
     EXPECT_EQ(m->settings.host_shortcut_keys[0], SDL_SCANCODE_F6);
-    EXPECT_STREQ(m->hotkey_text[15], "Ctrl+F6");
+    EXPECT_STREQ(m->texts.hotkey_text[15], "Ctrl+F6");
     EXPECT_EQ(m->settings.host_shortcut_keys[1], 0);
-    EXPECT_EQ(m->host_shortcut_key_defaults[1], 64);
-    EXPECT_STREQ(m->hotkey_text[4], "Q"); // hotkey only: two shortcuts
+    EXPECT_EQ(m->host_facts.shortcut_key_defaults[1], 64);
+    EXPECT_STREQ(m->texts.hotkey_text[4], "Q"); // hotkey only: two shortcuts
     EXPECT_EQ(m->settings.host_shortcut_keys[2], 0);
 }
 
@@ -375,7 +376,7 @@ TEST_P(Chords, WrittenAndShown) {
     launcher_binds_set_hotkey(m.get(), 0, GetParam().key, GetParam().mods);
     EXPECT_EQ(read_file(dir / "config.ini"),
               std::string("[KeyMap]\n# mine\nFullscreen = ") + GetParam().file + "\n");
-    EXPECT_STREQ(m->hotkey_text[0], GetParam().shown);
+    EXPECT_STREQ(m->texts.hotkey_text[0], GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Chords, testing::ValuesIn(kChords),
@@ -391,17 +392,17 @@ TEST_F(Bindings, EveryNamedKeyChordReadsBack) {
         if (!key || !*SDL_GetKeyName(key)) continue;
         launcher_binds_set_hotkey(m.get(), 0, static_cast<int32_t>(key), SDL_KMOD_LCTRL);
         launcher_binds_set_hotkey(m.get(), 1, static_cast<int32_t>(key), 0);
-        const std::string chord = m->hotkey_text[0], alone = m->hotkey_text[1];
+        const std::string chord = m->texts.hotkey_text[0], alone = m->texts.hotkey_text[1];
         launcher_binds_load(m.get(), config(), nullptr);
-        EXPECT_EQ(m->hotkey_text[0], chord);
-        EXPECT_EQ(m->hotkey_text[1], alone);
+        EXPECT_EQ(m->texts.hotkey_text[0], chord);
+        EXPECT_EQ(m->texts.hotkey_text[1], alone);
     }
     write_file(dir / "config.ini",
                "[KeyMap]\nFullscreen = Ctrl+# # mine\nReset = #\nPause = # off\n");
     launcher_binds_load(m.get(), config(), nullptr);
-    EXPECT_STREQ(m->hotkey_text[0], "Ctrl+#");
-    EXPECT_STREQ(m->hotkey_text[1], "#");
-    EXPECT_STREQ(m->hotkey_text[2], "(unbound)");
+    EXPECT_STREQ(m->texts.hotkey_text[0], "Ctrl+#");
+    EXPECT_STREQ(m->texts.hotkey_text[1], "#");
+    EXPECT_STREQ(m->texts.hotkey_text[2], "(unbound)");
 }
 
 // PlayStation shortcut keys whose names hold "+" or "," are keys, not chords.

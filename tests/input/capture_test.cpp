@@ -124,7 +124,7 @@ protected:
         launcher_binds_load(m.get(), config_file.c_str(), nullptr);
     }
     bool offer(const SDL_Event& e) { return try_capture(m.get(), e); }
-    bool capturing() const { return m->capture_armed || m->hotkey_capture || m->camera_capture; }
+    bool capturing() const { return m->capture.armed || m->capture.hotkey || m->capture.camera; }
 };
 
 TEST_F(Capture, NoCaptureActivePassesEveryEventOn) {
@@ -173,7 +173,7 @@ TEST_P(KeyCapture, HostOwnedRow) {
     launcher_model_begin_capture(m.get(), 4);
     EXPECT_TRUE(offer(GetParam().event));
     EXPECT_EQ(m->settings.key_bindings[0][4], GetParam().stored);
-    EXPECT_EQ(m->capture_armed == 0, GetParam().ended);
+    EXPECT_EQ(m->capture.armed == 0, GetParam().ended);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeyCapture, testing::ValuesIn(kKeyCases),
@@ -187,20 +187,20 @@ TEST_F(Capture, HotkeyWaitsPastModifiersAndTakesTheChord) {
                                       SDL_SCANCODE_RALT,  SDL_SCANCODE_RGUI};
     for (SDL_Scancode sc : modifiers) {
         EXPECT_TRUE(offer(key(SDL_GetKeyFromScancode(sc, 0, false), sc, SDL_KMOD_LCTRL)));
-        EXPECT_TRUE(m->hotkey_capture) << sc;
+        EXPECT_TRUE(m->capture.hotkey) << sc;
     }
     EXPECT_TRUE(offer(mouse(1)));
     EXPECT_TRUE(offer(pad(3, 0)));
-    EXPECT_TRUE(m->hotkey_capture);
+    EXPECT_TRUE(m->capture.hotkey);
     EXPECT_TRUE(offer(key(SDLK_R, SDL_SCANCODE_R, SDL_KMOD_LCTRL)));
-    EXPECT_FALSE(m->hotkey_capture);
-    EXPECT_STREQ(m->hotkey_text[1], "Ctrl+R");
+    EXPECT_FALSE(m->capture.hotkey);
+    EXPECT_STREQ(m->texts.hotkey_text[1], "Ctrl+R");
     EXPECT_NE(read_file(dir / "config.ini").find("Ctrl+R"), std::string::npos);
     launcher_model_begin_hk_capture(m.get(), 1);
     EXPECT_TRUE(offer(kBackspace));
-    EXPECT_STREQ(m->hotkey_text[1], "(unbound)");
+    EXPECT_STREQ(m->texts.hotkey_text[1], "(unbound)");
     EXPECT_NE(read_file(dir / "config.ini").find("None"), std::string::npos);
-    EXPECT_FALSE(m->hotkey_capture);
+    EXPECT_FALSE(m->capture.hotkey);
 }
 
 // One event into a DS player's pad capture of row 2.
@@ -229,7 +229,7 @@ TEST_P(PadCapture, HostOwnedRow) {
     launcher_model_begin_pad_capture(m.get(), 2);
     for (const SDL_Event& e : GetParam().events) EXPECT_TRUE(offer(e));
     EXPECT_EQ(m->settings.pad_bindings[0][2], GetParam().stored);
-    EXPECT_EQ(m->capture_armed == 0, GetParam().stored != 77);
+    EXPECT_EQ(m->capture.armed == 0, GetParam().stored != 77);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PadCapture, testing::ValuesIn(kPadCases),
@@ -241,7 +241,7 @@ TEST_F(Capture, SelectedPadAloneAnswers) {
     EXPECT_EQ(selected_capture_pad_instance(m.get()), 8);
     launcher_model_begin_pad_capture(m.get(), 0);
     EXPECT_TRUE(offer(pad(9, 1)));
-    EXPECT_TRUE(m->capture_armed);
+    EXPECT_TRUE(m->capture.armed);
     EXPECT_TRUE(offer(pad(7, 1)));
     EXPECT_EQ(m->settings.pad_bindings[0][0], 2);
 }
@@ -270,22 +270,22 @@ TEST_F(Capture, PinnedConsoleWithoutSelectedPadTakesNoPad) {
     EXPECT_TRUE(capture_pad_pinned(m.get()));
     launcher_model_begin_pad_capture(m.get(), 0);
     EXPECT_TRUE(offer(pad(3, 0)));
-    EXPECT_TRUE(m->capture_armed);
+    EXPECT_TRUE(m->capture.armed);
 }
 
 TEST_F(Capture, ReleaseWaitSkipsTheHeldPressAndTakesTheNext) {
     build();
     m->pad_instance[0] = 3;
     launcher_model_begin_pad_capture(m.get(), 1);
-    m->map_all_pad = 1;
+    m->capture.map_all_pad = 1;
     g_fake.rest = false;
     EXPECT_TRUE(offer(pad(3, 0)));
     EXPECT_TRUE(offer(axis(3, 1, 30000)));
-    EXPECT_EQ(m->map_all_pad, 1);
+    EXPECT_EQ(m->capture.map_all_pad, 1);
     g_fake.rest = true;
     EXPECT_TRUE(offer(pad(3, 0, false)));
-    EXPECT_EQ(m->map_all_pad, 0);
-    EXPECT_TRUE(m->capture_armed);
+    EXPECT_EQ(m->capture.map_all_pad, 0);
+    EXPECT_TRUE(m->capture.armed);
     EXPECT_TRUE(offer(pad(3, 6)));
     EXPECT_EQ(m->settings.pad_bindings[0][1], 7);
 }
@@ -294,13 +294,13 @@ TEST_F(Capture, FrameEndsTheReleaseWaitOnceThePadRests) {
     build();
     m->pad_instance[0] = 3;
     launcher_model_begin_pad_capture(m.get(), 1);
-    m->map_all_pad = 1;
+    m->capture.map_all_pad = 1;
     g_fake.rest = false;
     capture_frame(m.get());
-    EXPECT_EQ(m->map_all_pad, 1);
+    EXPECT_EQ(m->capture.map_all_pad, 1);
     g_fake.rest = true;
     capture_frame(m.get());
-    EXPECT_EQ(m->map_all_pad, 0);
+    EXPECT_EQ(m->capture.map_all_pad, 0);
 }
 
 // Host shortcut pad captures: chords from what the pad holds.
@@ -333,7 +333,7 @@ TEST_P(AssistCapture, Shortcut) {
     launcher_model_begin_assist_capture(m.get(), c.index, true);
     EXPECT_TRUE(offer(c.event));
     EXPECT_EQ(m->settings.host_shortcut_pads[c.index], c.stored);
-    EXPECT_EQ(m->capture_armed == 0, c.stored != 55);
+    EXPECT_EQ(m->capture.armed == 0, c.stored != 55);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AssistCapture, testing::ValuesIn(kAssistCases),
@@ -344,7 +344,7 @@ TEST_F(Capture, AssistKeyCapture) {
     launcher_model_begin_assist_capture(m.get(), 1, false);
     EXPECT_TRUE(offer(kJ));
     EXPECT_EQ(m->settings.host_shortcut_keys[1], SDL_SCANCODE_J);
-    EXPECT_FALSE(m->capture_armed);
+    EXPECT_FALSE(m->capture.armed);
 }
 
 // Mouse presses of a key capture: the host flag, the touch screen's clicks and the range.
@@ -381,7 +381,7 @@ TEST_P(MouseCapture, ThroughTheFacade) {
     const int32_t cell =
         gb ? vui_gb_binds_get_slot(nullptr, 4, 1) : vortiqui_keybinds_get_button(1, 0);
     EXPECT_EQ(cell, gb ? 13 : c.stored);
-    EXPECT_EQ(m->capture_armed == 0, c.taken);
+    EXPECT_EQ(m->capture.armed == 0, c.taken);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MouseCapture, testing::ValuesIn(kMouseCases),
@@ -394,30 +394,30 @@ TEST_F(Capture, PlayStationDirectionEntriesTakeOnlyTheirDpadButton) {
     EXPECT_TRUE(offer(pad(3, SDL_GAMEPAD_BUTTON_SOUTH)));
     EXPECT_TRUE(offer(pad(3, SDL_GAMEPAD_BUTTON_DPAD_DOWN)));
     EXPECT_TRUE(offer(axis(3, 0, 30000)));
-    EXPECT_TRUE(m->capture_armed);
+    EXPECT_TRUE(m->capture.armed);
     EXPECT_TRUE(offer(pad(3, SDL_GAMEPAD_BUTTON_DPAD_UP)));
-    EXPECT_FALSE(m->capture_armed);
+    EXPECT_FALSE(m->capture.armed);
     // Other entries refuse the d-pad and, outside the stick entries, the sticks.
     launcher_model_begin_pad_capture(m.get(), 6);
     EXPECT_TRUE(offer(pad(3, SDL_GAMEPAD_BUTTON_DPAD_LEFT)));
     EXPECT_TRUE(offer(axis(3, 3, -30000)));
-    EXPECT_TRUE(m->capture_armed);
+    EXPECT_TRUE(m->capture.armed);
     EXPECT_TRUE(offer(axis(3, 4, 30000)));
-    EXPECT_FALSE(m->capture_armed);
+    EXPECT_FALSE(m->capture.armed);
 }
 
 TEST_F(Capture, MapAllEscapeEndsItBackspaceMovesOn) {
     build("PLAYSTATION", false);
     launcher_model_begin_map_all(m.get());
-    ASSERT_TRUE(m->map_all_active);
+    ASSERT_TRUE(m->capture.map_all_active);
     EXPECT_TRUE(offer(key(SDLK_J, SDL_SCANCODE_J, 0, true))); // a repeat counts for nothing
-    EXPECT_EQ(m->map_all_step, 0);
+    EXPECT_EQ(m->capture.map_all_step, 0);
     EXPECT_TRUE(offer(kBackspace));
-    EXPECT_EQ(m->map_all_step, 1);
-    EXPECT_TRUE(m->capture_armed);
+    EXPECT_EQ(m->capture.map_all_step, 1);
+    EXPECT_TRUE(m->capture.armed);
     EXPECT_TRUE(offer(kEscape));
-    EXPECT_FALSE(m->map_all_active);
-    EXPECT_FALSE(m->capture_armed);
+    EXPECT_FALSE(m->capture.map_all_active);
+    EXPECT_FALSE(m->capture.armed);
 }
 
 TEST_F(Capture, CameraCaptureTakesAKeyAndSwallowsTheRest) {
@@ -425,9 +425,9 @@ TEST_F(Capture, CameraCaptureTakesAKeyAndSwallowsTheRest) {
     launcher_model_begin_camera_capture(m.get(), 3);
     EXPECT_TRUE(offer(mouse(1)));
     EXPECT_TRUE(offer(pad(3, 0)));
-    EXPECT_TRUE(m->camera_capture);
+    EXPECT_TRUE(m->capture.camera);
     EXPECT_TRUE(offer(kJ));
-    EXPECT_FALSE(m->camera_capture);
+    EXPECT_FALSE(m->capture.camera);
 }
 
 TEST_F(Capture, ConsoleClasses) {

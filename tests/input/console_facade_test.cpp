@@ -87,10 +87,10 @@ protected:
     void TearDown() override { std::filesystem::current_path(old_cwd); }
     const char* label(Cache cache, int input) const {
         switch (cache) {
-        case kKey: return m->key_text[0][input];
-        case kKeyAlt: return m->key_text_alt[0][input];
-        case kPad: return m->pad_text[0][input];
-        case kPadAlt: return m->pad_text_alt[0][input];
+        case kKey: return m->texts.key_text[0][input];
+        case kKeyAlt: return m->texts.key_text_alt[0][input];
+        case kPad: return m->texts.pad_text[0][input];
+        case kPadAlt: return m->texts.pad_text_alt[0][input];
         }
         return "";
     }
@@ -103,13 +103,13 @@ TEST_P(ConsoleFacade, LoadLabelSetResetSave) {
         std::strcpy(m->settings.gamepad_guid[0], kGuid);
     }
     launcher_binds_load(m.get(), config_path.c_str(), keys_path.c_str());
-    EXPECT_STREQ(m->key_text[0][c.input], c.key_label);
+    EXPECT_STREQ(m->texts.key_text[0][c.input], c.key_label);
     if (c.pad_input >= 0) {
         EXPECT_STREQ(label(c.pad_cache, c.pad_input), c.pad_label);
     }
 
     launcher_binds_set_button(m.get(), 1, c.input, c.key);
-    EXPECT_STREQ(m->key_text[0][c.input], name_of(c.key));
+    EXPECT_STREQ(m->texts.key_text[0][c.input], name_of(c.key));
     EXPECT_NE(read_file(keys_path).find(c.key_file), std::string::npos) << read_file(keys_path);
 
     if (c.pad_input >= 0) {
@@ -121,17 +121,17 @@ TEST_P(ConsoleFacade, LoadLabelSetResetSave) {
     }
 
     // The files alone carry the bindings into the next run.
-    std::memset(m->key_text, 0, sizeof m->key_text);
-    std::memset(m->pad_text, 0, sizeof m->pad_text);
-    std::memset(m->pad_text_alt, 0, sizeof m->pad_text_alt);
+    std::memset(m->texts.key_text, 0, sizeof m->texts.key_text);
+    std::memset(m->texts.pad_text, 0, sizeof m->texts.pad_text);
+    std::memset(m->texts.pad_text_alt, 0, sizeof m->texts.pad_text_alt);
     launcher_binds_load(m.get(), config_path.c_str(), keys_path.c_str());
-    EXPECT_STREQ(m->key_text[0][c.input], name_of(c.key));
+    EXPECT_STREQ(m->texts.key_text[0][c.input], name_of(c.key));
     if (c.pad_input >= 0) {
         EXPECT_STREQ(label(c.pad_cache, c.pad_input), c.pad_set);
     }
 
     launcher_binds_reset_player(m.get(), 1);
-    EXPECT_STREQ(m->key_text[0][c.input], c.reset_key);
+    EXPECT_STREQ(m->texts.key_text[0][c.input], c.reset_key);
     if (c.pad_input >= 0) {
         EXPECT_STREQ(label(c.pad_cache, c.pad_input), c.reset_pad);
     }
@@ -163,10 +163,10 @@ protected:
 
 TEST_F(FacadeEdges, NesCameraKeysAndZapper) {
     load(kSystemProfileNes, "keybinds.ini");
-    EXPECT_STREQ(m->camera_text[0], "Keypad 8");
+    EXPECT_STREQ(m->texts.camera_text[0], "Keypad 8");
     EXPECT_EQ(m->zapper_mouse_on, 1);
     launcher_binds_set_camera(m.get(), 11, SDL_SCANCODE_F2);
-    EXPECT_STREQ(m->camera_text[11], "F2");
+    EXPECT_STREQ(m->texts.camera_text[11], "F2");
     launcher_binds_set_camera(m.get(), 12, SDL_SCANCODE_F2);
     ASSERT_NE(m->zapper_writer, nullptr);
     m->zapper_writer(false, true);
@@ -175,25 +175,25 @@ TEST_F(FacadeEdges, NesCameraKeysAndZapper) {
     EXPECT_NE(text.find("mouse = false\n"), std::string::npos);
     EXPECT_NE(text.find("crosshair = true\n"), std::string::npos);
     launcher_binds_reset_camera(m.get());
-    EXPECT_STREQ(m->camera_text[11], "Keypad 0");
+    EXPECT_STREQ(m->texts.camera_text[11], "Keypad 0");
     launcher_binds_load(m.get(), nullptr, keys_path.c_str());
     EXPECT_EQ(m->zapper_mouse_on, 0);
     // Players past the store's four keep nothing and show it.
     launcher_binds_set_button(m.get(), 5, 0, SDL_SCANCODE_Q);
-    EXPECT_STREQ(m->key_text[4][0], "(unbound)");
+    EXPECT_STREQ(m->texts.key_text[4][0], "(unbound)");
 }
 
 TEST_F(FacadeEdges, PsxSlotsAndN64Fields) {
     load(kSystemProfilePsx, "keybinds.ini");
     launcher_binds_set_button_slot(m.get(), 2, 6, 1, SDL_SCANCODE_K);
-    EXPECT_STREQ(m->key_text_alt[1][6], "K");
-    EXPECT_STREQ(m->key_text[1][6], "X");
+    EXPECT_STREQ(m->texts.key_text_alt[1][6], "K");
+    EXPECT_STREQ(m->texts.key_text[1][6], "X");
     launcher_binds_set_button_slot(m.get(), 2, 6, 0, SDL_SCANCODE_K);
-    EXPECT_STREQ(m->key_text_alt[1][6], "(unbound)");
+    EXPECT_STREQ(m->texts.key_text_alt[1][6], "(unbound)");
     launcher_binds_set_button_slot(m.get(), 2, 24, 0, SDL_SCANCODE_K);
     // Without a pad GUID no pad binding is written.
     launcher_binds_set_pad_button(m.get(), 1, 0, 1, 1, 0);
-    EXPECT_STREQ(m->pad_text[0][0], "dpup");
+    EXPECT_STREQ(m->texts.pad_text[0][0], "dpup");
 
     load(kSystemProfileN64, "input.cfg");
     launcher_binds_set_field(m.get(), 1, 2, 1, 1, SDL_SCANCODE_C);
@@ -215,7 +215,7 @@ TEST_F(FacadeEdges, GbaIgnoresPlayerTwoPads) {
     launcher_binds_set_pad_button_slot(m.get(), 1, 0, 2, 1, 3, 0);
     EXPECT_EQ(read_file(dir / "input.ini").find("[mapping.0300"), std::string::npos);
     launcher_binds_set_pad_button(m.get(), 1, 0, 1, 3, 0);
-    EXPECT_STREQ(m->pad_text[0][0], "y");
+    EXPECT_STREQ(m->texts.pad_text[0][0], "y");
 }
 
 } // namespace

@@ -72,13 +72,13 @@ protected:
 
 TEST_F(Pads, SnesDefaultsWithoutASettingsFile) {
     load(kSystemProfileSnes, "keybinds.ini");
-    EXPECT_STREQ(m->pad_text[0][4], "B");
-    EXPECT_STREQ(m->pad_text[0][5], "A");
-    EXPECT_STREQ(m->pad_text[0][6], "Y");
-    EXPECT_STREQ(m->pad_text[0][7], "X");
-    EXPECT_STREQ(m->pad_text[0][11], "Back");
-    EXPECT_STREQ(m->pad_text[0][0], "D-Pad Up");
-    EXPECT_STREQ(m->pad_text[0][8], "L1");
+    EXPECT_STREQ(m->texts.pad_text[0][4], "B");
+    EXPECT_STREQ(m->texts.pad_text[0][5], "A");
+    EXPECT_STREQ(m->texts.pad_text[0][6], "Y");
+    EXPECT_STREQ(m->texts.pad_text[0][7], "X");
+    EXPECT_STREQ(m->texts.pad_text[0][11], "Back");
+    EXPECT_STREQ(m->texts.pad_text[0][0], "D-Pad Up");
+    EXPECT_STREQ(m->texts.pad_text[0][8], "L1");
 }
 
 TEST_F(Pads, SnesListsReadFromGamepadMap) {
@@ -86,14 +86,14 @@ TEST_F(Pads, SnesListsReadFromGamepadMap) {
                "[gamepadmap]\nControlsP3 = Start, Guide, A\n"
                "Controls = B, A # the first two\n[Other]\nControlsP2 = X\n");
     load(kSystemProfileSnes, "keybinds.ini", 3);
-    EXPECT_STREQ(m->pad_text[2][0], "Start");
-    EXPECT_STREQ(m->pad_text[2][1], "Guide");
-    EXPECT_STREQ(m->pad_text[2][2], "A");
-    EXPECT_STREQ(m->pad_text[2][3], "D-Pad Right");
-    EXPECT_STREQ(m->pad_text[0][0], "B");
-    EXPECT_STREQ(m->pad_text[0][1], "A");
-    EXPECT_STREQ(m->pad_text[0][2], "D-Pad Left");
-    EXPECT_STREQ(m->pad_text[1][0], "D-Pad Up");
+    EXPECT_STREQ(m->texts.pad_text[2][0], "Start");
+    EXPECT_STREQ(m->texts.pad_text[2][1], "Guide");
+    EXPECT_STREQ(m->texts.pad_text[2][2], "A");
+    EXPECT_STREQ(m->texts.pad_text[2][3], "D-Pad Right");
+    EXPECT_STREQ(m->texts.pad_text[0][0], "B");
+    EXPECT_STREQ(m->texts.pad_text[0][1], "A");
+    EXPECT_STREQ(m->texts.pad_text[0][2], "D-Pad Left");
+    EXPECT_STREQ(m->texts.pad_text[1][0], "D-Pad Up");
 }
 
 TEST_F(Pads, SnesCapturedButtonsBecomeNames) {
@@ -101,9 +101,9 @@ TEST_F(Pads, SnesCapturedButtonsBecomeNames) {
     launcher_binds_set_pad_button(m.get(), 1, 4, 1, 2, 0);
     EXPECT_NE(config().find("Controls = DpadUp, DpadDown, DpadLeft, DpadRight, Back, Start, X, A"),
               std::string::npos);
-    EXPECT_STREQ(m->pad_text[0][4], "X");
+    EXPECT_STREQ(m->texts.pad_text[0][4], "X");
     launcher_binds_set_pad_button(m.get(), 1, 9, 2, 5, 1);
-    EXPECT_STREQ(m->pad_text[0][9], "R2");
+    EXPECT_STREQ(m->texts.pad_text[0][9], "R2");
     EXPECT_NE(config().find("Start, X, A, Y, X, Lb, R2\n"), std::string::npos);
     const std::string before = config();
     launcher_binds_set_pad_button(m.get(), 1, 9, 2, 0, 1); // a stick axis has no name here
@@ -112,9 +112,9 @@ TEST_F(Pads, SnesCapturedButtonsBecomeNames) {
     EXPECT_EQ(config(), before);
     launcher_binds_set_pad_button(m.get(), 1, 11, 0, 0, 0);
     EXPECT_NE(config().find("DpadRight, , Start"), std::string::npos);
-    EXPECT_STREQ(m->pad_text[0][11], "(unbound)");
+    EXPECT_STREQ(m->texts.pad_text[0][11], "(unbound)");
     launcher_binds_reset_player(m.get(), 1);
-    EXPECT_STREQ(m->pad_text[0][11], "Back");
+    EXPECT_STREQ(m->texts.pad_text[0][11], "Back");
 }
 
 TEST_F(Pads, SnesPadConfigurations) {
@@ -131,19 +131,19 @@ TEST_F(Pads, SnesPadConfigurations) {
     EXPECT_EQ(launcher_binds_snes_profile_exists(m.get(), 1), 1);
     launcher_binds_apply_snes_pad_profile(m.get(), 1);
     EXPECT_EQ(m->settings.deadzone[0], 100);
-    EXPECT_STREQ(m->pad_display_name[0], "Blue");
-    EXPECT_STREQ(m->pad_text[0][0], "A");
+    EXPECT_STREQ(m->texts.pad_display_name[0], "Blue");
+    EXPECT_STREQ(m->texts.pad_text[0][0], "A");
     EXPECT_NE(config().find("[GamepadMap]\nControls = A, B\n"), std::string::npos);
 
     gamepad(1, kGuidB);
     launcher_binds_apply_snes_pad_profile(m.get(), 2);
     EXPECT_EQ(m->settings.deadzone[1], 10);
     m->settings.deadzone[1] = 35;
-    std::strcpy(m->pad_display_name[1], "Pad");
+    std::strcpy(m->texts.pad_display_name[1], "Pad");
     launcher_binds_save_snes_gamepad(m.get(), 2);
     launcher_binds_rename_snes_gamepad(m.get(), 2, "Red");
     launcher_binds_rename_snes_gamepad(m.get(), 2, "two\nlines");
-    EXPECT_STREQ(m->pad_display_name[1], "Red");
+    EXPECT_STREQ(m->texts.pad_display_name[1], "Red");
     std::string text = config();
     EXPECT_NE(text.find(std::string("[Controller.") + kGuidB +
                         "]\nControls = DpadUp, DpadDown, DpadLeft, DpadRight, Back, Start, B, A, "
@@ -166,7 +166,7 @@ TEST_F(Pads, SnesPadsGoToPlayersEachFrame) {
     EXPECT_EQ(m->settings.device_slot[0], 8);
     EXPECT_STREQ(m->settings.gamepad_guid[1], "");
     EXPECT_EQ(m->settings.device_slot[1], 0);
-    EXPECT_STREQ(m->pad_display_name[0], "Pad One");
+    EXPECT_STREQ(m->texts.pad_display_name[0], "Pad One");
 
     launcher_binds_hydrate_snes_pad_names(m.get(), nullptr, 0); // unplugged
     EXPECT_EQ(m->settings.device_slot[0], 0);
@@ -188,7 +188,7 @@ TEST_F(Pads, PsxPadsForGamepadPlayers) {
     launcher_binds_sync_psx_pad_sources(m.get(), two, 2);
     EXPECT_STREQ(m->settings.gamepad_guid[0], kGuidA);
     EXPECT_STREQ(m->settings.gamepad_guid[1], kGuidB);
-    EXPECT_STREQ(m->pad_display_name[1], "Second");
+    EXPECT_STREQ(m->texts.pad_display_name[1], "Second");
 
     gamepad(0);
     gamepad(1);
@@ -200,16 +200,16 @@ TEST_F(Pads, PsxPadsForGamepadPlayers) {
     launcher_binds_sync_psx_pad_sources(m.get(), nullptr, 0);
     EXPECT_EQ(m->pad_instance[0], 0u);
     EXPECT_STREQ(m->settings.gamepad_guid[0], kGuidA);
-    EXPECT_STREQ(m->pad_display_name[0], "First");
+    EXPECT_STREQ(m->texts.pad_display_name[0], "First");
 
     // A pad called "Gamepad" never names a player; a custom stored name wins.
     LauncherGamepad plain[1] = {pad(3, "Gamepad", kGuidA)};
     launcher_binds_sync_psx_pad_sources(m.get(), plain, 1);
-    EXPECT_STREQ(m->pad_display_name[0], "First");
+    EXPECT_STREQ(m->texts.pad_display_name[0], "First");
     launcher_binds_rename_psx_gamepad(m.get(), 1, "Mine");
     LauncherGamepad named[1] = {pad(3, "Device", kGuidA)};
     launcher_binds_sync_psx_pad_sources(m.get(), named, 1);
-    EXPECT_STREQ(m->pad_display_name[0], "Mine");
+    EXPECT_STREQ(m->texts.pad_display_name[0], "Mine");
     EXPECT_EQ(launcher_binds_psx_name_is_custom(kGuidA), 1);
     EXPECT_EQ(launcher_binds_psx_name_is_custom(""), 0);
 }
@@ -220,7 +220,7 @@ TEST_F(Pads, PsxRemembersPadsWhenNoneIsConnected) {
     gamepad(0);
     launcher_binds_sync_psx_pad_sources(m.get(), nullptr, 0);
     EXPECT_STREQ(m->settings.gamepad_guid[0], kGuidA);
-    EXPECT_STREQ(m->pad_display_name[0], "Controller …10010000");
+    EXPECT_STREQ(m->texts.pad_display_name[0], "Controller …10010000");
     EXPECT_EQ(m->pad_instance[0], 0u);
     EXPECT_EQ(launcher_binds_psx_known_count(), 1);
 }
@@ -235,7 +235,7 @@ TEST_F(Pads, Ps2HasNoSyncButProfiles) {
     launcher_binds_apply_psx_pad_profile(m.get(), 0);
     EXPECT_EQ(m->settings.deadzone[0], 10); // a pad input.ini does not know
     launcher_binds_rename_psx_gamepad(m.get(), 1, "Two");
-    EXPECT_STREQ(m->pad_display_name[0], "Two");
+    EXPECT_STREQ(m->texts.pad_display_name[0], "Two");
 }
 
 TEST_F(Pads, PsxLaunchSavesEveryPadsProfile) {
@@ -258,7 +258,7 @@ TEST_F(Pads, DeletingAPadProfileMovesItsPlayersToTheKeyboard) {
     gamepad(2, kGuidA);
     gamepad(1, kGuidB);
     launcher_binds_save_psx_gamepad(m.get(), 1);
-    EXPECT_STREQ(m->pad_display_name[0], "Controller …10010000");
+    EXPECT_STREQ(m->texts.pad_display_name[0], "Controller …10010000");
     EXPECT_EQ(launcher_binds_psx_known_count(), 1);
     launcher_binds_delete_psx_gamepad(m.get(), 3);
     EXPECT_EQ(launcher_binds_psx_known_count(), 0);
@@ -272,7 +272,7 @@ TEST_F(Pads, N64PadProfiles) {
     load(kSystemProfileN64, "input.cfg");
     gamepad(0, kGuidA);
     m->settings.deadzone[0] = 30;
-    std::strcpy(m->pad_display_name[0], "Stick");
+    std::strcpy(m->texts.pad_display_name[0], "Stick");
     launcher_binds_save_n64_gamepad(m.get(), 1);
     launcher_binds_rename_n64_gamepad(m.get(), 1, "Grey");
     std::string text = read_file(dir / "input.ini");
@@ -311,7 +311,7 @@ TEST_F(Pads, NesProfilesServeFourPlayers) {
     EXPECT_EQ(launcher_binds_kb_profile_in_use(m.get(), 2, in_use, sizeof in_use), 1);
     EXPECT_STREQ(in_use, "Default");
     ASSERT_EQ(launcher_binds_kb_profile_load(m.get(), 1, "second"), kKbpDone);
-    EXPECT_STREQ(m->key_text[0][0], "W");
+    EXPECT_STREQ(m->texts.key_text[0][0], "W");
     EXPECT_EQ(launcher_binds_kb_profile_in_use(m.get(), 1, in_use, sizeof in_use), 1);
     EXPECT_STREQ(in_use, "Second");
     EXPECT_EQ(launcher_binds_kb_profile_rename(m.get(), "Second", "Two"), kKbpDone);
@@ -327,7 +327,7 @@ TEST_F(Pads, GameBoyProfilesClearEverySlotFirst) {
     EXPECT_EQ(vui_gb_binds_get_slot(keys_path.c_str(), 0, 0), SDL_SCANCODE_I);
     EXPECT_EQ(vui_gb_binds_get_slot(keys_path.c_str(), 0, 1), 0);
     EXPECT_EQ(vui_gb_binds_get_slot(keys_path.c_str(), 1, 0), SDL_SCANCODE_DOWN);
-    EXPECT_STREQ(m->key_text[0][0], "I");
+    EXPECT_STREQ(m->texts.key_text[0][0], "I");
     EXPECT_EQ(launcher_binds_kb_profiles_supported(m.get(), 2), 0);
 }
 
@@ -341,9 +341,9 @@ TEST_F(Pads, N64ProfilesShareOneLayout) {
     EXPECT_NE(text.find("d_pad_up  = Up\n"), std::string::npos);
     EXPECT_NE(text.find("c_up      = I\n"), std::string::npos);
     launcher_binds_reset_player(m.get(), 1);
-    EXPECT_STREQ(m->key_text[0][0], "X");
+    EXPECT_STREQ(m->texts.key_text[0][0], "X");
     ASSERT_EQ(launcher_binds_kb_profile_load(m.get(), 1, "Pee"), kKbpDone);
-    EXPECT_STREQ(m->key_text[3][0], "P"); // every player shows the one layout
+    EXPECT_STREQ(m->texts.key_text[3][0], "P"); // every player shows the one layout
 }
 
 TEST_F(Pads, GenericAdaptersFollowTheProfile) {

@@ -71,37 +71,37 @@ protected:
 };
 
 TEST_F(DsBios, NoFolderUsesTheBuiltInBiosWithTheHostsText) {
-    EXPECT_EQ(m->bios_ok, 1);
-    EXPECT_EQ(m->builtin_bios_usable, 1);
-    EXPECT_STREQ(m->bios_status_text,
+    EXPECT_EQ(m->bios.ok, 1);
+    EXPECT_EQ(m->bios.builtin_usable, 1);
+    EXPECT_STREQ(m->bios.status_text,
                  "Using built-in FreeBIOS + generated firmware (no dumps required).");
     EXPECT_EQ(launcher_model_bios_blocks_play(m.get()), 0);
     EXPECT_EQ(launcher_model_bios_missing(m.get()), 0);
     EXPECT_EQ(launcher_model_bundled_bios_offered(m.get()), 1);
-    EXPECT_EQ(m->setup_open, 0); // the DS host has no wizard
+    EXPECT_EQ(m->bios.setup_open, 0); // the DS host has no wizard
 }
 
 TEST_F(DsBios, AFolderMissingADumpIsRefusedWithTheHostsMessage) {
     fs::path partial = folder("partial", false);
     launcher_model_request_bios_path(m.get(), partial.string().c_str());
-    EXPECT_STREQ(m->bios_status_text,
+    EXPECT_STREQ(m->bios.status_text,
                  "Folder must contain biosnds9.rom, biosnds7.rom and firmware.bin (1 missing). "
                  "Clear the selection to use FreeBIOS.");
-    EXPECT_EQ(m->bios_error, 1);
+    EXPECT_EQ(m->bios.error, 1);
     EXPECT_STREQ(m->settings.bios_path, "");
-    EXPECT_EQ(m->bios_confirm_open, 0);
-    EXPECT_STREQ(m->bios_pending_path, "");
+    EXPECT_EQ(m->bios.confirm_open, 0);
+    EXPECT_STREQ(m->bios.pending_path, "");
     EXPECT_EQ(persisted, 0);
     launcher_model_refresh_bios_status(m.get());
-    EXPECT_EQ(m->bios_error, 0); // a refresh forgets the refusal
+    EXPECT_EQ(m->bios.error, 0); // a refresh forgets the refusal
 }
 
 TEST_F(DsBios, AVerifiedFolderIsTakenAndTheEmptyPathClearsItAndTheSidecars) {
     fs::path full = folder("retail", true);
     launcher_model_request_bios_path(m.get(), full.string().c_str());
     EXPECT_EQ(m->settings.bios_path, fs::absolute(full).string());
-    EXPECT_EQ(m->bios_ok, 1);
-    EXPECT_STREQ(m->bios_status_text, "Retail BIOS + firmware dumps verified (SHA-1 ok).");
+    EXPECT_EQ(m->bios.ok, 1);
+    EXPECT_STREQ(m->bios.status_text, "Retail BIOS + firmware dumps verified (SHA-1 ok).");
     EXPECT_EQ(read_text(work() / "bios.cfg"), m->settings.bios_path + std::string("\n"));
     EXPECT_EQ(persisted, 1);
     EXPECT_EQ(persisted_bios, m->settings.bios_path);
@@ -111,7 +111,7 @@ TEST_F(DsBios, AVerifiedFolderIsTakenAndTheEmptyPathClearsItAndTheSidecars) {
     EXPECT_FALSE(fs::exists(work() / "bios.cfg"));
     EXPECT_EQ(persisted, 2);
     EXPECT_EQ(persisted_bios, "");
-    EXPECT_STREQ(m->bios_status_text,
+    EXPECT_STREQ(m->bios.status_text,
                  "Using built-in FreeBIOS + generated firmware (no dumps required).");
     launcher_model_request_bios_path(m.get(), ""); // already empty: nothing happens
     EXPECT_EQ(persisted, 2);
@@ -125,9 +125,9 @@ TEST_F(DsBios, ThePathAgainInAnotherCaseIsTheSameOnlyOnWindows) {
     launcher_model_request_bios_path(m.get(), other.c_str());
 #if defined(_WIN32)
     EXPECT_EQ(persisted, 1); // nothing happened
-    EXPECT_EQ(m->bios_error, 0);
+    EXPECT_EQ(m->bios.error, 0);
 #else
-    EXPECT_EQ(m->bios_error, 1); // another folder, and it does not exist
+    EXPECT_EQ(m->bios.error, 1); // another folder, and it does not exist
 #endif
     EXPECT_EQ(m->settings.bios_path, fs::absolute(full).string());
 }
@@ -135,8 +135,8 @@ TEST_F(DsBios, ThePathAgainInAnotherCaseIsTheSameOnlyOnWindows) {
 TEST_F(DsBios, APathTooLongForTheSettingIsRefusedNotCut) {
     std::string path = (work() / std::string(600, 'b')).string();
     launcher_model_request_bios_path(m.get(), path.c_str());
-    EXPECT_EQ(m->bios_error, 1);
-    EXPECT_STREQ(m->bios_status_text, "That BIOS path is too long to use.");
+    EXPECT_EQ(m->bios.error, 1);
+    EXPECT_STREQ(m->bios.status_text, "That BIOS path is too long to use.");
     EXPECT_STREQ(m->settings.bios_path, "");
 }
 
@@ -215,14 +215,14 @@ TEST_F(Setup, RequestsAreTakenRefusedOrHeldByTheVerdict) {
     for (const Case& k : cases) {
         SCOPED_TRACE(*k.path);
         launcher_model_refresh_bios_status(m.get()); // an earlier refusal is forgotten
-        m->bios_confirm_open = 0;
+        m->bios.confirm_open = 0;
         launcher_model_request_bios_path(m.get(), k.path->c_str());
         EXPECT_EQ(fs::path(m->settings.bios_path).filename().string(), k.taken);
-        EXPECT_EQ(m->bios_confirm_open, k.confirm ? 1 : 0);
-        EXPECT_EQ(m->bios_error, k.error ? 1 : 0);
-        EXPECT_STREQ(m->bios_status_text, k.status);
+        EXPECT_EQ(m->bios.confirm_open, k.confirm ? 1 : 0);
+        EXPECT_EQ(m->bios.error, k.error ? 1 : 0);
+        EXPECT_STREQ(m->bios.status_text, k.status);
         if (k.confirm) {
-            EXPECT_EQ(m->bios_pending_path, *k.path);
+            EXPECT_EQ(m->bios.pending_path, *k.path);
         }
     }
 }
@@ -231,38 +231,38 @@ TEST_F(Setup, AcceptingWithoutTheWizardKeepsTheEarlierPath) {
     init(game.c_str());
     launcher_model_request_bios_path(m.get(), good.c_str());
     launcher_model_request_bios_path(m.get(), regen.c_str());
-    ASSERT_EQ(m->bios_confirm_open, 1);
+    ASSERT_EQ(m->bios.confirm_open, 1);
     EXPECT_EQ(m->settings.bios_path, good); // unchanged while waiting
     launcher_model_bios_confirm_accept(m.get());
-    EXPECT_EQ(m->bios_confirm_open, 0);
+    EXPECT_EQ(m->bios.confirm_open, 0);
     EXPECT_EQ(m->settings.bios_path, good);
-    EXPECT_STREQ(m->bios_pending_path, "");
-    EXPECT_EQ(m->bios_revert_pending, 0);
-    EXPECT_EQ(m->bios_ok, 1);
+    EXPECT_STREQ(m->bios.pending_path, "");
+    EXPECT_EQ(m->bios.revert_pending, 0);
+    EXPECT_EQ(m->bios.ok, 1);
     EXPECT_EQ(read_text(work() / "bios.cfg"), good + "\n");
 }
 
 TEST_F(Setup, InsideTheWizardAChangeIsTentativeAndCancelReopensIt) {
     c.first_run_setup = 1;
     init(nullptr); // no game: the wizard opens
-    ASSERT_EQ(m->setup_open, 1);
+    ASSERT_EQ(m->bios.setup_open, 1);
     launcher_model_request_bios_path(m.get(), regen.c_str());
     EXPECT_EQ(m->settings.bios_path, regen);
-    EXPECT_EQ(m->bios_revert_pending, 1);
-    EXPECT_STREQ(m->bios_previous_path, "");
-    EXPECT_EQ(m->bios_needs_regen, 1);
+    EXPECT_EQ(m->bios.revert_pending, 1);
+    EXPECT_STREQ(m->bios.previous_path, "");
+    EXPECT_EQ(m->bios.needs_regen, 1);
     EXPECT_FALSE(fs::exists(work() / "bios.cfg")); // nothing written for a tentative change
 
     // A confirmation started from the wizard and cancelled brings the wizard back.
-    m->setup_open = 0;
-    m->setup_chain = 1;
-    m->setup_step = 0;
-    m->bios_confirm_open = 1;
+    m->bios.setup_open = 0;
+    m->bios.setup_chain = 1;
+    m->bios.setup_step = 0;
+    m->bios.confirm_open = 1;
     launcher_model_bios_confirm_cancel(m.get());
-    EXPECT_EQ(m->setup_open, 1);
-    EXPECT_EQ(m->setup_step, 0);
-    EXPECT_EQ(m->setup_chain, 0);
-    EXPECT_STREQ(m->bios_pending_path, "");
+    EXPECT_EQ(m->bios.setup_open, 1);
+    EXPECT_EQ(m->bios.setup_step, 0);
+    EXPECT_EQ(m->bios.setup_chain, 0);
+    EXPECT_STREQ(m->bios.pending_path, "");
 }
 
 TEST_F(Setup, ThePlayGateStopsOnlyForAChosenPathThatIsNotReady) {
@@ -296,7 +296,7 @@ TEST_F(Setup, ThePlayGateStopsOnlyForAChosenPathThatIsNotReady) {
     launcher_model_set_rom(m.get(), (work() / "missing.bin").string().c_str());
     safe_copy(m->settings.bios_path, sizeof m->settings.bios_path, bad.c_str());
     launcher_model_refresh_bios_status(m.get());
-    EXPECT_STREQ(m->rom_size_text, "--");
+    EXPECT_STREQ(m->game.size_text, "--");
     EXPECT_EQ(launcher_model_bios_blocks_play(m.get()), 0); // unreadable game
 }
 
@@ -304,30 +304,30 @@ TEST_F(Setup, PlayPromptOpensAndUseOpenBiosClearsThePath) {
     init(game.c_str());
     launcher_model_request_bios_path(m.get(), good.c_str());
     launcher_model_bios_play_prompt(m.get());
-    EXPECT_EQ(m->bios_play_prompt_open, 1);
+    EXPECT_EQ(m->bios.play_prompt_open, 1);
     launcher_model_bios_play_cancel(m.get());
-    EXPECT_EQ(m->bios_play_prompt_open, 0);
+    EXPECT_EQ(m->bios.play_prompt_open, 0);
     launcher_model_bios_play_prompt(m.get());
     launcher_model_bios_play_use_openbios(m.get());
-    EXPECT_EQ(m->bios_play_prompt_open, 0);
+    EXPECT_EQ(m->bios.play_prompt_open, 0);
     EXPECT_STREQ(m->settings.bios_path, "");
-    EXPECT_STREQ(m->bios_status_text, "Using OpenBIOS.");
+    EXPECT_STREQ(m->bios.status_text, "Using OpenBIOS.");
 }
 
 TEST_F(Setup, TheWizardFinishesOnlyWhenEverythingIsInPlace) {
     c.first_run_setup = 1;
     init(nullptr);
-    EXPECT_EQ(m->setup_open, 1);
-    EXPECT_EQ(m->setup_step, 1);
+    EXPECT_EQ(m->bios.setup_open, 1);
+    EXPECT_EQ(m->bios.setup_step, 1);
     EXPECT_EQ(launcher_model_can_finish_setup(m.get()), 0); // no game
     launcher_model_finish_setup(m.get());
-    EXPECT_EQ(m->setup_open, 1);
+    EXPECT_EQ(m->bios.setup_open, 1);
     launcher_model_set_rom(m.get(), game.c_str());
-    safe_copy(m->prep_error, sizeof m->prep_error, "old error");
+    safe_copy(m->jobs.prep_error, sizeof m->jobs.prep_error, "old error");
     EXPECT_EQ(launcher_model_can_finish_setup(m.get()), 1);
     launcher_model_finish_setup(m.get());
-    EXPECT_EQ(m->setup_open, 0);
-    EXPECT_STREQ(m->prep_error, "");
+    EXPECT_EQ(m->bios.setup_open, 0);
+    EXPECT_STREQ(m->jobs.prep_error, "");
     EXPECT_EQ(read_text(work() / "rom.cfg"), game + "\n");
 }
 
@@ -337,30 +337,30 @@ TEST_F(Setup, TheGenerateStepNamesWhatBlocksIt) {
     launcher_model_request_bios_path(m.get(), regen.c_str());
     launcher_model_bios_confirm_accept(m.get()); // no job can run: the chain reverts
     EXPECT_STREQ(m->settings.bios_path, "");
-    EXPECT_EQ(m->setup_open, 1);
-    EXPECT_EQ(m->setup_step, 1);
+    EXPECT_EQ(m->bios.setup_open, 1);
+    EXPECT_EQ(m->bios.setup_step, 1);
     safe_copy(m->settings.bios_path, sizeof m->settings.bios_path, regen.c_str());
     launcher_model_refresh_bios_status(m.get());
     EXPECT_EQ(launcher_model_setup_needs_bios_regen(m.get()), 1);
     EXPECT_STREQ(launcher_model_setup_bios_regen_blocker(m.get()),
                  "Generate is unavailable (project/SDK not found)");
     EXPECT_EQ(launcher_model_can_start_bios_regen(m.get()), 0);
-    m->prep_running = 1;
+    m->jobs.prep_running = 1;
     EXPECT_STREQ(launcher_model_setup_bios_regen_blocker(m.get()),
                  "Wait for the current job to finish");
-    m->prep_running = 0;
+    m->jobs.prep_running = 0;
 }
 
 TEST_F(Setup, TheErrorRevealAnswersTwiceForEachNewText) {
     init(game.c_str());
     const bool expected[] = {true, true, false, false};
-    safe_copy(m->prep_error, sizeof m->prep_error, "First");
+    safe_copy(m->jobs.prep_error, sizeof m->jobs.prep_error, "First");
     for (bool e : expected) EXPECT_EQ(launcher_model_setup_error_reveal(m.get()), e ? 1 : 0);
-    safe_copy(m->prep_error, sizeof m->prep_error, "Second");
+    safe_copy(m->jobs.prep_error, sizeof m->jobs.prep_error, "Second");
     for (bool e : expected) EXPECT_EQ(launcher_model_setup_error_reveal(m.get()), e ? 1 : 0);
-    m->prep_error[0] = '\0';
+    m->jobs.prep_error[0] = '\0';
     EXPECT_EQ(launcher_model_setup_error_reveal(m.get()), 0);
-    EXPECT_STREQ(m->setup_error_seen, "");
+    EXPECT_STREQ(m->bios.setup_error_seen, "");
 }
 
 TEST_F(Setup, BiosPreparationKeepsTheChangeOnSuccessAndRevertsOnFailure) {
@@ -372,31 +372,31 @@ TEST_F(Setup, BiosPreparationKeepsTheChangeOnSuccessAndRevertsOnFailure) {
     EXPECT_STREQ(launcher_model_bios_prepare_title(m.get()), "Prepare this BIOS");
     EXPECT_STREQ(launcher_model_bios_prepare_button(m.get()), "Prepare BIOS");
     launcher_model_begin_bios_prepare(m.get()); // empty path: refused
-    EXPECT_EQ(m->prep_running, 0);
+    EXPECT_EQ(m->jobs.prep_running, 0);
 
     for (int result : {1, 0}) {
         SCOPED_TRACE(result);
         g_prepare_result = result;
         launcher_model_request_bios_path(m.get(), "");
-        m->setup_open = 1;
+        m->bios.setup_open = 1;
         launcher_model_request_bios_path(m.get(), regen.c_str()); // tentative inside the wizard
-        ASSERT_EQ(m->bios_revert_pending, 1);
+        ASSERT_EQ(m->bios.revert_pending, 1);
         launcher_model_setup_start_bios_regen(m.get());
-        EXPECT_EQ(m->setup_open, 0);
-        EXPECT_EQ(m->prep_running, 1);
-        EXPECT_STREQ(m->prep_status, "Compiling your BIOS for this build…");
-        EXPECT_STREQ(m->prep_title, "Prepare this BIOS");
+        EXPECT_EQ(m->bios.setup_open, 0);
+        EXPECT_EQ(m->jobs.prep_running, 1);
+        EXPECT_STREQ(m->jobs.prep_status, "Compiling your BIOS for this build…");
+        EXPECT_STREQ(m->jobs.prep_title, "Prepare this BIOS");
         finish_job();
-        EXPECT_EQ(m->bios_revert_pending, 0);
-        EXPECT_EQ(m->setup_open, 1); // the wizard comes back at step 1
-        EXPECT_EQ(m->setup_step, 1);
+        EXPECT_EQ(m->bios.revert_pending, 0);
+        EXPECT_EQ(m->bios.setup_open, 1); // the wizard comes back at step 1
+        EXPECT_EQ(m->bios.setup_step, 1);
         if (result) {
             EXPECT_EQ(m->settings.bios_path, regen);
-            EXPECT_STREQ(m->prep_status, "Your BIOS is ready.");
+            EXPECT_STREQ(m->jobs.prep_status, "Your BIOS is ready.");
             EXPECT_EQ(read_text(work() / "bios.cfg"), regen + "\n");
         } else {
             EXPECT_STREQ(m->settings.bios_path, "");
-            EXPECT_STREQ(m->prep_error, "BIOS prepare failed.");
+            EXPECT_STREQ(m->jobs.prep_error, "BIOS prepare failed.");
         }
     }
 }
@@ -417,32 +417,32 @@ TEST_F(Setup, AFailedDiscPreparationRevertsTheBiosAndMarksTheRefusedDisc) {
     c.disc_verify_fn = verify_disc;
     g_disc_verdict = 1;
     init(game.c_str());
-    ASSERT_EQ(m->setup_open, 0);
+    ASSERT_EQ(m->bios.setup_open, 0);
     EXPECT_EQ(launcher_model_can_open_mods(m.get()), 1);
     launcher_model_request_bios_path(m.get(), regen.c_str());
-    ASSERT_EQ(m->bios_confirm_open, 1);
+    ASSERT_EQ(m->bios.confirm_open, 1);
     launcher_model_bios_confirm_accept(m.get()); // the chain prepares the disc
-    EXPECT_EQ(m->prep_running, 1);
+    EXPECT_EQ(m->jobs.prep_running, 1);
     EXPECT_EQ(m->settings.bios_path, regen); // tentative while the job runs
-    EXPECT_STREQ(m->prep_status, "Preparing disc image…");
+    EXPECT_STREQ(m->jobs.prep_status, "Preparing disc image…");
     g_disc_verdict = 3; // the disc is looked at again after the failure
     finish_job();
     EXPECT_STREQ(m->settings.bios_path, "");
-    EXPECT_EQ(m->bios_revert_pending, 0);
-    EXPECT_STREQ(m->prep_error, "Disc prepare failed.");
-    EXPECT_STREQ(m->prep_status, "");
-    EXPECT_EQ(m->setup_disc_refused, 1);
+    EXPECT_EQ(m->bios.revert_pending, 0);
+    EXPECT_STREQ(m->jobs.prep_error, "Disc prepare failed.");
+    EXPECT_STREQ(m->jobs.prep_status, "");
+    EXPECT_EQ(m->bios.setup_disc_refused, 1);
     EXPECT_EQ(launcher_model_disc_refused_by_setup(m.get()), 1);
     EXPECT_EQ(launcher_model_can_open_mods(m.get()), 0);
-    EXPECT_EQ(m->setup_open, 0); // neither the wizard nor the host's media step asked for it
+    EXPECT_EQ(m->bios.setup_open, 0); // neither the wizard nor the host's media step asked for it
 }
 
 TEST_F(Setup, ModsOpenOnlyWhenNoJobRunsAndTheHostKeepsTheLauncher) {
     init(game.c_str());
     EXPECT_EQ(launcher_model_can_open_mods(m.get()), 1);
-    m->prep_running = 1;
+    m->jobs.prep_running = 1;
     EXPECT_EQ(launcher_model_can_open_mods(m.get()), 0);
-    m->prep_running = 0;
+    m->jobs.prep_running = 0;
     m->exit_request = 1;
     EXPECT_EQ(launcher_model_can_open_mods(m.get()), 0);
     EXPECT_EQ(launcher_model_can_open_mods(nullptr), 0);
@@ -451,8 +451,8 @@ TEST_F(Setup, ModsOpenOnlyWhenNoJobRunsAndTheHostKeepsTheLauncher) {
 TEST_F(Setup, ABuiltInProbeThatAnswersZeroSaysVerificationFailed) {
     g_zero_for_builtin = 1;
     init(game.c_str());
-    EXPECT_EQ(m->bios_ok, 0);
-    EXPECT_STREQ(m->bios_status_text, "BIOS verification failed.");
+    EXPECT_EQ(m->bios.ok, 0);
+    EXPECT_STREQ(m->bios.status_text, "BIOS verification failed.");
     EXPECT_EQ(launcher_model_bios_missing(m.get()), 1);
 }
 

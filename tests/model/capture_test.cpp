@@ -43,14 +43,14 @@ TEST_F(Capture, RowsEndAfterTheProfilesButtons) {
     EXPECT_STREQ(launcher_model_button_label(m.get(), 12), "?");
     EXPECT_STREQ(launcher_model_button_label(m.get(), -1), "?");
     launcher_model_begin_capture(m.get(), 12);
-    EXPECT_EQ(m->capture_armed, 0);
+    EXPECT_EQ(m->capture.armed, 0);
     launcher_model_begin_capture_slot(m.get(), 3, 1);
-    EXPECT_EQ(m->capture_armed, 1);
-    EXPECT_EQ(m->capture_alternate, 1);
-    EXPECT_EQ(m->capture_pad, 0);
+    EXPECT_EQ(m->capture.armed, 1);
+    EXPECT_EQ(m->capture.alternate, 1);
+    EXPECT_EQ(m->capture.pad, 0);
     launcher_model_begin_pad_capture(m.get(), 40); // out of range, but switches to the pad
-    EXPECT_EQ(m->capture_pad, 1);
-    EXPECT_EQ(m->capture_slot, 3);
+    EXPECT_EQ(m->capture.pad, 1);
+    EXPECT_EQ(m->capture.slot, 3);
 }
 
 TEST_F(Capture, ExtraRowsFollowTheButtonsWhenTheHostOwnsBindings) {
@@ -72,7 +72,7 @@ TEST_F(Capture, KeysAndPadsGoToTheConfiguredPlayer) {
     launcher_model_set_captured_key(m.get(), 515);
     EXPECT_EQ(m->settings.key_bindings[1][2], 515);
     EXPECT_EQ(m->settings.pad_bindings[1][2], 0);
-    EXPECT_EQ(m->capture_armed, 1); // the event loop ends it
+    EXPECT_EQ(m->capture.armed, 1); // the event loop ends it
     launcher_model_begin_pad_capture(m.get(), 2);
     launcher_model_set_captured_pad(m.get(), 4);
     EXPECT_EQ(m->settings.pad_bindings[1][2], 4);
@@ -85,10 +85,10 @@ TEST_F(Capture, PadOnlyShortcutRefusesKeysAndStoresUnboundAsMinusOne) {
     config.shortcut_key_lock_mask = 1u << 1;
     build("NINTENDO DS");
     launcher_model_begin_assist_capture(m.get(), 1, false);
-    EXPECT_EQ(m->capture_armed, 0);
+    EXPECT_EQ(m->capture.armed, 0);
     launcher_model_begin_assist_capture(m.get(), 1, true);
-    ASSERT_EQ(m->capture_armed, 1);
-    EXPECT_EQ(m->assist_capture, 1);
+    ASSERT_EQ(m->capture.armed, 1);
+    EXPECT_EQ(m->capture.assist, 1);
     launcher_model_set_captured_pad(m.get(), 0);
     EXPECT_EQ(m->settings.host_shortcut_pads[1], -1);
     launcher_model_cancel_capture(m.get());
@@ -96,14 +96,14 @@ TEST_F(Capture, PadOnlyShortcutRefusesKeysAndStoresUnboundAsMinusOne) {
     launcher_model_set_captured_key(m.get(), 77);
     EXPECT_EQ(m->settings.host_shortcut_keys[0], 77);
     launcher_model_begin_assist_capture(m.get(), 3, true); // beyond the host's count
-    EXPECT_EQ(m->capture_slot, 0);
+    EXPECT_EQ(m->capture.slot, 0);
 }
 
 TEST_F(Capture, LockedShortcutKeysRefuseEveryKeyCapture) {
     config.shortcut_keys_locked = 1;
     build("NINTENDO DS");
     launcher_model_begin_assist_capture(m.get(), 0, false);
-    EXPECT_EQ(m->capture_armed, 0);
+    EXPECT_EQ(m->capture.armed, 0);
 }
 
 TEST_F(Capture, ChordShortcutCapturesAMask) {
@@ -120,45 +120,45 @@ TEST_F(Capture, MapAllVisitsTheFixedOrderAndEndsAfterItsLastStep) {
     m->settings.source[0] = 2;
     std::strcpy(m->settings.gamepad_guid[0], "g");
     launcher_model_begin_map_all(m.get());
-    ASSERT_EQ(m->map_all_active, 1);
-    std::vector<int> rows = {m->capture_slot};
-    EXPECT_EQ(m->capture_pad, 1);
+    ASSERT_EQ(m->capture.map_all_active, 1);
+    std::vector<int> rows = {m->capture.slot};
+    EXPECT_EQ(m->capture.pad, 1);
     for (int step = 1; step < 24; ++step) {
         launcher_model_map_all_advance(m.get());
-        ASSERT_EQ(m->map_all_active, 1);
-        EXPECT_EQ(m->map_all_pad, 1);
-        rows.push_back(m->capture_slot);
+        ASSERT_EQ(m->capture.map_all_active, 1);
+        EXPECT_EQ(m->capture.map_all_pad, 1);
+        rows.push_back(m->capture.slot);
     }
     const std::vector<int> expected = {0,  1,  2,  3,  16, 17, 18, 19, 6,  5,  7,  4,
                                        20, 21, 22, 23, 8,  9,  10, 11, 14, 15, 12, 13};
     EXPECT_EQ(rows, expected);
     launcher_model_map_all_advance(m.get());
-    EXPECT_EQ(m->map_all_active, 0);
-    EXPECT_EQ(m->capture_armed, 0);
-    EXPECT_EQ(m->capture_pad, 0);
-    EXPECT_EQ(m->map_all_step, 0);
+    EXPECT_EQ(m->capture.map_all_active, 0);
+    EXPECT_EQ(m->capture.armed, 0);
+    EXPECT_EQ(m->capture.pad, 0);
+    EXPECT_EQ(m->capture.map_all_step, 0);
 }
 
 TEST_F(Capture, MapAllIsOnlyForTheConsolesThatOfferIt) {
     build("SUPER NINTENDO");
     launcher_model_begin_map_all(m.get());
-    EXPECT_EQ(m->map_all_active, 0);
+    EXPECT_EQ(m->capture.map_all_active, 0);
 }
 
 TEST_F(Capture, HotkeyAndCameraCapturesExcludeRowCaptures) {
     build("NINTENDO DS");
     launcher_model_begin_capture(m.get(), 0);
     launcher_model_begin_hk_capture(m.get(), 20);
-    EXPECT_EQ(m->capture_armed, 0);
-    EXPECT_EQ(m->hotkey_capture, 1);
-    EXPECT_EQ(m->hotkey_capture_index, 20);
+    EXPECT_EQ(m->capture.armed, 0);
+    EXPECT_EQ(m->capture.hotkey, 1);
+    EXPECT_EQ(m->capture.hotkey_index, 20);
     launcher_model_begin_hk_capture(m.get(), 21);
-    EXPECT_EQ(m->hotkey_capture_index, 20);
+    EXPECT_EQ(m->capture.hotkey_index, 20);
     launcher_model_begin_camera_capture(m.get(), 11);
-    EXPECT_EQ(m->hotkey_capture, 0);
-    EXPECT_EQ(m->camera_capture, 1);
+    EXPECT_EQ(m->capture.hotkey, 0);
+    EXPECT_EQ(m->capture.camera, 1);
     launcher_model_begin_capture(m.get(), 1);
-    EXPECT_EQ(m->camera_capture, 0);
+    EXPECT_EQ(m->capture.camera, 0);
 }
 
 TEST_F(Capture, PlayerResetNeedsHostOwnedBindingsAndDefaults) {

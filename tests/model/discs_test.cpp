@@ -58,7 +58,7 @@ TEST_F(DiscSlots, WithoutADiscListEverythingAnswersNone) {
     EXPECT_EQ(launcher_model_autofill_sibling_discs(m.get()), 0);
     launcher_model_select_disc(m.get(), 0);
     launcher_model_set_disc_path(m.get(), 0, "x.cue");
-    EXPECT_EQ(m->rom_present, 0);
+    EXPECT_EQ(m->game.present, 0);
     EXPECT_EQ(launcher_model_disc_count(nullptr), 0);
     EXPECT_EQ(launcher_model_disc_selected(nullptr), -1);
 }
@@ -101,7 +101,7 @@ TEST_F(DiscSlots, SelectingASlotChoosesItsImage) {
     EXPECT_EQ(launcher_model_discs_ready_count(m.get()), 2);
     launcher_model_select_disc(m.get(), 1);
     EXPECT_EQ(launcher_model_disc_selected(m.get()), 1);
-    EXPECT_EQ(m->rom_path, paths[1]);
+    EXPECT_EQ(m->game.path, paths[1]);
     EXPECT_EQ(m->settings.disc_number, 2);
     launcher_model_set_rom(m.get(), paths[0].c_str());
     m->settings.disc_number = 9;
@@ -118,15 +118,15 @@ TEST_F(DiscSlots, ASlotsOwnImageAndItsReset) {
     launcher_model_set_disc_path(m.get(), 1, own.c_str());
     EXPECT_EQ(launcher_model_disc_path(m.get(), 1), own);
     EXPECT_EQ(launcher_model_disc_ready(m.get(), 1), 1);
-    EXPECT_EQ(m->rom_path, paths[0]); // not the selected slot
+    EXPECT_EQ(m->game.path, paths[0]); // not the selected slot
     launcher_model_set_disc_path(m.get(), 1, nullptr);
     EXPECT_EQ(launcher_model_disc_path(m.get(), 1), paths[1]);
     EXPECT_EQ(launcher_model_disc_ready(m.get(), 1), 0);
     launcher_model_set_disc_path(m.get(), 0, own.c_str()); // the selected slot
-    EXPECT_EQ(m->rom_path, own);
+    EXPECT_EQ(m->game.path, own);
     std::string too_long = (work() / std::string(520, 'x')).string();
     launcher_model_set_disc_path(m.get(), 1, too_long.c_str());
-    EXPECT_STREQ(m->prep_error, "That file path is too long to use.");
+    EXPECT_STREQ(m->jobs.prep_error, "That file path is too long to use.");
     EXPECT_EQ(launcher_model_disc_path(m.get(), 1), paths[1]);
 }
 
@@ -145,7 +145,7 @@ TEST_F(DiscSlots, AnSbiFileIsPairedThroughTheHost) {
     std::string paired = make("Game (Disc 1) paired.cue");
     init(paths[0].c_str());
     launcher_model_set_disc_path(m.get(), 0, "sub.SBI");
-    EXPECT_STREQ(m->prep_error,
+    EXPECT_STREQ(m->jobs.prep_error,
                  "Select a supported disc first, then select its matching SBI file.");
     launcher_model_release(m.get());
 
@@ -153,13 +153,13 @@ TEST_F(DiscSlots, AnSbiFileIsPairedThroughTheHost) {
     init(paths[0].c_str());
     g_sbi_answer.clear();
     launcher_model_set_disc_path(m.get(), 0, "sub.sbi");
-    EXPECT_STREQ(m->prep_error, "That SBI belongs to another disc.");
+    EXPECT_STREQ(m->jobs.prep_error, "That SBI belongs to another disc.");
     EXPECT_EQ(launcher_model_disc_path(m.get(), 0), paths[0]);
     g_sbi_answer = paired;
     launcher_model_set_disc_path(m.get(), 0, "sub.sbi");
-    EXPECT_STREQ(m->prep_error, "");
+    EXPECT_STREQ(m->jobs.prep_error, "");
     EXPECT_EQ(launcher_model_disc_path(m.get(), 0), paired);
-    EXPECT_EQ(m->rom_path, paired);
+    EXPECT_EQ(m->game.path, paired);
 }
 
 TEST_F(DiscSlots, SiblingDiscsAreFoundByTheirNumber) {
@@ -215,7 +215,7 @@ TEST_F(DiscSlots, TheSerialNoteIsWordedAndRevealedTwice) {
     init(make("Game (Disc 1).cue").c_str());
     for (const Case& k : cases) {
         SCOPED_TRACE(k.note);
-        VortiqLauncherCDiscVerify& v = m->disc_verification;
+        VortiqLauncherCDiscVerify& v = m->discs.verification;
         safe_copy(v.serial, sizeof v.serial, k.serial);
         safe_copy(v.expected_serial, sizeof v.expected_serial, k.expected);
         v.serial_check = 2;
@@ -231,12 +231,12 @@ TEST_F(DiscSlots, TheSerialNoteIsWordedAndRevealedTwice) {
         EXPECT_EQ(launcher_model_disc_note_reveal(m.get()), 0);
     }
     EXPECT_EQ(launcher_model_disc_serial_ok(m.get()), 0); // no serial read
-    safe_copy(m->disc_verification.serial, sizeof m->disc_verification.serial, "SLUS-1");
+    safe_copy(m->discs.verification.serial, sizeof m->discs.verification.serial, "SLUS-1");
     EXPECT_EQ(launcher_model_disc_serial_ok(m.get()), 0); // the wrong serial
-    m->disc_verification.serial_check = 0;
+    m->discs.verification.serial_check = 0;
     EXPECT_EQ(launcher_model_disc_serial_ok(m.get()), 1);
     EXPECT_EQ(launcher_model_disc_note_reveal(m.get()), 0);
-    EXPECT_STREQ(m->disc_note_revealed, "");
+    EXPECT_STREQ(m->discs.note_revealed, "");
     char small[8];
     EXPECT_STREQ(launcher_model_disc_note(m.get(), small, sizeof small, nullptr), "");
     EXPECT_STREQ(launcher_model_disc_note(m.get(), nullptr, 0, nullptr), "");
@@ -245,8 +245,8 @@ TEST_F(DiscSlots, TheSerialNoteIsWordedAndRevealedTwice) {
 TEST_F(DiscSlots, NetplayNeedsAVerifiedDiscWithItsTracksAndHash) {
     init(make("Game (Disc 1).cue").c_str());
     EXPECT_EQ(launcher_model_netplay_disc_ok(m.get()), 0); // netplay off
-    m->netplay_on = 1;
-    VortiqLauncherCDiscVerify& v = m->disc_verification;
+    m->host_facts.netplay_on = 1;
+    VortiqLauncherCDiscVerify& v = m->discs.verification;
     v.verdict = 1;
     v.tracks_ok = 1;
     EXPECT_EQ(launcher_model_netplay_disc_ok(m.get()), 0); // no image hash

@@ -128,7 +128,7 @@ TEST_F(Content, ImportIsRefusedWhileBusyOrWithoutAFile) {
     for (const Case& c : cases) {
         importer.next.state = c.state;
         EXPECT_EQ(import(c.type, c.path), 0) << c.message;
-        EXPECT_STREQ(m->content_message, c.message);
+        EXPECT_STREQ(m->content.message, c.message);
     }
     EXPECT_TRUE(importer.calls.empty());
 }
@@ -137,17 +137,17 @@ TEST_F(Content, ImportStartsAndFailuresPreferTheHostsReason) {
     build();
     ASSERT_EQ(import("pack", "a.zip"), 1);
     EXPECT_EQ(importer.calls.back(), "pack|a.zip||");
-    EXPECT_EQ(m->content_status.state, 1);
-    EXPECT_EQ(m->content_status.progress, -1);
-    EXPECT_STREQ(m->content_status.headline, "Importing custom content...");
+    EXPECT_EQ(m->content.status.state, 1);
+    EXPECT_EQ(m->content.status.progress, -1);
+    EXPECT_STREQ(m->content.status.headline, "Importing custom content...");
     EXPECT_EQ(launcher_model_custom_content_busy(m.get()), 1);
 
     importer.import_ok = 0;
     EXPECT_EQ(import("pack", "b.zip"), 0);
-    EXPECT_STREQ(m->content_message, "The importer could not start.");
+    EXPECT_STREQ(m->content.message, "The importer could not start.");
     importer.error = "Disk full";
     EXPECT_EQ(import("pack", "b.zip"), 0);
-    EXPECT_STREQ(m->content_message, "Disk full");
+    EXPECT_STREQ(m->content.message, "Disk full");
 }
 
 TEST_F(Content, ReviewSubmitAndCancel) {
@@ -155,25 +155,25 @@ TEST_F(Content, ReviewSubmitAndCancel) {
     EXPECT_EQ(launcher_model_custom_content_review_submit(m.get()), 0); // no review yet
     importer.next.state = 4;
     launcher_model_custom_content_poll(m.get());
-    ASSERT_EQ(m->review_ready, 1);
+    ASSERT_EQ(m->content.review_ready, 1);
     importer.submit_ok = 0;
     EXPECT_EQ(launcher_model_custom_content_review_submit(m.get()), 0);
-    EXPECT_STREQ(m->content_message, "Check the details below and try again.");
+    EXPECT_STREQ(m->content.message, "Check the details below and try again.");
     importer.submit_ok = 1;
     EXPECT_EQ(launcher_model_custom_content_review_submit(m.get()), 1);
     EXPECT_EQ(importer.calls.back(), "submit 1 My Pack");
-    EXPECT_EQ(m->review_items, nullptr);
-    EXPECT_STREQ(m->content_status.headline, "Importing...");
+    EXPECT_EQ(m->content.review_items, nullptr);
+    EXPECT_STREQ(m->content.status.headline, "Importing...");
 
     importer.next.state = 4;
     launcher_model_custom_content_poll(m.get());
     importer.cancel_ok = 0;
     EXPECT_EQ(launcher_model_custom_content_review_cancel(m.get()), 0);
-    EXPECT_STREQ(m->content_message, "This import could not be cancelled. Please try again.");
+    EXPECT_STREQ(m->content.message, "This import could not be cancelled. Please try again.");
     importer.cancel_ok = 1;
     EXPECT_EQ(launcher_model_custom_content_review_cancel(m.get()), 1);
-    EXPECT_EQ(m->content_status.state, 0);
-    EXPECT_EQ(m->review_ready, 0);
+    EXPECT_EQ(m->content.status.state, 0);
+    EXPECT_EQ(m->content.review_ready, 0);
 }
 
 int32_t listed_option(void*, const char*, int32_t, LauncherContentOption*) { return 1; }
@@ -215,14 +215,14 @@ TEST_F(Content, AReviewThatCannotBeLoadedWhollyIsNotOffered) {
         importer.review = c.items;
         importer.review_n = c.count;
         importer.table.option_get = c.options ? listed_option : nullptr;
-        m->content_message[0] = '\0';
+        m->content.message[0] = '\0';
         importer.next.state = 0;
         launcher_model_custom_content_poll(m.get());
         importer.next.state = 4;
         launcher_model_custom_content_poll(m.get());
-        EXPECT_EQ(m->review_ready, c.ready ? 1 : 0);
-        EXPECT_EQ(m->review_count, c.ready ? static_cast<int32_t>(c.items.size()) : 0);
-        EXPECT_STREQ(m->content_message, c.message);
+        EXPECT_EQ(m->content.review_ready, c.ready ? 1 : 0);
+        EXPECT_EQ(m->content.review_count, c.ready ? static_cast<int32_t>(c.items.size()) : 0);
+        EXPECT_STREQ(m->content.message, c.message);
         EXPECT_EQ(launcher_model_custom_content_review_submit(m.get()), c.ready ? 1 : 0);
     }
 }
@@ -247,7 +247,7 @@ TEST_F(Content, OpenFolder) {
     EXPECT_EQ(importer.calls.back(), "open ");
     importer.folder_ok = 0;
     EXPECT_EQ(launcher_model_custom_content_open_folder(m.get(), "packs"), 0);
-    EXPECT_STREQ(m->content_message, "The content folder could not be opened.");
+    EXPECT_STREQ(m->content.message, "The content folder could not be opened.");
 }
 
 // A failed removal says why in the page message (the host's words first); none runs while an
@@ -272,10 +272,10 @@ TEST_F(Content, RemoveReportsTheHostsReasonAndWaitsForImports) {
         importer.calls.clear();
         importer.remove_ok = c.ok;
         importer.error = c.error;
-        m->content_status.state = c.state;
-        std::snprintf(m->content_message, sizeof m->content_message, "old");
+        m->content.status.state = c.state;
+        std::snprintf(m->content.message, sizeof m->content.message, "old");
         EXPECT_EQ(launcher_model_custom_content_remove(m.get(), "pack1"), c.want) << c.message;
-        EXPECT_STREQ(m->content_message, c.message);
+        EXPECT_STREQ(m->content.message, c.message);
         if (c.call)
             EXPECT_EQ(importer.calls, std::vector<std::string>{c.call});
         else
@@ -346,7 +346,7 @@ TEST_F(Extras, PresetsApplyByExactIdToTheSettingsCopy) {
     EXPECT_EQ(m->settings.volume, 42);
     presets.apply_ok = 0;
     EXPECT_EQ(launcher_model_apply_preset(m.get(), "preset-0"), 0);
-    EXPECT_STREQ(m->mod_message, "Unable to apply preset");
+    EXPECT_STREQ(m->jobs.mod_message, "Unable to apply preset");
     presets.count = 65;
     EXPECT_EQ(launcher_model_preset_count(m.get()), 0);
     EXPECT_EQ(launcher_model_apply_preset(m.get(), "preset-0"), 0);

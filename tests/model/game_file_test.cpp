@@ -87,9 +87,9 @@ TEST_F(GameFile, DsVerdictsForEachKindOfFile) {
     for (const VerdictCase& k : cases) {
         init(file("game.nds", k.bytes).c_str());
         SCOPED_TRACE(k.name);
-        EXPECT_EQ(m->rom_verdict, k.verdict);
+        EXPECT_EQ(m->game.verdict, k.verdict);
         EXPECT_EQ(headline(), k.headline);
-        std::string r = m->rom_report;
+        std::string r = m->game.report;
         if (k.report_start)
             EXPECT_EQ(r.rfind(k.report_start, 0), 0u) << r;
         else
@@ -103,11 +103,11 @@ TEST_F(GameFile, MissingFileIsUnreadableAndCannotOpen) {
     ds2.config.rom_path_fixed = 1; // no sidecar search
     launcher_model_init(m.get(), &ds2.defaults, &ds2.config,
                         (work() / "gone.nds").string().c_str());
-    EXPECT_EQ(m->rom_present, 1);
-    EXPECT_EQ(m->rom_verdict, kRomUnreadable);
-    EXPECT_STREQ(m->rom_report,
+    EXPECT_EQ(m->game.present, 1);
+    EXPECT_EQ(m->game.verdict, kRomUnreadable);
+    EXPECT_STREQ(m->game.report,
                  "This file could not be opened. It may have been moved or deleted.");
-    EXPECT_STREQ(m->rom_size_text, "--");
+    EXPECT_STREQ(m->game.size_text, "--");
     EXPECT_EQ(launcher_model_can_launch(m.get()), 0);
 }
 
@@ -120,8 +120,8 @@ TEST_F(GameFile, HostRefusalMakesTheFileUnreadable) {
     };
     std::string path = file("game.nds", dump);
     init(path.c_str());
-    EXPECT_EQ(m->rom_verdict, kRomUnreadable);
-    EXPECT_STREQ(m->rom_report, "The selected file could not be read again.");
+    EXPECT_EQ(m->game.verdict, kRomUnreadable);
+    EXPECT_STREQ(m->game.report, "The selected file could not be read again.");
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], path);
     EXPECT_EQ(seen[1], "(null)");
@@ -149,12 +149,12 @@ TEST_F(GameFile, HostReaderReplacesTheLibrarysRead) {
     };
     ds.config.rom_path_fixed = 1;
     init("virtual.nds");
-    EXPECT_EQ(m->rom_verdict, kRomVerified);
+    EXPECT_EQ(m->game.verdict, kRomVerified);
     EXPECT_EQ(released, 1);
     launcher_model_release(m.get());
     init("bad.nds");
-    EXPECT_EQ(m->rom_verdict, kRomUnreadable);
-    EXPECT_STREQ(m->rom_report, "Locked by the host.");
+    EXPECT_EQ(m->game.verdict, kRomUnreadable);
+    EXPECT_STREQ(m->game.report, "Locked by the host.");
 }
 
 TEST_F(GameFile, UpperCaseExpectedDigestStillMatches) {
@@ -162,8 +162,8 @@ TEST_F(GameFile, UpperCaseExpectedDigestStillMatches) {
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     DsHost up(upper);
     launcher_model_init(m.get(), &up.defaults, &up.config, file("game.nds", dump).c_str());
-    EXPECT_EQ(m->rom_verdict, kRomVerified);
-    EXPECT_EQ(m->rom_sha1_match, 1);
+    EXPECT_EQ(m->game.verdict, kRomVerified);
+    EXPECT_EQ(m->game.sha1_match, 1);
 }
 
 TEST_F(GameFile, HeaderRulesDecideTheHashedBytes) {
@@ -191,8 +191,8 @@ TEST_F(GameFile, HeaderRulesDecideTheHashedBytes) {
         DsHost h(k.expected);
         h.config.platform_label = k.label;
         launcher_model_init(m.get(), &h.defaults, &h.config, file("g.bin", k.bytes).c_str());
-        EXPECT_STREQ(m->rom_sha1_hex, k.expected.c_str()) << k.name;
-        EXPECT_EQ(m->rom_verdict, kRomVerified) << k.name;
+        EXPECT_STREQ(m->game.sha1_hex, k.expected.c_str()) << k.name;
+        EXPECT_EQ(m->game.verdict, kRomVerified) << k.name;
         launcher_model_release(m.get());
     }
 }
@@ -208,10 +208,10 @@ TEST_F(GameFile, MatchedButUnacceptedRecordIsWrong) {
     ds.config.rom_digest_count = 2;
     ds.config.rom_hint_text = "See the manual.";
     init(file("eu.nds", other).c_str());
-    EXPECT_EQ(m->rom_verdict, kRomWrong);
-    EXPECT_STREQ(m->rom_match_name, "Vantaris (Europe)");
+    EXPECT_EQ(m->game.verdict, kRomWrong);
+    EXPECT_STREQ(m->game.match_name, "Vantaris (Europe)");
     EXPECT_EQ(headline(), "Wrong ROM");
-    EXPECT_EQ(std::string(m->rom_report),
+    EXPECT_EQ(std::string(m->game.report),
               "This is Vantaris (Europe). Vantaris needs Vantaris (USA) (SHA-1 " + ds.sha1 +
                   "). Use the USA edition. See the manual.");
 }
@@ -222,9 +222,9 @@ TEST_F(GameFile, KnownDumpCallbackNamesTheFile) {
         return 1;
     };
     init(file("demo.nds", make_bytes(8192, 5)).c_str());
-    EXPECT_EQ(m->rom_verdict, kRomUnknown);
+    EXPECT_EQ(m->game.verdict, kRomUnknown);
     EXPECT_EQ(
-        std::string(m->rom_report),
+        std::string(m->game.report),
         "This file matches no known dump. This is the demo cartridge. Vantaris needs the ROM it "
         "was built from (SHA-1 " +
             ds.sha1 + ").");
@@ -235,21 +235,21 @@ TEST_F(GameFile, HostWithoutDigestsLeavesFilesNotVerified) {
     c.title = "T";
     c.platform_label = "GAME BOY";
     launcher_model_init(m.get(), nullptr, &c, file("g.gb", make_bytes(4096, 6)).c_str());
-    EXPECT_EQ(m->rom_verdict, kRomNotVerified);
+    EXPECT_EQ(m->game.verdict, kRomNotVerified);
     EXPECT_EQ(headline(), "ROM not verified");
-    EXPECT_STREQ(m->rom_report, "");
+    EXPECT_STREQ(m->game.report, "");
 }
 
 TEST_F(GameFile, EmptyPathClearsTheChoice) {
     init(file("game.nds", dump).c_str());
-    ASSERT_EQ(m->rom_verdict, kRomVerified);
+    ASSERT_EQ(m->game.verdict, kRomVerified);
     launcher_model_set_rom(m.get(), "");
-    EXPECT_EQ(m->rom_present, 0);
-    EXPECT_STREQ(m->rom_name, "(none)");
-    EXPECT_STREQ(m->rom_size_text, "--");
-    EXPECT_EQ(m->rom_verdict, kRomNone);
+    EXPECT_EQ(m->game.present, 0);
+    EXPECT_STREQ(m->game.name, "(none)");
+    EXPECT_STREQ(m->game.size_text, "--");
+    EXPECT_EQ(m->game.verdict, kRomNone);
     EXPECT_EQ(headline(), "No ROM loaded");
-    EXPECT_STREQ(m->rom_sha1_hex, "");
+    EXPECT_STREQ(m->game.sha1_hex, "");
 }
 
 TEST_F(GameFile, FixedPathIgnoresOtherFiles) {
@@ -257,12 +257,12 @@ TEST_F(GameFile, FixedPathIgnoresOtherFiles) {
     std::string other = file("other.nds", make_bytes(100, 7));
     ds.config.rom_path_fixed = 1;
     init(fixed.c_str());
-    ASSERT_STREQ(m->rom_path, fixed.c_str());
+    ASSERT_STREQ(m->game.path, fixed.c_str());
     launcher_model_set_rom(m.get(), other.c_str());
-    EXPECT_STREQ(m->rom_path, fixed.c_str());
-    EXPECT_EQ(m->rom_verdict, kRomVerified);
+    EXPECT_STREQ(m->game.path, fixed.c_str());
+    EXPECT_EQ(m->game.verdict, kRomVerified);
     launcher_model_set_rom(m.get(), nullptr);
-    EXPECT_STREQ(m->rom_path, fixed.c_str());
+    EXPECT_STREQ(m->game.path, fixed.c_str());
 }
 
 TEST_F(GameFile, RefusesAPathTooLongForTheRecordWithoutCuttingIt) {
@@ -270,9 +270,9 @@ TEST_F(GameFile, RefusesAPathTooLongForTheRecordWithoutCuttingIt) {
     init(path.c_str());
     std::string longer(600, 'a');
     launcher_model_set_rom(m.get(), longer.c_str());
-    EXPECT_STREQ(m->rom_path, path.c_str());
-    EXPECT_EQ(m->rom_verdict, kRomVerified);
-    EXPECT_STREQ(m->prep_error, "That file path is too long to use.");
+    EXPECT_STREQ(m->game.path, path.c_str());
+    EXPECT_EQ(m->game.verdict, kRomVerified);
+    EXPECT_STREQ(m->jobs.prep_error, "That file path is too long to use.");
 }
 
 TEST_F(GameFile, SizeTextAndReport) {
@@ -280,14 +280,14 @@ TEST_F(GameFile, SizeTextAndReport) {
     DsHost h(sha1_hex_of(big.data(), big.size()));
     std::string path = file("big.nds", big);
     launcher_model_init(m.get(), &h.defaults, &h.config, path.c_str());
-    EXPECT_STREQ(m->rom_size_text, "3.00 MB (24 Mbit)");
-    EXPECT_EQ(std::strlen(m->rom_sha256_hex), 64u);
-    EXPECT_EQ(std::strlen(m->rom_crc32_hex), 8u);
-    for (char c : std::string(m->rom_crc32_hex))
+    EXPECT_STREQ(m->game.size_text, "3.00 MB (24 Mbit)");
+    EXPECT_EQ(std::strlen(m->game.sha256_hex), 64u);
+    EXPECT_EQ(std::strlen(m->game.crc32_hex), 8u);
+    for (char c : std::string(m->game.crc32_hex))
         EXPECT_TRUE(std::isdigit(c) || (c >= 'A' && c <= 'F'));
     std::string expected = "Vantaris: ROM verified\nFile: " + path +
-                           "\nSHA-256: " + m->rom_sha256_hex + "\nSHA-1: " + h.sha1 +
-                           "\nCRC32: " + m->rom_crc32_hex +
+                           "\nSHA-256: " + m->game.sha256_hex + "\nSHA-1: " + h.sha1 +
+                           "\nCRC32: " + m->game.crc32_hex +
                            "\nRequired: the ROM it was built from (SHA-1 " + h.sha1 + ")\n";
     char buffer[4096];
     size_t n = launcher_model_rom_report(m.get(), buffer, sizeof buffer);
@@ -341,8 +341,8 @@ TEST_F(GameFile, SidecarRemembersAVerifiedCartridge) {
 
     // The next start finds it when the given path does not open.
     init((work() / "missing.nds").string().c_str());
-    EXPECT_STREQ(m->rom_path, full.c_str());
-    EXPECT_EQ(m->rom_verdict, kRomVerified);
+    EXPECT_STREQ(m->game.path, full.c_str());
+    EXPECT_EQ(m->game.verdict, kRomVerified);
 }
 
 TEST_F(GameFile, UnverifiedCartridgeIsNotRemembered) {
@@ -365,19 +365,19 @@ TEST_F(GameFile, SidecarInProgramFolderAndOtherNames) {
     }
     ds.config.rom_sidecar_name = "cart.cfg";
     init(nullptr);
-    EXPECT_STREQ(m->rom_path, path.c_str());
+    EXPECT_STREQ(m->game.path, path.c_str());
     launcher_model_release(m.get());
 
     ds.config.rom_sidecar_name = nullptr;
     init("");
-    EXPECT_STREQ(m->rom_path, path.c_str()); // fell through to disc.cfg
+    EXPECT_STREQ(m->game.path, path.c_str()); // fell through to disc.cfg
 }
 
 TEST_F(GameFile, SidecarNamingAMissingFileIsIgnored) {
     std::string missing = (work() / "nothing.nds").string();
     write_file(work() / "rom.cfg", std::vector<uint8_t>(missing.begin(), missing.end()));
     init("");
-    EXPECT_EQ(m->rom_present, 0);
+    EXPECT_EQ(m->game.present, 0);
 }
 
 // A relative path of exactly 1023 bytes, the longest a sidecar line may name, to a real file.

@@ -27,14 +27,14 @@ TEST_F(ModelInit, NullConfigurationGivesUnknownGameOnSuperNintendo) {
     EXPECT_STREQ(m->host.media_noun, "ROM");
     EXPECT_EQ(m->profile, &kSystemProfileSnes);
     EXPECT_EQ(m->player_count, 2);
-    EXPECT_EQ(m->chord_index, -1);
-    EXPECT_EQ(m->rom_present, 0);
-    EXPECT_STREQ(m->rom_name, "(none)");
-    EXPECT_STREQ(m->rom_size_text, "--");
+    EXPECT_EQ(m->host_facts.chord_index, -1);
+    EXPECT_EQ(m->game.present, 0);
+    EXPECT_STREQ(m->game.name, "(none)");
+    EXPECT_STREQ(m->game.size_text, "--");
     EXPECT_EQ(m->view, 0);
     EXPECT_EQ(m->has_defaults, 0);
-    EXPECT_EQ(m->disc_selected, -1);
-    EXPECT_EQ(m->bios_ok, 1); // no BIOS needed
+    EXPECT_EQ(m->discs.selected, -1);
+    EXPECT_EQ(m->bios.ok, 1); // no BIOS needed
     launcher_model_release(m.get());
 }
 
@@ -54,30 +54,30 @@ TEST_F(ModelInit, DsHostGetsOnePlayerDsProfileAndKeepsItsRenderer) {
     EXPECT_EQ(std::memcmp(&m->defaults, &ds.defaults, sizeof ds.defaults), 0);
     EXPECT_EQ(m->settings.netplay_launch[0], 0);
     // Netplay screen defaults without a netplay table.
-    EXPECT_EQ(m->netplay_on, 0);
-    EXPECT_STREQ(m->host_port, "7777");
-    EXPECT_STREQ(m->host_address, "Detecting...");
-    EXPECT_STREQ(m->join_address, "127.0.0.1");
-    EXPECT_STREQ(m->join_port, "7777");
-    EXPECT_EQ(m->lobby_selected, -1);
-    EXPECT_EQ(m->manual_input_delay, 6);
-    EXPECT_EQ(m->manual_input_delay_on, 0);
-    EXPECT_EQ(m->manual_input_prediction, 10);
-    EXPECT_EQ(m->manual_input_prediction_on, 0);
-    EXPECT_EQ(m->rollback, 1);
-    EXPECT_EQ(m->netplay_room_size, 2);
-    EXPECT_STREQ(m->lobby_title, "");
+    EXPECT_EQ(m->host_facts.netplay_on, 0);
+    EXPECT_STREQ(m->netplay.host_port, "7777");
+    EXPECT_STREQ(m->netplay.host_address, "Detecting...");
+    EXPECT_STREQ(m->netplay.join_address, "127.0.0.1");
+    EXPECT_STREQ(m->netplay.join_port, "7777");
+    EXPECT_EQ(m->netplay.lobby_selected, -1);
+    EXPECT_EQ(m->netplay.manual_input_delay, 6);
+    EXPECT_EQ(m->netplay.manual_input_delay_on, 0);
+    EXPECT_EQ(m->netplay.manual_input_prediction, 10);
+    EXPECT_EQ(m->netplay.manual_input_prediction_on, 0);
+    EXPECT_EQ(m->netplay.rollback, 1);
+    EXPECT_EQ(m->netplay.room_size, 2);
+    EXPECT_STREQ(m->netplay.lobby_title, "");
     // The console is read by the window, never kept.
     EXPECT_EQ(m->host.console_id, nullptr);
     // Twelve key names, no "(unbound)" key text.
     const char* keys[] = {"Up", "Down", "Left", "Right", "X",     "Z",
                           "S",  "A",    "D",    "C",     "Enter", "RShift"};
     for (int r = 0; r < 12; ++r) {
-        EXPECT_STREQ(m->key_text[0][r], keys[r]);
-        EXPECT_STREQ(m->pad_text[0][r], "(unbound)");
+        EXPECT_STREQ(m->texts.key_text[0][r], keys[r]);
+        EXPECT_STREQ(m->texts.pad_text[0][r], "(unbound)");
     }
-    EXPECT_STREQ(m->key_text[0][12], "");
-    EXPECT_EQ(m->bios_ok, 1);
+    EXPECT_STREQ(m->texts.key_text[0][12], "");
+    EXPECT_EQ(m->bios.ok, 1);
     launcher_model_release(m.get());
 }
 
@@ -415,14 +415,14 @@ TEST_F(ModelInit, ShortcutDefaultsFillUnboundCodesOnly) {
     EXPECT_EQ(m->settings.host_shortcut_keys[0], 43);
     EXPECT_EQ(m->settings.host_shortcut_keys[1], 77);
     EXPECT_EQ(m->settings.host_shortcut_pads[0], 109);
-    EXPECT_EQ(m->host_shortcut_key_defaults[0], 43);
+    EXPECT_EQ(m->host_facts.shortcut_key_defaults[0], 43);
 
     ds.config.host_shortcut_pad_defaults =
         nullptr; // only one array: the stored codes are the defaults
     auto n = make_model();
     launcher_model_init(n.get(), &s, &ds.config, nullptr);
     EXPECT_EQ(n->settings.host_shortcut_keys[0], 0);
-    EXPECT_EQ(n->host_shortcut_key_defaults[1], 77);
+    EXPECT_EQ(n->host_facts.shortcut_key_defaults[1], 77);
 }
 
 TEST_F(ModelInit, HostCopyRules) {
@@ -440,7 +440,7 @@ TEST_F(ModelInit, HostCopyRules) {
     launcher_model_init(m.get(), nullptr, &c, nullptr);
     EXPECT_EQ(m->host.host_shortcut_count, 16);
     EXPECT_EQ(m->host.language_count, 0);
-    EXPECT_EQ(m->chord_index, 1);
+    EXPECT_EQ(m->host_facts.chord_index, 1);
     EXPECT_EQ(m->host.pak_port_count, 4);
     EXPECT_EQ(m->host.rom_read_fn, nullptr); // taken only as a pair
     EXPECT_EQ(m->host.aspect_count, 0);      // a negative count is an empty list
@@ -500,14 +500,14 @@ TEST_F(ModelInit, NetplayTableIsAskedEvenWithNetplayOff) {
     c.netplay_callbacks = &np.table;
     auto m = make_model();
     launcher_model_init(m.get(), nullptr, &c, nullptr);
-    EXPECT_EQ(m->netplay_on, 0);
+    EXPECT_EQ(m->host_facts.netplay_on, 0);
     EXPECT_STREQ(m->settings.netplay_name, "Ayla");
-    EXPECT_STREQ(m->netplay_name, "Ayla");
-    EXPECT_STREQ(m->lobby_title, "Ayla's Lobby");
-    EXPECT_STREQ(m->netplay_server, "wss://lobby.example");
+    EXPECT_STREQ(m->netplay.name, "Ayla");
+    EXPECT_STREQ(m->netplay.lobby_title, "Ayla's Lobby");
+    EXPECT_STREQ(m->netplay.server, "wss://lobby.example");
     EXPECT_EQ(np.set_room_size_calls, 1);
     EXPECT_EQ(np.room_size_seen, 4); // room size not asked while netplay is off
-    EXPECT_EQ(m->rollback, 0);
+    EXPECT_EQ(m->netplay.rollback, 0);
     EXPECT_EQ(m->view, 0);
 }
 
@@ -526,16 +526,16 @@ TEST_F(ModelInit, NetplayStartOpensTheLobbyView) {
     c.netplay_view_fn = [](int32_t on) { entered += on ? 1 : 100; };
     auto m = make_model();
     launcher_model_init(m.get(), nullptr, &c, nullptr);
-    EXPECT_EQ(m->netplay_on, 1);
-    EXPECT_EQ(m->netplay_room_size, 8);
+    EXPECT_EQ(m->host_facts.netplay_on, 1);
+    EXPECT_EQ(m->netplay.room_size, 8);
     EXPECT_EQ(np.room_size_seen, 8);
     EXPECT_EQ(m->view, 3);
-    EXPECT_EQ(m->room_list_requested, 1);
+    EXPECT_EQ(m->netplay.room_list_requested, 1);
     EXPECT_EQ(entered, 1);
-    EXPECT_STREQ(m->room_text, "Room 5");
-    EXPECT_EQ(m->room_text_shown, 1);
-    EXPECT_EQ(m->rollback, 1);
-    EXPECT_EQ(m->manual_input_delay, 6); // an answer below 2 gives 6
+    EXPECT_STREQ(m->netplay.room_text, "Room 5");
+    EXPECT_EQ(m->netplay.room_text_shown, 1);
+    EXPECT_EQ(m->netplay.rollback, 1);
+    EXPECT_EQ(m->netplay.manual_input_delay, 6); // an answer below 2 gives 6
 }
 
 TEST_F(ModelInit, ReleaseWithoutReviewLeavesCommitUsable) {

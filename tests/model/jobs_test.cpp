@@ -150,23 +150,23 @@ TEST_F(Jobs, SecondStartWhileRunningChangesNothing) {
     init();
     g_gate.close();
     launcher_model_start_rebuild(m.get());
-    ASSERT_EQ(m->prep_running, 1);
-    EXPECT_STREQ(m->prep_status, "Building game…");
-    EXPECT_STREQ(m->prep_title, "");
+    ASSERT_EQ(m->jobs.prep_running, 1);
+    EXPECT_STREQ(m->jobs.prep_status, "Building game…");
+    EXPECT_STREQ(m->jobs.prep_title, "");
     launcher_model_start_rebuild(m.get());
     launcher_model_start_prepare_disc(m.get(), game.c_str());
     launcher_model_import_dlc(m.get(), "pack.dlc");
     launcher_model_request_pgo_optimize(m.get());
-    EXPECT_EQ(m->pgo_confirm_open, 0);
-    EXPECT_EQ(m->dlc_busy, 0);
-    EXPECT_STREQ(m->prep_status, "Building game…");
-    EXPECT_STREQ(m->prep_error, "");
+    EXPECT_EQ(m->jobs.pgo_confirm_open, 0);
+    EXPECT_EQ(m->jobs.dlc_busy, 0);
+    EXPECT_STREQ(m->jobs.prep_status, "Building game…");
+    EXPECT_STREQ(m->jobs.prep_error, "");
     finish();
     EXPECT_EQ(g_calls.load(), 1);
-    EXPECT_EQ(m->built_program_path, game + ".built");
-    EXPECT_STREQ(m->prep_status, "Build complete.");
-    EXPECT_EQ(m->media_prepared, 1);
-    EXPECT_EQ(m->prep_progress, -1.0f);
+    EXPECT_EQ(m->jobs.built_program_path, game + ".built");
+    EXPECT_STREQ(m->jobs.prep_status, "Build complete.");
+    EXPECT_EQ(m->jobs.media_prepared, 1);
+    EXPECT_EQ(m->jobs.prep_progress, -1.0f);
 }
 
 TEST_F(Jobs, ProgressIsCopiedOnceAndAnEmptyReportChangesNothing) {
@@ -174,20 +174,20 @@ TEST_F(Jobs, ProgressIsCopiedOnceAndAnEmptyReportChangesNothing) {
     g_gate.close();
     g_report = 1;
     launcher_model_start_rebuild(m.get());
-    for (int i = 0; i < 5000 && m->prep_progress < 0; ++i) {
+    for (int i = 0; i < 5000 && m->jobs.prep_progress < 0; ++i) {
         launcher_model_poll_prepare_disc(m.get());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_EQ(m->prep_progress, 0.5f);
-    EXPECT_STREQ(m->prep_status, "Half way");
+    EXPECT_EQ(m->jobs.prep_progress, 0.5f);
+    EXPECT_STREQ(m->jobs.prep_status, "Half way");
     EXPECT_EQ(lm_prep_job().progress_dirty.load(), 0);
     // An indeterminate report without text is consumed but shows nothing new.
     prep_progress_cb(&lm_prep_job(), -1.0f, "");
     EXPECT_EQ(lm_prep_job().progress_dirty.load(), 1);
     launcher_model_poll_prepare_disc(m.get());
     EXPECT_EQ(lm_prep_job().progress_dirty.load(), 0);
-    EXPECT_EQ(m->prep_progress, 0.5f);
-    EXPECT_STREQ(m->prep_status, "Half way");
+    EXPECT_EQ(m->jobs.prep_progress, 0.5f);
+    EXPECT_STREQ(m->jobs.prep_status, "Half way");
     prep_progress_cb(nullptr, 1.0f, "ignored"); // no job: nothing to do
     finish();
 }
@@ -200,11 +200,11 @@ TEST_F(Jobs, AJobThatFinishesBetweenTwoFramesIsTakenInOnePoll) {
     wait_done();
     EXPECT_EQ(lm_prep_job().progress_dirty.load(), 1);
     launcher_model_poll_prepare_disc(m.get());
-    EXPECT_EQ(m->prep_running, 0);
+    EXPECT_EQ(m->jobs.prep_running, 0);
     EXPECT_EQ(lm_prep_job().progress_dirty.load(), 0);
     EXPECT_EQ(lm_prep_job().model, nullptr);
-    EXPECT_STREQ(m->prep_status, "Build complete.");
-    EXPECT_EQ(m->prep_progress, -1.0f);
+    EXPECT_STREQ(m->jobs.prep_status, "Build complete.");
+    EXPECT_EQ(m->jobs.prep_progress, -1.0f);
 }
 
 TEST_F(Jobs, DiscPreparationChainsTheBuildAndOnlyItsSuccessMarksTheMedia) {
@@ -215,19 +215,19 @@ TEST_F(Jobs, DiscPreparationChainsTheBuildAndOnlyItsSuccessMarksTheMedia) {
     g_out = prepared;
     g_gate.close();
     launcher_model_start_prepare_disc(m.get(), game.c_str());
-    EXPECT_STREQ(m->prep_status, "Preparing disc image…");
+    EXPECT_STREQ(m->jobs.prep_status, "Preparing disc image…");
     g_gate.release();
     wait_done();
     g_gate.close(); // hold the chained build
     g_out.clear();
     launcher_model_poll_prepare_disc(m.get());
-    EXPECT_EQ(m->prep_running, 1);
-    EXPECT_STREQ(m->prep_status, "Building game…");
-    EXPECT_STREQ(m->rom_path, prepared.c_str());
-    EXPECT_EQ(m->media_prepared, 0);
+    EXPECT_EQ(m->jobs.prep_running, 1);
+    EXPECT_STREQ(m->jobs.prep_status, "Building game…");
+    EXPECT_STREQ(m->game.path, prepared.c_str());
+    EXPECT_EQ(m->jobs.media_prepared, 0);
     finish();
-    EXPECT_EQ(m->media_prepared, 1);
-    EXPECT_EQ(m->built_program_path, prepared + ".built");
+    EXPECT_EQ(m->jobs.media_prepared, 1);
+    EXPECT_EQ(m->jobs.built_program_path, prepared + ".built");
     EXPECT_EQ(g_calls.load(), 2);
 }
 
@@ -236,24 +236,24 @@ TEST_F(Jobs, BuildWithRestartAsksForTheRebuiltProgram) {
     init();
     launcher_model_start_rebuild(m.get());
     finish();
-    EXPECT_STREQ(m->prep_status, "Build complete — restarting…");
+    EXPECT_STREQ(m->jobs.prep_status, "Build complete — restarting…");
     EXPECT_EQ(m->exit_action, 3);
 }
 
 TEST_F(Jobs, SuccessWithoutAnOutPathIsAFailure) {
     init();
     launcher_model_pgo_confirm_accept(m.get());
-    EXPECT_STREQ(m->prep_title, "Optimize FMV Playback");
-    EXPECT_STREQ(m->prep_status, "Optimizing FMV (instrument → train → rebuild)…");
+    EXPECT_STREQ(m->jobs.prep_title, "Optimize FMV Playback");
+    EXPECT_STREQ(m->jobs.prep_status, "Optimizing FMV (instrument → train → rebuild)…");
     finish();
-    EXPECT_STREQ(m->prep_status, "FMV optimize complete.");
+    EXPECT_STREQ(m->jobs.prep_status, "FMV optimize complete.");
 
     g_out = ""; // the disc fake writes no out path but answers success
     launcher_model_start_prepare_disc(m.get(), game.c_str());
     finish();
-    EXPECT_STREQ(m->prep_error, "Disc prepare failed.");
-    EXPECT_STREQ(m->prep_status, "");
-    EXPECT_EQ(m->media_prepared, 1); // from the optimisation only
+    EXPECT_STREQ(m->jobs.prep_error, "Disc prepare failed.");
+    EXPECT_STREQ(m->jobs.prep_status, "");
+    EXPECT_EQ(m->jobs.media_prepared, 1); // from the optimisation only
 }
 
 TEST_F(Jobs, FailedCallbacksGiveTheirKindsDefaultError) {
@@ -261,16 +261,16 @@ TEST_F(Jobs, FailedCallbacksGiveTheirKindsDefaultError) {
     g_succeed = 0;
     launcher_model_start_rebuild(m.get());
     finish();
-    EXPECT_STREQ(m->prep_error, "Rebuild failed.");
+    EXPECT_STREQ(m->jobs.prep_error, "Rebuild failed.");
     launcher_model_request_fmv_timing_optimize(m.get());
-    EXPECT_EQ(m->fmv_timing_confirm_open, 0); // no callback for it
+    EXPECT_EQ(m->jobs.fmv_timing_confirm_open, 0); // no callback for it
     launcher_model_import_dlc(m.get(), "pack.dlc");
-    EXPECT_EQ(m->dlc_busy, 1);
-    EXPECT_STREQ(m->prep_title, "Importing DLC");
+    EXPECT_EQ(m->jobs.dlc_busy, 1);
+    EXPECT_STREQ(m->jobs.prep_title, "Importing DLC");
     finish();
-    EXPECT_EQ(m->dlc_busy, 0);
-    EXPECT_EQ(m->dlc_message_is_error, 1);
-    EXPECT_STREQ(m->dlc_message, "The pack is damaged.");
+    EXPECT_EQ(m->jobs.dlc_busy, 0);
+    EXPECT_EQ(m->jobs.dlc_message_is_error, 1);
+    EXPECT_STREQ(m->jobs.dlc_message, "The pack is damaged.");
 }
 
 TEST_F(Jobs, DlcInstalledOverARunningGameAsksForARestart) {
@@ -278,87 +278,87 @@ TEST_F(Jobs, DlcInstalledOverARunningGameAsksForARestart) {
     c.dlc_path = "old.dlc";
     c.dlc_status = "Installed earlier.";
     init();
-    EXPECT_STREQ(m->dlc_location, "old.dlc");
-    EXPECT_STREQ(m->dlc_message, "Installed earlier.");
+    EXPECT_STREQ(m->jobs.dlc_location, "old.dlc");
+    EXPECT_STREQ(m->jobs.dlc_message, "Installed earlier.");
     launcher_model_import_dlc(m.get(), "new.dlc");
     finish();
-    EXPECT_STREQ(m->dlc_message, "DLC installed. Restart the game to use it.");
-    EXPECT_STREQ(m->dlc_location, "new.dlc");
-    EXPECT_EQ(m->dlc_message_is_error, 0);
+    EXPECT_STREQ(m->jobs.dlc_message, "DLC installed. Restart the game to use it.");
+    EXPECT_STREQ(m->jobs.dlc_location, "new.dlc");
+    EXPECT_EQ(m->jobs.dlc_message_is_error, 0);
 }
 
 TEST_F(Jobs, ModImportStartsItsThreadOnALaterFrame) {
     init();
     launcher_model_import_mod_resource(m.get(), "pkg", "feat", "res", "music.zip");
-    EXPECT_EQ(m->prep_running, 1);
-    EXPECT_STREQ(m->prep_title, "Importing game content");
-    EXPECT_STREQ(m->prep_status, "Checking your files and preparing content...");
+    EXPECT_EQ(m->jobs.prep_running, 1);
+    EXPECT_STREQ(m->jobs.prep_title, "Importing game content");
+    EXPECT_STREQ(m->jobs.prep_status, "Checking your files and preparing content...");
     EXPECT_EQ(lm_prep_job().start_pending, 1);
     EXPECT_EQ(g_calls.load(), 0);
     launcher_model_poll_prepare_disc(m.get()); // not started: nothing to take
-    EXPECT_EQ(m->prep_running, 1);
+    EXPECT_EQ(m->jobs.prep_running, 1);
     launcher_model_start_pending_mod_import(m.get());
     EXPECT_EQ(lm_prep_job().start_pending, 0);
     finish();
     EXPECT_EQ(g_calls.load(), 1);
-    EXPECT_STREQ(m->mod_message, "Content import failed; previous selection retained.");
-    EXPECT_STREQ(m->prep_status, "");
+    EXPECT_STREQ(m->jobs.mod_message, "Content import failed; previous selection retained.");
+    EXPECT_STREQ(m->jobs.prep_status, "");
 }
 
 TEST_F(Jobs, AThreadThatCannotStartIsReportedWhereEachKindShowsIt) {
     init();
     lm_prep_set_thread_start(no_thread);
     launcher_model_start_rebuild(m.get());
-    EXPECT_EQ(m->prep_running, 0);
-    EXPECT_STREQ(m->prep_error, "Failed to start prepare thread.");
-    EXPECT_STREQ(m->prep_status, "");
+    EXPECT_EQ(m->jobs.prep_running, 0);
+    EXPECT_STREQ(m->jobs.prep_error, "Failed to start prepare thread.");
+    EXPECT_STREQ(m->jobs.prep_status, "");
 
     launcher_model_import_dlc(m.get(), "pack.dlc");
-    EXPECT_EQ(m->dlc_busy, 0);
-    EXPECT_EQ(m->dlc_message_is_error, 1);
-    EXPECT_STREQ(m->dlc_message, "Failed to start prepare thread.");
+    EXPECT_EQ(m->jobs.dlc_busy, 0);
+    EXPECT_EQ(m->jobs.dlc_message_is_error, 1);
+    EXPECT_STREQ(m->jobs.dlc_message, "Failed to start prepare thread.");
 
     launcher_model_import_mod_resource(m.get(), "pkg", "feat", "res", "music.zip");
     launcher_model_start_pending_mod_import(m.get());
-    EXPECT_EQ(m->prep_running, 0);
-    EXPECT_STREQ(m->mod_message, "Failed to start prepare thread.");
+    EXPECT_EQ(m->jobs.prep_running, 0);
+    EXPECT_STREQ(m->jobs.mod_message, "Failed to start prepare thread.");
     EXPECT_EQ(g_calls.load(), 0);
 
     // The next start overwrites the record that was never taken.
     lm_prep_set_thread_start(nullptr);
     launcher_model_start_rebuild(m.get());
-    EXPECT_EQ(m->prep_running, 1);
+    EXPECT_EQ(m->jobs.prep_running, 1);
     finish();
-    EXPECT_STREQ(m->prep_status, "Build complete.");
+    EXPECT_STREQ(m->jobs.prep_status, "Build complete.");
 }
 
 TEST_F(Jobs, StarterRefusalsNameTheirReason) {
     init();
     launcher_model_set_rom(m.get(), "");
     launcher_model_start_rebuild(m.get());
-    EXPECT_STREQ(m->prep_error, "Select a ROM before rebuilding.");
+    EXPECT_STREQ(m->jobs.prep_error, "Select a ROM before rebuilding.");
     launcher_model_pgo_confirm_accept(m.get());
-    EXPECT_STREQ(m->prep_error, "Select a disc image before optimizing FMV.");
+    EXPECT_STREQ(m->jobs.prep_error, "Select a disc image before optimizing FMV.");
 
     std::string longest(511, 'd'), too_long(512, 'd');
     launcher_model_start_prepare_disc(m.get(), too_long.c_str());
-    EXPECT_STREQ(m->prep_error, "The system source path is too long.");
-    EXPECT_EQ(m->prep_running, 0);
+    EXPECT_STREQ(m->jobs.prep_error, "The system source path is too long.");
+    EXPECT_EQ(m->jobs.prep_running, 0);
     launcher_model_start_prepare_disc(m.get(), longest.c_str());
-    EXPECT_EQ(m->prep_running, 1);
+    EXPECT_EQ(m->jobs.prep_running, 1);
     finish();
 
     launcher_model_import_dlc(m.get(), too_long.c_str());
-    EXPECT_STREQ(m->dlc_message, "DLC path is too long.");
-    EXPECT_EQ(m->dlc_message_is_error, 1);
+    EXPECT_STREQ(m->jobs.dlc_message, "DLC path is too long.");
+    EXPECT_EQ(m->jobs.dlc_message_is_error, 1);
 
     launcher_model_set_rom(m.get(), "");
     launcher_model_import_mod_resource(m.get(), "p", "f", "r", "x");
-    EXPECT_STREQ(m->mod_message, "Select your game image before importing content.");
+    EXPECT_STREQ(m->jobs.mod_message, "Select your game image before importing content.");
     launcher_model_set_rom(m.get(), game.c_str());
     launcher_model_import_mod_resource(m.get(), std::string(96, 'p').c_str(), "f", "r", "x");
-    EXPECT_STREQ(m->mod_message, "The selected resource path is too long or invalid.");
-    EXPECT_EQ(m->prep_running, 0);
+    EXPECT_STREQ(m->jobs.mod_message, "The selected resource path is too long or invalid.");
+    EXPECT_EQ(m->jobs.prep_running, 0);
 }
 
 TEST_F(Jobs, BusyPhaseAdvancesEachFrameAndWraps) {
@@ -366,10 +366,10 @@ TEST_F(Jobs, BusyPhaseAdvancesEachFrameAndWraps) {
     g_gate.close();
     launcher_model_start_rebuild(m.get());
     for (int i = 0; i < 50; ++i) launcher_model_poll_prepare_disc(m.get());
-    EXPECT_NEAR(m->prep_phase, 1.0f, 1e-4);
+    EXPECT_NEAR(m->jobs.prep_phase, 1.0f, 1e-4);
     launcher_model_poll_prepare_disc(m.get());
     launcher_model_poll_prepare_disc(m.get());
-    EXPECT_LT(m->prep_phase, 0.05f);
+    EXPECT_LT(m->jobs.prep_phase, 0.05f);
     finish();
 }
 
@@ -392,27 +392,27 @@ TEST_F(Jobs, BuildToolsAreCheckedInstalledOrUpdated) {
     c.toolchain_check_fn = no_tools;
     c.toolchain_fn = fake_tools;
     init();
-    EXPECT_EQ(m->toolchain_ready, 0);
-    EXPECT_EQ(m->toolchain_auto_download, 1);
+    EXPECT_EQ(m->jobs.toolchain_ready, 0);
+    EXPECT_EQ(m->jobs.toolchain_auto_download, 1);
     EXPECT_EQ(launcher_model_can_advance_toolchain(m.get()), 1);
-    m->toolchain_auto_download = 0;
+    m->jobs.toolchain_auto_download = 0;
     EXPECT_EQ(launcher_model_can_advance_toolchain(m.get()), 0);
     launcher_model_start_ensure_toolchain(m.get());
-    EXPECT_STREQ(m->prep_error,
+    EXPECT_STREQ(m->jobs.prep_error,
                  "Select a cmake-clang-v1 toolchain zip, or enable automatic download.");
-    m->toolchain_auto_download = 1;
+    m->jobs.toolchain_auto_download = 1;
     launcher_model_start_ensure_toolchain(m.get());
-    EXPECT_STREQ(m->prep_title, "Installing build tools…");
-    EXPECT_STREQ(m->prep_status, "Downloading portable cmake/clang…");
+    EXPECT_STREQ(m->jobs.prep_title, "Installing build tools…");
+    EXPECT_STREQ(m->jobs.prep_status, "Downloading portable cmake/clang…");
     finish();
     EXPECT_EQ(g_tool_mode, 1);
-    EXPECT_EQ(m->toolchain_ready, 1);
-    EXPECT_EQ(m->setup_step, 1);
-    EXPECT_STREQ(m->prep_status, "Build tools ready — continue with BIOS and disc.");
+    EXPECT_EQ(m->jobs.toolchain_ready, 1);
+    EXPECT_EQ(m->bios.setup_step, 1);
+    EXPECT_STREQ(m->jobs.prep_status, "Build tools ready — continue with BIOS and disc.");
 
     launcher_model_start_ensure_toolchain(m.get()); // ready and current: no job
-    EXPECT_EQ(m->prep_running, 0);
-    EXPECT_STREQ(m->prep_status, "Using existing portable toolchain.");
+    EXPECT_EQ(m->jobs.prep_running, 0);
+    EXPECT_STREQ(m->jobs.prep_status, "Using existing portable toolchain.");
 }
 
 TEST_F(Jobs, AnOfferedUpdateCanBeSkipped) {
@@ -423,16 +423,16 @@ TEST_F(Jobs, AnOfferedUpdateCanBeSkipped) {
     c.setup_media_offered = 1;
     c.setup_always = 1;
     init();
-    EXPECT_EQ(m->toolchain_ready, 1);
-    EXPECT_EQ(m->toolchain_update_available, 1);
-    EXPECT_STREQ(m->toolchain_version, "1.0");
-    EXPECT_STREQ(m->toolchain_update_version, "1.1");
-    EXPECT_EQ(m->setup_open, 1); // opened: no BIOS gate, but the tools update waits
-    EXPECT_EQ(m->setup_step, 0);
+    EXPECT_EQ(m->jobs.toolchain_ready, 1);
+    EXPECT_EQ(m->jobs.toolchain_update_available, 1);
+    EXPECT_STREQ(m->jobs.toolchain_version, "1.0");
+    EXPECT_STREQ(m->jobs.toolchain_update_version, "1.1");
+    EXPECT_EQ(m->bios.setup_open, 1); // opened: no BIOS gate, but the tools update waits
+    EXPECT_EQ(m->bios.setup_step, 0);
     launcher_model_skip_toolchain_update(m.get());
-    EXPECT_EQ(m->toolchain_update_skipped, 1);
-    EXPECT_EQ(m->setup_step, 1);
-    EXPECT_STREQ(m->prep_status, "Keeping current toolchain — continue with BIOS and disc.");
+    EXPECT_EQ(m->jobs.toolchain_update_skipped, 1);
+    EXPECT_EQ(m->bios.setup_step, 1);
+    EXPECT_STREQ(m->jobs.prep_status, "Keeping current toolchain — continue with BIOS and disc.");
 }
 
 } // namespace

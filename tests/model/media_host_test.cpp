@@ -71,13 +71,13 @@ TEST_F(Discs, SlotsFollowTheChosenFile) {
     VortiqLauncherCSettings s{};
     s.disc_number = 2;
     launcher_model_init(m.get(), &s, &c, disc1.c_str());
-    EXPECT_EQ(m->disc_count, 2);
-    EXPECT_EQ(m->disc_selected, 0); // the game file's slot wins over the stored number
+    EXPECT_EQ(m->discs.count, 2);
+    EXPECT_EQ(m->discs.selected, 0); // the game file's slot wins over the stored number
     EXPECT_EQ(m->settings.disc_number, 1);
-    EXPECT_STREQ(m->rom_size_text, "0.00 MB (0 Mbit)");
-    EXPECT_STREQ(m->rom_sha1_hex, ""); // disc images are not hashed
-    EXPECT_EQ(m->disc_verification.verdict, 1);
-    EXPECT_EQ(m->disc_verification.note[sizeof m->disc_verification.note - 1], '\0');
+    EXPECT_STREQ(m->game.size_text, "0.00 MB (0 Mbit)");
+    EXPECT_STREQ(m->game.sha1_hex, ""); // disc images are not hashed
+    EXPECT_EQ(m->discs.verification.verdict, 1);
+    EXPECT_EQ(m->discs.verification.note[sizeof m->discs.verification.note - 1], '\0');
     EXPECT_EQ(launcher_model_can_launch(m.get()), 1);
 
     // A copy elsewhere with the same name follows its slot by stem.
@@ -85,7 +85,7 @@ TEST_F(Discs, SlotsFollowTheChosenFile) {
     std::string copy = (work() / "b" / "game (disc 2).bin").string();
     write_file(copy, make_bytes(10, 3));
     launcher_model_set_rom(m.get(), copy.c_str());
-    EXPECT_EQ(m->disc_selected, 1);
+    EXPECT_EQ(m->discs.selected, 1);
     EXPECT_EQ(m->settings.disc_number, 2);
     EXPECT_STREQ(lm_disc_effective_path(m.get(), 1), disc2.c_str());
 
@@ -93,7 +93,7 @@ TEST_F(Discs, SlotsFollowTheChosenFile) {
     std::string other = (work() / "b" / "other.cue").string();
     write_file(other, make_bytes(10, 4));
     launcher_model_set_rom(m.get(), other.c_str());
-    EXPECT_EQ(m->disc_selected, 1);
+    EXPECT_EQ(m->discs.selected, 1);
     EXPECT_STREQ(lm_disc_effective_path(m.get(), 1), other.c_str());
 }
 
@@ -141,10 +141,10 @@ TEST_F(Discs, DiscVerdictWithAndWithoutAHostVerifier) {
         // The start-up game is judged too, and its request to end survives the start-up.
         EXPECT_EQ(m->exit_action, k.exit_action) << "after start-up";
         launcher_model_set_rom(m.get(), disc2.c_str()); // a choice made in the window
-        EXPECT_EQ(m->disc_verification.verdict, k.verdict);
-        EXPECT_STREQ(m->disc_verification.serial, k.serial);
-        EXPECT_STREQ(m->disc_verification.region, k.shown_region);
-        EXPECT_EQ(m->disc_verification.region_ok, k.region_ok);
+        EXPECT_EQ(m->discs.verification.verdict, k.verdict);
+        EXPECT_STREQ(m->discs.verification.serial, k.serial);
+        EXPECT_STREQ(m->discs.verification.region, k.shown_region);
+        EXPECT_EQ(m->discs.verification.region_ok, k.region_ok);
         EXPECT_EQ(m->exit_request, k.exit_request);
         EXPECT_EQ(m->exit_action, k.exit_action);
         EXPECT_EQ(launcher_model_can_launch(m.get()), k.verdict == 1 ? 1 : 0);
@@ -179,26 +179,26 @@ TEST_F(Discs, SubchannelFileAsksTheHostForItsImage) {
     launcher_model_init(m.get(), nullptr, &c, disc1.c_str());
     answer.clear();
     launcher_model_set_rom(m.get(), "track.SBI");
-    EXPECT_STREQ(m->prep_error, "No matching disc.");
-    EXPECT_STREQ(m->rom_path, disc1.c_str());
+    EXPECT_STREQ(m->jobs.prep_error, "No matching disc.");
+    EXPECT_STREQ(m->game.path, disc1.c_str());
 
     answer = disc2;
     launcher_model_set_rom(m.get(), "track.sbi");
-    EXPECT_STREQ(m->rom_path, disc2.c_str());
+    EXPECT_STREQ(m->game.path, disc2.c_str());
 
     answer = "again.sbi"; // an answer that is another subchannel file is refused
     launcher_model_set_rom(m.get(), "track.sbi");
-    EXPECT_STREQ(m->rom_path, disc2.c_str());
-    EXPECT_STREQ(m->prep_error, "The disc image for that SBI file could not be found.");
+    EXPECT_STREQ(m->game.path, disc2.c_str());
+    EXPECT_STREQ(m->jobs.prep_error, "The disc image for that SBI file could not be found.");
 }
 
 TEST_F(Discs, SubchannelFileWithoutADiscIsExplained) {
     launcher_model_init(m.get(), nullptr, &c, nullptr);
     launcher_model_set_rom(m.get(), "");
     launcher_model_set_rom(m.get(), "track.sbi");
-    EXPECT_STREQ(m->prep_error,
+    EXPECT_STREQ(m->jobs.prep_error,
                  "Select a supported disc first, then select its matching SBI file.");
-    EXPECT_EQ(m->rom_present, 0);
+    EXPECT_EQ(m->game.present, 0);
 }
 
 // An importer whose answers the test sets.
@@ -258,8 +258,8 @@ TEST_F(CustomContent, StartUpPollsOnceAndABusyImportHoldsPlay) {
     write_file(work() / "g.sfc", game);
     c.platform_label = "SUPER NINTENDO";
     launcher_model_init(m.get(), nullptr, &c, (work() / "g.sfc").string().c_str());
-    EXPECT_EQ(m->content_status.state, 1);
-    EXPECT_EQ(m->content_status.progress, 100);
+    EXPECT_EQ(m->content.status.state, 1);
+    EXPECT_EQ(m->content.status.progress, 100);
     EXPECT_EQ(launcher_model_custom_content_busy(m.get()), 1);
     EXPECT_EQ(launcher_model_can_launch(m.get()), 0);
     importer.next.state = 2;
@@ -274,13 +274,13 @@ TEST_F(CustomContent, ReviewLoadsOnEnteringItsState) {
     importer.next.state = 4;
     importer.review_items = 2;
     launcher_model_custom_content_poll(m.get());
-    ASSERT_EQ(m->review_ready, 1);
-    EXPECT_EQ(m->review_count, 2);
-    EXPECT_STREQ(m->review_choices[1].item_id, "q1");
-    EXPECT_STREQ(m->review_choices[1].answer, "answer 1");
+    ASSERT_EQ(m->content.review_ready, 1);
+    EXPECT_EQ(m->content.review_count, 2);
+    EXPECT_STREQ(m->content.review_choices[1].item_id, "q1");
+    EXPECT_STREQ(m->content.review_choices[1].answer, "answer 1");
     launcher_model_release(m.get());
-    EXPECT_EQ(m->review_items, nullptr);
-    EXPECT_EQ(m->review_ready, 0);
+    EXPECT_EQ(m->content.review_items, nullptr);
+    EXPECT_EQ(m->content.review_ready, 0);
 }
 
 struct ReviewFault {
@@ -301,8 +301,8 @@ TEST_F(CustomContent, FaultyReviewIsNotLoaded) {
         importer.review_items = f.items;
         importer.duplicate = f.duplicate;
         launcher_model_custom_content_poll(m.get());
-        EXPECT_EQ(m->review_ready, 0) << f.name;
-        EXPECT_STREQ(m->content_message, f.message) << f.name;
+        EXPECT_EQ(m->content.review_ready, 0) << f.name;
+        EXPECT_STREQ(m->content.message, f.message) << f.name;
         launcher_model_release(m.get());
         importer.next.state = 0;
     }
@@ -313,12 +313,12 @@ TEST_F(CustomContent, UnknownStateKeepsTheOldStatus) {
     launcher_model_init(m.get(), nullptr, &c, nullptr);
     importer.next.state = 9;
     launcher_model_custom_content_poll(m.get());
-    EXPECT_EQ(m->content_status.state, 1);
-    EXPECT_STREQ(m->content_message, "The importer returned an unknown status.");
+    EXPECT_EQ(m->content.status.state, 1);
+    EXPECT_STREQ(m->content.message, "The importer returned an unknown status.");
     importer.ok = 0;
     importer.error = "Importer crashed.";
     launcher_model_custom_content_poll(m.get());
-    EXPECT_STREQ(m->content_message, "Importer crashed.");
+    EXPECT_STREQ(m->content.message, "Importer crashed.");
 }
 
 } // namespace

@@ -50,11 +50,11 @@ inline std::string read_text(const std::filesystem::path& p) {
 
 // Polls the background job like the window does after its frame loop, until it was taken.
 inline void poll_until_done(LauncherModel* m) {
-    for (int i = 0; i < 5000 && m->prep_running; ++i) {
+    for (int i = 0; i < 5000 && m->jobs.prep_running; ++i) {
         launcher_model_poll_prepare_disc(m);
-        if (m->prep_running) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (m->jobs.prep_running) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_EQ(m->prep_running, 0) << "the job never finished";
+    ASSERT_EQ(m->jobs.prep_running, 0) << "the job never finished";
 }
 
 // A temporary folder made current for the test; the program folder points inside it too, so

@@ -148,13 +148,13 @@ TEST_F(Players, SinglePadIsMatchedAndKeepsItsIdentity) {
     EXPECT_EQ(s().device_slot[0], 6);
     EXPECT_EQ(std::string(s().pad_identity[0]), kIdA);
     EXPECT_STREQ(s().pad_name[0], "Pad X");
-    EXPECT_STREQ(m->pad_display_name[0], "Pad X");
+    EXPECT_STREQ(m->texts.pad_display_name[0], "Pad X");
 
     // Unplugged: the memory stays, the stored name shows; plugged back: matched again.
     launcher_model_sync_physical_sources(m.get(), one, 0);
     EXPECT_EQ(m->pad_instance[0], 0u);
     EXPECT_EQ(s().device_slot[0], 6);
-    EXPECT_STREQ(m->pad_display_name[0], "Pad X");
+    EXPECT_STREQ(m->texts.pad_display_name[0], "Pad X");
     LauncherGamepad back[] = {pad(11, "Pad X", "g1", kIdA.c_str())};
     launcher_model_sync_physical_sources(m.get(), back, 1);
     EXPECT_EQ(m->pad_instance[0], 11u);
@@ -178,8 +178,8 @@ TEST_F(Players, SaturnPlayersFollowTheirChosenPadOrSayItIsGone) {
         launcher_model_sync_saturn_pads(m.get(), pads, c.count);
         EXPECT_EQ(m->pad_instance[0], c.live0);
         EXPECT_EQ(m->pad_instance[1], c.live1);
-        EXPECT_STREQ(m->pad_display_name[0], c.label0);
-        EXPECT_STREQ(m->pad_display_name[1], c.label1);
+        EXPECT_STREQ(m->texts.pad_display_name[0], c.label0);
+        EXPECT_STREQ(m->texts.pad_display_name[1], c.label1);
     }
 }
 
@@ -187,10 +187,10 @@ TEST_F(Players, OtherConsolesKeepTheirPadsFromTheSaturnRule) {
     build("NINTENDO DS", 1);
     s().source[0] = 2;
     m->pad_instance[0] = 4;
-    std::strcpy(m->pad_display_name[0], "Mine");
+    std::strcpy(m->texts.pad_display_name[0], "Mine");
     launcher_model_sync_saturn_pads(m.get(), nullptr, 0);
     EXPECT_EQ(m->pad_instance[0], 4u);
-    EXPECT_STREQ(m->pad_display_name[0], "Mine");
+    EXPECT_STREQ(m->texts.pad_display_name[0], "Mine");
 }
 
 void mic_test(void*, int32_t, int32_t, VortiqLauncherCMicTestStatus*) {}
@@ -231,12 +231,12 @@ TEST_F(Players, PadWithoutIdentityBecomesManual) {
     launcher_model_sync_physical_sources(m.get(), one, 1);
     EXPECT_EQ(m->pad_instance[0], 3u);
     EXPECT_STREQ(s().pad_identity[0], "manual");
-    EXPECT_STREQ(m->pad_display_name[0], "Gamepad");
+    EXPECT_STREQ(m->texts.pad_display_name[0], "Gamepad");
     // A manual pad that is gone is not replaced by another.
     LauncherGamepad other[] = {pad(4, "Other", "", "")};
     launcher_model_sync_physical_sources(m.get(), other, 1);
     EXPECT_EQ(m->pad_instance[0], 0u);
-    EXPECT_STREQ(m->pad_display_name[0], "Gamepad (choose device)");
+    EXPECT_STREQ(m->texts.pad_display_name[0], "Gamepad (choose device)");
 }
 
 TEST_F(Players, TwoIdenticalPadsAreToldApartByIdentity) {
@@ -250,8 +250,8 @@ TEST_F(Players, TwoIdenticalPadsAreToldApartByIdentity) {
     launcher_model_sync_physical_sources(m.get(), two, 2);
     EXPECT_EQ(m->pad_instance[0], 2u);
     EXPECT_EQ(m->pad_instance[1], 1u);
-    EXPECT_STREQ(m->pad_display_name[0], "Twin (2)");
-    EXPECT_STREQ(m->pad_display_name[1], "Twin (1)");
+    EXPECT_STREQ(m->texts.pad_display_name[0], "Twin (2)");
+    EXPECT_STREQ(m->texts.pad_display_name[1], "Twin (1)");
 }
 
 TEST_F(Players, IdenticalPlayersWithoutIdentitiesStayUnmatched) {

@@ -99,17 +99,17 @@ TEST_F(RomPatch, APreparedImageIsTheTargetByteForByteUnderItsCacheName) {
     ASSERT_TRUE(launcher_model_prepare_rom_patch(m.get()));
     std::string name = cache + "/" + sha1_hex_of(rom.data(), rom.size()) + "-" +
                        sha1_hex_of(patch.data(), patch.size()) + ".nds";
-    EXPECT_EQ(m->rom_patch_cache_path, name);
+    EXPECT_EQ(m->game.patch_cache_path, name);
     EXPECT_EQ(launcher_model_effective_rom_path(m.get()), name);
     EXPECT_EQ(read_bytes(name), target);
     std::string sha1 = sha1_hex_of(target.data(), target.size());
-    EXPECT_EQ(m->rom_patch_output_sha1, sha1);
+    EXPECT_EQ(m->game.patch_output_sha1, sha1);
     EXPECT_EQ(m->settings.rom_patch_digest, sha1);
     char crc[9];
     std::snprintf(crc, sizeof crc, "%08x", vortiqui_crc32_compute(target.data(), target.size()));
     EXPECT_STREQ(m->settings.rom_patch_crc32, crc);
     EXPECT_EQ(m->settings.rom_patch_source, game);
-    EXPECT_STREQ(m->rom_patch_status, "Patch prepared and checksum-verified.");
+    EXPECT_STREQ(m->game.patch_status, "Patch prepared and checksum-verified.");
     EXPECT_EQ(std::distance(fs::directory_iterator(work() / "cache"), fs::directory_iterator()),
               1); // no temporary file left
 
@@ -118,9 +118,9 @@ TEST_F(RomPatch, APreparedImageIsTheTargetByteForByteUnderItsCacheName) {
     ips.data(100, Bytes(target.begin() + 100, target.begin() + 200));
     ips.data(rom.size(), Bytes{'M', 'O', 'D'});
     with_patch(ips.end());
-    EXPECT_STREQ(m->rom_patch_cache_path, ""); // a new patch: prepare again
+    EXPECT_STREQ(m->game.patch_cache_path, ""); // a new patch: prepare again
     ASSERT_TRUE(launcher_model_prepare_rom_patch(m.get()));
-    EXPECT_EQ(read_bytes(m->rom_patch_cache_path), target);
+    EXPECT_EQ(read_bytes(m->game.patch_cache_path), target);
 }
 
 TEST_F(RomPatch, TheCacheNameKeepsOnlyAShortExtensionOfTheFileName) {
@@ -145,10 +145,10 @@ TEST_F(RomPatch, TheCacheNameKeepsOnlyAShortExtensionOfTheFileName) {
         ds.config.rom_patch_cache_dir = folder.c_str();
         init(put(k.file, rom));
         with_patch(patch);
-        ASSERT_TRUE(launcher_model_prepare_rom_patch(m.get())) << m->rom_patch_status;
+        ASSERT_TRUE(launcher_model_prepare_rom_patch(m.get())) << m->game.patch_status;
         std::string expected = cache + "/" + sha1_hex_of(rom.data(), rom.size()) + "-" +
                                sha1_hex_of(patch.data(), patch.size()) + k.extension;
-        EXPECT_EQ(m->rom_patch_cache_path, expected);
+        EXPECT_EQ(m->game.patch_cache_path, expected);
         launcher_model_release(m.get());
     }
 }
@@ -203,9 +203,9 @@ TEST_F(RomPatch, EachFailureNamesItsReasonAndLaunchesNothing) {
         else
             launcher_model_set_rom_patch(m.get(), (work() / "missing.bps").string().c_str());
         EXPECT_FALSE(launcher_model_prepare_rom_patch(m.get()));
-        EXPECT_STREQ(m->rom_patch_status, k.status);
-        EXPECT_STREQ(m->rom_patch_cache_path, "");
-        EXPECT_EQ(launcher_model_effective_rom_path(m.get()), m->rom_path);
+        EXPECT_STREQ(m->game.patch_status, k.status);
+        EXPECT_STREQ(m->game.patch_cache_path, "");
+        EXPECT_EQ(launcher_model_effective_rom_path(m.get()), m->game.path);
         launcher_model_release(m.get());
     }
     EXPECT_FALSE(fs::exists(missing_folder));
@@ -214,17 +214,17 @@ TEST_F(RomPatch, EachFailureNamesItsReasonAndLaunchesNothing) {
 TEST_F(RomPatch, SetToggleAndClear) {
     init(game);
     launcher_model_toggle_rom_patch(m.get());
-    EXPECT_STREQ(m->rom_patch_status, "Select a patch file first.");
+    EXPECT_STREQ(m->game.patch_status, "Select a patch file first.");
     EXPECT_EQ(m->settings.rom_patch_enabled, 0);
     with_patch(bps_for(rom, edited(rom)));
     ASSERT_TRUE(launcher_model_prepare_rom_patch(m.get()));
     launcher_model_toggle_rom_patch(m.get());
     EXPECT_EQ(m->settings.rom_patch_enabled, 0);
-    EXPECT_STREQ(m->rom_patch_cache_path, "");
+    EXPECT_STREQ(m->game.patch_cache_path, "");
     EXPECT_TRUE(launcher_model_prepare_rom_patch(m.get())); // off: the game runs unpatched
     launcher_model_clear_rom_patch(m.get());
     EXPECT_STREQ(m->settings.rom_patch_path, "");
-    EXPECT_STREQ(m->rom_patch_status, "");
+    EXPECT_STREQ(m->game.patch_status, "");
     ds.config.rom_patch_offered = 0;
     launcher_model_release(m.get());
     init(game);
@@ -256,24 +256,24 @@ protected:
 
 TEST_F(Msu1, ApplyingWritesThePatchedCopyBesideTheGameAndSwitchesToIt) {
     init(game);
-    ASSERT_EQ(m->msu1_offer_pending, 1);
+    ASSERT_EQ(m->game.msu1_offer_pending, 1);
     launcher_model_apply_msu1_patch(m.get());
     std::string out = (work() / "game.msu1.nds").string();
     EXPECT_EQ(read_bytes(out), target);
-    EXPECT_EQ(m->rom_path, out);
-    EXPECT_EQ(m->msu1_offer_pending, 0);
-    EXPECT_EQ(m->msu1_offer_answered, 1);
-    EXPECT_STREQ(m->msu1_status, "");
+    EXPECT_EQ(m->game.path, out);
+    EXPECT_EQ(m->game.msu1_offer_pending, 0);
+    EXPECT_EQ(m->game.msu1_offer_answered, 1);
+    EXPECT_STREQ(m->game.msu1_status, "");
     launcher_model_set_rom(m.get(), game.c_str());
-    EXPECT_EQ(m->msu1_offer_pending, 0); // answered once, for the launcher's life
+    EXPECT_EQ(m->game.msu1_offer_pending, 0); // answered once, for the launcher's life
 }
 
 TEST_F(Msu1, SkippingHidesTheOfferForGood) {
     init(game);
     launcher_model_skip_msu1_patch(m.get());
-    EXPECT_EQ(m->msu1_offer_pending, 0);
+    EXPECT_EQ(m->game.msu1_offer_pending, 0);
     launcher_model_set_rom(m.get(), game.c_str());
-    EXPECT_EQ(m->msu1_offer_pending, 0);
+    EXPECT_EQ(m->game.msu1_offer_pending, 0);
 }
 
 TEST_F(Msu1, FailuresKeepTheOfferAndSayWhy) {
@@ -298,14 +298,14 @@ TEST_F(Msu1, FailuresKeepTheOfferAndSayWhy) {
         if (k.output_blocked) fs::create_directories(out / "in the way");
         init(game);
         launcher_model_apply_msu1_patch(m.get());
-        EXPECT_EQ(m->msu1_offer_pending, 1);
-        EXPECT_EQ(m->rom_path, game);
+        EXPECT_EQ(m->game.msu1_offer_pending, 1);
+        EXPECT_EQ(m->game.path, game);
         if (k.status)
-            EXPECT_STREQ(m->msu1_status, k.status);
+            EXPECT_STREQ(m->game.msu1_status, k.status);
         else if (k.patch.empty())
-            EXPECT_EQ(m->msu1_status, "Could not read the MSU-1 patch " + msu1_patch + ".");
+            EXPECT_EQ(m->game.msu1_status, "Could not read the MSU-1 patch " + msu1_patch + ".");
         else
-            EXPECT_EQ(m->msu1_status,
+            EXPECT_EQ(m->game.msu1_status,
                       "Could not write the MSU-1 patched ROM " + out.string() + ".");
         launcher_model_release(m.get());
     }

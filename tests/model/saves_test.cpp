@@ -59,7 +59,7 @@ TEST_F(Saves, CardsAreInspectedAtStartAndWhenChosen) {
     build("PLAYSTATION");
     EXPECT_EQ(launcher_model_memcard_inspected(m.get(), 1), 1);
     EXPECT_EQ(launcher_model_memcard_blocks_used(m.get(), 1), (1u << 0) | (1u << 2) | (1u << 14));
-    EXPECT_EQ(m->card_valid[1], 1);
+    EXPECT_EQ(m->cards.valid[1], 1);
     EXPECT_EQ(launcher_model_memcard_inspected(m.get(), 0), 0);
     launcher_model_set_memcard_path(m.get(), 1, "bad.mcd");
     EXPECT_EQ(launcher_model_memcard_inspected(m.get(), 1), 0);
@@ -74,7 +74,7 @@ TEST_F(Saves, CardWithoutAnInspectorIsNotInspectedAndClaimsNoBlocks) {
     }
     launcher_model_new_memcard(m.get(), 0, at("new.mcd").c_str());
     EXPECT_EQ(fs::file_size(work() / "new.mcd"), kMemcardImageSize);
-    EXPECT_EQ(m->card_fresh[0], 1);
+    EXPECT_EQ(m->cards.fresh[0], 1);
     EXPECT_STREQ(m->settings.memcard_path[0], at("new.mcd").c_str());
     EXPECT_EQ(launcher_model_memcard_blocks_used(m.get(), 0), 0);
 }
@@ -116,7 +116,7 @@ TEST_F(Saves, NewCardSaysWhyItMadeNoCard) {
         EXPECT_EQ(std::string(m->settings.memcard_path[0]),
                   c.made ? (dir / c.slot_file).string() : "")
             << c.typed;
-        const std::string status = m->memcard_status[0];
+        const std::string status = m->cards.memcard_status[0];
         if (c.status[0]) {
             EXPECT_NE(status.find(c.status), std::string::npos) << c.typed << ": " << status;
         } else {
@@ -164,15 +164,15 @@ TEST_F(Saves, PathsThatDoNotFitAreRefusedWithAMessage) {
         const std::string kept = at((std::string(c.name).substr(0, 3) + ".kept").c_str());
         c.set(m.get(), kept.c_str());
         ASSERT_STREQ(c.get(m.get()), kept.c_str()) << c.name;
-        m->prep_error[0] = '\0';
+        m->jobs.prep_error[0] = '\0';
         c.set(m.get(), over.c_str());
         EXPECT_STREQ(c.get(m.get()), kept.c_str()) << c.name;
-        EXPECT_STREQ(m->prep_error, "That file path is too long to use.") << c.name;
+        EXPECT_STREQ(m->jobs.prep_error, "That file path is too long to use.") << c.name;
     }
-    m->prep_error[0] = '\0';
+    m->jobs.prep_error[0] = '\0';
     launcher_model_set_hdpack_dir(m.get(), fits.c_str());
     EXPECT_EQ(m->settings.hdpack_dir, fits);
-    EXPECT_STREQ(m->prep_error, "");
+    EXPECT_STREQ(m->jobs.prep_error, "");
 }
 
 TEST_F(Saves, CardTabs) {
@@ -181,7 +181,7 @@ TEST_F(Saves, CardTabs) {
     EXPECT_EQ(launcher_model_memcard_slot_count(m.get(), 2), 1);
     EXPECT_EQ(launcher_model_card_tabs(m.get()), m->profile->tabs ? 1 : 0);
     launcher_model_set_card_tab(m.get(), 5);
-    EXPECT_EQ(m->card_tab, 1);
+    EXPECT_EQ(m->cards.tab, 1);
     EXPECT_EQ(launcher_model_card_tab(m.get()), 0);
 }
 
@@ -256,10 +256,10 @@ TEST_F(HostCards, EmptySlotsGetADefaultCardAtStart) {
         "prepare 1", "select 1 default1.raw", "inspect 1 default1.raw"};
     EXPECT_EQ(cards.calls, expected);
     EXPECT_STREQ(m->settings.memcard_path[1], "default1.raw");
-    EXPECT_EQ(m->host_card_inspected[0], 1);
-    EXPECT_EQ(m->host_card_info[0].ready, 1);
-    EXPECT_EQ(m->host_card_info[0].blocks_used, 59); // clamped to the block count
-    EXPECT_EQ(std::strlen(m->host_card_info[0].message), 159u);
+    EXPECT_EQ(m->cards.host_card_inspected[0], 1);
+    EXPECT_EQ(m->cards.host_card_info[0].ready, 1);
+    EXPECT_EQ(m->cards.host_card_info[0].blocks_used, 59); // clamped to the block count
+    EXPECT_EQ(std::strlen(m->cards.host_card_info[0].message), 159u);
     EXPECT_EQ(launcher_model_host_card_blocking_slot(m.get()), -1);
 }
 
@@ -274,14 +274,14 @@ TEST_F(HostCards, SelectRefusals) {
     build_cube();
     cards.select_rc = 1;
     EXPECT_EQ(launcher_model_select_card_path(m.get(), 0, "x.raw", 0), 0);
-    EXPECT_STREQ(m->host_card_status[0], "The host rejected this memory card.");
+    EXPECT_STREQ(m->cards.host_card_status[0], "The host rejected this memory card.");
     EXPECT_STREQ(m->settings.memcard_path[0], "default0.raw");
     cards.reason = "Card is locked";
     EXPECT_EQ(launcher_model_select_card_path(m.get(), 0, "x.raw", 0), 0);
-    EXPECT_STREQ(m->host_card_status[0], "Card is locked");
+    EXPECT_STREQ(m->cards.host_card_status[0], "Card is locked");
     std::string longer(512, 'p');
     EXPECT_EQ(launcher_model_select_card_path(m.get(), 1, longer.c_str(), 0), 0);
-    EXPECT_STREQ(m->host_card_status[1], "The memory-card path is too long.");
+    EXPECT_STREQ(m->cards.host_card_status[1], "The memory-card path is too long.");
     EXPECT_EQ(launcher_model_select_card_path(m.get(), 2, "x.raw", 0), 0);
 }
 
@@ -293,7 +293,7 @@ TEST_F(HostCards, CreateAndImportGoThroughTheHost) {
     EXPECT_EQ(launcher_model_import_card_path(m.get(), 1, "other.gci"), 1);
     EXPECT_STREQ(m->settings.memcard_path[1], "imported1.raw");
     EXPECT_EQ(launcher_model_select_card_path(m.get(), 1, "", 1), 0);
-    EXPECT_STREQ(m->host_card_status[1], "Creating memory cards is unavailable.");
+    EXPECT_STREQ(m->cards.host_card_status[1], "Creating memory cards is unavailable.");
     cards.import_rc = 1;
     EXPECT_EQ(launcher_model_import_card_path(m.get(), 1, "broken.gci"), 0);
     EXPECT_STREQ(m->settings.memcard_path[1], "imported1.raw");
@@ -305,7 +305,7 @@ TEST_F(HostCards, RunningGameLocksTheCardsAndNothingBlocks) {
     std::strcpy(settings.memcard_path[0], "mine.raw");
     build_cube();
     EXPECT_EQ(launcher_model_select_card_path(m.get(), 0, "x.raw", 0), 0);
-    EXPECT_STREQ(m->host_card_status[0], "Close the game before changing memory cards.");
+    EXPECT_STREQ(m->cards.host_card_status[0], "Close the game before changing memory cards.");
     EXPECT_EQ(launcher_model_host_card_blocking_slot(m.get()), -1);
 }
 
@@ -318,8 +318,9 @@ TEST_F(HostCards, CardThatIsNotReadyBlocksPlay) {
 TEST_F(HostCards, FailedDefaultCardCountsAsInspected) {
     cards.prepare_rc = 1;
     build_cube();
-    EXPECT_EQ(m->host_card_inspected[0], 1);
-    EXPECT_STREQ(m->host_card_info[0].message, "The default memory card could not be prepared.");
+    EXPECT_EQ(m->cards.host_card_inspected[0], 1);
+    EXPECT_STREQ(m->cards.host_card_info[0].message,
+                 "The default memory card could not be prepared.");
     EXPECT_EQ(launcher_model_host_card_blocking_slot(m.get()), 0);
 }
 
@@ -328,7 +329,7 @@ TEST_F(HostCards, SwitchedOffSlotIsLeftAloneUntilSwitchedOn) {
     settings.memcard_enabled[1] = -1;
     build_cube();
     EXPECT_EQ(launcher_model_host_card_enabled(m.get(), 1), 0);
-    EXPECT_EQ(m->host_card_inspected[1], 0);
+    EXPECT_EQ(m->cards.host_card_inspected[1], 0);
     cards.calls.clear();
     launcher_model_toggle_host_card(m.get(), 1);
     EXPECT_EQ(launcher_model_host_card_enabled(m.get(), 1), 1);
@@ -340,7 +341,7 @@ TEST_F(HostCards, WithoutTheServiceNothingIsOffered) {
     build_cube();
     EXPECT_EQ(launcher_model_host_card_slot_count(m.get()), 0);
     EXPECT_EQ(launcher_model_select_card_path(m.get(), 0, "x.raw", 0), 0);
-    EXPECT_STREQ(m->host_card_status[0], "Host memory-card paths are unavailable.");
+    EXPECT_STREQ(m->cards.host_card_status[0], "Host memory-card paths are unavailable.");
 }
 
 // --- Transfer paks --------------------------------------------------------------------
@@ -362,13 +363,13 @@ TEST_F(Saves, RefusedTransferPakRomKeepsTheOldOne) {
     ASSERT_EQ(launcher_model_pak_ports(m.get()), 1);
     launcher_model_set_tpak_rom(m.get(), 0, at("good.gb").c_str());
     EXPECT_EQ(m->settings.tpak_enabled[0], 1);
-    EXPECT_EQ(m->tpak_rom_readable[0], 1);
-    EXPECT_EQ(m->tpak_info_valid[0], 1);
+    EXPECT_EQ(m->cards.tpak_rom_readable[0], 1);
+    EXPECT_EQ(m->cards.tpak_info_valid[0], 1);
     launcher_model_set_tpak_rom(m.get(), 0, "refused.gb");
-    EXPECT_STREQ(m->tpak_message[0], "Not a Game Boy ROM.");
+    EXPECT_STREQ(m->cards.tpak_message[0], "Not a Game Boy ROM.");
     EXPECT_STREQ(m->settings.tpak_rom[0], at("good.gb").c_str());
     launcher_model_set_tpak_rom(m.get(), 0, "refused-quiet.gb");
-    EXPECT_STREQ(m->tpak_message[0], "This file cannot be used here.");
+    EXPECT_STREQ(m->cards.tpak_message[0], "This file cannot be used here.");
     EXPECT_EQ(launcher_model_tpak_blocking_port(m.get()), -1);
     launcher_model_set_tpak_save(m.get(), 0, "missing.sav");
     EXPECT_EQ(launcher_model_tpak_blocking_port(m.get()), 0); // the save is not readable
@@ -428,7 +429,7 @@ TEST_F(BatterySave, ImportKeepsTheOldSaveAsBackup) {
     put(work() / "new.sav", "NEW!");
     build_with(4);
     std::string err = import(at("new.sav"));
-    EXPECT_STREQ(m->save_status, "Imported 4 native save bytes.");
+    EXPECT_STREQ(m->cards.save_status, "Imported 4 native save bytes.");
     EXPECT_EQ(read_text(work() / "game.sav"), "NEW!");
     EXPECT_EQ(read_text(work() / "game.sav.bak"), "OLD!");
     EXPECT_FALSE(fs::exists(work() / "game.sav.import.tmp"));
@@ -461,7 +462,7 @@ TEST_F(BatterySave, AFifoSourceIsRefusedAtOnce) {
     ASSERT_EQ(mkfifo(at("fifo.sav").c_str(), 0600), 0);
     build_with(0);
     import(at("fifo.sav"));
-    EXPECT_STREQ(m->save_status, "Save import rejected: the file is empty or unreadable.");
+    EXPECT_STREQ(m->cards.save_status, "Save import rejected: the file is empty or unreadable.");
     EXPECT_EQ(read_text(work() / "game.sav"), "OLD!");
 }
 #endif
@@ -479,7 +480,7 @@ TEST_F(BatterySave, SizeMismatchNamesBothSizesAndTouchesNothing) {
     put(work() / "big.sav", std::string(100, 'x'));
     build_with(8192);
     std::string err = import(at("big.sav"));
-    EXPECT_STREQ(m->save_status,
+    EXPECT_STREQ(m->cards.save_status,
                  "Save import rejected: 100 bytes; expected 8192 native save bytes.");
     EXPECT_EQ(read_text(work() / "game.sav"), "OLD!");
     EXPECT_FALSE(fs::exists(work() / "game.sav.bak"));
@@ -490,15 +491,15 @@ TEST_F(BatterySave, SizeMismatchNamesBothSizesAndTouchesNothing) {
 TEST_F(BatterySave, UnreadableSources) {
     build_with(8192);
     import(at("missing.sav"));
-    EXPECT_STREQ(m->save_status,
+    EXPECT_STREQ(m->cards.save_status,
                  "Save import rejected: -1 bytes; expected 8192 native save bytes.");
     launcher_model_release(m.get());
     put(work() / "empty.sav", "");
     build_with(0);
     import(at("empty.sav"));
-    EXPECT_STREQ(m->save_status, "Save import rejected: the file is empty or unreadable.");
+    EXPECT_STREQ(m->cards.save_status, "Save import rejected: the file is empty or unreadable.");
     import(target);
-    EXPECT_STREQ(m->save_status, "That file is already the current save.");
+    EXPECT_STREQ(m->cards.save_status, "That file is already the current save.");
 }
 
 TEST_F(BatterySave, LeftoverTemporaryFileStopsTheImportAndIsKept) {
@@ -507,7 +508,7 @@ TEST_F(BatterySave, LeftoverTemporaryFileStopsTheImportAndIsKept) {
     put(work() / "new.sav", "NEW!");
     build_with(4);
     std::string err = import(at("new.sav"));
-    EXPECT_STREQ(m->save_status, "Could not import the save; the existing save was kept.");
+    EXPECT_STREQ(m->cards.save_status, "Could not import the save; the existing save was kept.");
     EXPECT_EQ(read_text(work() / "game.sav"), "OLD!");
     EXPECT_EQ(read_text(work() / "game.sav.import.tmp"), "someone else's");
     EXPECT_EQ(err, "[launcher:save-import] failed source=\"" + at("new.sav") + "\" target=\"" +
@@ -521,7 +522,7 @@ TEST_F(BatterySave, ClearMovesTheSaveToItsBackup) {
     launcher_model_clear_sram(m.get());
     EXPECT_FALSE(fs::exists(work() / "game.sav"));
     EXPECT_EQ(read_text(work() / "game.sav.bak"), "OLD!");
-    EXPECT_STREQ(m->save_status, "Save cleared; the old one is kept as .bak.");
+    EXPECT_STREQ(m->cards.save_status, "Save cleared; the old one is kept as .bak.");
     launcher_model_clear_sram(m.get()); // nothing left to clear: the backup stays
     EXPECT_EQ(read_text(work() / "game.sav.bak"), "OLD!");
 }

@@ -267,7 +267,7 @@ protected:
         config.record_replay_offered = 1;
         settings.record_replay = 1;
         launcher_model_init(m.get(), &settings, &config, nullptr);
-        m->start_from_offered = 1; // no console of this host offers it
+        m->host_facts.start_from_offered = 1; // no console of this host offers it
         list[0].kind = 1;
         list[0].slot = 4;
         list[0].disc = 2;
@@ -284,7 +284,7 @@ protected:
 };
 
 TEST_F(StartModel, NotOfferedMeansNone) {
-    m->start_from_offered = 0;
+    m->host_facts.start_from_offered = 0;
     EXPECT_EQ(launcher_model_start_count(m.get()), 0);
     EXPECT_EQ(launcher_model_start_entry(m.get(), 0), nullptr);
     launcher_model_select_start(m.get(), 0);
@@ -294,7 +294,7 @@ TEST_F(StartModel, NotOfferedMeansNone) {
 TEST_F(StartModel, ChoosingAStatePicksItsDiscAndStopsRecording) {
     ASSERT_EQ(m->settings.record_replay, 1);
     EXPECT_EQ(launcher_model_select_start(m.get(), 0), 0);
-    EXPECT_EQ(m->disc_selected, 1);
+    EXPECT_EQ(m->discs.selected, 1);
     EXPECT_EQ(m->settings.record_replay, 0);
     int slot = 0;
     const char* path = "x";

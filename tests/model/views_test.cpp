@@ -95,8 +95,8 @@ TEST_F(Views, PlayNeedsAVerifiedGameTheBiosAndNoJob) {
     const PlayCase cases[] = {
         {"ready", dump, [](LauncherModel&) {}, 1},
         {"another dump", make_bytes(4096, 12), [](LauncherModel&) {}, 0},
-        {"BIOS not ready", dump, [](LauncherModel& mm) { mm.bios_ok = 0; }, 0},
-        {"job running", dump, [](LauncherModel& mm) { mm.prep_running = 1; }, 0},
+        {"BIOS not ready", dump, [](LauncherModel& mm) { mm.bios.ok = 0; }, 0},
+        {"job running", dump, [](LauncherModel& mm) { mm.jobs.prep_running = 1; }, 0},
         {"no game", dump, [](LauncherModel& mm) { launcher_model_set_rom(&mm, ""); }, 0},
         {"game runtime missing", dump,
          [](LauncherModel& mm) { mm.host.play_blocked_text = "The game itself is missing."; }, 0},
@@ -118,13 +118,13 @@ TEST_F(Views, BiosCheckDecidesPlay) {
     };
     ds.defaults.bios_path[0] = '\0';
     init_with(dump);
-    EXPECT_EQ(m->bios_ok, 0);
-    EXPECT_EQ(m->builtin_bios_usable, 0);
+    EXPECT_EQ(m->bios.ok, 0);
+    EXPECT_EQ(m->bios.builtin_usable, 0);
     EXPECT_EQ(launcher_model_can_launch(m.get()), 0);
     std::strcpy(m->settings.bios_path, "/bios");
     launcher_model_refresh_bios_status(m.get());
-    EXPECT_EQ(m->bios_fatal, 1);
-    EXPECT_STREQ(m->bios_status_text, "biosnds9.rom fails its check.");
+    EXPECT_EQ(m->bios.fatal, 1);
+    EXPECT_STREQ(m->bios.status_text, "biosnds9.rom fails its check.");
     EXPECT_EQ(launcher_model_can_launch(m.get()), 0);
 }
 
@@ -190,12 +190,12 @@ TEST_F(Views, NetplayViewHookFiresOnceEachWay) {
     ds.config.netplay_view_fn = [](int32_t on) { g_view_calls.push_back(on); };
     init_with(dump);
     launcher_model_set_view(m.get(), 3);
-    m->room_list_requested = 1;
+    m->netplay.room_list_requested = 1;
     launcher_model_set_view(m.get(), 3);
     EXPECT_EQ(g_view_calls, std::vector<int>{1});
     launcher_model_set_view(m.get(), 1); // Netplay to Settings: neither
     EXPECT_EQ(g_view_calls, std::vector<int>{1});
-    EXPECT_EQ(m->room_list_requested, 0);
+    EXPECT_EQ(m->netplay.room_list_requested, 0);
     launcher_model_set_view(m.get(), 0);
     launcher_model_set_view(m.get(), 0);
     EXPECT_EQ(g_view_calls, (std::vector<int>{1, 0}));
@@ -239,15 +239,15 @@ TEST_F(Views, LobbyChatClearsOnlyWhenTheCartridgeLibraryPlaysOnline) {
         ds.config.pak_service = &library;
         g_in_room_answer = 1; // start-up sees the player in a lobby
         init_with(dump);
-        std::strcpy(m->lobby_chat_draft, "gg");
-        m->lobby_chat_seen = 4;
+        std::strcpy(m->netplay.lobby_chat_draft, "gg");
+        m->netplay.lobby_chat_seen = 4;
         g_in_room_answer = c.in_room;
         g_in_room_calls = 0;
         launcher_model_set_view(m.get(), 1);
         EXPECT_EQ(m->view, 1);
         EXPECT_EQ(g_in_room_calls, c.in_room_asked);
-        EXPECT_STREQ(m->lobby_chat_draft, c.cleared ? "" : "gg");
-        EXPECT_EQ(m->lobby_chat_seen, c.cleared ? 0 : 4);
+        EXPECT_STREQ(m->netplay.lobby_chat_draft, c.cleared ? "" : "gg");
+        EXPECT_EQ(m->netplay.lobby_chat_seen, c.cleared ? 0 : 4);
         launcher_model_release(m.get());
     }
 }

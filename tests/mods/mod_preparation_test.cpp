@@ -119,7 +119,7 @@ TEST(DirectCommit, CommitsTheChosenGameAndLaunches) {
     EXPECT_EQ(m->exit_action, 1);
     EXPECT_EQ(h.f.commits, std::vector<std::string>{h.game});
     EXPECT_FALSE(prep.job.running) << "a provider with only commit never starts a job";
-    EXPECT_STREQ(m->mod_message, "");
+    EXPECT_STREQ(m->jobs.mod_message, "");
 }
 
 TEST(DirectCommit, FailureShowsWhyOnceAndPlayCommitsAgain) {
@@ -129,7 +129,7 @@ TEST(DirectCommit, FailureShowsWhyOnceAndPlayCommitsAgain) {
     LauncherModPreparation prep;
     EXPECT_FALSE(play(&prep, m));
     EXPECT_EQ(m->exit_action, 0);
-    EXPECT_STREQ(m->mod_message, "the package is broken");
+    EXPECT_STREQ(m->jobs.mod_message, "the package is broken");
     EXPECT_EQ(m->view, 4);
     EXPECT_FALSE(launcher_model_launch_announced(m)) << "Play can be pressed again";
     // The following frames do not try again by themselves.
@@ -142,14 +142,14 @@ TEST(DirectCommit, FailureShowsWhyOnceAndPlayCommitsAgain) {
     EXPECT_TRUE(play(&prep, m));
     EXPECT_EQ(h.f.commits.size(), 2u);
     EXPECT_EQ(m->exit_action, 1);
-    EXPECT_STREQ(m->mod_message, "");
+    EXPECT_STREQ(m->jobs.mod_message, "");
 }
 
 TEST(DirectCommit, TheCatalogGetsTheOriginalFileEvenWithAPatchedCopy) {
     Host h;
     LauncherModel* m = h.init();
     // The patched copy the game runs from; the catalog checks the original's digest.
-    std::snprintf(m->rom_patch_cache_path, sizeof m->rom_patch_cache_path, "%s",
+    std::snprintf(m->game.patch_cache_path, sizeof m->game.patch_cache_path, "%s",
                   (h.dir / "cache" / "patched.nds").string().c_str());
     EXPECT_STRNE(launcher_model_effective_rom_path(m), h.game.c_str());
     LauncherModPreparation prep;
@@ -165,7 +165,7 @@ TEST(DirectCommit, WithoutARecordOrProvider) {
     h.f.commit_result = 0;
     h.f.error.clear();
     EXPECT_FALSE(play(nullptr, m));
-    EXPECT_STREQ(m->mod_message, "The mod operation failed.");
+    EXPECT_STREQ(m->jobs.mod_message, "The mod operation failed.");
     EXPECT_TRUE(mod_commit_launch(nullptr));
 
     Host none;
@@ -182,7 +182,7 @@ TEST(DirectCommit, ThrowingProviderBecomesAMessage) {
     LauncherModel* m = h.init();
     LauncherModPreparation prep;
     EXPECT_FALSE(play(&prep, m));
-    EXPECT_STREQ(m->mod_message, "The mod commit callback raised an exception.");
+    EXPECT_STREQ(m->jobs.mod_message, "The mod commit callback raised an exception.");
 }
 
 // A window closed with no action chosen: over a running game the mods are committed and the
@@ -288,7 +288,7 @@ TEST(Job, OutcomesAfterThePreparation) {
         h.f.status_result = 1;
         c.arrange(h.f);
         EXPECT_EQ(finish(prep, m), c.outcome) << c.name;
-        EXPECT_STREQ(m->mod_message, c.message) << c.name;
+        EXPECT_STREQ(m->jobs.mod_message, c.message) << c.name;
         EXPECT_EQ(m->exit_action, c.outcome == ModJobOutcome::launch ? 1 : 0) << c.name;
         if (c.outcome == ModJobOutcome::failed) {
             EXPECT_EQ(m->view, 4) << c.name;
@@ -309,7 +309,7 @@ TEST(Job, CancelStopsTheJobAndSaysSo) {
     EXPECT_EQ(mod_preparation_collect(&prep, m, false), ModJobOutcome::running);
     prep.job.cancel.store(true);
     EXPECT_EQ(finish(prep, m), ModJobOutcome::failed);
-    EXPECT_STREQ(m->mod_message, "Preparation canceled.");
+    EXPECT_STREQ(m->jobs.mod_message, "Preparation canceled.");
     EXPECT_EQ(h.f.reports_refused.load(), 1);
     EXPECT_TRUE(h.f.commits.empty());
 }
@@ -395,12 +395,12 @@ TEST(Eager, AThrowingRevisionIsReportedOnceUntilTheGameChanges) {
     h.f.revision_throws = true;
     LauncherModPreparation prep;
     mod_preparation_eager(&prep, m);
-    EXPECT_STREQ(m->mod_message, "catalog unreadable");
+    EXPECT_STREQ(m->jobs.mod_message, "catalog unreadable");
     EXPECT_EQ(m->view, 4);
-    m->mod_message[0] = '\0';
+    m->jobs.mod_message[0] = '\0';
     for (int frame = 0; frame < 5; ++frame) mod_preparation_eager(&prep, m);
     EXPECT_EQ(h.f.revisions, 1);
-    EXPECT_STREQ(m->mod_message, "");
+    EXPECT_STREQ(m->jobs.mod_message, "");
     write_file(h.dir / "Other.nds", std::string(4096, 'o'));
     launcher_model_set_rom(m, (h.dir / "Other.nds").string().c_str());
     mod_preparation_eager(&prep, m);

@@ -190,7 +190,7 @@ TEST(ModDisableAll, RollsBackInReverseOrderWhenTheThirdSwitchFails) {
     const std::vector<std::string> expected = {"pkg|a|0", "pkg|b|0", "pkg|c|0", "pkg|b|1",
                                                "pkg|a|1"};
     EXPECT_EQ(enables(fake), expected);
-    EXPECT_STREQ(host.m()->mod_message, "c is locked");
+    EXPECT_STREQ(host.m()->jobs.mod_message, "c is locked");
     EXPECT_EQ(fake.features[0].feature.enabled, 1);
     EXPECT_EQ(fake.features[1].feature.enabled, 1);
 }
@@ -203,7 +203,7 @@ TEST(ModDisableAll, SkipsSettingsPackagesConcealedAndDisabledFeatures) {
     const std::vector<std::string> expected = {"vantaris.builtin|zenko-controls|0",
                                                "vantaris.builtin|debug-server|0"};
     EXPECT_EQ(enables(fake), expected);
-    EXPECT_STREQ(host.m()->mod_message, "All mod features disabled. Changes apply on PLAY.");
+    EXPECT_STREQ(host.m()->jobs.mod_message, "All mod features disabled. Changes apply on PLAY.");
 
     FakeModProvider none; // every feature concealed and off
     mods_test::FakeFeature hidden;
@@ -212,7 +212,7 @@ TEST(ModDisableAll, SkipsSettingsPackagesConcealedAndDisabledFeatures) {
     Host other(&none.table);
     mod_disable_all(other.m());
     EXPECT_TRUE(enables(none).empty());
-    EXPECT_STREQ(other.m()->mod_message, "All mod features disabled. Changes apply on PLAY.");
+    EXPECT_STREQ(other.m()->jobs.mod_message, "All mod features disabled. Changes apply on PLAY.");
 }
 
 TEST(ModFeatureSwitch, EnablingPromptsForEachMissingRequiredFile) {
@@ -232,17 +232,18 @@ TEST(ModFeatureSwitch, EnablingPromptsForEachMissingRequiredFile) {
     EXPECT_EQ(picks().patterns[0], (std::vector<std::string>{"*.nds", "*.srl"}));
     picks().pending[0]("/games/a.nds");
     EXPECT_EQ(fake.count("resource_set"), 1);
-    EXPECT_STREQ(host.m()->mod_message, "first verified. Changes apply on PLAY.");
+    EXPECT_STREQ(host.m()->jobs.mod_message, "first verified. Changes apply on PLAY.");
     ASSERT_EQ(picks().pending.size(), 2u); // the second slot's picker follows
     EXPECT_EQ(picks().titles[1], "second");
     picks().pending[1](nullptr);
-    EXPECT_STREQ(host.m()->mod_message, "second not selected. Select it under Files before PLAY.");
+    EXPECT_STREQ(host.m()->jobs.mod_message,
+                 "second not selected. Select it under Files before PLAY.");
 
     // A refused switch says why and prompts for nothing.
     fake.fail_at["feature_enable"] = fake.seen["feature_enable"] + 1;
     fake.error = "requirement missing";
     EXPECT_FALSE(change_mod_feature(host.m(), fake.features[0].feature, true));
-    EXPECT_STREQ(host.m()->mod_message, "requirement missing");
+    EXPECT_STREQ(host.m()->jobs.mod_message, "requirement missing");
     EXPECT_EQ(picks().pending.size(), 2u);
 }
 
@@ -267,7 +268,7 @@ TEST(ModFiles, ImportableSlotsGoToTheModelsWorker) {
     EXPECT_NE(got, nullptr);
     EXPECT_EQ(fake.count("resource_set"), 0);
     // Without a game file the model refuses the import and says so.
-    EXPECT_STREQ(host.m()->mod_message, "Select your game image before importing content.");
+    EXPECT_STREQ(host.m()->jobs.mod_message, "Select your game image before importing content.");
 }
 
 TEST(ModInstall, PickerThenInstallOrNotAvailable) {
@@ -300,7 +301,8 @@ TEST(ModInstall, PickerThenInstallOrNotAvailable) {
     EXPECT_EQ(picks().patterns[0], std::vector<std::string>{"*.vmod"});
     picks().pending[0]("/downloads/fog.vmod");
     EXPECT_EQ(fake.count("install"), 1);
-    EXPECT_STREQ(host.m()->mod_message, "Package installed. Changes apply when you press PLAY.");
+    EXPECT_STREQ(host.m()->jobs.mod_message,
+                 "Package installed. Changes apply when you press PLAY.");
 }
 
 TEST(ModTextOption, TooLongPathSaysSoInsteadOfAStaleError) {
@@ -319,7 +321,7 @@ TEST(ModTextOption, TooLongPathSaysSoInsteadOfAStaleError) {
                         host.m(), nullptr);
     ASSERT_EQ(picks().pending.size(), 1u);
     picks().pending[0](long_path.c_str());
-    EXPECT_STREQ(host.m()->mod_message, "The chosen path is too long.");
+    EXPECT_STREQ(host.m()->jobs.mod_message, "The chosen path is too long.");
     EXPECT_EQ(fake.count("option_set"), 0);
     picks().pending[0]("/pictures/a.png");
     EXPECT_EQ(fake.count("option_set"), 1);
@@ -493,14 +495,14 @@ TEST(ModErrorNote, ProviderReasonOrTheDefault) {
     Host host(&fake.table);
     fake.error = "";
     mod_note_error(host.m());
-    EXPECT_STREQ(host.m()->mod_message, "The mod operation failed.");
+    EXPECT_STREQ(host.m()->jobs.mod_message, "The mod operation failed.");
     fake.error = std::string(400, 'e');
     mod_note_error(host.m());
-    EXPECT_EQ(std::strlen(host.m()->mod_message), 255u);
+    EXPECT_EQ(std::strlen(host.m()->jobs.mod_message), 255u);
     VortiqLauncherCModProvider bare{};
     Host other(&bare);
     mod_note_error(other.m());
-    EXPECT_STREQ(other.m()->mod_message, "The mod operation failed.");
+    EXPECT_STREQ(other.m()->jobs.mod_message, "The mod operation failed.");
 }
 
 } // namespace

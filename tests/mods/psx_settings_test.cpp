@@ -263,7 +263,7 @@ TEST(PsxSettings, AFailedStepStopsThePresetWithTheProvidersReason) {
     EXPECT_FALSE(psx_apply_preset(host.m(), true));
     EXPECT_EQ(calls_of(fake, "option_set").size(), 3u);
     EXPECT_TRUE(calls_of(fake, "feature_enable").empty());
-    EXPECT_STREQ(host.m()->mod_message, "geometry is locked");
+    EXPECT_STREQ(host.m()->jobs.mod_message, "geometry is locked");
     EXPECT_EQ(host.m()->settings.widescreen, 1) << "the display settings stay";
 }
 

@@ -49,8 +49,8 @@ TEST(JoinDirect, ButtonNeedsAnAddressAndAWholePortNumber) {
     };
     for (const Case& c : cases) {
         NetplayHost h;
-        plat_text_copy(h.m()->join_address, c.host);
-        plat_text_copy(h.m()->join_port, c.port);
+        plat_text_copy(h.m()->netplay.join_address, c.host);
+        plat_text_copy(h.m()->netplay.join_port, c.port);
         EXPECT_EQ(np_join_direct_enabled(h.m()), c.enabled) << c.host << " / " << c.port;
         np_state().join_direct_open = 1;
         EXPECT_EQ(np_join_direct(h.m()), c.enabled) << c.host << " / " << c.port;
@@ -80,8 +80,8 @@ TEST(JoinDirect, RefusalsKeepTheModalAndAJoinLeavesTheRoomButNoPassword) {
         NetplayState& s = np_state();
         h.fake.room_max = 3;
         h.fake.join_result = c.result;
-        plat_text_copy(h.m()->join_address, "10.0.0.9");
-        plat_text_copy(h.m()->join_port, "7800");
+        plat_text_copy(h.m()->netplay.join_address, "10.0.0.9");
+        plat_text_copy(h.m()->netplay.join_port, "7800");
         plat_text_copy(s.join_password, "sesame");
         s.join_direct_open = 1;
         const bool joined = np_join_direct(h.m());
@@ -139,7 +139,7 @@ TEST(JoinLobbyPrompt, LockedLobbyJoinsWithItsPassword) {
         h.fake.lobbies[1].locked = 1;
         h.fake.room_password = "sesame";
         if (c.removed) h.fake.remove_member(c.removed);
-        h.m()->lobby_selected = c.selected;
+        h.m()->netplay.lobby_selected = c.selected;
         if (c.removed == 0) {
             np_join_selected(h.m());
             ASSERT_EQ(s.password_prompt_open, c.selected == 1 ? 1 : 0) << c.name;
@@ -167,7 +167,7 @@ TEST(JoinLobbyPrompt, OpeningAndCancellingWipeThePassword) {
     h.fake.add_lobby("srv-1", "Locked", 1, 4, 40);
     h.fake.lobbies[0].locked = 1;
     plat_text_copy(s.join_password, "left over");
-    h.m()->lobby_selected = 0;
+    h.m()->netplay.lobby_selected = 0;
     np_join_selected(h.m());
     EXPECT_TRUE(wiped(s.join_password, sizeof s.join_password));
     plat_text_copy(s.join_password, "typed");
@@ -180,11 +180,11 @@ TEST(NetworkSettingsForm, SaveTellsTheTableWritesTheFileAndConnects) {
     TempDir dir("npform");
     NetplayHost h;
     NetplayState& s = np_state();
-    plat_text_copy(h.m()->netplay_server, "from.file:1");
+    plat_text_copy(h.m()->netplay.server, "from.file:1");
     np_open_network_settings(h.m());
     EXPECT_EQ(s.network_settings_open, 1);
-    EXPECT_STREQ(h.m()->netplay_server, "lobby.example:9000") << "the table's address";
-    plat_text_copy(h.m()->netplay_server, "typed.example:7000");
+    EXPECT_STREQ(h.m()->netplay.server, "lobby.example:9000") << "the table's address";
+    plat_text_copy(h.m()->netplay.server, "typed.example:7000");
     ASSERT_TRUE(np_confirm_network_settings(h.m(), dir.path().string().c_str()));
     EXPECT_EQ(s.network_settings_open, 0);
     EXPECT_EQ(h.fake.server_url_set, "typed.example:7000");
@@ -200,7 +200,7 @@ TEST(NetworkSettingsForm, EmptyAddressSavesNothing) {
     TempDir dir("npform");
     NetplayHost h;
     np_open_network_settings(h.m());
-    h.m()->netplay_server[0] = '\0';
+    h.m()->netplay.server[0] = '\0';
     EXPECT_FALSE(np_confirm_network_settings(h.m(), dir.path().string().c_str()));
     EXPECT_EQ(np_state().network_settings_open, 1);
     EXPECT_EQ(h.fake.count("set_server_url"), 0);
@@ -221,11 +221,11 @@ TEST(NetworkSettingsForm, CancelPutsBackTheAddressTheFormStartedFrom) {
     for (const Case& c : cases) {
         NetplayHost h;
         if (!c.table_answers) h.fake.remove_member(1);
-        plat_text_copy(h.m()->netplay_server, "from.file:1");
+        plat_text_copy(h.m()->netplay.server, "from.file:1");
         np_open_network_settings(h.m());
-        plat_text_copy(h.m()->netplay_server, "half typed");
+        plat_text_copy(h.m()->netplay.server, "half typed");
         np_cancel_network_settings(h.m());
-        EXPECT_STREQ(h.m()->netplay_server, c.after) << c.name;
+        EXPECT_STREQ(h.m()->netplay.server, c.after) << c.name;
         EXPECT_EQ(np_state().network_settings_open, 0) << c.name;
         EXPECT_EQ(h.fake.count("set_server_url"), 0) << c.name;
     }

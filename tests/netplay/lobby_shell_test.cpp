@@ -146,14 +146,15 @@ TEST(LobbyTracking, TheRoomDecidesWhetherTheLobbyViewIsShown) {
         if (!c.in_room_member) h.fake.remove_member(16);
         s.room_is_lan = c.lan_flag;
         s.lobby_settings_open = s.lobby_mods_open = s.lobby_settings_synced = 1;
-        h.m()->room_list_requested = 1;
+        h.m()->netplay.room_list_requested = 1;
         h.m()->view = c.view_before;
         np_track_lobby(h.m());
         EXPECT_EQ(h.m()->view, c.view_after) << c.name;
         if (c.view_before == 7 && c.view_after == 3) {
             EXPECT_EQ(s.room_is_lan, 0) << c.name;
             EXPECT_EQ(s.lobby_settings_open + s.lobby_mods_open, 0) << c.name;
-            EXPECT_EQ(h.m()->room_list_requested, 0) << c.name << ": the list is asked again";
+            EXPECT_EQ(h.m()->netplay.room_list_requested, 0)
+                << c.name << ": the list is asked again";
         }
         if (c.view_before != 7 && c.view_after == 7) {
             EXPECT_EQ(s.lobby_settings_synced, 0) << c.name;

@@ -49,8 +49,8 @@ TEST(MatchStart, SendsSettingsInOrderThenStartsAndLaunchesAWaitingMatch) {
     h.fake.add_member("me", 0, 0, true);
     h.fake.add_member("peer", 1, 85, false);
     ASSERT_TRUE(np_lobby_start(h.m(), &h.fake.table));
-    EXPECT_EQ(h.m()->manual_input_delay, 7);
-    EXPECT_EQ(h.m()->manual_input_prediction, 11);
+    EXPECT_EQ(h.m()->netplay.manual_input_delay, 7);
+    EXPECT_EQ(h.m()->netplay.manual_input_prediction, 11);
     EXPECT_EQ(h.fake.input_delay, 7);
     EXPECT_EQ(h.fake.input_prediction, 11);
     EXPECT_STREQ(np_state().status, "Starting match…");
@@ -68,18 +68,18 @@ TEST(MatchStart, SendsSettingsInOrderThenStartsAndLaunchesAWaitingMatch) {
 TEST(MatchStart, ManualDelayIsKeptAndDelaySyncLeavesPredictionAlone) {
     NetplayHost h;
     h.fake.add_member("peer", 1, 300, false);
-    h.m()->manual_input_delay_on = 1;
-    h.m()->manual_input_delay = 20;
+    h.m()->netplay.manual_input_delay_on = 1;
+    h.m()->netplay.manual_input_delay = 20;
     ASSERT_TRUE(np_lobby_start(h.m(), &h.fake.table));
     EXPECT_EQ(h.fake.count("set_input_delay"), 0);
-    EXPECT_EQ(h.m()->manual_input_prediction, 16);
+    EXPECT_EQ(h.m()->netplay.manual_input_prediction, 16);
 
     h.fake.calls.clear();
-    h.m()->manual_input_delay_on = 0;
+    h.m()->netplay.manual_input_delay_on = 0;
     h.fake.rollback = 0; // the table answers for the flag the start sent
-    h.m()->rollback = 0;
+    h.m()->netplay.rollback = 0;
     ASSERT_TRUE(np_lobby_start(h.m(), &h.fake.table));
-    EXPECT_EQ(h.m()->manual_input_delay, 20);
+    EXPECT_EQ(h.m()->netplay.manual_input_delay, 20);
     EXPECT_EQ(h.fake.count("set_input_prediction"), 0);
 }
 
@@ -191,15 +191,15 @@ TEST(MatchSettings, GuestFollowsTheHostEveryFrameAndTheHostReadsOncePerOpening) 
     h.fake.input_delay = 25;
     h.fake.input_prediction = 1;
     np_sync_match_settings(h.m(), &h.fake.table, false);
-    EXPECT_EQ(h.m()->manual_input_delay, 20);
-    EXPECT_EQ(h.m()->manual_input_prediction, 2);
+    EXPECT_EQ(h.m()->netplay.manual_input_delay, 20);
+    EXPECT_EQ(h.m()->netplay.manual_input_prediction, 2);
     np_sync_match_settings(h.m(), &h.fake.table, true);
     h.fake.input_delay = 9;
     np_sync_match_settings(h.m(), &h.fake.table, true);
-    EXPECT_EQ(h.m()->manual_input_delay, 20);
+    EXPECT_EQ(h.m()->netplay.manual_input_delay, 20);
     np_state().lobby_settings_synced = 0;
     np_sync_match_settings(h.m(), &h.fake.table, true);
-    EXPECT_EQ(h.m()->manual_input_delay, 9);
+    EXPECT_EQ(h.m()->netplay.manual_input_delay, 9);
 }
 
 TEST(MatchSettings, EditsAreClampedAndSent) {

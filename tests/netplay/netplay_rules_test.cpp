@@ -273,15 +273,15 @@ TEST(NetworkSettings, ParsesExactKeysAndSkipsEmptyValues) {
 TEST(NetworkSettings, WritesInOneStepBelowSavesNetplayAndReadsBackOnce) {
     TempDir dir("npset");
     NetplayHost h;
-    std::snprintf(h.m()->netplay_server, 256, "%s", "wss://lobby.example");
-    std::snprintf(h.m()->host_port, 16, "%s", "7790");
+    std::snprintf(h.m()->netplay.server, 256, "%s", "wss://lobby.example");
+    std::snprintf(h.m()->netplay.host_port, 16, "%s", "7790");
     std::snprintf(np_state().preferred_ip, 64, "%s", "10.0.0.9");
     ASSERT_TRUE(np_save_network_settings(h.m(), dir.path().string().c_str()));
     const std::filesystem::path file = dir.path() / "saves" / "netplay" / "network settings";
     EXPECT_EQ(read(file),
               "lobby_url=wss://lobby.example\npreferred_ip=10.0.0.9\npreferred_port=7790\n");
     // A host's text with a line break never adds a line of its own.
-    std::snprintf(h.m()->netplay_server, 256, "%s", "wss://x\npreferred_port=1");
+    std::snprintf(h.m()->netplay.server, 256, "%s", "wss://x\npreferred_port=1");
     EXPECT_EQ(np_network_settings_text(h.m()),
               "lobby_url=\npreferred_ip=10.0.0.9\npreferred_port=7790\n");
     EXPECT_EQ(np_network_settings_path(dir.path().string().c_str()),
@@ -291,9 +291,9 @@ TEST(NetworkSettings, WritesInOneStepBelowSavesNetplayAndReadsBackOnce) {
     fresh.fake.addresses.push_back({"10.0.0.9", "Wired"});
     fresh.fake.addresses.push_back({"10.0.0.4", "Wi-Fi"});
     np_load_network_settings(fresh.m(), dir.path().string().c_str());
-    EXPECT_STREQ(fresh.m()->netplay_server, "wss://lobby.example");
-    EXPECT_STREQ(fresh.m()->host_port, "7790");
-    EXPECT_STREQ(fresh.m()->host_address, "10.0.0.9");
+    EXPECT_STREQ(fresh.m()->netplay.server, "wss://lobby.example");
+    EXPECT_STREQ(fresh.m()->netplay.host_port, "7790");
+    EXPECT_STREQ(fresh.m()->netplay.host_address, "10.0.0.9");
     EXPECT_EQ(fresh.fake.server_url_set, "wss://lobby.example");
     EXPECT_EQ(fresh.fake.count("network_option_b"), 1);
     np_load_network_settings(fresh.m(), dir.path().string().c_str());
@@ -437,16 +437,16 @@ TEST(NetplayMode, OnlineCardFollowsTheTable) {
 TEST(NetplayMode, NewNameRenamesTheLobbyThatFollowedTheOldOne) {
     NetplayHost h;
     std::snprintf(h.m()->settings.netplay_name, 64, "%s", "Old");
-    std::snprintf(h.m()->lobby_title, 96, "%s", "Old's Lobby");
+    std::snprintf(h.m()->netplay.lobby_title, 96, "%s", "Old's Lobby");
     h.fake.signin_state = kSigninNone;
     std::snprintf(np_state().name_edit, 64, "%s", "New");
     ASSERT_TRUE(np_save_player_name(h.m()));
-    EXPECT_STREQ(h.m()->lobby_title, "New's Lobby");
+    EXPECT_STREQ(h.m()->netplay.lobby_title, "New's Lobby");
     EXPECT_EQ(h.fake.player_name_set, "New");
-    std::snprintf(h.m()->lobby_title, 96, "%s", "Friday night");
+    std::snprintf(h.m()->netplay.lobby_title, 96, "%s", "Friday night");
     std::snprintf(np_state().name_edit, 64, "%s", "Newer");
     ASSERT_TRUE(np_save_player_name(h.m()));
-    EXPECT_STREQ(h.m()->lobby_title, "Friday night");
+    EXPECT_STREQ(h.m()->netplay.lobby_title, "Friday night");
     EXPECT_STREQ(h.m()->settings.netplay_name, "Newer");
 
     h.fake.name_rejected = 1;
@@ -471,7 +471,7 @@ TEST(NetplayMode, ConnectOnlyWhenNeededAndAskForTheList) {
     np_connect_and_list(h.m());
     EXPECT_EQ(h.fake.count("connect"), 1);
     EXPECT_EQ(h.fake.count("refresh_lobbies"), 1);
-    EXPECT_EQ(h.m()->room_list_requested, 1);
+    EXPECT_EQ(h.m()->netplay.room_list_requested, 1);
     EXPECT_STREQ(np_state().status, "Connecting to lobby server…");
     np_connect_and_list(h.m());
     EXPECT_EQ(h.fake.count("connect"), 1);
@@ -484,17 +484,17 @@ TEST(LobbyBrowser, JoiningTheSelectedRow) {
     h.fake.add_lobby("lan:192.168.1.30:7777", "Den", 1, 2, 3);
     h.fake.add_lobby("srv-1", "Locked", 1, 4, 40);
     h.fake.lobbies[1].locked = 1;
-    h.m()->lobby_selected = -1;
+    h.m()->netplay.lobby_selected = -1;
     np_join_selected(h.m());
     EXPECT_STREQ(np_state().status, "Select a lobby from the server list.");
-    h.m()->lobby_selected = 5;
+    h.m()->netplay.lobby_selected = 5;
     np_join_selected(h.m());
     EXPECT_STREQ(np_state().status, "Selected lobby is no longer available.");
-    h.m()->lobby_selected = 1;
+    h.m()->netplay.lobby_selected = 1;
     np_join_selected(h.m());
     EXPECT_EQ(np_state().password_prompt_open, 1);
     EXPECT_EQ(h.fake.count("join_room"), 0);
-    h.m()->lobby_selected = 0;
+    h.m()->netplay.lobby_selected = 0;
     h.fake.join_result = -3;
     np_join_selected(h.m());
     EXPECT_STREQ(np_state().status,
@@ -559,24 +559,24 @@ TEST(HostLobby, AddressListPicksThePreferredEntry) {
     std::snprintf(np_state().preferred_ip, 64, "%s", "10.0.0.3");
     np_refresh_host_ip(h.m());
     EXPECT_EQ(np_state().address_count, 2);
-    EXPECT_STREQ(h.m()->host_address, "10.0.0.3");
+    EXPECT_STREQ(h.m()->netplay.host_address, "10.0.0.3");
     h.fake.addresses.clear();
     np_refresh_host_ip(h.m());
     EXPECT_EQ(np_state().address_count, 1);
     EXPECT_STREQ(np_state().addresses[0].label, "Local network");
     h.fake.local_ip.clear();
     np_refresh_host_ip(h.m());
-    EXPECT_STREQ(h.m()->host_address, "Unavailable");
+    EXPECT_STREQ(h.m()->netplay.host_address, "Unavailable");
     EXPECT_FALSE(np_create_lobby_enabled(h.m()));
 }
 
 TEST(HostLobby, ChoosingARoomSizeTakesTheRollbackDefault) {
     NetplayHost h;
     h.fake.default_rollback_answer = 0;
-    h.m()->rollback = 1;
+    h.m()->netplay.rollback = 1;
     np_host_choose_size(h.m(), 4);
-    EXPECT_EQ(h.m()->rollback, 0);
-    EXPECT_EQ(h.m()->netplay_room_size, 4);
+    EXPECT_EQ(h.m()->netplay.rollback, 0);
+    EXPECT_EQ(h.m()->netplay.room_size, 4);
 }
 
 TEST(HostLobby, OnlineHostMovesToTheNextFreePortAndLanHostIsRefused) {
@@ -585,8 +585,8 @@ TEST(HostLobby, OnlineHostMovesToTheNextFreePortAndLanHostIsRefused) {
     ASSERT_NE(held.port(), 0);
     const std::string port = std::to_string(held.port());
     NetplayHost h;
-    std::snprintf(h.m()->host_address, 64, "%s", "10.0.0.2");
-    std::snprintf(h.m()->host_port, 16, "%s", port.c_str());
+    std::snprintf(h.m()->netplay.host_address, 64, "%s", "10.0.0.2");
+    std::snprintf(h.m()->netplay.host_port, 16, "%s", port.c_str());
     np_state().host_as_lan = 1;
     EXPECT_FALSE(np_create_lobby(h.m(), dir.path().string().c_str()));
     EXPECT_EQ(std::string(np_state().host_create_status),
@@ -596,8 +596,8 @@ TEST(HostLobby, OnlineHostMovesToTheNextFreePortAndLanHostIsRefused) {
     np_state().host_as_lan = 0;
     np_state().host_open = 1;
     ASSERT_TRUE(np_create_lobby(h.m(), dir.path().string().c_str()));
-    EXPECT_GT(std::atoi(h.m()->host_port), held.port());
-    EXPECT_EQ(h.fake.created_endpoint, "10.0.0.2:" + std::string(h.m()->host_port));
+    EXPECT_GT(std::atoi(h.m()->netplay.host_port), held.port());
+    EXPECT_EQ(h.fake.created_endpoint, "10.0.0.2:" + std::string(h.m()->netplay.host_port));
     EXPECT_EQ(np_state().host_open, 0);
     EXPECT_EQ(h.fake.created_lan, 0);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "saves" / "netplay" / "network settings"));
@@ -614,8 +614,8 @@ TEST(HostLobby, OnlineHostMovesToTheNextFreePortAndLanHostIsRefused) {
 
 TEST(HostLobby, RejectedLobbyNameAndFailedCreation) {
     NetplayHost h;
-    std::snprintf(h.m()->host_address, 64, "%s", "10.0.0.2");
-    std::snprintf(h.m()->lobby_title, 96, "%s", "bad words");
+    std::snprintf(h.m()->netplay.host_address, 64, "%s", "10.0.0.2");
+    std::snprintf(h.m()->netplay.lobby_title, 96, "%s", "bad words");
     h.fake.name_rejected = 1;
     EXPECT_FALSE(np_create_lobby(h.m(), nullptr));
     EXPECT_STREQ(np_state().host_error, "That lobby name can't be used. Please rename the lobby.");

@@ -133,8 +133,9 @@ TEST(PlayGate, LabelsAndWhetherPlayCanBePressed) {
         {"requested", [](LauncherModel* m) { launcher_model_launch_request(m); }, "Launching...",
          false},
         {"resume mode", [](LauncherModel* m) { m->host.game_running = 1; }, "RESUME", true},
-        {"no dump", [](LauncherModel* m) { m->rom_present = 0; }, "PLAY", false},
-        {"a preparation job runs", [](LauncherModel* m) { m->prep_running = 1; }, "PLAY", false},
+        {"no dump", [](LauncherModel* m) { m->game.present = 0; }, "PLAY", false},
+        {"a preparation job runs", [](LauncherModel* m) { m->jobs.prep_running = 1; }, "PLAY",
+         false},
     };
     for (const Case& c : cases) {
         Host h;
@@ -159,48 +160,48 @@ TEST(PlayGate, DisabledReasonsInTheirOrder) {
          [](LauncherModel* m) {
              m->host.custom_content_types =
                  reinterpret_cast<const VortiqLauncherCCustomContent*>(m);
-             m->content_status.state = 1;
+             m->content.status.state = 1;
              m->host.uses_bios = 1;
-             m->rom_present = 0;
+             m->game.present = 0;
          },
          "Wait for the current import to finish."},
         {"review pending",
          [](LauncherModel* m) {
              m->host.custom_content_types =
                  reinterpret_cast<const VortiqLauncherCCustomContent*>(m);
-             m->content_status.state = 4;
+             m->content.status.state = 4;
          },
          "Complete or cancel the content review first."},
         {"named BIOS missing",
          [](LauncherModel* m) {
              m->host.uses_bios = 1;
              m->host.bios_file_label = "BIOS file";
-             m->bios_ok = 0;
-             m->rom_present = 0;
+             m->bios.ok = 0;
+             m->game.present = 0;
          },
          "Select the BIOS file first"},
         {"BIOS not valid",
          [](LauncherModel* m) {
              m->host.uses_bios = 1;
-             m->bios_ok = 0;
-             m->builtin_bios_usable = 0;
-             m->rom_present = 0;
+             m->bios.ok = 0;
+             m->bios.builtin_usable = 0;
+             m->game.present = 0;
          },
          "Select a valid BIOS first."},
         {"BIOS not valid, a built-in one usable",
          [](LauncherModel* m) {
              m->host.uses_bios = 1;
-             m->bios_ok = 0;
-             m->builtin_bios_usable = 1;
+             m->bios.ok = 0;
+             m->bios.builtin_usable = 1;
          },
          "Select a valid BIOS first (or Use OpenBIOS when this build allows it)."},
         {"no dump",
          [](LauncherModel* m) {
-             m->rom_present = 0;
-             m->prep_running = 1;
+             m->game.present = 0;
+             m->jobs.prep_running = 1;
          },
          "Select a valid ROM first"},
-        {"job running", [](LauncherModel* m) { m->prep_running = 1; },
+        {"job running", [](LauncherModel* m) { m->jobs.prep_running = 1; },
          "Wait for the current setup job to finish"},
     };
     for (const Case& c : cases) {

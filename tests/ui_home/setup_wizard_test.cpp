@@ -96,13 +96,13 @@ struct Frame {
 TEST(SetupWizard, DsHostShowsOnlyTheProgressModal) {
     auto m = std::make_unique<LauncherModel>();
     m->host.title = "Vantaris";
-    m->setup_open = 1; // the host does not offer setup, so this never opens the wizard
+    m->bios.setup_open = 1; // the host does not offer setup, so this never opens the wizard
     Frame f;
     EXPECT_FALSE(f.draw(m.get(), "First-run setup"));
     EXPECT_FALSE(f.draw(m.get(), "Setup progress"));
-    m->prep_running = 1;
-    m->prep_progress = -1.0f;
-    std::snprintf(m->prep_status, sizeof m->prep_status, "%s",
+    m->jobs.prep_running = 1;
+    m->jobs.prep_progress = -1.0f;
+    std::snprintf(m->jobs.prep_status, sizeof m->jobs.prep_status, "%s",
                   std::string(600, 'x').c_str()); // far longer than two lines
     EXPECT_TRUE(f.draw(m.get(), "Setup progress"));
 }
@@ -113,12 +113,12 @@ TEST(SetupWizard, OfferedSetupOpensTheWizardAndQuitEnds) {
         m->host.first_run_setup = 1;
         m->host.uses_bios = uses_bios;
         m->host.platform_label = "SUPER NINTENDO";
-        m->setup_open = 1;
-        m->setup_step = 1;
+        m->bios.setup_open = 1;
+        m->bios.setup_step = 1;
         Frame f;
         EXPECT_TRUE(f.draw(m.get(), "First-run setup")) << uses_bios;
         EXPECT_EQ(m->exit_action, 0);
-        m->setup_open = 0;
+        m->bios.setup_open = 0;
         EXPECT_FALSE(f.draw(m.get(), "First-run setup"));
     }
     EXPECT_EQ(setup_wizard_shows(nullptr), false);
@@ -129,13 +129,13 @@ TEST(SetupWizard, ConfirmHintsInOrder) {
     m->host.media_noun = "disc";
     m->host.uses_bios = 1;
     EXPECT_EQ(setup_confirm_hint(m.get()), "Select a disc first");
-    m->rom_present = 1;
-    std::snprintf(m->rom_path, sizeof m->rom_path, "game.cue");
-    m->prep_running = 1;
+    m->game.present = 1;
+    std::snprintf(m->game.path, sizeof m->game.path, "game.cue");
+    m->jobs.prep_running = 1;
     EXPECT_EQ(setup_confirm_hint(m.get()), "Wait for the current job to finish");
-    m->prep_running = 0;
+    m->jobs.prep_running = 0;
     EXPECT_EQ(setup_confirm_hint(m.get()), "BIOS check required");
-    m->bios_ok = 1;
+    m->bios.ok = 1;
     EXPECT_EQ(setup_confirm_hint(m.get()), "");
 }
 
@@ -172,34 +172,35 @@ TEST(SetupWizard, PreparationTextsAndTrackImages) {
     EXPECT_EQ(setup_prepare_blocker(m.get()), "Select a verified disc first");
     m->host.uses_bios = 1;
     EXPECT_EQ(setup_prepare_blocker(m.get()), "Select a PlayStation BIOS first");
-    m->bios_ok = 1;
-    m->rom_present = 1;
-    std::snprintf(m->rom_path, sizeof m->rom_path, "g.cue");
-    std::snprintf(m->rom_size_text, sizeof m->rom_size_text, "--"); // unreadable
+    m->bios.ok = 1;
+    m->game.present = 1;
+    std::snprintf(m->game.path, sizeof m->game.path, "g.cue");
+    std::snprintf(m->game.size_text, sizeof m->game.size_text, "--"); // unreadable
     EXPECT_EQ(setup_prepare_blocker(m.get()), "Select a verified disc first");
-    std::snprintf(m->rom_size_text, sizeof m->rom_size_text, "1 MB");
+    std::snprintf(m->game.size_text, sizeof m->game.size_text, "1 MB");
     EXPECT_EQ(setup_prepare_blocker(m.get()), "");
 }
 
 TEST(SetupWizard, ToolsVersionLineAndArchive) {
     auto m = std::make_unique<LauncherModel>();
     EXPECT_EQ(setup_tools_version_line(m.get()), "");
-    std::snprintf(m->toolchain_version, sizeof m->toolchain_version, "v1.2");
+    std::snprintf(m->jobs.toolchain_version, sizeof m->jobs.toolchain_version, "v1.2");
     EXPECT_EQ(setup_tools_version_line(m.get()), "Installed: v1.2   Latest: \xE2\x80\x94");
-    m->toolchain_ready = m->toolchain_update_available = 1;
-    std::snprintf(m->toolchain_update_version, sizeof m->toolchain_update_version, "v1.3");
+    m->jobs.toolchain_ready = m->jobs.toolchain_update_available = 1;
+    std::snprintf(m->jobs.toolchain_update_version, sizeof m->jobs.toolchain_update_version,
+                  "v1.3");
     EXPECT_EQ(setup_tools_version_line(m.get()), "Installed: v1.2   Latest: v1.3");
 
-    std::snprintf(m->prep_error, sizeof m->prep_error, "Select a zip");
+    std::snprintf(m->jobs.prep_error, sizeof m->jobs.prep_error, "Select a zip");
     setup_take_toolchain_archive(m.get(), nullptr); // cancelled: nothing changes
-    EXPECT_STREQ(m->prep_error, "Select a zip");
+    EXPECT_STREQ(m->jobs.prep_error, "Select a zip");
     const std::string long_path(700, 'z');
     setup_take_toolchain_archive(m.get(), long_path.c_str());
-    EXPECT_STREQ(m->toolchain_archive_path, "");
-    EXPECT_STREQ(m->prep_error, "That toolchain zip path is too long to use.");
+    EXPECT_STREQ(m->jobs.toolchain_archive_path, "");
+    EXPECT_STREQ(m->jobs.prep_error, "That toolchain zip path is too long to use.");
     setup_take_toolchain_archive(m.get(), "/dl/cmake-clang-v1-x64.zip");
-    EXPECT_STREQ(m->toolchain_archive_path, "/dl/cmake-clang-v1-x64.zip");
-    EXPECT_STREQ(m->prep_error, "");
+    EXPECT_STREQ(m->jobs.toolchain_archive_path, "/dl/cmake-clang-v1-x64.zip");
+    EXPECT_STREQ(m->jobs.prep_error, "");
 }
 
 // A host that offers setup with the build tools, a BIOS and a game file, fully drawn.
@@ -212,13 +213,13 @@ struct WizardHost {
         m->host.platform_label = "PlayStation";
         m->host.media_noun = "disc";
         m->host.uses_bios = 1;
-        m->setup_open = 1;
-        m->setup_step = 1;
+        m->bios.setup_open = 1;
+        m->bios.setup_step = 1;
     }
     void choose_game() {
-        m->rom_present = 1;
-        std::snprintf(m->rom_path, sizeof m->rom_path, "/games/quest.cue");
-        std::snprintf(m->rom_size_text, sizeof m->rom_size_text, "600 MB");
+        m->game.present = 1;
+        std::snprintf(m->game.path, sizeof m->game.path, "/games/quest.cue");
+        std::snprintf(m->game.size_text, sizeof m->game.size_text, "600 MB");
     }
 };
 
@@ -226,12 +227,12 @@ TEST(SetupWizard, BackReturnsToTheToolsPage) {
     WizardHost h;
     h.m->host.toolchain_offered = 1;
     EXPECT_FALSE(setup_tools_page_shows(h.m.get()));
-    h.m->toolchain_update_skipped = 1;
-    std::snprintf(h.m->prep_status, sizeof h.m->prep_status, "Keeping current toolchain");
+    h.m->jobs.toolchain_update_skipped = 1;
+    std::snprintf(h.m->jobs.prep_status, sizeof h.m->jobs.prep_status, "Keeping current toolchain");
     setup_back_to_tools(h.m.get());
     EXPECT_TRUE(setup_tools_page_shows(h.m.get()));
-    EXPECT_EQ(h.m->toolchain_update_skipped, 0);
-    EXPECT_STREQ(h.m->prep_status, "");
+    EXPECT_EQ(h.m->jobs.toolchain_update_skipped, 0);
+    EXPECT_STREQ(h.m->jobs.prep_status, "");
     Frame f;
     EXPECT_TRUE(f.draw(h.m.get(), "First-run setup"));
 }
@@ -239,19 +240,19 @@ TEST(SetupWizard, BackReturnsToTheToolsPage) {
 TEST(SetupWizard, RequiredPreparationFinishesByItself) {
     WizardHost h;
     h.m->host.setup_media_offered = 1;
-    h.m->bios_ok = 1;
+    h.m->bios.ok = 1;
     h.choose_game();
     EXPECT_TRUE(setup_waits_for_prepare(h.m.get()));
     Frame f;
     EXPECT_TRUE(f.draw(h.m.get(), "First-run setup")); // not prepared: only Quit leads on
-    EXPECT_EQ(h.m->setup_open, 1);
-    h.m->media_prepared = 1;
+    EXPECT_EQ(h.m->bios.setup_open, 1);
+    h.m->jobs.media_prepared = 1;
     h.m->exit_action = 3; // a rebuilt program is starting: never finish then
     f.draw(h.m.get(), "First-run setup");
-    EXPECT_EQ(h.m->setup_open, 1);
+    EXPECT_EQ(h.m->bios.setup_open, 1);
     h.m->exit_action = 0;
     EXPECT_FALSE(f.draw(h.m.get(), "First-run setup"));
-    EXPECT_EQ(h.m->setup_open, 0);
+    EXPECT_EQ(h.m->bios.setup_open, 0);
 }
 
 TEST(SetupWizard, GameCubeKeepsTheConfirmButtonAfterPreparing) {
@@ -261,17 +262,17 @@ TEST(SetupWizard, GameCubeKeepsTheConfirmButtonAfterPreparing) {
     h.m->profile = &gc;
     h.m->host.setup_media_offered = 1;
     EXPECT_TRUE(setup_waits_for_prepare(h.m.get()));
-    h.m->media_prepared = 1;
+    h.m->jobs.media_prepared = 1;
     EXPECT_FALSE(setup_waits_for_prepare(h.m.get()));
 }
 
 TEST(SetupWizard, DiscSetFindsSiblings) {
     static const VortiqLauncherCDisc discs[2] = {};
     WizardHost h;
-    h.m->disc_list = discs;
-    h.m->disc_count = 2;
+    h.m->discs.list = discs;
+    h.m->discs.count = 2;
     setup_find_other_discs(h.m.get());
-    EXPECT_STREQ(h.m->prep_status,
+    EXPECT_STREQ(h.m->jobs.prep_status,
                  "No sibling disc images found next to the one you picked -- browse for them.");
     Frame f;
     EXPECT_TRUE(f.draw(h.m.get(), "First-run setup"));
@@ -288,7 +289,7 @@ TEST(SetupWizard, BiosTextsByFamily) {
               "choose Generate & rebuild to compile this one in (you need a disc image for "
               "that).");
     WizardHost h;
-    h.m->builtin_bios_usable = 1;
+    h.m->bios.builtin_usable = 1;
     EXPECT_EQ(setup_confirm_text(h.m.get()),
               "This build is already generated. Select a PlayStation BIOS (or keep OpenBIOS) "
               "and a Redump-style .cue with sibling .bin tracks so Quest can launch. Your "
@@ -393,9 +394,9 @@ TEST(SetupWizard, SmokeOverHostConfigurations) {
         Frame f;
         const bool offered = c.first_run_setup != 0;
         EXPECT_EQ(f.draw(m.get(), "First-run setup"), offered) << cfg.name;
-        m->setup_step = 1; // the main page too
+        m->bios.setup_step = 1; // the main page too
         EXPECT_EQ(f.draw(m.get(), "First-run setup"), offered) << cfg.name;
-        m->bios_needs_regen = 1; // and the rebuild header and footer
+        m->bios.needs_regen = 1; // and the rebuild header and footer
         std::snprintf(m->settings.bios_path, sizeof m->settings.bios_path, "/nowhere/bios.bin");
         EXPECT_EQ(f.draw(m.get(), "First-run setup"), offered) << cfg.name;
         EXPECT_EQ(g_smoke.tools_check, checks) << cfg.name;

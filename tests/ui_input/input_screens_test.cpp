@@ -90,12 +90,12 @@ TEST(HotkeyRules, ColumnsFromTheWidth) {
 TEST(HotkeyRules, SharedChordsNameEachOther) {
     Host h("");
     LauncherModel* m = h.init();
-    std::strcpy(m->hotkey_text[0], "F11");
-    std::strcpy(m->hotkey_text[3], "F11");
-    std::strcpy(m->hotkey_text[4], "Tab");
-    std::strcpy(m->hotkey_text[15], "Tab"); // not enabled without a profile flag
-    std::strcpy(m->hotkey_text[5], "(unbound)");
-    std::strcpy(m->hotkey_text[6], "(unbound)");
+    std::strcpy(m->texts.hotkey_text[0], "F11");
+    std::strcpy(m->texts.hotkey_text[3], "F11");
+    std::strcpy(m->texts.hotkey_text[4], "Tab");
+    std::strcpy(m->texts.hotkey_text[15], "Tab"); // not enabled without a profile flag
+    std::strcpy(m->texts.hotkey_text[5], "(unbound)");
+    std::strcpy(m->texts.hotkey_text[6], "(unbound)");
     const uint32_t enabled = hotkeys_enabled_mask(m);
     EXPECT_EQ(hotkey_conflict(m, enabled, 0), 3);
     EXPECT_EQ(hotkey_conflict(m, enabled, 3), 0);

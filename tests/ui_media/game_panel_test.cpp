@@ -69,16 +69,17 @@ TEST_F(GamePanel, ReserveGrowsWithWhatTheHostShows) {
         {"DLC with a pack and a status",
          [](LauncherModel* m, GamePanelMetrics* k) {
              m->host.dlc_job_fn = [](void*, const char*, char*, size_t) -> int { return 1; };
-             std::snprintf(m->dlc_location, sizeof m->dlc_location, "/dlc/pack.zip");
+             std::snprintf(m->jobs.dlc_location, sizeof m->jobs.dlc_location, "/dlc/pack.zip");
              k->dlc_status_h = 12;
          },
          198 + 88 + 20 + 12},
-        {"MSU-1 offer", [](LauncherModel* m, GamePanelMetrics*) { m->msu1_offer_pending = 1; },
+        {"MSU-1 offer", [](LauncherModel* m, GamePanelMetrics*) { m->game.msu1_offer_pending = 1; },
          198 + 198},
         {"MSU-1 offer after a failed try",
          [](LauncherModel* m, GamePanelMetrics*) {
-             m->msu1_offer_pending = 1;
-             std::snprintf(m->msu1_status, sizeof m->msu1_status, "Could not read the patch.");
+             m->game.msu1_offer_pending = 1;
+             std::snprintf(m->game.msu1_status, sizeof m->game.msu1_status,
+                           "Could not read the patch.");
          },
          198 + 198 + 40},
         {"battery save and password",
@@ -127,8 +128,9 @@ TEST_F(GamePanel, DrawsHeadlessWithTheBrowserAndDialogs) {
     media_set_services(&sv);
     model_.skip_confirm_pending = 1;
     model_.restore_defaults_pending = 1;
-    model_.msu1_offer_pending = 1;
-    std::snprintf(model_.msu1_status, sizeof model_.msu1_status, "Could not read the patch.");
+    model_.game.msu1_offer_pending = 1;
+    std::snprintf(model_.game.msu1_status, sizeof model_.game.msu1_status,
+                  "Could not read the patch.");
     for (int frame = 0; frame < 4; ++frame) {
         ui.begin_frame();
         ImGui::Begin("##launcher");
@@ -150,13 +152,13 @@ TEST_F(GamePanel, ShellDialogsOpenOnTheirFlagsAndCloseWhenCleared) {
     LauncherTheme theme{};
     launcher_theme_for_game(&theme, "nds");
     ActiveTheme active(&theme);
-    const std::pair<const char*, uint8_t LauncherModel::*> cases[] = {
-        {"Switch BIOS?", &LauncherModel::bios_confirm_open},
-        {"BIOS not ready to Play", &LauncherModel::bios_play_prompt_open},
-        {"Optimize FMV Playback?", &LauncherModel::pgo_confirm_open},
-        {"Apply FMV Timing Opt?", &LauncherModel::fmv_timing_confirm_open},
-        {"Skip the launcher on boot?", &LauncherModel::skip_confirm_pending},
-        {"Restore default settings?", &LauncherModel::restore_defaults_pending},
+    const std::pair<const char*, uint8_t*> cases[] = {
+        {"Switch BIOS?", &model_.bios.confirm_open},
+        {"BIOS not ready to Play", &model_.bios.play_prompt_open},
+        {"Optimize FMV Playback?", &model_.jobs.pgo_confirm_open},
+        {"Apply FMV Timing Opt?", &model_.jobs.fmv_timing_confirm_open},
+        {"Skip the launcher on boot?", &model_.skip_confirm_pending},
+        {"Restore default settings?", &model_.restore_defaults_pending},
     };
     auto frame = [&](const char* title) {
         ui.begin_frame();
@@ -168,13 +170,13 @@ TEST_F(GamePanel, ShellDialogsOpenOnTheirFlagsAndCloseWhenCleared) {
         ui.end_frame();
     };
     for (const auto& [title, flag] : cases) {
-        model_.*flag = 1;
+        *flag = 1;
         frame(title);
         ASSERT_EQ(GImGui->OpenPopupStack.Size, 1) << title;
         EXPECT_EQ(std::strncmp(GImGui->OpenPopupStack[0].Window->Name, title, std::strlen(title)),
                   0)
             << title;
-        model_.*flag = 0;
+        *flag = 0;
         frame(title);
         EXPECT_EQ(GImGui->OpenPopupStack.Size, 0) << title;
     }
@@ -204,8 +206,8 @@ TEST_F(GamePanel, GenerateSaysWhyItCannotRun) {
     for (const Case& c : cases) {
         LauncherModel m = model_;
         m.host.rebuild_fn = c.can_build ? rebuild : nullptr;
-        m.rom_present = c.loaded;
-        std::snprintf(m.rom_path, sizeof m.rom_path, "%s", c.path);
+        m.game.present = c.loaded;
+        std::snprintf(m.game.path, sizeof m.game.path, "%s", c.path);
         const char* got = launcher_bios_generate_blocker(&m);
         if (!c.blocker)
             EXPECT_EQ(got, nullptr) << c.name;
@@ -275,13 +277,13 @@ TEST_F(GamePanel, CoverRequestCarriesTheLoadedAndTheFirstDiscsSerial) {
     };
     for (const Case& c : cases) {
         LauncherModel m = model_;
-        std::snprintf(m.disc_verification.serial, sizeof m.disc_verification.serial, "%s",
+        std::snprintf(m.discs.verification.serial, sizeof m.discs.verification.serial, "%s",
                       c.loaded);
-        m.disc_count = c.discs;
-        m.disc_selected = c.selected;
+        m.discs.count = c.discs;
+        m.discs.selected = c.selected;
         static const VortiqLauncherCDisc kSet[2] = {{1, nullptr, "/discs/one.cue"},
                                                     {2, nullptr, "/discs/two.cue"}};
-        m.disc_list = kSet;
+        m.discs.list = kSet;
         m.host.disc_verify_fn = c.reader ? first_disc_serial : nullptr;
         char out[2][16] = {};
         const int n = cover_serials(&m, out);

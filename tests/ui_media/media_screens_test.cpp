@@ -174,9 +174,9 @@ TEST(MediaRules, CardCountsOnlyForCardsThatWereInspected) {
         LauncherModel* m = h.init();
         std::snprintf(m->settings.memcard_path[1], sizeof m->settings.memcard_path[1], "%s",
                       c.path);
-        m->card_counted[1] = c.inspected;
-        m->card_blocks[1] = c.blocks;
-        m->card_fresh[1] = c.fresh;
+        m->cards.counted[1] = c.inspected;
+        m->cards.blocks[1] = c.blocks;
+        m->cards.fresh[1] = c.fresh;
         EXPECT_EQ(memcard_used_text(m, 1, false), c.row);
         EXPECT_EQ(memcard_used_text(m, 1, true), c.tab);
     }
@@ -218,9 +218,9 @@ TEST(MediaRules, VerdictRowsForBothConsoleKinds) {
     for (const Case& c : cases) {
         Host h(c.label);
         LauncherModel* m = h.init();
-        m->rom_present = c.chosen;
-        m->disc_verification = c.verify;
-        m->netplay_on = c.netplay;
+        m->game.present = c.chosen;
+        m->discs.verification = c.verify;
+        m->host_facts.netplay_on = c.netplay;
         EXPECT_EQ(row_text(verdict_rows(m)), c.rows) << c.label << " chosen=" << c.chosen;
     }
 }
@@ -287,8 +287,8 @@ TEST(MediaRules, UnknownSbiStateFallsBackToNotApplicable) {
     for (const Case& c : cases) {
         Host h("PLAYSTATION");
         LauncherModel* m = h.init();
-        m->rom_present = c.chosen;
-        m->disc_verification.sbi_state = c.sbi;
+        m->game.present = c.chosen;
+        m->discs.verification.sbi_state = c.sbi;
         std::vector<VerdictRow> rows = verdict_rows(m);
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(row_text({rows.back()}), c.row) << c.sbi << " chosen=" << c.chosen;
@@ -452,7 +452,7 @@ TEST(MediaRules, BiosValueByProfile) {
         Host h(c.label);
         LauncherModel* m = h.init();
         std::snprintf(m->settings.bios_path, sizeof m->settings.bios_path, "%s", c.path);
-        m->builtin_bios_usable = c.builtin;
+        m->bios.builtin_usable = c.builtin;
         BiosValue v = system_bios_value(m);
         EXPECT_EQ(v.text, c.text);
         EXPECT_EQ(v.muted, c.muted) << c.text;
@@ -936,7 +936,7 @@ TEST_F(MediaScreens, DrawHeadlessOverHostConfigurations) {
             std::snprintf(h.settings.tpak_rom[0], 512, "/lib/red.gb");
             h.settings.tpak_enabled[0] = 1;
             LauncherModel* m = h.init();
-            m->rom_present = 1;
+            m->game.present = 1;
             m->host.game_running = 0;
             draw_all(m, std::string(profile) + " with every table");
             // The manager opened on the card service and let it go when the run ended.
@@ -1065,9 +1065,9 @@ TEST_F(MediaScreens, CardTabsMarkWhatEachSlotCanSwitch) {
         Host h("NINTENDO GAMECUBE");
         t.attach(h.config);
         LauncherModel* m = h.init();
-        m->host_card_inspected[0] = 1;
-        m->host_card_info[0].block_count = 251;
-        m->host_card_info[0].blocks_used = 12;
+        m->cards.host_card_inspected[0] = 1;
+        m->cards.host_card_info[0].block_count = 251;
+        m->cards.host_card_info[0].blocks_used = 12;
         const CardTabRow row = host_card_tab_row(m);
         ASSERT_EQ(row.count, 2);
         EXPECT_EQ(row.labels[0], "Slot A \xC2\xB7 12/251");
@@ -1201,26 +1201,26 @@ TEST_F(MediaScreens, ContentPickAsksForTheNameBeforeItImports) {
     EXPECT_EQ(builtin_picker().filter_text, "Skin pack (.zip, .skin)");
     std::string too_long(1024, 'p');
     builtin_picker_finish(too_long.c_str());
-    EXPECT_STREQ(m->content_message, "The selected path is too long to import.");
+    EXPECT_STREQ(m->content.message, "The selected path is too long to import.");
     EXPECT_FALSE(called("content.import"));
     content_pick(m, type);
     builtin_picker_finish("/packs/hero.zip");
     // The dialog proposes the file's name; nothing is imported until the player confirms.
-    EXPECT_EQ(m->custom_import_open, 1);
-    EXPECT_STREQ(m->custom_import_name, "hero");
-    EXPECT_STREQ(m->custom_import_source, "/packs/hero.zip");
+    EXPECT_EQ(m->content.import_open, 1);
+    EXPECT_STREQ(m->content.import_name, "hero");
+    EXPECT_STREQ(m->content.import_source, "/packs/hero.zip");
     EXPECT_FALSE(called("content.import"));
     for (const char* blank : {"", "   ", " \t"}) {
-        std::snprintf(m->custom_import_name, sizeof m->custom_import_name, "%s", blank);
+        std::snprintf(m->content.import_name, sizeof m->content.import_name, "%s", blank);
         EXPECT_EQ(launcher_model_custom_import_confirm(m), 0) << "[" << blank << "]";
-        EXPECT_EQ(m->custom_import_open, 1);
+        EXPECT_EQ(m->content.import_open, 1);
     }
     EXPECT_FALSE(called("content.import"));
-    std::snprintf(m->custom_import_name, sizeof m->custom_import_name, "%s", "Hero skin");
+    std::snprintf(m->content.import_name, sizeof m->content.import_name, "%s", "Hero skin");
     EXPECT_EQ(launcher_model_custom_import_confirm(m), 1);
     EXPECT_EQ(content().imported_type, "skin");
     EXPECT_EQ(content().imported_label, "Hero skin");
-    EXPECT_EQ(m->custom_import_open, 0);
+    EXPECT_EQ(m->content.import_open, 0);
 }
 
 // The dialog drawn headless: its texts, and Cancel (here the model's) closes it unimported.
@@ -1260,7 +1260,7 @@ TEST_F(MediaScreens, ImportDialogShowsTheNameFieldSourceAndNote) {
     // A source that does not fit is no request.
     EXPECT_FALSE(
         launcher_model_custom_import_request(m, "skin", std::string(1024, 'p').c_str(), "p"));
-    EXPECT_EQ(m->custom_import_open, 0);
+    EXPECT_EQ(m->content.import_open, 0);
 }
 
 // Music types (either id the host names) get music titles; other types keep the content ones.
@@ -1351,7 +1351,7 @@ TEST_F(MediaScreens, RemoveModalAsksThenCallsTheHost) {
         frame(nullptr);
         EXPECT_EQ(content().removed, "pack1");
         EXPECT_FALSE(frame(nullptr)) << "the modal closes after Remove";
-        EXPECT_STREQ(m->content_message, c.message);
+        EXPECT_STREQ(m->content.message, c.message);
     }
     // Cancel closes it without a call.
     Tables t;

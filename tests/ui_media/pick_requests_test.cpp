@@ -353,10 +353,10 @@ TEST_F(Picks, BiosSystemAndDlcRequests) {
     request_dlc_picker(m);
     EXPECT_EQ(fake.begins, 0);
     m->host.dlc_job_fn = [](void*, const char*, char*, size_t) -> int { return 1; };
-    m->prep_running = 1;
+    m->jobs.prep_running = 1;
     request_dlc_picker(m);
     EXPECT_EQ(fake.begins, 0);
-    m->prep_running = 0;
+    m->jobs.prep_running = 0;
     request_dlc_picker(m);
     EXPECT_EQ(fake.begins, 1);
     m->host.dlc_job_fn = nullptr;

@@ -254,7 +254,7 @@ void test_pad_frame(void* context, void* model, void*, int32_t phase) {
     const LauncherModel* m = static_cast<const LauncherModel*>(model);
     if (phase != 0 || !m || !pad->joystick) return;
     if (pad->frame < 0) {
-        if (!(m->capture_armed && m->capture_pad && m->assist_capture)) return;
+        if (!(m->capture.armed && m->capture.pad && m->capture.assist)) return;
         pad->frame = 0;
     }
     if (pad->frame == 0) {

@@ -653,11 +653,11 @@ TEST_F(Script, ViewsPlayersAndTheEndOfTheScript) {
 TEST_F(Script, ReturningToTheNetplayViewListsTheLobbiesAgain) {
     for (int32_t from : {7, 3}) { // from the lobby, and again from the browse view itself
         model->view = from;
-        model->room_list_requested = 1;
+        model->netplay.room_list_requested = 1;
         launcher_debug_init_script("view:netplay");
         launcher_debug_step(&platform, model);
         EXPECT_EQ(model->view, 3);
-        EXPECT_EQ(model->room_list_requested, 0) << "from view " << from;
+        EXPECT_EQ(model->netplay.room_list_requested, 0) << "from view " << from;
     }
 }
 
@@ -772,7 +772,7 @@ TEST_F(Script, StartEntriesAndCustomContentReachTheModel) {
     LauncherStartEntry entries[2]{};
     entries[0].kind = 1;
     entries[1].kind = 2;
-    m->start_from_offered = 1;
+    m->host_facts.start_from_offered = 1;
     launcher_model_set_start_entries(m, entries, 2, nullptr);
     run("start:1");
     EXPECT_EQ(launcher_model_start_selected(m), 1);

@@ -115,21 +115,21 @@ void play_disabled_reason(const LauncherModel* m, char* out, size_t size, bool* 
     if (h.play_blocked_text && h.play_blocked_text[0]) return say(out, size, h.play_blocked_text);
     if (launcher_model_custom_content_busy(m)) {
         return say(out, size,
-                   m->content_status.state == 4 ? "Complete or cancel the content review first."
+                   m->content.status.state == 4 ? "Complete or cancel the content review first."
                                                 : "Wait for the current import to finish.");
     }
     if (h.bios_file_label && h.bios_file_label[0] && launcher_model_bios_missing(m))
         return format(out, size, "Select the %s first", h.bios_file_label);
-    if (h.uses_bios && !m->bios_ok)
+    if (h.uses_bios && !m->bios.ok)
         return say(out, size,
                    launcher_model_bundled_bios_offered(m)
                        ? "Select a valid BIOS first (or Use OpenBIOS when this build allows it)."
                        : "Select a valid BIOS first.");
     // A file the model has not identified yet; an identified wrong file explains itself below.
-    if (!m->rom_present || m->rom_verdict == kRomNone)
+    if (!m->game.present || m->game.verdict == kRomNone)
         return format(out, size, "Select a valid %s first", launcher_model_media_noun(m));
     if (launcher_model_disc_console(m)) {
-        const int32_t v = m->disc_verification.verdict;
+        const int32_t v = m->discs.verification.verdict;
         if (v == 0 || v == 3)
             return format(out, size, "Select a verified %s first", launcher_model_media_noun(m));
     }
@@ -145,16 +145,16 @@ void play_disabled_reason(const LauncherModel* m, char* out, size_t size, bool* 
     if (slot >= 0 && slot < 2) {
         char name[32];
         std::snprintf(name, sizeof name, "%s %d", launcher_i18n_text("Card"), slot + 1);
-        const char* why = m->host_card_status[slot];
+        const char* why = m->cards.host_card_status[slot];
         std::snprintf(out, size, "%s: %s", name,
                       why[0] ? why : launcher_i18n_text("This memory card cannot be used."));
         return;
     }
-    if (m->prep_running) return say(out, size, "Wait for the current setup job to finish");
-    if (m->rom_report[0]) {
+    if (m->jobs.prep_running) return say(out, size, "Wait for the current setup job to finish");
+    if (m->game.report[0]) {
         char headline[64];
         launcher_model_rom_headline(m, headline, sizeof headline);
-        std::snprintf(out, size, "%s\n%s", headline, m->rom_report);
+        std::snprintf(out, size, "%s\n%s", headline, m->game.report);
         if (report_headline) *report_headline = true;
         return;
     }
@@ -193,7 +193,7 @@ void draw_footer(LauncherModel* m, const LauncherTheme& th) {
             ImGui::SetCursorScreenPos(ImVec2(x_play - 182, row_y));
             if (ImGui::Button(launcher_i18n_text("QUIT GAME"), ImVec2(170, kFooterButtonH)))
                 set_exit_action(m, ExitAction::quit);
-        } else if (m->netplay_on && before_netplay(view_of(m))) {
+        } else if (m->host_facts.netplay_on && before_netplay(view_of(m))) {
             ImGui::SetCursorScreenPos(ImVec2(x_play - 182, row_y));
             if (ImGui::Button(launcher_i18n_text("NETPLAY"), ImVec2(170, kFooterButtonH)))
                 launcher_model_set_view(m, View::netplay_mode);
@@ -217,7 +217,7 @@ void draw_footer(LauncherModel* m, const LauncherTheme& th) {
         if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
             draw_play_tooltip(m);
             if (m->host.first_run_setup && ImGui::IsMouseClicked(ImGuiMouseButton_Left))
-                m->setup_open = 1;
+                m->bios.setup_open = 1;
         }
     }
     ImGui::SetItemDefaultFocus();

@@ -107,7 +107,8 @@ bool fits_two_lines(const std::string& s) {
 }
 
 bool update_offered(const LauncherModel* m) {
-    return m->toolchain_ready && m->toolchain_update_available && !m->toolchain_update_skipped;
+    return m->jobs.toolchain_ready && m->jobs.toolchain_update_available &&
+           !m->jobs.toolchain_update_skipped;
 }
 
 void request_toolchain_zip(LauncherModel* m) {
@@ -115,7 +116,7 @@ void request_toolchain_zip(LauncherModel* m) {
     r.title = "Select cmake-clang-v1 toolchain zip";
     r.patterns = {"*.zip"};
     r.filter_label = "Toolchain zip archives";
-    r.start_path = m->toolchain_archive_path;
+    r.start_path = m->jobs.toolchain_archive_path;
     r.in_wizard = true;
     r.on_done = [m](const char* path) { setup_take_toolchain_archive(m, path); };
     ui_pick(m, std::move(r));
@@ -149,32 +150,32 @@ void draw_tools_page(LauncherModel* m, const LauncherTheme& th) {
     ImGui::SameLine();
     text_link("Orvanta/kelmor-toolchains", kToolchainProject);
     gap(6);
-    bool automatic = m->toolchain_auto_download != 0;
+    bool automatic = m->jobs.toolchain_auto_download != 0;
     if (ImGui::Checkbox(
             update ? "Download toolchain update##tc" : "Download latest portable toolchain##tc",
             &automatic)) {
-        m->toolchain_auto_download = automatic ? 1 : 0;
-        if (automatic) m->prep_error[0] = '\0';
+        m->jobs.toolchain_auto_download = automatic ? 1 : 0;
+        if (automatic) m->jobs.prep_error[0] = '\0';
     }
-    if (!m->toolchain_auto_download) {
+    if (!m->jobs.toolchain_auto_download) {
         gap(8);
         ImGui::TextUnformatted("Toolchain zip");
         text_colored(th.text_muted,
                      "Select a cmake-clang-v1-*.zip from Orvanta/kelmor-toolchains releases.");
         text_link("Open kelmor-toolchains releases", kToolchainReleases);
         gap(4);
-        status_row(th, m->toolchain_archive_path[0] != '\0', m->toolchain_archive_path,
+        status_row(th, m->jobs.toolchain_archive_path[0] != '\0', m->jobs.toolchain_archive_path,
                    "(none selected)", 320);
         if (browse_button("Browse zip\xE2\x80\xA6##tc", ImVec2(128, 32))) request_toolchain_zip(m);
     }
-    if (m->prep_status[0]) gap(8), text_colored(th.good, m->prep_status);
-    if (m->prep_error[0]) gap(6), text_colored(th.warn, m->prep_error);
+    if (m->jobs.prep_status[0]) gap(8), text_colored(th.good, m->jobs.prep_status);
+    if (m->jobs.prep_error[0]) gap(6), text_colored(th.warn, m->jobs.prep_error);
     gap(14);
     const bool can = launcher_model_can_advance_toolchain(m) != 0;
     if (button_enabled(update ? "Update##tc_next" : "Next##tc_next", ImVec2(140, 34), can,
                        "Enable automatic download or select a toolchain zip")) {
         launcher_model_start_ensure_toolchain(m);
-        if (m->prep_running) ImGui::CloseCurrentPopup();
+        if (m->jobs.prep_running) ImGui::CloseCurrentPopup();
     }
     if (update) {
         ImGui::SameLine();
@@ -212,7 +213,7 @@ SetupFamily setup_family(const char* label) {
 }
 
 bool setup_wizard_shows(const LauncherModel* m) {
-    return m && ((m->host.first_run_setup && m->setup_open) || m->prep_running);
+    return m && ((m->host.first_run_setup && m->bios.setup_open) || m->jobs.prep_running);
 }
 
 std::string setup_required_text(SetupFamily family, bool bios_step, const char* title,
@@ -243,18 +244,18 @@ std::string setup_confirm_hint(const LauncherModel* m) {
     if (!m) return "";
     const char* noun = launcher_model_media_noun(m);
     const bool bios_step = launcher_model_bios_applies(m) != 0;
-    if (!m->rom_present || !m->rom_path[0]) return fill("Select a %s first", noun);
-    if (m->prep_running) return "Wait for the current job to finish";
-    if (bios_step && m->bios_needs_regen) {
+    if (!m->game.present || !m->game.path[0]) return fill("Select a %s first", noun);
+    if (m->jobs.prep_running) return "Wait for the current job to finish";
+    if (bios_step && m->bios.needs_regen) {
         const bool prepare = launcher_model_bios_prepare_available(m) != 0;
         const bool openbios = launcher_model_bundled_bios_offered(m) != 0;
         std::string s =
             prepare ? "Prepare this BIOS first" : "Generate & rebuild with this BIOS first";
         return openbios ? s + ", or switch to OpenBIOS" : s;
     }
-    if (bios_step && !m->bios_ok) return "BIOS check required";
+    if (bios_step && !m->bios.ok) return "BIOS check required";
     const bool disc = launcher_model_disc_console(m);
-    if (m->netplay_on && disc && !m->disc_verification.tracks_ok)
+    if (m->host_facts.netplay_on && disc && !m->discs.verification.tracks_ok)
         return "Disc mount / track layout not accepted";
     return "";
 }
@@ -262,22 +263,23 @@ std::string setup_confirm_hint(const LauncherModel* m) {
 void setup_take_toolchain_archive(LauncherModel* m, const char* path) {
     if (!m || !path) return;
     // A cut path would name another file: one that does not fit is refused.
-    if (std::strlen(path) >= sizeof m->toolchain_archive_path) {
-        std::snprintf(m->prep_error, sizeof m->prep_error, "%s",
+    if (std::strlen(path) >= sizeof m->jobs.toolchain_archive_path) {
+        std::snprintf(m->jobs.prep_error, sizeof m->jobs.prep_error, "%s",
                       "That toolchain zip path is too long to use.");
         return;
     }
-    std::snprintf(m->toolchain_archive_path, sizeof m->toolchain_archive_path, "%s", path);
-    m->prep_error[0] = '\0';
+    std::snprintf(m->jobs.toolchain_archive_path, sizeof m->jobs.toolchain_archive_path, "%s",
+                  path);
+    m->jobs.prep_error[0] = '\0';
 }
 
 std::string setup_tools_version_line(const LauncherModel* m) {
     if (!m) return "";
     const char* dash = "\xE2\x80\x94";
-    if (!update_offered(m) && !m->toolchain_version[0] && !m->toolchain_update_version[0])
+    if (!update_offered(m) && !m->jobs.toolchain_version[0] && !m->jobs.toolchain_update_version[0])
         return "";
-    return fill("Installed: %s   Latest: %s", or_word(m->toolchain_version, dash),
-                or_word(m->toolchain_update_version, dash));
+    return fill("Installed: %s   Latest: %s", or_word(m->jobs.toolchain_version, dash),
+                or_word(m->jobs.toolchain_update_version, dash));
 }
 
 std::string setup_fit_two_lines(const std::string& text, bool (*fits)(const std::string&)) {
@@ -309,34 +311,35 @@ void draw_setup_progress_modal(LauncherModel* m, const LauncherTheme& th) {
                                    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize;
     if (!ImGui::BeginPopupModal("Setup progress", nullptr, flags)) return;
     const char* heading =
-        m->prep_title[0] ? m->prep_title : or_word(m->host.setup_step_button, "Setup");
+        m->jobs.prep_title[0] ? m->jobs.prep_title : or_word(m->host.setup_step_button, "Setup");
     text_colored(th.accent, heading, false);
     text_colored(th.text_muted,
                  fill("Please wait \xE2\x80\x94 %s is working. Do not close this window.",
                       or_word(m->host.title, "this game")));
     gap(14);
-    const std::string line = m->prep_status[0] ? m->prep_status : "Working\xE2\x80\xA6";
+    const std::string line = m->jobs.prep_status[0] ? m->jobs.prep_status : "Working\xE2\x80\xA6";
     const std::string shown = setup_fit_two_lines(line, fits_two_lines);
     const ImVec2 start = ImGui::GetCursorPos();
     const float box = ImGui::GetTextLineHeight() * 2.0f + 1.0f;
     text_colored(setup_progress_is_warning(line.c_str()) ? th.warn : th.accent, shown);
     ImGui::SetCursorPos(ImVec2(start.x, start.y + box));
     gap(8);
-    const float fraction = m->prep_progress >= 0.0f ? m->prep_progress : m->prep_phase;
+    const float fraction =
+        m->jobs.prep_progress >= 0.0f ? m->jobs.prep_progress : m->jobs.prep_phase;
     ImGui::ProgressBar(fraction, ImVec2(-1.0f, 14.0f), "");
-    if (m->prep_error[0]) gap(8), text_colored(th.warn, m->prep_error);
-    if (!m->prep_running) ImGui::CloseCurrentPopup();
+    if (m->jobs.prep_error[0]) gap(8), text_colored(th.warn, m->jobs.prep_error);
+    if (!m->jobs.prep_running) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
 }
 
 void draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme& th) {
     if (!setup_wizard_shows(m)) return;
     launcher_model_poll_prepare_disc(m);
-    if (m->prep_running) {
+    if (m->jobs.prep_running) {
         draw_setup_progress_modal(m, th);
         return;
     }
-    if (!m->setup_open) return;
+    if (!m->bios.setup_open) return;
     const bool browsing = builtin_picker().open && builtin_picker().in_wizard;
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
@@ -356,13 +359,13 @@ void draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme& th) {
         draw_main_page(m, th);
     ImGui::PopTextWrapPos();
     // A button that closed the popup this frame leaves it closed only when setup is over.
-    if (m->prep_running) ImGui::CloseCurrentPopup();
+    if (m->jobs.prep_running) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
-    if (m->setup_open && !m->prep_running && !ImGui::IsPopupOpen("First-run setup"))
+    if (m->bios.setup_open && !m->jobs.prep_running && !ImGui::IsPopupOpen("First-run setup"))
         ImGui::OpenPopup("First-run setup");
-    if (m->prep_running) draw_setup_progress_modal(m, th);
+    if (m->jobs.prep_running) draw_setup_progress_modal(m, th);
 }
 
 bool setup_tools_page_shows(const LauncherModel* m) {
-    return m && m->host.toolchain_offered && m->setup_step == 0;
+    return m && m->host.toolchain_offered && m->bios.setup_step == 0;
 }

@@ -75,7 +75,7 @@ void draw_bios_step(LauncherModel* m, const LauncherTheme& th, const Page& p) {
     const SetupBiosTexts t = setup_bios_texts(p.family, p.bundled);
     ImGui::TextUnformatted(t.heading);
     text_colored(th.text_muted, t.note);
-    status_row(th, m->bios_ok != 0, m->settings.bios_path, t.empty_text, 300);
+    status_row(th, m->bios.ok != 0, m->settings.bios_path, t.empty_text, 300);
     if (browse_button("Browse BIOS##setup", ImVec2(120, 32)))
         request_bios_picker(m, t.picker_title, true);
     if (p.bundled) {
@@ -91,9 +91,9 @@ void draw_bios_step(LauncherModel* m, const LauncherTheme& th, const Page& p) {
                                            : "OpenBIOS is already selected.");
         if (pressed && chosen) launcher_model_request_bios_path(m, "");
     }
-    if (m->bios_status_text[0])
-        text_colored(m->bios_error || m->bios_needs_regen ? th.warn : th.text_muted,
-                     m->bios_status_text);
+    if (m->bios.status_text[0])
+        text_colored(m->bios.error || m->bios.needs_regen ? th.warn : th.text_muted,
+                     m->bios.status_text);
     gap(12);
 }
 
@@ -184,7 +184,7 @@ void draw_single_file(LauncherModel* m, const LauncherTheme& th, const Page& p) 
                                         ? "Select your Super Nintendo ROM (.sfc / .smc)."
                                         : "Select your game ROM file.");
     }
-    status_row(th, setup_media_ok(m), m->rom_present ? m->rom_path : "", "(none selected)", 360);
+    status_row(th, setup_media_ok(m), m->game.present ? m->game.path : "", "(none selected)", 360);
     const std::string button = fill("Browse %s##setup", p.noun);
     if (browse_button(button.c_str(), ImVec2(128, 32))) {
         const std::string title =
@@ -194,8 +194,8 @@ void draw_single_file(LauncherModel* m, const LauncherTheme& th, const Page& p) 
     }
     if (launcher_model_disc_console(m))
         draw_verdict_block(m, th, ImGui::GetContentRegionAvail().x, false, true);
-    if (playstation(p) && m->rom_present) {
-        const std::string ext = setup_track_image_extension(m->rom_path);
+    if (playstation(p) && m->game.present) {
+        const std::string ext = setup_track_image_extension(m->game.path);
         if (!ext.empty())
             text_colored(th.warn, fill("You picked a track image (%s). Prefer the matching .cue "
                                        "in the same folder so multitrack discs are handled "
@@ -246,7 +246,7 @@ void draw_prepare_step(LauncherModel* m, const LauncherTheme& th, const Page& p)
     if (setup_prepare_from_media(m)) {
         const std::string hint = setup_prepare_blocker(m);
         if (button_enabled(caption.c_str(), ImVec2(240, 32), hint.empty(), hint)) {
-            const std::string game = m->rom_path;
+            const std::string game = m->game.path;
             launcher_model_start_prepare_disc(m, game.c_str());
         }
     } else if (ImGui::Button(caption.c_str(), ImVec2(240, 32))) {
@@ -313,8 +313,8 @@ void draw_main_page(LauncherModel* m, const LauncherTheme& th) {
     else
         draw_single_file(m, th, p);
     if (!p.confirm && p.build) draw_prepare_step(m, th, p);
-    if (m->prep_status[0]) gap(8), text_colored(th.good, m->prep_status);
-    if (m->prep_error[0]) gap(6), text_colored(th.warn, m->prep_error);
+    if (m->jobs.prep_status[0]) gap(8), text_colored(th.good, m->jobs.prep_status);
+    if (m->jobs.prep_error[0]) gap(6), text_colored(th.warn, m->jobs.prep_error);
     gap(14);
     draw_footer_row(m, th, p, rebuild);
     if (launcher_model_setup_error_reveal(m)) ImGui::SetScrollHereY(1.0f);
@@ -332,21 +332,21 @@ bool setup_waits_for_prepare(const LauncherModel* m) {
     if (!m || !m->host.setup_media_offered) return false;
     const char* id = m->profile ? m->profile->id : nullptr;
     const bool gc_or_wii = launcher_console_is_gamecube(id) || launcher_console_is_wii(id);
-    return !(m->media_prepared && gc_or_wii);
+    return !(m->jobs.media_prepared && gc_or_wii);
 }
 
 bool setup_media_ok(const LauncherModel* m) {
-    if (!m || !m->rom_present || !m->rom_path[0] || std::strcmp(m->rom_size_text, "--") == 0)
+    if (!m || !m->game.present || !m->game.path[0] || std::strcmp(m->game.size_text, "--") == 0)
         return false;
     const bool disc = launcher_model_disc_console(m);
-    const int32_t v = m->disc_verification.verdict;
+    const int32_t v = m->discs.verification.verdict;
     return !(disc && (v == 0 || v == 3));
 }
 
 std::string setup_prepare_blocker(const LauncherModel* m) {
     if (!m) return "";
     const bool chosen =
-        m->rom_present && m->rom_path[0] && std::strcmp(m->rom_size_text, "--") != 0;
+        m->game.present && m->game.path[0] && std::strcmp(m->game.size_text, "--") != 0;
     if (chosen && !launcher_model_setup_bios_blocks_generate(m)) return "";
     if (launcher_model_setup_bios_blocks_generate(m)) return "Select a PlayStation BIOS first";
     return wizard::fill("Select a verified %s first", launcher_model_media_noun(m));
@@ -384,20 +384,20 @@ void setup_find_other_discs(LauncherModel* m) {
     if (!m) return;
     const int found = launcher_model_autofill_sibling_discs(m);
     if (found > 0)
-        std::snprintf(m->prep_status, sizeof m->prep_status, "Located %d more disc image(s).",
-                      found);
+        std::snprintf(m->jobs.prep_status, sizeof m->jobs.prep_status,
+                      "Located %d more disc image(s).", found);
     else
-        std::snprintf(m->prep_status, sizeof m->prep_status, "%s",
+        std::snprintf(m->jobs.prep_status, sizeof m->jobs.prep_status, "%s",
                       "No sibling disc images found next to the one you picked -- browse for "
                       "them.");
 }
 
 void setup_back_to_tools(LauncherModel* m) {
     if (!m) return;
-    m->setup_step = 0;
-    m->toolchain_update_skipped = 0;
-    m->prep_error[0] = '\0';
-    m->prep_status[0] = '\0';
+    m->bios.setup_step = 0;
+    m->jobs.toolchain_update_skipped = 0;
+    m->jobs.prep_error[0] = '\0';
+    m->jobs.prep_status[0] = '\0';
 }
 
 std::string setup_rebuild_text(const char* title, bool bundled) {

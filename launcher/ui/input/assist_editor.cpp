@@ -37,8 +37,8 @@ bool host_shortcuts_offered(const LauncherModel* m) {
 }
 
 bool assist_capturing(const LauncherModel* m, int index, bool pad) {
-    return m && m->capture_armed && m->assist_capture && m->capture_slot == index &&
-           (m->capture_pad != 0) == pad;
+    return m && m->capture.armed && m->capture.assist && m->capture.slot == index &&
+           (m->capture.pad != 0) == pad;
 }
 
 bool assist_single_button_code(int32_t code) { return code >= 1 && code <= 999; }
@@ -90,7 +90,7 @@ void draw_assist_after_table(const LauncherModel* m, const LauncherTheme& th, bo
 }
 
 void draw_assist_listening(const LauncherModel* m, const LauncherTheme& th) {
-    if (m && m->capture_armed && m->assist_capture)
+    if (m && m->capture.armed && m->capture.assist)
         line(th.warn, "Listening... (Esc cancels, Backspace unbinds)");
 }
 

@@ -134,7 +134,7 @@ void draw_binding_table(LauncherModel* m, const LauncherTheme& th) {
     text_in(th.accent2, header);
     ImGui::Spacing();
 
-    const bool capture = m->capture_armed && !m->assist_capture;
+    const bool capture = m->capture.armed && !m->capture.assist;
     if (ImGui::BeginTable("binds", plan.columns, ImGuiTableFlags_SizingFixedFit)) {
         for (int c = 0; c < plan.columns; ++c)
             ImGui::TableSetupColumn(nullptr, ImGuiTableColumnFlags_WidthFixed, plan.column_width);
@@ -154,17 +154,18 @@ void draw_binding_table(LauncherModel* m, const LauncherTheme& th) {
                 for (int j = 0; j < plan.key_slots; ++j) {
                     ImGui::PushID(j);
                     if (j > 0) ImGui::SameLine(0, 6);
-                    const bool on = capture && m->capture_slot == i && m->capture_alternate == j;
-                    const char* key = j == 0 ? m->key_text[p][i] : m->key_text_alt[p][i];
+                    const bool on = capture && m->capture.slot == i && m->capture.alternate == j;
+                    const char* key =
+                        j == 0 ? m->texts.key_text[p][i] : m->texts.key_text_alt[p][i];
                     if (binding_button(on ? tr("[ press a key... ]") : key, on, plan.button_width,
                                        th))
                         launcher_model_begin_capture_slot(m, i, j);
                     ImGui::PopID();
                 }
             } else if (!plan.pads) {
-                const bool on = capture && !m->capture_pad && m->capture_slot == i;
+                const bool on = capture && !m->capture.pad && m->capture.slot == i;
                 std::string text = host_owned ? launcher_key_label(m->settings.key_bindings[p][i])
-                                              : m->key_text[p][i];
+                                              : m->texts.key_text[p][i];
                 if (on)
                     text = tr(m->host.mouse_binding_offered ? "Press key or click"
                                                             : "[ press a key... ]");
@@ -174,8 +175,8 @@ void draw_binding_table(LauncherModel* m, const LauncherTheme& th) {
                 for (int s = 0; s < plan.pad_slots; ++s) {
                     ImGui::PushID(s);
                     if (s > 0) ImGui::SameLine(0, 6);
-                    const bool on = capture && m->capture_pad && m->capture_slot == i &&
-                                    m->capture_alternate == s;
+                    const bool on = capture && m->capture.pad && m->capture.slot == i &&
+                                    m->capture.alternate == s;
                     std::string text;
                     if (host_owned) {
                         char code_text[48];
@@ -183,12 +184,13 @@ void draw_binding_table(LauncherModel* m, const LauncherTheme& th) {
                                            sizeof code_text);
                         text = or_unbound(code_text);
                     } else {
-                        text = or_unbound(s == 0 ? m->pad_text[p][i] : m->pad_text_alt[p][i]);
+                        text = or_unbound(s == 0 ? m->texts.pad_text[p][i]
+                                                 : m->texts.pad_text_alt[p][i]);
                     }
                     if (binding_button(on ? tr("[ press a button... ]") : text, on,
                                        plan.button_width, th)) {
                         launcher_model_begin_pad_capture(m, i);
-                        m->capture_alternate = s;
+                        m->capture.alternate = s;
                     }
                     if (plan.pad_slots == 2 && ImGui::IsItemHovered())
                         ImGui::SetTooltip(tr("%s binding. Both inputs can be used independently."),
@@ -215,7 +217,7 @@ void draw_binding_table(LauncherModel* m, const LauncherTheme& th) {
         f.player = am.player;
         f.shown_player = p;
         f.escape = ImGui::IsKeyPressed(ImGuiKey_Escape, true) || escapes != am.escapes;
-        f.capturing = m->capture_armed != 0;
+        f.capturing = m->capture.armed != 0;
         f.pads = plan.pads;
         f.pad_known = pad_known;
         f.pad_at_rest = at_rest;
@@ -253,9 +255,9 @@ void draw_binding_table(LauncherModel* m, const LauncherTheme& th) {
     }
     const char* listening = tr("Listening... (Esc cancels, Backspace unbinds)");
     // A shortcut capture has its prompt under the shortcuts.
-    const bool capturing = m->capture_armed && !m->assist_capture;
+    const bool capturing = m->capture.armed && !m->capture.assist;
     if (plan.pads) {
-        if (sequence && pad_known && !m->capture_armed && !at_rest)
+        if (sequence && pad_known && !m->capture.armed && !at_rest)
             text_in(th.warn, tr("Auto Map - release the controller to continue"));
         else if (sequence)
             text_in(th.accent, status);

@@ -35,7 +35,7 @@ void draw_camera_section(LauncherModel* m, const LauncherTheme& th) {
                        tr("Active while the enabled Zuvir mod is running. Right-stick look is the "
                           "gamepad default; keyboard actions use the numpad."));
     ImGui::Spacing();
-    const bool listening = m->camera_capture != 0;
+    const bool listening = m->capture.camera != 0;
     if (ImGui::BeginTable("camera_binds", 3,
                           ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp)) {
         ImGui::TableSetupColumn(tr("Action"), ImGuiTableColumnFlags_WidthStretch, 1.2f);
@@ -49,14 +49,14 @@ void draw_camera_section(LauncherModel* m, const LauncherTheme& th) {
             ImGui::AlignTextToFramePadding();
             ImGui::TextUnformatted(tr(kActionLabels[i]));
             ImGui::TableNextColumn();
-            const bool on = listening && m->camera_capture_index == i;
+            const bool on = listening && m->capture.camera_index == i;
             {
                 ThemeScope scope;
                 // The pointer that started the capture still hovers the button.
                 if (on)
                     scope.color(ImGuiCol_Button, th.accent)
                         .color(ImGuiCol_ButtonHovered, th.accent);
-                const char* text = on ? tr("[ press a key... ]") : m->camera_text[i];
+                const char* text = on ? tr("[ press a key... ]") : m->texts.camera_text[i];
                 ImGui::PushID("key");
                 if (ImGui::Button(text[0] ? text : tr("(unbound)"), ImVec2(-1, 0)))
                     launcher_model_begin_camera_capture(m, i);

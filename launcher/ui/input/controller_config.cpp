@@ -210,7 +210,7 @@ void draw_controller_config_view(LauncherModel* m, const LauncherTheme& theme) {
     const ConfigPagePlan plan = config_page_plan(in);
 
     if (profile && profile->pad_profiles == PadProfileKind::playstation && in.source == 2 &&
-        m->settings.gamepad_guid[p][0] && !m->pad_display_name[p][0])
+        m->settings.gamepad_guid[p][0] && !m->texts.pad_display_name[p][0])
         launcher_binds_hydrate_psx_pad_names(m);
     const uint32_t s = plan.sections;
     if (s & kCfgHostController)

@@ -112,7 +112,7 @@ int draw_player_strip(LauncherModel* m, const LauncherTheme& theme) {
 namespace {
 void title(LauncherModel* m, int p) {
     char text[96];
-    if (p == 0 && m->netplay_on)
+    if (p == 0 && m->host_facts.netplay_on)
         std::snprintf(text, sizeof text, "%s %d / %s", launcher_i18n_text("PLAYER"),
                       np_guess_local_seat(m) + 1, launcher_i18n_text("NETPLAY"));
     else

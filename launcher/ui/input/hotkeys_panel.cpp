@@ -36,10 +36,10 @@ int hotkeys_columns(float available_width) {
 
 int hotkey_conflict(const LauncherModel* m, uint32_t enabled, int index) {
     if (!m || index < 0 || index >= kHotkeys) return -1;
-    const char* label = m->hotkey_text[index];
+    const char* label = m->texts.hotkey_text[index];
     if (unbound(label)) return -1;
     for (int j = 0; j < kHotkeys; ++j)
-        if (j != index && (enabled & (1u << j)) && std::strcmp(m->hotkey_text[j], label) == 0)
+        if (j != index && (enabled & (1u << j)) && std::strcmp(m->texts.hotkey_text[j], label) == 0)
             return j;
     return -1;
 }
@@ -71,8 +71,8 @@ void panel_hotkeys_draw(LauncherModel* m, const LauncherTheme* theme) {
             }
             // Every chord of a column starts 16 past the widest name.
             ImGui::SameLine(0, widest + 16 - ImGui::CalcTextSize(name).x);
-            const char* label = m->hotkey_text[i];
-            const bool capturing = m->hotkey_capture && m->hotkey_capture_index == i;
+            const char* label = m->texts.hotkey_text[i];
+            const bool capturing = m->capture.hotkey && m->capture.hotkey_index == i;
             const int other = capturing ? -1 : hotkey_conflict(m, enabled, i);
             std::string text = capturing   ? launcher_i18n_text("[ press... ]")
                                : !label[0] ? launcher_i18n_text("(unbound)")

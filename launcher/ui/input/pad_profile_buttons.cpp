@@ -34,7 +34,7 @@ RenameDialog s_rename{"Rename Gamepad", "Display name for this gamepad:", "##ren
 double s_n64_saved_until = 0;
 
 void open_rename(RenameDialog& d, const LauncherModel* m, int p) {
-    std::snprintf(d.buffer, sizeof d.buffer, "%s", m->pad_display_name[p]);
+    std::snprintf(d.buffer, sizeof d.buffer, "%s", m->texts.pad_display_name[p]);
     d.open = true;
 }
 

@@ -78,17 +78,17 @@ bool pad_at_rest(const LauncherModel* m, int p) {
 // After a click began a pad capture: wait for what the click still holds to be let go.
 void arm_release_wait(LauncherModel* m, int p) {
     const bool known = m->pad_instance[p] != 0 || m->settings.device_slot[p] > 0;
-    if (psx_release_wait(m->capture_armed != 0, known, known && pad_at_rest(m, p)))
-        m->map_all_pad = 1;
+    if (psx_release_wait(m->capture.armed != 0, known, known && pad_at_rest(m, p)))
+        m->capture.map_all_pad = 1;
 }
 
 const char* capture_label(const LauncherModel* m) {
-    const int i = m->capture_slot;
+    const int i = m->capture.slot;
     return i >= 0 && i < kPsxBindButtons ? label_of(m, i) : "?";
 }
 
 const char* map_all_suffix(const LauncherModel* m) {
-    return m->map_all_active ? " \xE2\x80\x94 Map All" : "";
+    return m->capture.map_all_active ? " \xE2\x80\x94 Map All" : "";
 }
 
 void header(const LauncherTheme& th, const char* format, int n) {
@@ -102,17 +102,18 @@ void gamepad_table(LauncherModel* m, const LauncherTheme& th, int p) {
     header(th, "GAMEPAD BINDINGS - PLAYER %d", n);
     ImGui::Spacing();
     const float l = label_width(m);
-    const bool pad_capture = m->capture_armed && m->capture_pad && !m->assist_capture;
+    const bool pad_capture = m->capture.armed && m->capture.pad && !m->capture.assist;
     grid("psx_pad_binds", l + 140 + 16, [&](int i) {
         cell_label(m, th, i, l);
-        const bool on = pad_capture && m->capture_slot == i;
-        std::string text = m->pad_text[p][i][0] ? m->pad_text[p][i] : tr("(unbound)");
-        if (on) text = tr(m->map_all_pad ? "[ release button... ]" : "[ press a button... ]");
+        const bool on = pad_capture && m->capture.slot == i;
+        std::string text = m->texts.pad_text[p][i][0] ? m->texts.pad_text[p][i] : tr("(unbound)");
+        if (on)
+            text = tr(m->capture.map_all_pad ? "[ release button... ]" : "[ press a button... ]");
         ThemeScope scope;
         if (on) scope.color(ImGuiCol_Button, th.accent);
         if (ImGui::Button((text + "##pad").c_str(), ImVec2(140, 0))) {
-            m->map_all_active = 0;
-            m->map_all_pad = 0;
+            m->capture.map_all_active = 0;
+            m->capture.map_all_pad = 0;
             launcher_model_begin_pad_capture(m, i);
             arm_release_wait(m, p);
         }
@@ -133,7 +134,7 @@ void gamepad_table(LauncherModel* m, const LauncherTheme& th, int p) {
     }
     if (pad_capture) {
         char line[192];
-        if (m->map_all_pad)
+        if (m->capture.map_all_pad)
             std::snprintf(line, sizeof line,
                           tr("Release Button (Esc cancels, Backspace unbinds)%s"),
                           map_all_suffix(m));
@@ -156,7 +157,7 @@ void keyboard_table(LauncherModel* m, const LauncherTheme& th, int p) {
         tr("  (click to rebind, right-click to clear; yellow = bound more than once)"));
     ImGui::Spacing();
     const float l = label_width(m);
-    const bool key_capture = m->capture_armed && !m->capture_pad && !m->assist_capture;
+    const bool key_capture = m->capture.armed && !m->capture.pad && !m->capture.assist;
     const char* names[kPsxBindButtons];
     for (int i = 0; i < kPsxBindButtons; ++i) names[i] = label_of(m, i);
     grid("psx_key_binds", l + 224 + 6 + 16, [&](int i) {
@@ -164,9 +165,10 @@ void keyboard_table(LauncherModel* m, const LauncherTheme& th, int p) {
         for (int slot = 0; slot < 2; ++slot) {
             ImGui::PushID(slot);
             if (slot) ImGui::SameLine(0, 6);
-            const char* key = slot == 0 ? m->key_text[p][i] : m->key_text_alt[p][i];
-            const bool on = key_capture && m->capture_slot == i && m->capture_alternate == slot;
-            const bool twice = psx_key_uses(m->key_text[p], m->key_text_alt[p], key) > 1;
+            const char* key = slot == 0 ? m->texts.key_text[p][i] : m->texts.key_text_alt[p][i];
+            const bool on = key_capture && m->capture.slot == i && m->capture.alternate == slot;
+            const bool twice =
+                psx_key_uses(m->texts.key_text[p], m->texts.key_text_alt[p], key) > 1;
             const char* text = on          ? tr("[ press... ]")
                                : slot == 1 ? (bound(key) ? key : "-")
                                : key[0]    ? key
@@ -177,23 +179,24 @@ void keyboard_table(LauncherModel* m, const LauncherTheme& th, int p) {
                 if (!on && twice) scope.text(th.warn);
                 if (!on && slot == 1 && !bound(key)) scope.text(th.text_muted);
                 if (ImGui::Button(text, ImVec2(112, 0))) {
-                    m->map_all_active = 0;
+                    m->capture.map_all_active = 0;
                     launcher_model_begin_capture_slot(m, i, slot);
                 }
             }
             const bool hovered = ImGui::IsItemHovered();
-            if (hovered && !m->capture_armed && bound(key) &&
+            if (hovered && !m->capture.armed && bound(key) &&
                 ImGui::IsMouseReleased(ImGuiMouseButton_Right))
                 launcher_binds_set_button_slot(m, n, i, slot, 0);
             if (hovered && !on) {
                 const char* which = tr(slot == 0 ? "Primary" : "Alternate");
                 const char* shown = key[0] ? key : tr("(unbound)");
                 if (twice)
-                    ImGui::SetTooltip(
-                        tr("%s bind: %s\nAlso bound to: %s\nClick to rebind (key or "
-                           "mouse button), right-click to clear"),
-                        which, shown,
-                        psx_also_bound(m->key_text[p], m->key_text_alt[p], names, i, slot).c_str());
+                    ImGui::SetTooltip(tr("%s bind: %s\nAlso bound to: %s\nClick to rebind (key or "
+                                         "mouse button), right-click to clear"),
+                                      which, shown,
+                                      psx_also_bound(m->texts.key_text[p], m->texts.key_text_alt[p],
+                                                     names, i, slot)
+                                          .c_str());
                 else
                     ImGui::SetTooltip(tr("%s bind: %s\nClick to rebind (key or mouse button), "
                                          "right-click to clear"),
@@ -211,7 +214,7 @@ void keyboard_table(LauncherModel* m, const LauncherTheme& th, int p) {
     if (key_capture) {
         char line[192];
         std::snprintf(line, sizeof line, tr("Map %s to %s (Esc cancels, Backspace unbinds)%s"),
-                      tr(m->capture_alternate == 1 ? "an alternate key / mouse button" : "a key"),
+                      tr(m->capture.alternate == 1 ? "an alternate key / mouse button" : "a key"),
                       capture_label(m), map_all_suffix(m));
         ImGui::TextColored(vez_vec4(th.warn), "%s", line);
     }

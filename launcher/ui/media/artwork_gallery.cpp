@@ -64,7 +64,7 @@ int artwork_gallery_image_count() { return static_cast<int>(G().textures.size())
 
 void draw_artwork_gallery(LauncherModel* m, float h, float w) {
     Gallery& g = G();
-    std::string serial = m ? m->disc_verification.serial : "";
+    std::string serial = m ? m->discs.verification.serial : "";
     if (serial != g.key) rebuild(g, m, serial);
     LauncherTexture boxart = media_services().boxart();
     std::vector<LauncherTexture> shown = g.textures;

@@ -45,8 +45,8 @@ const char* save_of(const LauncherModel* m, int port) { return m->settings.tpak_
 
 // The host's check refused the cartridge or the save: its status numbers and text.
 bool info_refused(const LauncherModel* m, int port) {
-    const LauncherTpakInfo& i = m->tpak_info[port];
-    return m->tpak_info_valid[port] && (i.rom_refused || i.save_refused);
+    const LauncherTpakInfo& i = m->cards.tpak_info[port];
+    return m->cards.tpak_info_valid[port] && (i.rom_refused || i.save_refused);
 }
 
 std::vector<std::string> cart_patterns() { return {"*.gb", "*.gbc"}; }
@@ -92,7 +92,7 @@ void locate_done(LauncherModel* m, int port, int slot, const char* path) {
     }
     drop_cartridge(m, port);
     const char* why = lib && lib->status ? lib->status(lib->user_data) : nullptr;
-    std::snprintf(m->tpak_message[port], sizeof m->tpak_message[port], "%s",
+    std::snprintf(m->cards.tpak_message[port], sizeof m->cards.tpak_message[port], "%s",
                   why && *why ? why : "That file is not this cartridge.");
 }
 
@@ -133,15 +133,15 @@ void battery_save(LauncherModel* m, const LauncherTheme& th, int port, float w, 
     const char* save = save_of(m, port);
     if (save[0]) {
         elided(th.text_muted, std::string(picker_file_name(save)).c_str(), w);
-        if (m->host.tpak_offered && !m->tpak_save_readable[port])
+        if (m->host.tpak_offered && !m->cards.tpak_save_readable[port])
             media_draw::text(th.warn, tr("Battery save file unavailable"));
     } else {
         media_draw::text(th.text_muted, tr("No save selected"));
     }
-    if (m->tpak_message[port][0])
-        media_draw::text_at(th.warn, m->tpak_message[port], w);
+    if (m->cards.tpak_message[port][0])
+        media_draw::text_at(th.warn, m->cards.tpak_message[port], w);
     else if (info_refused(m, port))
-        media_draw::text_at(th.warn, m->tpak_info[port].message, w);
+        media_draw::text_at(th.warn, m->cards.tpak_info[port].message, w);
     ImGui::PushID("battery-save");
     ImGui::BeginDisabled(!tpak_cartridge_usable(m, port));
     if (ImGui::Button(tr("Browse"), ImVec2(bw, 32)))
@@ -183,7 +183,7 @@ const char* pak_kind_label(int kind) {
 
 bool tpak_cartridge_usable(const LauncherModel* m, int port) {
     if (!m || !valid_port(port) || !rom_of(m, port)[0]) return false;
-    return !m->host.tpak_offered || m->tpak_rom_readable[port];
+    return !m->host.tpak_offered || m->cards.tpak_rom_readable[port];
 }
 
 TpakCartridgeText tpak_cartridge_text(const LauncherTpakCartridge& c) {
@@ -203,8 +203,8 @@ std::string tpak_header_line(const TpakCartridgeText& c) {
 }
 
 TpakCartridgeText tpak_cartridge(const LauncherModel* m, int port) {
-    if (!m || !valid_port(port) || !m->tpak_info_valid[port]) return {{}, {}, {}, 0};
-    return tpak_cartridge_text(m->tpak_info[port].cartridge);
+    if (!m || !valid_port(port) || !m->cards.tpak_info_valid[port]) return {{}, {}, {}, 0};
+    return tpak_cartridge_text(m->cards.tpak_info[port].cartridge);
 }
 
 std::string tpak_title(const LauncherModel* m, int port) { return tpak_cartridge(m, port).title; }
@@ -344,7 +344,8 @@ void pak_body_transfer(LauncherModel* m, const LauncherTheme& th, int port) {
     cartridge_combo(m, port, w, answer, title);
     if (answer.match == TpakMatch::none) {
         image_box(media_pictures().cart[0], w);
-        media_draw::text_at(th.warn, m->tpak_message[port][0] ? m->tpak_message[port] : nullptr, w);
+        media_draw::text_at(
+            th.warn, m->cards.tpak_message[port][0] ? m->cards.tpak_message[port] : nullptr, w);
         return;
     }
     image_box(media_pictures().cart[answer.match == TpakMatch::recognised ? cart.picture : 0], w);

@@ -77,7 +77,7 @@ CoverButton cover_button(const LauncherModel* m, bool have_art, int tool, int jo
 
 int cover_serials(const LauncherModel* m, char out[2][16]) {
     int n = 0;
-    const char* loaded = m->disc_verification.serial;
+    const char* loaded = m->discs.verification.serial;
     if (loaded[0]) std::snprintf(out[n++], 16, "%s", loaded);
     if (launcher_model_disc_count(m) > 1 && launcher_model_disc_selected(m) != 0 &&
         m->host.disc_verify_fn) {

@@ -32,7 +32,7 @@ bool has_import(const VortiqLauncherCCustomContent* t) {
 void take_pick(LauncherModel* m, const std::string& type_id, bool folder, const char* path) {
     if (!path || !path[0]) return;
     if (std::strlen(path) >= 1024) {
-        std::snprintf(m->content_message, sizeof m->content_message, "%s",
+        std::snprintf(m->content.message, sizeof m->content.message, "%s",
                       "The selected path is too long to import.");
         return;
     }
@@ -79,7 +79,7 @@ void import_buttons(LauncherModel* m, const VortiqLauncherCCustomContent* t) {
 }
 
 void status_block(LauncherModel* m, const LauncherTheme& th) {
-    const LauncherContentStatus& s = m->content_status;
+    const LauncherContentStatus& s = m->content.status;
     if (s.state < 1 || s.state > 3) return;
     ImGui::Spacing();
     const VezColor& c = s.state == 3 ? th.warn : s.state == 2 ? th.good : th.accent;
@@ -139,18 +139,18 @@ void choice_field(LauncherModel* m, const LauncherContentReviewItem& item,
 }
 
 void review_block(LauncherModel* m, const LauncherTheme& th) {
-    if (m->content_status.state != 4 || !launcher_model_custom_content_review_available(m)) return;
+    if (m->content.status.state != 4 || !launcher_model_custom_content_review_available(m)) return;
     ImGui::Spacing();
     ImGui::Separator();
     ImGui::Spacing();
-    const LauncherContentStatus& s = m->content_status;
+    const LauncherContentStatus& s = m->content.status;
     media_draw::text(th.accent2, s.headline[0] ? s.headline : tr("Review your content"));
     media_draw::text(
         th.text, s.detail[0] ? s.detail : tr("Check the details below, then choose Import."), true);
     ImGui::Spacing();
-    for (int i = 0; m->review_items && i < m->review_count; ++i) {
-        const LauncherContentReviewItem& item = m->review_items[i];
-        LauncherContentReviewChoice& value = m->review_choices[i];
+    for (int i = 0; m->content.review_items && i < m->content.review_count; ++i) {
+        const LauncherContentReviewItem& item = m->content.review_items[i];
+        LauncherContentReviewChoice& value = m->content.review_choices[i];
         ImGui::PushID(item.id);
         if (item.kind == 1) {
             choice_field(m, item, value);
@@ -163,8 +163,9 @@ void review_block(LauncherModel* m, const LauncherTheme& th) {
         ImGui::Spacing();
         ImGui::PopID();
     }
-    if (m->content_message[0]) media_draw::text(th.warn, m->content_message, true);
-    if (neon_cta("##review_import", tr("Import"), ImVec2(180, 36), m->review_ready != 0, false))
+    if (m->content.message[0]) media_draw::text(th.warn, m->content.message, true);
+    if (neon_cta("##review_import", tr("Import"), ImVec2(180, 36), m->content.review_ready != 0,
+                 false))
         launcher_model_custom_content_review_submit(m);
     ImGui::SameLine();
     if (ImGui::Button(tr("Cancel"), ImVec2(120, 36)))
@@ -343,11 +344,11 @@ void draw_custom_content(LauncherModel* m, const LauncherTheme& th) {
     import_buttons(m, t);
     status_block(m, th);
     const bool reviewing =
-        m->content_status.state == 4 && launcher_model_custom_content_review_available(m);
+        m->content.status.state == 4 && launcher_model_custom_content_review_available(m);
     review_block(m, th);
-    if (!reviewing && m->content_message[0]) {
+    if (!reviewing && m->content.message[0]) {
         ImGui::Spacing();
-        media_draw::text(th.warn, m->content_message, true);
+        media_draw::text(th.warn, m->content.message, true);
     }
     ImGui::Dummy(ImVec2(0, 12));
     ImGui::Separator();

@@ -25,14 +25,14 @@ using media_draw::tr;
 constexpr VezColor kRefusal = {0.945f, 0.322f, 0.322f, 1.0f};
 constexpr const char* kDash = "\xE2\x80\x94"; // —
 
-bool chosen(const LauncherModel* m) { return m->rom_present != 0; }
+bool chosen(const LauncherModel* m) { return m->game.present != 0; }
 // The disc check found the image it expects.
 bool image_matches(const LauncherModel* m) {
-    int v = m->disc_verification.verdict;
+    int v = m->discs.verification.verdict;
     return v == 1 || v == 2;
 }
 bool region_known(const LauncherModel* m) {
-    return m->disc_verification.region[0] && m->disc_verification.region_ok;
+    return m->discs.verification.region[0] && m->discs.verification.region_ok;
 }
 
 const VezColor& tone_colour(VerdictTone t, const LauncherTheme& th) {
@@ -62,7 +62,7 @@ void selector_combo(LauncherModel* m, float width) {
 }
 
 void headline(const LauncherModel* m, const LauncherTheme& th, float width) {
-    const VerdictHeadline h = verdict_headline(chosen(m), m->disc_verification.verdict);
+    const VerdictHeadline h = verdict_headline(chosen(m), m->discs.verification.verdict);
     const char* text = tr(h.text);
     const float lh = ImGui::GetTextLineHeight();
     const float icon = lh * 1.35f;
@@ -174,7 +174,7 @@ VerdictHeadline verdict_headline(bool is_chosen, int verdict) {
 std::vector<VerdictRow> verdict_rows(const LauncherModel* m) {
     std::vector<VerdictRow> rows;
     if (!m) return rows;
-    const VortiqLauncherCDiscVerify& v = m->disc_verification;
+    const VortiqLauncherCDiscVerify& v = m->discs.verification;
     const bool a = chosen(m);
     const bool region = region_known(m);
     const bool match = image_matches(m);
@@ -198,7 +198,7 @@ std::vector<VerdictRow> verdict_rows(const LauncherModel* m) {
         rows.push_back({"SBI File", a ? sbi_text : kDash, a && sbi != 0, sbi == 2, false, false});
     }
     char netplay_note[256] = {};
-    if (m->netplay_on && a) {
+    if (m->host_facts.netplay_on && a) {
         // The netplay disc check's message: the model's note text when it is not the serial one.
         const bool tracks = v.track_count > 0;
         if (tracks || v.note[0]) {
@@ -211,7 +211,7 @@ std::vector<VerdictRow> verdict_rows(const LauncherModel* m) {
 }
 
 void draw_disc_selector(LauncherModel* m, const LauncherTheme& th, float width, bool boxed) {
-    if (!m || m->rom_choice_fixed || launcher_model_disc_count(m) < 2) return;
+    if (!m || m->game.choice_fixed || launcher_model_disc_count(m) < 2) return;
     if (!boxed) {
         media_draw::text(th.text_muted, tr("Disc Selection"));
         ImGui::Dummy(ImVec2(0, 4));

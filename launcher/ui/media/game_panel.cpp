@@ -92,9 +92,9 @@ void draw_meta_table(const LauncherModel* m, const LauncherTheme& th, bool with_
     ImGui::TableSetupColumn("v", ImGuiTableColumnFlags_WidthStretch);
     if (with_region && m->host.region && *m->host.region)
         kv_row("Region", m->host.region, th, false, false, nullptr);
-    kv_row("File", m->rom_name, th, false, false, nullptr);
+    kv_row("File", m->game.name, th, false, false, nullptr);
     // The remembered dump may lie in any folder: the full path says which copy plays.
-    if (m->rom_path[0] && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", m->rom_path);
+    if (m->game.path[0] && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", m->game.path);
     ImGui::EndTable();
 }
 
@@ -108,10 +108,10 @@ void draw_verdict_line(LauncherModel* m, const LauncherTheme& th, float w) {
     state_mark(ok, th, nullptr);
     ImGui::SameLine(0, 6);
     text_in(ok ? th.good : th.warn, headline, false);
-    if (m->rom_report[0]) {
+    if (m->game.report[0]) {
         ImGui::Dummy(ImVec2(0, 4));
         ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + w);
-        text_in(th.text_muted, m->rom_report, false);
+        text_in(th.text_muted, m->game.report, false);
         ImGui::PopTextWrapPos();
         if (ImGui::SmallButton(tr("Copy details"))) {
             char report[2048];
@@ -124,7 +124,7 @@ void draw_verdict_line(LauncherModel* m, const LauncherTheme& th, float w) {
 }
 
 void draw_choose_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
-    if (m->rom_choice_fixed) {
+    if (m->game.choice_fixed) {
         ImGui::BeginDisabled();
         ImGui::TextWrapped("%s", tr("This disc was chosen before the game started. To change it, "
                                     "quit and start again."));
@@ -175,14 +175,14 @@ void draw_dlc(LauncherModel* m, const LauncherTheme& th, float w) {
     ImGui::Dummy(ImVec2(0, 8));
     ImGui::Separator();
     text_in(th.text_muted, tr("DLC (optional)"), false);
-    ImGui::BeginDisabled(m->prep_running || builtin_picker().open);
+    ImGui::BeginDisabled(m->jobs.prep_running || builtin_picker().open);
     if (ImGui::Button(tr("Add DLC pack..."), ImVec2(w, 28))) request_dlc_picker(m);
     ImGui::EndDisabled();
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + w);
-    if (m->dlc_location[0])
-        text_in(th.text_muted, std::string(picker_file_name(m->dlc_location)).c_str(), false);
-    if (m->dlc_message[0])
-        text_in(m->dlc_message_is_error ? th.warn : th.text_muted, m->dlc_message, false);
+    if (m->jobs.dlc_location[0])
+        text_in(th.text_muted, std::string(picker_file_name(m->jobs.dlc_location)).c_str(), false);
+    if (m->jobs.dlc_message[0])
+        text_in(m->jobs.dlc_message_is_error ? th.warn : th.text_muted, m->jobs.dlc_message, false);
     ImGui::PopTextWrapPos();
 }
 
@@ -194,12 +194,12 @@ void draw_after_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
         char line[256];
         std::snprintf(line, sizeof line, "%s %s", m->host.bios_file_label, tr("required"));
         text_in(th.warn, line, false);
-        if (m->bios_status_text[0]) text_in(th.text_muted, m->bios_status_text, false);
+        if (m->bios.status_text[0]) text_in(th.text_muted, m->bios.status_text, false);
         text_in(th.text_muted, tr("Select it in Settings > System."), false);
         ImGui::PopTextWrapPos();
     }
-    if (m->prep_error[0]) text_in(th.warn, m->prep_error, true);
-    if (m->msu1_offer_pending) {
+    if (m->jobs.prep_error[0]) text_in(th.warn, m->jobs.prep_error, true);
+    if (m->game.msu1_offer_pending) {
         ImGui::Dummy(ImVec2(0, 10));
         ThemeScope s;
         s.color(ImGuiCol_ChildBg, th.panel_hovered).color(ImGuiCol_Border, th.warn);
@@ -213,7 +213,7 @@ void draw_after_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
                                        "your ROM (the original is never modified)?";
             text_in(th.text_muted, prompt, true);
             // Why the last try failed; the offer stays so the player can try again.
-            if (m->msu1_status[0]) text_in(th.warn, m->msu1_status, true);
+            if (m->game.msu1_status[0]) text_in(th.warn, m->game.msu1_status, true);
             ImGui::Dummy(ImVec2(0, 8));
             if (ImGui::Button(tr("Patch ROM"), ImVec2(-1, 32))) launcher_model_apply_msu1_patch(m);
             ImGui::Dummy(ImVec2(0, th.spacing_xs));
@@ -249,14 +249,14 @@ void draw_facts(LauncherModel* m, const LauncherTheme& th, float w) {
         kv_row("Platform", platform, th, false, false, nullptr);
         if (m->host.region && *m->host.region)
             kv_row("Region", m->host.region, th, false, false, nullptr);
-        if (m->rom_present) kv_row("Game ID", m->rom_name, th, false, false, nullptr);
+        if (m->game.present) kv_row("Game ID", m->game.name, th, false, false, nullptr);
         ImGui::EndTable();
     }
     const char* const* patterns = nullptr;
     int count = 0;
     const char* label = nullptr;
     rom_patterns(m, &patterns, &count, &label);
-    if (!m->rom_choice_fixed && count > 0) {
+    if (!m->game.choice_fixed && count > 0) {
         ImGui::Dummy(ImVec2(0, 12));
         if (ImGui::Button(tr("Change Game..."), ImVec2(w, 34)))
             request_rom_picker(m, "Select game image", patterns, count, label, false);
@@ -344,19 +344,19 @@ void draw_system_files(LauncherModel* m, const LauncherTheme& th, float w) {
     if (m->host.system_files_note && *m->host.system_files_note)
         ImGui::TextWrapped("%s", m->host.system_files_note);
     ImGui::Dummy(ImVec2(0, 12));
-    ImGui::BeginDisabled(m->prep_running || m->rom_choice_fixed || !m->host.disc_prepare_fn);
+    ImGui::BeginDisabled(m->jobs.prep_running || m->game.choice_fixed || !m->host.disc_prepare_fn);
     if (ImGui::Button("Import NAND backup...", ImVec2(w, 34))) request_system_media(m, false);
     if (m->host.system_folder_import && ImGui::Button("Import extracted folder...", ImVec2(w, 34)))
         request_system_media(m, true);
     draw_console_keys(m, th, w);
     ImGui::EndDisabled();
-    if (m->rom_choice_fixed)
+    if (m->game.choice_fixed)
         text_in(th.text_muted, tr("System files can be changed from the startup launcher."), true);
     if (m->host.system_media_message && *m->host.system_media_message)
         ImGui::TextWrapped("%s", m->host.system_media_message);
-    if (m->prep_error[0]) text_in(th.warn, m->prep_error, true);
-    if (m->rom_present && ImGui::TreeNode("System file details")) {
-        ImGui::TextWrapped("%s", m->rom_path);
+    if (m->jobs.prep_error[0]) text_in(th.warn, m->jobs.prep_error, true);
+    if (m->game.present && ImGui::TreeNode("System file details")) {
+        ImGui::TextWrapped("%s", m->game.path);
         ImGui::TreePop();
     }
 }
@@ -369,13 +369,14 @@ float game_panel_reserve(const LauncherModel* m, const GamePanelMetrics& k) {
         r = !disc ? 260.0f : (launcher_model_dashboard_tabbed(m) ? 464.0f : 434.0f);
     if (m && m->host.dlc_job_fn) {
         r += 88;
-        if (m->dlc_location[0]) r += k.line_height;
+        if (m->jobs.dlc_location[0]) r += k.line_height;
         r += k.dlc_status_h;
     }
     if (save_row_offered(m)) r += 96;
     if (m && (m->host.password_text_path || m->host.password_record_path)) r += 96;
     if (m && m->host.bios_file_label && launcher_model_bios_missing(m)) r += 110;
-    if (m && m->msu1_offer_pending) r += m->msu1_status[0] ? 198 + 2 * k.line_height : 198;
+    if (m && m->game.msu1_offer_pending)
+        r += m->game.msu1_status[0] ? 198 + 2 * k.line_height : 198;
     if (ui_pick_desktop_failed() || !k.desktop_available) r += 84;
     if (k.status_error_h > 0) r += k.status_error_h + k.item_spacing_y;
     if (!disc && k.rom_note_h > 0) r += k.rom_note_h + 40;
@@ -465,9 +466,9 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& th, PanelBox box) {
     k.padding_y = style.WindowPadding.y;
     k.item_spacing_y = style.ItemSpacing.y;
     k.line_height = ImGui::GetTextLineHeightWithSpacing();
-    k.status_error_h = wrapped_height(m->prep_error, w);
-    k.rom_note_h = wrapped_height(m->rom_report, w);
-    k.dlc_status_h = wrapped_height(m->dlc_message, w);
+    k.status_error_h = wrapped_height(m->jobs.prep_error, w);
+    k.rom_note_h = wrapped_height(m->game.report, w);
+    k.dlc_status_h = wrapped_height(m->jobs.dlc_message, w);
     k.desktop_available = media_services().desktop_available() != 0;
     float picture = game_panel_picture_height(box.visible_h, k.padding_y, game_panel_reserve(m, k));
     if (picture > 0) {

@@ -121,7 +121,7 @@ PickRequest dlc_pick_request(const LauncherModel* model) {
 }
 
 void request_dlc_picker(LauncherModel* model) {
-    if (!model || !model->host.dlc_job_fn || model->prep_running) return;
+    if (!model || !model->host.dlc_job_fn || model->jobs.prep_running) return;
     PickRequest r = dlc_pick_request(model);
     // The model ignores a cancel (null) itself.
     r.on_done = [model](const char* path) { launcher_model_import_dlc(model, path); };

@@ -37,7 +37,7 @@ void draw_rom_patch(LauncherModel* m, const LauncherTheme& th) {
         }
         const char* help = m->host.rom_patch_note;
         if (help && help[0]) media_draw::text(th.text, help, true);
-        if (m->rom_patch_status[0]) media_draw::text(th.accent, m->rom_patch_status, true);
+        if (m->game.patch_status[0]) media_draw::text(th.accent, m->game.patch_status, true);
     }
     ImGui::EndChild();
 }

@@ -224,7 +224,7 @@ int memcard_used_count(uint16_t mask) {
 
 std::string memcard_used_text(const LauncherModel* m, int slot, bool tab) {
     if (!m || slot < 0 || slot > 1) return "";
-    const bool known = launcher_model_memcard_inspected(m, slot) || m->card_fresh[slot] ||
+    const bool known = launcher_model_memcard_inspected(m, slot) || m->cards.fresh[slot] ||
                        !m->settings.memcard_path[slot][0];
     if (!known) return tab ? "" : tr("not inspected");
     char used[24];
@@ -281,9 +281,9 @@ CardTabRow host_card_tab_row(const LauncherModel* m) {
     row.with_icons = true;
     for (int i = 0; i < row.count; ++i) {
         const std::string base = host_card_slot_text(m, i).title;
-        const LauncherHostCardInfo& info = m->host_card_info[i];
+        const LauncherHostCardInfo& info = m->cards.host_card_info[i];
         char label[96];
-        if (m->host_card_inspected[i] && info.block_count > 0)
+        if (m->cards.host_card_inspected[i] && info.block_count > 0)
             std::snprintf(label, sizeof label, "%s \xC2\xB7 %d/%d", base.c_str(), info.blocks_used,
                           info.block_count);
         else
@@ -408,7 +408,8 @@ void memcard_browse_new(LauncherModel* m, const LauncherTheme& th, int slot, flo
             },
             "mcd");
     ImGui::EndDisabled();
-    if (m->memcard_status[slot][0]) media_draw::text(th.warn, m->memcard_status[slot], true);
+    if (m->cards.memcard_status[slot][0])
+        media_draw::text(th.warn, m->cards.memcard_status[slot], true);
 }
 
 void draw_host_card_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
@@ -418,8 +419,8 @@ void draw_host_card_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
     const HostCardSlotText text = host_card_slot_text(m, slot);
     const std::string& title = text.title;
     const bool has_switch = launcher_model_host_card_has_switch(m) != 0;
-    const LauncherHostCardInfo& info = m->host_card_info[slot];
-    const bool inspected = m->host_card_inspected[slot] != 0;
+    const LauncherHostCardInfo& info = m->cards.host_card_info[slot];
+    const bool inspected = m->cards.host_card_inspected[slot] != 0;
     char counter[32] = {};
     if (inspected && info.block_count > 0)
         std::snprintf(counter, sizeof counter, "%d / %d", info.blocks_used, info.block_count);
@@ -479,7 +480,8 @@ void draw_host_card_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
     }
     ImGui::EndDisabled();
     if (running(m)) media_draw::text(th.text, "Close the game before changing memory cards.", true);
-    if (m->host_card_status[slot][0]) media_draw::text(th.warn, m->host_card_status[slot], true);
+    if (m->cards.host_card_status[slot][0])
+        media_draw::text(th.warn, m->cards.host_card_status[slot], true);
     ImGui::PopID();
 }
 

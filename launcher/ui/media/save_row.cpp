@@ -96,7 +96,7 @@ void battery_row(LauncherModel* m, const LauncherTheme& th) {
     ImGui::BeginDisabled(!has_path || size < 0);
     if (ImGui::Button(tr("Clear"), ImVec2(kButtonW, kButtonH))) launcher_model_clear_sram(m);
     ImGui::EndDisabled();
-    if (m->save_status[0]) media_draw::text(th.text, m->save_status, true);
+    if (m->cards.save_status[0]) media_draw::text(th.text, m->cards.save_status, true);
 }
 
 } // namespace

@@ -51,16 +51,17 @@ void psx_rows(LauncherModel* m, const LauncherTheme& th, float indent) {
                         "optimize independently."),
                      true);
     ImGui::Dummy(ImVec2(0, 8));
-    const bool game = m->rom_present && m->rom_path[0] && std::strcmp(m->rom_match_name, "--") != 0;
-    const bool ok = game && !m->prep_running;
+    const bool game =
+        m->game.present && m->game.path[0] && std::strcmp(m->game.match_name, "--") != 0;
+    const bool ok = game && !m->jobs.prep_running;
     ImGui::BeginDisabled(!ok);
     if (ImGui::Button(tr("Optimize FMV Playback"), ImVec2(0, 34)))
         launcher_model_request_pgo_optimize(m);
     ImGui::EndDisabled();
     tip(ok ? "Instrument \xE2\x86\x92 play intro (~3 min) \xE2\x86\x92 rebuild with PGO. Uses "
              "existing generated C (no setup wizard)."
-        : m->prep_running ? "A build job is already running."
-                          : "Select a disc image first.");
+        : m->jobs.prep_running ? "A build job is already running."
+                               : "Select a disc image first.");
 }
 
 } // namespace
@@ -140,7 +141,7 @@ void draw_named_system_file(LauncherModel* m, const LauncherTheme& th) {
     ImGui::SameLine(0, th.spacing_md);
     const bool has_path = m->settings.bios_path[0] != 0;
     // Found without a choice: the host's check passed for the automatic search.
-    const bool found = m->bios_ok != 0;
+    const bool found = m->bios.ok != 0;
     const float w = std::max(50.0f, ImGui::GetContentRegionAvail().x - 120 - th.spacing_sm);
     value_line(
         has_path ? m->settings.bios_path : tr(found ? "Found automatically" : "Not selected"),
@@ -150,9 +151,9 @@ void draw_named_system_file(LauncherModel* m, const LauncherTheme& th) {
     if (file && file[0]) std::snprintf(title, sizeof title, "Select %s", file);
     if (ImGui::Button(tr("Select BIOS..."), ImVec2(120, 34)))
         request_bios_picker(m, title[0] ? title : nullptr, false);
-    const bool good = found && !m->bios_fatal && !m->bios_error;
-    if (m->bios_status_text[0]) {
-        media_draw::text(good ? th.good : th.warn, m->bios_status_text, true);
+    const bool good = found && !m->bios.fatal && !m->bios.error;
+    if (m->bios.status_text[0]) {
+        media_draw::text(good ? th.good : th.warn, m->bios.status_text, true);
     } else {
         char line[256];
         std::snprintf(line, sizeof line, "%s %s", file ? file : "", tr(found ? "OK" : "required"));

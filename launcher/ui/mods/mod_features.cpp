@@ -77,7 +77,7 @@ void toolbar(LauncherModel* m, const LauncherTheme& th, bool ps2) {
         "##mod_search",
         launcher_i18n_text(ps2 ? "Search mods..." : "Search features, groups, packages..."),
         v.search, sizeof v.search);
-    if (m->mod_message[0]) mods_wrapped(m->mod_message, th.warn);
+    if (m->jobs.mod_message[0]) mods_wrapped(m->jobs.mod_message, th.warn);
 }
 
 void badge(const VortiqLauncherCModFeature& f, const LauncherTheme& th) {
@@ -266,7 +266,7 @@ void detail(LauncherModel* m, const ModFeatureList& list, const LauncherTheme& t
 
 void draw_mod_features(LauncherModel* m, const LauncherTheme& th) {
     const VortiqLauncherCModProvider* p = mods_provider(m);
-    if (!m || m->prep_running || !mod_provider_offers(p, ModProviderPart::features)) return;
+    if (!m || m->jobs.prep_running || !mod_provider_offers(p, ModProviderPart::features)) return;
     const bool ps2 = mods_features_only(m);
     toolbar(m, th, ps2);
     ModsViewState& v = mods_view_state();

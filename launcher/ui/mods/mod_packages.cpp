@@ -178,7 +178,7 @@ void package_detail(LauncherModel* m, const LauncherTheme& th, bool switches) {
 
 void draw_mod_packages(LauncherModel* m, const LauncherTheme& th) {
     const VortiqLauncherCModProvider* p = mods_provider(m);
-    if (!m || m->prep_running || !mod_provider_offers(p, ModProviderPart::packages)) return;
+    if (!m || m->jobs.prep_running || !mod_provider_offers(p, ModProviderPart::packages)) return;
     const bool switches = mod_provider_offers(p, ModProviderPart::features);
     mods_install_button(m, "Install %s");
     if (p->install && !mods_features_only(m)) ImGui::SameLine();
@@ -186,9 +186,9 @@ void draw_mod_packages(LauncherModel* m, const LauncherTheme& th) {
     ImGui::SetNextItemWidth(300);
     ImGui::InputTextWithHint("##mod_search", launcher_i18n_text("Search mods and options..."),
                              v.search, sizeof v.search);
-    if (m->mod_message[0]) {
+    if (m->jobs.mod_message[0]) {
         ImGui::SameLine();
-        mods_text(m->mod_message, th.warn);
+        mods_text(m->jobs.mod_message, th.warn);
     }
     package_list(m, th, switches);
     ImGui::SameLine();

@@ -54,13 +54,13 @@ bool run_commit(CommitFn commit, LastErrorFn last_error, void* ud, const char* p
 bool locked(const LauncherModel* m) { return m->host.game_running != 0; }
 
 void launch(LauncherModel* m) {
-    m->mod_message[0] = '\0';
+    m->jobs.mod_message[0] = '\0';
     set_exit_action(m, ExitAction::start_game);
 }
 
 // Every failure of the preparation ends here: the record's error, else the job's.
 void report(LauncherModPreparation* prep, LauncherModel* m) {
-    plat_text_copy(m->mod_message, prep->error[0] ? prep->error : prep->job.error);
+    plat_text_copy(m->jobs.mod_message, prep->error[0] ? prep->error : prep->job.error);
     launcher_model_set_view(m, View::mods);
 }
 } // namespace
@@ -213,13 +213,13 @@ bool mod_commit_launch(LauncherModel* m) {
     if (!m) return true;
     const VortiqLauncherCModProvider* p = m->host.mod_provider;
     if (p && p->commit &&
-        !run_commit(p->commit, p->last_error, p->user_data, mod_commit_game_path(m), m->mod_message,
-                    sizeof m->mod_message))
+        !run_commit(p->commit, p->last_error, p->user_data, mod_commit_game_path(m),
+                    m->jobs.mod_message, sizeof m->jobs.mod_message))
         return false;
     if (m->host.uses_bios && m->host.bios_verify) {
         launcher_model_refresh_bios_status(m);
-        if (!m->bios_ok) {
-            plat_text_copy(m->mod_message, m->bios_status_text);
+        if (!m->bios.ok) {
+            plat_text_copy(m->jobs.mod_message, m->bios.status_text);
             return false;
         }
     }
@@ -229,7 +229,8 @@ bool mod_commit_launch(LauncherModel* m) {
 int mod_close_action(LauncherModel* m) {
     if (!m || !locked(m)) return code_of(ExitAction::quit);
     if (!mod_commit_launch(m))
-        std::fprintf(stderr, "[launcher] the mods could not be committed: %s\n", m->mod_message);
+        std::fprintf(stderr, "[launcher] the mods could not be committed: %s\n",
+                     m->jobs.mod_message);
     return code_of(ExitAction::start_game);
 }
 
@@ -290,7 +291,7 @@ ModJobOutcome mod_preparation_collect(LauncherModPreparation* prep, LauncherMode
     if (job.cancel.load()) return fail(kCanceled);
     if (!job.ok) return fail(nullptr);
     if (!prep->commit_now) {
-        m->mod_message[0] = '\0';
+        m->jobs.mod_message[0] = '\0';
         return ModJobOutcome::prepared;
     }
     if (prep->prepare_only) {
@@ -333,7 +334,7 @@ bool mod_preparation_cancellable(const LauncherModPreparation* prep) {
 
 void mod_preparation_eager(LauncherModPreparation* prep, LauncherModel* m) {
     if (!prep || !m || prep->job.running || exit_action_of(m) != ExitAction::keep_running ||
-        !m->rom_present || m->prep_running || locked(m))
+        !m->game.present || m->jobs.prep_running || locked(m))
         return;
     if (view_is_netplay(view_of(m))) return;
     const VortiqLauncherCModProvider* p = m->host.mod_provider;
@@ -357,7 +358,7 @@ void mod_preparation_eager(LauncherModPreparation* prep, LauncherModel* m) {
     }
     int r = prep->request(p, path, false);
     if (r == 1)
-        m->mod_message[0] = '\0';
+        m->jobs.mod_message[0] = '\0';
     else if (r == 3)
         report(prep, m);
 }

@@ -31,7 +31,7 @@ void draw_quick_mods(LauncherModel* m, const LauncherTheme& th) {
         if (ImGui::IsItemClicked()) toggle = true;
         hovered = hovered || ImGui::IsItemHovered();
         if (toggle) change_mod_feature(m, f, !f.enabled);
-        const char* tip = f.has_diagnostics ? f.status : m->mod_message;
+        const char* tip = f.has_diagnostics ? f.status : m->jobs.mod_message;
         if (hovered && tip[0]) ImGui::SetTooltip("%s", tip);
         ImGui::PopID();
         ImGui::PopID();

@@ -54,9 +54,9 @@ std::string np_network_settings_text(const LauncherModel* m) {
         const bool broken = std::strpbrk(value, "\r\n") != nullptr;
         return std::string(key) + "=" + (broken ? "" : value) + "\n";
     };
-    return line("lobby_url", m->netplay_server) +
-           line("preferred_ip", s.preferred_ip[0] ? s.preferred_ip : m->host_address) +
-           line("preferred_port", m->host_port);
+    return line("lobby_url", m->netplay.server) +
+           line("preferred_ip", s.preferred_ip[0] ? s.preferred_ip : m->netplay.host_address) +
+           line("preferred_port", m->netplay.host_port);
 }
 
 void np_load_network_settings(LauncherModel* m, const char* folder) {
@@ -66,16 +66,17 @@ void np_load_network_settings(LauncherModel* m, const char* folder) {
     std::string text;
     if (plat_file_read_all(settings_folder(folder) / kNpNetworkSettingsName, &text, 1 << 16)) {
         const NpNetworkSettings f = np_parse_network_settings(text);
-        if (!f.lobby_url.empty()) plat_text_copy(m->netplay_server, f.lobby_url.c_str());
+        if (!f.lobby_url.empty()) plat_text_copy(m->netplay.server, f.lobby_url.c_str());
         if (!f.preferred_ip.empty()) {
-            plat_text_copy(m->host_address, f.preferred_ip.c_str());
+            plat_text_copy(m->netplay.host_address, f.preferred_ip.c_str());
             plat_text_copy(s.preferred_ip, f.preferred_ip.c_str());
         }
-        if (!f.preferred_port.empty()) plat_text_copy(m->host_port, f.preferred_port.c_str());
+        if (!f.preferred_port.empty())
+            plat_text_copy(m->netplay.host_port, f.preferred_port.c_str());
     }
     if (const VortiqLauncherCNetplayCallbacks* np = np_table(m)) {
-        if (np->set_server_url && m->netplay_server[0])
-            np->set_server_url(np->user_data, m->netplay_server);
+        if (np->set_server_url && m->netplay.server[0])
+            np->set_server_url(np->user_data, m->netplay.server);
         if (np->network_option_b) np->network_option_b(np->user_data, 1);
         if (np->network_option_a) np->network_option_a(np->user_data, 1);
     }
@@ -94,16 +95,16 @@ bool np_save_network_settings(const LauncherModel* m, const char* folder) {
 
 void np_browse_request_list(LauncherModel* m) {
     const VortiqLauncherCNetplayCallbacks* np = np_table(m);
-    if (!np || m->room_list_requested) return;
+    if (!np || m->netplay.room_list_requested) return;
     if (np_state().browse_mode == kBrowseOnline) {
         np_connect_and_list(m);
     } else {
         if (np->set_browse_mode) np->set_browse_mode(np->user_data, kBrowseLan);
         if (np->refresh_lobbies) np->refresh_lobbies(np->user_data);
-        m->room_list_requested = 1;
+        m->netplay.room_list_requested = 1;
         np_set_status("");
     }
-    m->lobby_selected = -1;
+    m->netplay.lobby_selected = -1;
 }
 
 void np_browse_connection_status(const LauncherModel* m) {
@@ -115,7 +116,7 @@ void np_browse_connection_status(const LauncherModel* m) {
     if (!starts_with(s.status, "Connecting")) return;
     if (connected)
         np_set_status("");
-    else if (!connecting && m->room_list_requested)
+    else if (!connecting && m->netplay.room_list_requested)
         np_set_status("Could not reach lobby server.");
 }
 

@@ -101,8 +101,9 @@ void draw_lobby_chat(LauncherModel* m, const LauncherTheme& theme,
         const ChatPanelTexts texts{"lobby_chat", in_tab ? nullptr : "CHAT",
                                    "Say hello — everyone in the room sees this.",
                                    "Message the lobby…", "Chat is not available in this room."};
-        draw_chat_panel(m, theme, io, texts, m->lobby_chat_draft, sizeof m->lobby_chat_draft,
-                        &m->lobby_chat_seen, &np_state().lobby_chat_refocus);
+        draw_chat_panel(m, theme, io, texts, m->netplay.lobby_chat_draft,
+                        sizeof m->netplay.lobby_chat_draft, &m->netplay.lobby_chat_seen,
+                        &np_state().lobby_chat_refocus);
         return;
     }
     np_label(theme.accent2, "CHAT");

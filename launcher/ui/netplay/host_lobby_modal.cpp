@@ -49,18 +49,18 @@ void draw_size(LauncherModel* m, const LauncherTheme& theme, bool type_shown, in
     const int g = launcher_model_netplay_room_max_players(m, s.host_as_lan != 0);
     const int h = launcher_model_netplay_room_max_players(m, false);
     const int count = std::min(g, 8);
-    if (type_shown) m->netplay_room_size = kind == 1 ? 4 : 2;
+    if (type_shown) m->netplay.room_size = kind == 1 ? 4 : 2;
     const bool locked = g <= 2 || type_shown;
-    m->netplay_room_size = std::min(std::clamp(static_cast<int>(m->netplay_room_size), 2, 8), g);
+    m->netplay.room_size = std::min(std::clamp(static_cast<int>(m->netplay.room_size), 2, 8), g);
     np_label(theme.text_muted, "Max Players");
     ImGui::SetNextItemWidth(140);
     ImGui::BeginDisabled(locked);
     char preview[16];
-    std::snprintf(preview, sizeof preview, "%d", static_cast<int>(m->netplay_room_size));
+    std::snprintf(preview, sizeof preview, "%d", static_cast<int>(m->netplay.room_size));
     if (ImGui::BeginCombo("##host_max_players", preview)) {
         for (int n = 2; n <= count; ++n) {
             std::snprintf(preview, sizeof preview, "%d", n);
-            if (ImGui::Selectable(preview, m->netplay_room_size == n)) np_host_choose_size(m, n);
+            if (ImGui::Selectable(preview, m->netplay.room_size == n)) np_host_choose_size(m, n);
         }
         ImGui::EndCombo();
     }
@@ -97,7 +97,7 @@ void draw_address_row(LauncherModel* m, const LauncherTheme& theme) {
     ImGui::SetNextItemWidth(-1);
     if (s.address_count < 2) {
         char shown[64];
-        plat_text_copy(shown, m->host_address);
+        plat_text_copy(shown, m->netplay.host_address);
         ImGui::InputText("##host_ip", shown, sizeof shown, ImGuiInputTextFlags_ReadOnly);
     } else {
         auto entry = [&](int i) {
@@ -107,12 +107,12 @@ void draw_address_row(LauncherModel* m, const LauncherTheme& theme) {
         };
         int current = 0;
         for (int i = 0; i < s.address_count; ++i)
-            if (std::strcmp(s.addresses[i].address, m->host_address) == 0) current = i;
+            if (std::strcmp(s.addresses[i].address, m->netplay.host_address) == 0) current = i;
         if (ImGui::BeginCombo("##host_ip", entry(current).c_str())) {
             for (int i = 0; i < s.address_count; ++i) {
                 ImGui::PushID(i);
                 if (ImGui::Selectable(entry(i).c_str(), i == current)) {
-                    plat_text_copy(m->host_address, s.addresses[i].address);
+                    plat_text_copy(m->netplay.host_address, s.addresses[i].address);
                     plat_text_copy(s.preferred_ip, s.addresses[i].address);
                     np_save_network_settings(m, s.services.settings_folder);
                 }
@@ -123,7 +123,7 @@ void draw_address_row(LauncherModel* m, const LauncherTheme& theme) {
     }
     ImGui::TableSetColumnIndex(1);
     ImGui::SetNextItemWidth(-1);
-    ImGui::InputText("##host_port", m->host_port, sizeof m->host_port,
+    ImGui::InputText("##host_port", m->netplay.host_port, sizeof m->netplay.host_port,
                      ImGuiInputTextFlags_CharsDecimal);
     if (ImGui::IsItemDeactivatedAfterEdit())
         np_save_network_settings(m, s.services.settings_folder);
@@ -148,7 +148,7 @@ void draw_netplay_host_modal(LauncherModel* m, const LauncherTheme& theme) {
 
     np_label(theme.text_muted, "Lobby name");
     ImGui::SetNextItemWidth(430);
-    ImGui::InputText("##host_lobby_name", m->lobby_title, sizeof m->lobby_title);
+    ImGui::InputText("##host_lobby_name", m->netplay.lobby_title, sizeof m->netplay.lobby_title);
     if (ImGui::IsItemEdited())
         s.host_error[0] = '\0';
     else if (s.host_error[0])

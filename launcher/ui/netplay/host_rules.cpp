@@ -49,15 +49,15 @@ void np_refresh_host_ip(LauncherModel* m) {
         }
     }
     if (s.address_count == 0) {
-        plat_text_copy(m->host_address, "Unavailable");
+        plat_text_copy(m->netplay.host_address, "Unavailable");
         return;
     }
-    const char* want = s.preferred_ip[0] ? s.preferred_ip : m->host_address;
+    const char* want = s.preferred_ip[0] ? s.preferred_ip : m->netplay.host_address;
     const VortiqLauncherCNetplayAddress* pick = &s.addresses[0];
     for (int32_t i = 0; i < s.address_count; ++i)
         if (std::strcmp(s.addresses[i].address, want) == 0) pick = &s.addresses[i];
     const std::string chosen = pick->address;
-    plat_text_copy(m->host_address, chosen.c_str());
+    plat_text_copy(m->netplay.host_address, chosen.c_str());
     plat_text_copy(s.preferred_ip, chosen.c_str());
 }
 
@@ -73,8 +73,8 @@ bool np_port_text_ok(const char* port) {
 
 bool np_create_lobby_enabled(const LauncherModel* m) {
     if (!m) return false;
-    const char* ip = m->host_address;
-    return np_port_text_ok(m->host_port) && ip[0] && std::strcmp(ip, "Unavailable") != 0 &&
+    const char* ip = m->netplay.host_address;
+    return np_port_text_ok(m->netplay.host_port) && ip[0] && std::strcmp(ip, "Unavailable") != 0 &&
            std::strcmp(ip, "Detecting...") != 0 && launcher_model_netplay_disc_ok(m);
 }
 
@@ -85,16 +85,16 @@ int np_host_size_count(const LauncherModel* m) {
 
 int np_host_max_players(const LauncherModel* m) {
     const int most = launcher_model_netplay_room_max_players(m, np_state().host_as_lan != 0);
-    return std::min(std::clamp(static_cast<int>(m->netplay_room_size), 2, 8), most);
+    return std::min(std::clamp(static_cast<int>(m->netplay.room_size), 2, 8), most);
 }
 
 void np_host_choose_size(LauncherModel* m, int n) {
     if (!m) return;
-    m->netplay_room_size = n;
+    m->netplay.room_size = n;
     const VortiqLauncherCNetplayCallbacks* np = np_table(m);
     if (np && np->default_rollback) {
         const int32_t r = np->default_rollback(np->user_data, n);
-        if (r >= 0) m->rollback = r != 0;
+        if (r >= 0) m->netplay.rollback = r != 0;
     }
 }
 
@@ -111,8 +111,9 @@ void np_open_host_modal(LauncherModel* m) {
     s.host_as_lan = s.browse_mode == kBrowseLan;
     if (!s.host_as_lan) np_connect_and_list(m);
     np_refresh_host_ip(m);
-    if (!m->lobby_title[0])
-        plat_text_copy(m->lobby_title, (std::string(np_effective_name(m)) + "'s Lobby").c_str());
+    if (!m->netplay.lobby_title[0])
+        plat_text_copy(m->netplay.lobby_title,
+                       (std::string(np_effective_name(m)) + "'s Lobby").c_str());
     np_wipe_secret(s.host_password, sizeof s.host_password);
     s.host_error[0] = '\0';
     s.host_open = 1;
@@ -124,20 +125,20 @@ void np_refresh_list(LauncherModel* m) {
     if (np_state().browse_mode == kBrowseLan) {
         if (np->set_browse_mode) np->set_browse_mode(np->user_data, kBrowseLan);
         if (np->refresh_lobbies) np->refresh_lobbies(np->user_data);
-        m->room_list_requested = 1;
+        m->netplay.room_list_requested = 1;
         np_set_status("");
     } else {
         np_connect_and_list(m);
     }
-    m->lobby_selected = -1;
+    m->netplay.lobby_selected = -1;
 }
 
 bool np_create_lobby(LauncherModel* m, const char* settings_folder) {
     if (!m) return false;
     NetplayState& s = np_state();
     const VortiqLauncherCNetplayCallbacks* np = np_table(m);
-    if (np && np->check_name && m->lobby_title[0] &&
-        np->check_name(np->user_data, m->lobby_title) != 0) {
+    if (np && np->check_name && m->netplay.lobby_title[0] &&
+        np->check_name(np->user_data, m->netplay.lobby_title) != 0) {
         plat_text_copy(s.host_error, "That lobby name can't be used. Please rename the lobby.");
         return false;
     }
@@ -153,13 +154,13 @@ bool np_create_lobby(LauncherModel* m, const char* settings_folder) {
 
     char endpoint[96];
     std::snprintf(endpoint, sizeof endpoint, "%s:%s",
-                  m->host_address[0] ? m->host_address : "127.0.0.1",
-                  m->host_port[0] ? m->host_port : "7777");
+                  m->netplay.host_address[0] ? m->netplay.host_address : "127.0.0.1",
+                  m->netplay.host_port[0] ? m->netplay.host_port : "7777");
     const int port = launcher_endpoint_port(endpoint);
     if (lan) {
         if (!launcher_udp_port_available(static_cast<unsigned>(port))) {
             host_status("Port %s is already in use. Choose a different port for this LAN lobby.",
-                        m->host_port);
+                        m->netplay.host_port);
             return false;
         }
     } else {
@@ -167,31 +168,32 @@ bool np_create_lobby(LauncherModel* m, const char* settings_folder) {
         if (free < 0 ||
             (free != port && launcher_endpoint_set_port(endpoint, sizeof endpoint,
                                                         static_cast<unsigned>(free)) != 0)) {
-            host_status("No free UDP port near %s. Try again.", m->host_port);
+            host_status("No free UDP port near %s. Try again.", m->netplay.host_port);
             return false;
         }
     }
-    const char* name = m->lobby_title[0] ? m->lobby_title : "Netplay Lobby";
+    const char* name = m->netplay.lobby_title[0] ? m->netplay.lobby_title : "Netplay Lobby";
     const int players = np_host_max_players(m);
     void* u = np->user_data;
-    if (np->set_rollback_enabled) np->set_rollback_enabled(u, m->rollback ? 1 : 0);
-    if (np->set_input_prediction) np->set_input_prediction(u, m->manual_input_prediction);
-    if (np->set_input_delay) np->set_input_delay(u, m->manual_input_delay);
+    if (np->set_rollback_enabled) np->set_rollback_enabled(u, m->netplay.rollback ? 1 : 0);
+    if (np->set_input_prediction) np->set_input_prediction(u, m->netplay.manual_input_prediction);
+    if (np->set_input_delay) np->set_input_delay(u, m->netplay.manual_input_delay);
     const int32_t r =
         np->create_room(u, name, endpoint, s.host_password, &m->settings, lan ? 1 : 0, players);
     if (r == -4) {
         host_status(lan ? "Port %s is already in use. Choose a different port for this LAN lobby."
                         : "No free UDP port near %s. Try again.",
-                    m->host_port);
+                    m->netplay.host_port);
         return false;
     }
     if (r != 0) {
         host_status("%s", "Could not create lobby.");
         return false;
     }
-    if (const char* colon = std::strrchr(endpoint, ':')) plat_text_copy(m->host_port, colon + 1);
+    if (const char* colon = std::strrchr(endpoint, ':'))
+        plat_text_copy(m->netplay.host_port, colon + 1);
     plat_text_copy(s.room_lan_address, endpoint);
-    plat_text_copy(s.preferred_ip, m->host_address);
+    plat_text_copy(s.preferred_ip, m->netplay.host_address);
     np_save_network_settings(m, settings_folder);
     s.room_size_cache = players;
     s.host_create_status[0] = '\0';

@@ -21,9 +21,10 @@ void draw_netplay_join_direct_modal(LauncherModel* m, const LauncherTheme& theme
                520);
     ImGui::Spacing();
     ImGui::SetNextItemWidth(280);
-    ImGui::InputText(launcher_i18n_text("Host IP"), m->join_address, sizeof m->join_address);
+    ImGui::InputText(launcher_i18n_text("Host IP"), m->netplay.join_address,
+                     sizeof m->netplay.join_address);
     ImGui::SetNextItemWidth(160);
-    ImGui::InputText(launcher_i18n_text("Port"), m->join_port, sizeof m->join_port,
+    ImGui::InputText(launcher_i18n_text("Port"), m->netplay.join_port, sizeof m->netplay.join_port,
                      ImGuiInputTextFlags_CharsDecimal);
     ImGui::SetNextItemWidth(280);
     ImGui::InputText(launcher_i18n_text("Password (optional)"), s.join_password,

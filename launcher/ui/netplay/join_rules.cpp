@@ -50,7 +50,8 @@ bool join(LauncherModel* m, const VortiqLauncherCNetplayCallbacks* np, const cha
 bool selected_lobby(const LauncherModel* m, const VortiqLauncherCNetplayCallbacks* np,
                     VortiqLauncherCNetplayLobby* lobby) {
     *lobby = {};
-    if (!np->lobby_get || !np->lobby_get(np->user_data, m->lobby_selected, lobby)) return false;
+    if (!np->lobby_get || !np->lobby_get(np->user_data, m->netplay.lobby_selected, lobby))
+        return false;
     lobby->id[sizeof lobby->id - 1] = '\0';
     lobby->name[sizeof lobby->name - 1] = '\0';
     return true;
@@ -66,7 +67,7 @@ void np_join_selected(LauncherModel* m) {
     const VortiqLauncherCNetplayCallbacks* np = np_table(m);
     if (!np) return;
     NetplayState& s = np_state();
-    if (m->lobby_selected < 0) return np_set_status("Select a lobby from the server list.");
+    if (m->netplay.lobby_selected < 0) return np_set_status("Select a lobby from the server list.");
     VortiqLauncherCNetplayLobby lobby;
     if (!selected_lobby(m, np, &lobby))
         return np_set_status("Selected lobby is no longer available.");
@@ -87,8 +88,8 @@ void np_open_network_settings(LauncherModel* m) {
     if (!m) return;
     NetplayState& s = np_state();
     // A table without an address keeps the setting the file gave, so Cancel loses nothing.
-    if (const char* url = table_server(m); *url) plat_text_copy(m->netplay_server, url);
-    plat_text_copy(s.server_before, m->netplay_server);
+    if (const char* url = table_server(m); *url) plat_text_copy(m->netplay.server, url);
+    plat_text_copy(s.server_before, m->netplay.server);
     s.network_settings_open = 1;
 }
 
@@ -96,14 +97,14 @@ void np_cancel_network_settings(LauncherModel* m) {
     if (!m) return;
     NetplayState& s = np_state();
     const char* url = table_server(m);
-    plat_text_copy(m->netplay_server, *url ? url : s.server_before);
+    plat_text_copy(m->netplay.server, *url ? url : s.server_before);
     s.network_settings_open = 0;
 }
 
 bool np_confirm_network_settings(LauncherModel* m, const char* settings_folder) {
-    if (!m || !m->netplay_server[0]) return false;
+    if (!m || !m->netplay.server[0]) return false;
     if (const VortiqLauncherCNetplayCallbacks* np = np_table(m); np && np->set_server_url)
-        np->set_server_url(np->user_data, m->netplay_server);
+        np->set_server_url(np->user_data, m->netplay.server);
     np_save_network_settings(m, settings_folder);
     np_connect_and_list(m);
     np_state().network_settings_open = 0;
@@ -146,17 +147,18 @@ bool np_direct_host(const char* text, std::string* host) {
 
 bool np_join_direct_enabled(const LauncherModel* m) {
     std::string host;
-    return m && np_direct_host(m->join_address, &host) && np_port_text_ok(m->join_port);
+    return m && np_direct_host(m->netplay.join_address, &host) &&
+           np_port_text_ok(m->netplay.join_port);
 }
 
 bool np_join_direct(LauncherModel* m) {
     const VortiqLauncherCNetplayCallbacks* np = np_table(m);
     std::string host;
-    if (!np || !np->join_room || !np_direct_host(m->join_address, &host) ||
-        !np_port_text_ok(m->join_port))
+    if (!np || !np->join_room || !np_direct_host(m->netplay.join_address, &host) ||
+        !np_port_text_ok(m->netplay.join_port))
         return false;
     char id[96]; // a 63-byte address and a 5-digit port always fit
-    std::snprintf(id, sizeof id, "lan:%s:%s", host.c_str(), m->join_port);
+    std::snprintf(id, sizeof id, "lan:%s:%s", host.c_str(), m->netplay.join_port);
     if (!join(m, np, id, np_state().join_password, 0,
               {"Incorrect password.",
                "No response from that IP:port. Check the host is in the LAN waiting room, UDP is "

@@ -52,12 +52,12 @@ void draw_lobby_table(LauncherModel* m, const LauncherTheme& theme,
             ImGui::TableNextRow(0, kRowH);
             ImGui::TableSetColumnIndex(0);
             const float y = ImGui::GetCursorPosY();
-            if (ImGui::Selectable("##lobby_row", m->lobby_selected == i,
+            if (ImGui::Selectable("##lobby_row", m->netplay.lobby_selected == i,
                                   ImGuiSelectableFlags_SpanAllColumns |
                                       ImGuiSelectableFlags_AllowDoubleClick |
                                       ImGuiSelectableFlags_AllowOverlap,
                                   ImVec2(0, kRowH))) {
-                m->lobby_selected = i;
+                m->netplay.lobby_selected = i;
                 np_set_status("");
                 if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) np_join_selected(m);
             }
@@ -86,7 +86,7 @@ void draw_lobby_table(LauncherModel* m, const LauncherTheme& theme,
                                        std::max(0.0f, (24 - ImGui::GetTextLineHeight()) / 2)));
             ImGui::BeginDisabled(!disc_ok);
             if (ImGui::Button(launcher_i18n_text("Join"), ImVec2(64, 24))) {
-                m->lobby_selected = i;
+                m->netplay.lobby_selected = i;
                 np_set_status("");
                 np_join_selected(m);
             }

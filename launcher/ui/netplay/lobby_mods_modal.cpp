@@ -24,7 +24,7 @@ namespace {
 bool picker_open() { return builtin_picker().open || ui_pick_desktop_pending(); }
 
 void mod_status(LauncherModel* m, const char* format, const char* arg) {
-    std::snprintf(m->mod_message, sizeof m->mod_message, format, arg ? arg : "");
+    std::snprintf(m->jobs.mod_message, sizeof m->jobs.mod_message, format, arg ? arg : "");
 }
 
 void draw_host_list(LauncherModel* m, const LauncherTheme& th,
@@ -103,7 +103,7 @@ void draw_get_button(LauncherModel* m, const LauncherTheme& th,
             else if (r != 0)
                 mod_status(m, "Could not start the download for %s.", e.title);
             else
-                m->mod_message[0] = '\0';
+                m->jobs.mod_message[0] = '\0';
         }
         hovered = ImGui::IsItemHovered();
         if (hovered)
@@ -228,7 +228,7 @@ void draw_guest_plan(LauncherModel* m, const LauncherTheme& th,
                                "The download did not start. Leave and re-join to be offered these "
                                "mods, or install them yourself.");
                 else
-                    m->mod_message[0] = '\0';
+                    m->jobs.mod_message[0] = '\0';
             }
         } else {
             np_wrapped(th.text_muted,
@@ -271,7 +271,7 @@ void draw_lobby_mods_modal(LauncherModel* m, const LauncherTheme& th,
         draw_host_list(m, th, np);
     else
         draw_guest_plan(m, th, np);
-    if (m->mod_message[0]) np_wrapped(th.warn, m->mod_message, 520);
+    if (m->jobs.mod_message[0]) np_wrapped(th.warn, m->jobs.mod_message, 520);
     ImGui::Spacing();
     if (ImGui::Button(launcher_i18n_text("Close"), ImVec2(120, 0)) || !open) st.lobby_mods_open = 0;
     if (!st.lobby_mods_open) {

@@ -211,7 +211,7 @@ void draw_side_tabs(const LauncherTheme& th, bool unread) {
 void draw_side(LauncherModel* m, const LauncherTheme& th, const VortiqLauncherCNetplayCallbacks* np,
                bool cart_tab) {
     if (!cart_tab) return draw_lobby_chat(m, th, np, false);
-    const bool unread = np_lobby_chat_unread(np, &m->lobby_chat_seen);
+    const bool unread = np_lobby_chat_unread(np, &m->netplay.lobby_chat_seen);
     draw_side_tabs(th, unread);
     if (np_state().lobby_side_tab == 1)
         draw_lobby_chat(m, th, np, true);
@@ -323,9 +323,9 @@ void draw_rom_modal(LauncherModel* m, const LauncherTheme& th, const LobbySnapsh
                   "match can start.",
                   game, noun);
     np_wrapped(th.text, line, 520);
-    if (m->rom_path[0] && m->rom_name[0]) {
+    if (m->game.path[0] && m->game.name[0]) {
         ImGui::Spacing();
-        std::snprintf(line, sizeof line, "%s is not a recognized copy of %s.", m->rom_name, game);
+        std::snprintf(line, sizeof line, "%s is not a recognized copy of %s.", m->game.name, game);
         np_wrapped(th.warn, line, 520);
     }
     ImGui::Spacing();

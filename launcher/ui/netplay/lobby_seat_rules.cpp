@@ -200,7 +200,7 @@ NpCardToggle np_card_toggle(const VortiqLauncherCNetplayCallbacks* np,
 int np_local_has_card(const LauncherModel* m) {
     if (!m || !m->settings.memcard_enabled[0]) return 0;
     if (m->settings.memcard_path[0][0] && launcher_model_memcard_inspected(m, 0))
-        return m->card_valid[0] ? 1 : 0;
+        return m->cards.valid[0] ? 1 : 0;
     return 1;
 }
 

@@ -43,7 +43,7 @@ void np_track_lobby(LauncherModel* m) {
         s.lobby_settings_open = s.lobby_mods_open = 0;
         s.lobby_settings_synced = 0;
         launcher_model_set_view(m, View::netplay);
-        m->room_list_requested = 0;
+        m->netplay.room_list_requested = 0;
     }
 }
 

@@ -156,7 +156,7 @@ void np_leave_lobby(LauncherModel* m) {
     const VortiqLauncherCNetplayCallbacks* np = np_table(m);
     if (np && np->leave_room) np->leave_room(np->user_data);
     launcher_model_set_view(m, View::netplay);
-    m->room_list_requested = 0;
+    m->netplay.room_list_requested = 0;
 }
 
 void np_automatch_queue(LauncherModel* m, const char* queue_id) {

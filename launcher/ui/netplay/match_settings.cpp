@@ -100,7 +100,7 @@ void draw_lobby_room_panel(LauncherModel* m, const LauncherTheme& theme,
         return;
     }
     const char* server = np && np->server_url ? np_text(np->server_url(np->user_data)) : "";
-    if (!*server) server = m->netplay_server[0] ? m->netplay_server : "lobby server";
+    if (!*server) server = m->netplay.server[0] ? m->netplay.server : "lobby server";
     np_label(theme.text_muted, "Lobby Server");
     ImGui::SetNextItemWidth(-1);
     np_copyable_readonly_input("##lobby_server", server, 256, theme);
@@ -154,15 +154,15 @@ void draw_lobby_match_settings(LauncherModel* m, const LauncherTheme& theme,
         }
     }
 
-    frames_row(m, "Manual Input Delay", "##manual_input_delay", &m->manual_input_delay_on,
-               kDelayTip, "##lobby_input_delay", &m->manual_input_delay, np_set_input_delay,
+    frames_row(m, "Manual Input Delay", "##manual_input_delay", &m->netplay.manual_input_delay_on,
+               kDelayTip, "##lobby_input_delay", &m->netplay.manual_input_delay, np_set_input_delay,
                "?##input_delay_help", kDelayHelp, theme);
     ImGui::Spacing();
-    ImGui::BeginDisabled(!m->rollback);
+    ImGui::BeginDisabled(!m->netplay.rollback);
     frames_row(m, "Manual Input Prediction", "##manual_input_prediction",
-               &m->manual_input_prediction_on, kPredictionTip, "##lobby_input_prediction",
-               &m->manual_input_prediction, np_set_input_prediction, "?##input_prediction_help",
-               kPredictionHelp, theme);
+               &m->netplay.manual_input_prediction_on, kPredictionTip, "##lobby_input_prediction",
+               &m->netplay.manual_input_prediction, np_set_input_prediction,
+               "?##input_prediction_help", kPredictionHelp, theme);
     ImGui::EndDisabled();
     ImGui::Spacing();
     if (launcher_model_multitap_analog_available(m)) {

@@ -43,17 +43,18 @@ int np_lobby_max_peer_rtt_ms(const VortiqLauncherCNetplayCallbacks* np) {
 
 void np_set_input_delay(LauncherModel* m, int frames) {
     if (!m) return;
-    m->manual_input_delay = std::clamp(frames, 2, 20);
+    m->netplay.manual_input_delay = std::clamp(frames, 2, 20);
     const VortiqLauncherCNetplayCallbacks* np = np_table(m);
-    if (np && np->set_input_delay) np->set_input_delay(np->user_data, m->manual_input_delay);
+    if (np && np->set_input_delay)
+        np->set_input_delay(np->user_data, m->netplay.manual_input_delay);
 }
 
 void np_set_input_prediction(LauncherModel* m, int frames) {
     if (!m) return;
-    m->manual_input_prediction = std::clamp(frames, 2, 16);
+    m->netplay.manual_input_prediction = std::clamp(frames, 2, 16);
     const VortiqLauncherCNetplayCallbacks* np = np_table(m);
     if (np && np->set_input_prediction)
-        np->set_input_prediction(np->user_data, m->manual_input_prediction);
+        np->set_input_prediction(np->user_data, m->netplay.manual_input_prediction);
 }
 
 void np_sync_match_settings(LauncherModel* m, const VortiqLauncherCNetplayCallbacks* np,
@@ -62,10 +63,11 @@ void np_sync_match_settings(LauncherModel* m, const VortiqLauncherCNetplayCallba
     NetplayState& s = np_state();
     if (editable && s.lobby_settings_synced) return;
     void* u = np->user_data;
-    if (np->input_delay) m->manual_input_delay = std::clamp<int32_t>(np->input_delay(u), 2, 20);
+    if (np->input_delay)
+        m->netplay.manual_input_delay = std::clamp<int32_t>(np->input_delay(u), 2, 20);
     if (np->input_prediction)
-        m->manual_input_prediction = std::clamp<int32_t>(np->input_prediction(u), 2, 16);
-    if (np->rollback_enabled) m->rollback = np->rollback_enabled(u) != 0;
+        m->netplay.manual_input_prediction = std::clamp<int32_t>(np->input_prediction(u), 2, 16);
+    if (np->rollback_enabled) m->netplay.rollback = np->rollback_enabled(u) != 0;
     if (!s.room_is_lan) {
         if (np->online_hint_a) np->online_hint_a(u);
         if (np->online_hint_b) np->online_hint_b(u);
@@ -77,16 +79,16 @@ bool np_lobby_start(LauncherModel* m, const VortiqLauncherCNetplayCallbacks* np)
     if (!m || !np) return false;
     void* u = np->user_data;
     np_launch_retry();
-    if (np->set_rollback_enabled) np->set_rollback_enabled(u, m->rollback ? 1 : 0);
-    if (np->rollback_enabled) m->rollback = np->rollback_enabled(u) != 0;
+    if (np->set_rollback_enabled) np->set_rollback_enabled(u, m->netplay.rollback ? 1 : 0);
+    if (np->rollback_enabled) m->netplay.rollback = np->rollback_enabled(u) != 0;
     const int rtt = np_lobby_max_peer_rtt_ms(np);
-    if (!m->manual_input_delay_on && np->set_input_delay) {
-        m->manual_input_delay = np_auto_input_delay(rtt, m->rollback != 0);
-        np->set_input_delay(u, m->manual_input_delay);
+    if (!m->netplay.manual_input_delay_on && np->set_input_delay) {
+        m->netplay.manual_input_delay = np_auto_input_delay(rtt, m->netplay.rollback != 0);
+        np->set_input_delay(u, m->netplay.manual_input_delay);
     }
-    if (m->rollback && !m->manual_input_prediction_on && np->set_input_prediction) {
-        m->manual_input_prediction = np_auto_prediction(m->manual_input_delay);
-        np->set_input_prediction(u, m->manual_input_prediction);
+    if (m->netplay.rollback && !m->netplay.manual_input_prediction_on && np->set_input_prediction) {
+        m->netplay.manual_input_prediction = np_auto_prediction(m->netplay.manual_input_delay);
+        np->set_input_prediction(u, m->netplay.manual_input_prediction);
     }
     if (np->set_mods_ready)
         np->set_mods_ready(u, !np->mods_missing_count || np->mods_missing_count(u) == 0);
@@ -153,11 +155,11 @@ void np_try_launch(LauncherModel* m) {
     }
     const VortiqLauncherCModProvider* p = m->host.mod_provider;
     if (p && p->match_commit && !p->match_commit(p->user_data, launcher_model_rom_path(m))) {
-        mod_note_error(p, m->mod_message, sizeof m->mod_message);
+        mod_note_error(p, m->jobs.mod_message, sizeof m->jobs.mod_message);
         const bool plain = !p->last_error || !*np_text(p->last_error(p->user_data));
-        np_set_status_text(
-            "Cannot start: %s",
-            plain ? "this lobby's mods could not be applied on this machine." : m->mod_message);
+        np_set_status_text("Cannot start: %s",
+                           plain ? "this lobby's mods could not be applied on this machine."
+                                 : m->jobs.mod_message);
         s.launch_held = true;
         s.launch_reason = np_launch_reason(m, np, match);
         return;

@@ -30,14 +30,14 @@ bool signed_in_with_name(const VortiqLauncherCNetplayCallbacks* np) {
 
 void set_player_name(LauncherModel* m, const char* name) {
     plat_text_copy(m->settings.netplay_name, name);
-    plat_text_copy(m->netplay_name, name);
+    plat_text_copy(m->netplay.name, name);
 }
 
 std::string lobby_of(const char* name) { return std::string(name ? name : "") + "'s Lobby"; }
 } // namespace
 
 const VortiqLauncherCNetplayCallbacks* np_table(const LauncherModel* m) {
-    return m && m->netplay_on ? m->host.netplay_callbacks : nullptr;
+    return m && m->host_facts.netplay_on ? m->host.netplay_callbacks : nullptr;
 }
 
 const char* np_text(const char* host_text) { return host_text ? host_text : ""; }
@@ -95,7 +95,7 @@ NpOnlineCard np_online_card(const LauncherModel* m, double now) {
 
 void np_choose_lan(LauncherModel* m) {
     if (!m) return;
-    m->room_list_requested = 0;
+    m->netplay.room_list_requested = 0;
     np_state().browse_mode = kBrowseLan;
     np_set_status("");
     launcher_model_set_view(m, View::netplay);
@@ -104,7 +104,7 @@ void np_choose_lan(LauncherModel* m) {
 void np_signed_in(LauncherModel* m) {
     if (!m) return;
     np_state().browse_mode = kBrowseOnline;
-    m->room_list_requested = 0;
+    m->netplay.room_list_requested = 0;
     np_set_status("Connecting to lobby server…");
     launcher_model_set_view(m, View::netplay);
 }
@@ -150,9 +150,9 @@ bool np_save_player_name(LauncherModel* m) {
         if (np->set_player_name) np->set_player_name(np->user_data, s.name_edit);
     } else {
         const std::string old_lobby = lobby_of(m->settings.netplay_name);
-        const bool follows = !m->lobby_title[0] || old_lobby == m->lobby_title;
+        const bool follows = !m->netplay.lobby_title[0] || old_lobby == m->netplay.lobby_title;
         set_player_name(m, s.name_edit);
-        if (follows) plat_text_copy(m->lobby_title, lobby_of(np_effective_name(m)).c_str());
+        if (follows) plat_text_copy(m->netplay.lobby_title, lobby_of(np_effective_name(m)).c_str());
         if (np && np->set_player_name) np->set_player_name(np->user_data, m->settings.netplay_name);
     }
     s.name_open = 0;
@@ -185,6 +185,6 @@ void np_connect_and_list(LauncherModel* m) {
     const bool connecting = np->connecting && np->connecting(u) != 0;
     if (!connected && !connecting && np->connect) np->connect(u);
     if (np->refresh_lobbies) np->refresh_lobbies(u);
-    m->room_list_requested = 1;
+    m->netplay.room_list_requested = 1;
     if (!connected) np_set_status("Connecting to lobby server…");
 }

@@ -62,7 +62,7 @@ void act_on(LauncherModel* m, const VortiqLauncherCNetplayCallbacks* np, const c
     NetplayState& s = np_state();
     if (std::strcmp(code, "name_rejected") == 0) {
         plat_text_copy(s.name_error, "That name can't be used. Please pick another one.");
-        m->settings.netplay_name[0] = m->netplay_name[0] = '\0';
+        m->settings.netplay_name[0] = m->netplay.name[0] = '\0';
         s.name_edit[0] = '\0';
         s.name_open = 1;
         s.name_asked = 1;

@@ -34,7 +34,7 @@ int backend_delay(const VortiqLauncherCNetplayCallbacks* np) {
     return np->input_delay ? np->input_delay(np->user_data) : -1;
 }
 
-int auto_delay(const LauncherModel* m) { return m->manual_input_delay_on ? 0 : 1; }
+int auto_delay(const LauncherModel* m) { return m->netplay.manual_input_delay_on ? 0 : 1; }
 
 int host(LauncherModel* m, const VortiqLauncherCNetplayCallbacks* np, const char* text) {
     if (!np->create_room || !launcher_model_netplay_disc_ok(m)) return -1;
@@ -43,11 +43,11 @@ int host(LauncherModel* m, const VortiqLauncherCNetplayCallbacks* np, const char
     const int port = launcher_endpoint_port(text);
     if (port <= 0 || !launcher_udp_port_available(static_cast<unsigned>(port))) return -1;
     void* u = np->user_data;
-    if (np->set_rollback_enabled) np->set_rollback_enabled(u, m->rollback ? 1 : 0);
-    if (np->set_input_prediction) np->set_input_prediction(u, m->manual_input_prediction);
-    if (np->set_input_delay) np->set_input_delay(u, m->manual_input_delay);
+    if (np->set_rollback_enabled) np->set_rollback_enabled(u, m->netplay.rollback ? 1 : 0);
+    if (np->set_input_prediction) np->set_input_prediction(u, m->netplay.manual_input_prediction);
+    if (np->set_input_delay) np->set_input_delay(u, m->netplay.manual_input_delay);
     const int players = np_host_max_players(m);
-    m->netplay_room_size = players;
+    m->netplay.room_size = players;
     if (np->create_room(u, "Native LAN check", text, "", &m->settings, 1, players) != 0) return -1;
     NetplayState& s = np_state();
     s.room_size_cache = players;
@@ -100,8 +100,8 @@ int play(LauncherModel* m, const VortiqLauncherCNetplayCallbacks* np) {
     const bool ok = np_lobby_start(m, np);
     std::fprintf(stderr,
                  "[dbg] netplay-start rtt_ms=%d auto=%d delay=%d backend_delay=%d rollback=%d\n",
-                 rtt, auto_delay(m), static_cast<int>(m->manual_input_delay), backend_delay(np),
-                 m->rollback ? 1 : 0);
+                 rtt, auto_delay(m), static_cast<int>(m->netplay.manual_input_delay),
+                 backend_delay(np), m->netplay.rollback ? 1 : 0);
     return ok ? 1 : -1;
 }
 } // namespace
@@ -162,9 +162,10 @@ int np_debug_lan_command(LauncherModel* m, const char* command) {
         int rtt = -1;
         const int count = peers(np, &rtt);
         if (count < 1 || rtt < n) return 0;
-        std::fprintf(
-            stderr, "[dbg] netplay-room peers=%d rtt_ms=%d auto=%d delay=%d backend_delay=%d\n",
-            count, rtt, auto_delay(m), static_cast<int>(m->manual_input_delay), backend_delay(np));
+        std::fprintf(stderr,
+                     "[dbg] netplay-room peers=%d rtt_ms=%d auto=%d delay=%d backend_delay=%d\n",
+                     count, rtt, auto_delay(m), static_cast<int>(m->netplay.manual_input_delay),
+                     backend_delay(np));
         return 1;
     }
     if (std::strcmp(command, "play") == 0) return play(m, np);

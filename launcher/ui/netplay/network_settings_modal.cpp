@@ -14,12 +14,12 @@ void draw_netplay_network_settings_modal(LauncherModel* m, const LauncherTheme& 
     np_label(theme.text_muted, "Lobby server URL");
     ImGui::SetNextItemWidth(440);
     const bool enter =
-        ImGui::InputText("##lobby_server_url", m->netplay_server, sizeof m->netplay_server,
+        ImGui::InputText("##lobby_server_url", m->netplay.server, sizeof m->netplay.server,
                          ImGuiInputTextFlags_EnterReturnsTrue);
     ImGui::Spacing();
     if (plain_button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) np_cancel_network_settings(m);
     ImGui::SameLine();
-    ImGui::BeginDisabled(!m->netplay_server[0]);
+    ImGui::BeginDisabled(!m->netplay.server[0]);
     const bool save = plain_button(launcher_i18n_text("Save"), ImVec2(120, 0));
     ImGui::EndDisabled();
     if (save || enter) np_confirm_network_settings(m, s.services.settings_folder);

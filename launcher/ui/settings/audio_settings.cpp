@@ -124,7 +124,7 @@ void draw_soundtrack_block(LauncherModel* m) {
     const bool browser = s.browser_open && s.browser_open();
     for (const SoundtrackImport& imp : soundtrack_imports(m)) {
         ImGui::PushID(imp.kind);
-        ImGui::BeginDisabled(browser || m->custom_import_open || !s.content_pick);
+        ImGui::BeginDisabled(browser || m->content.import_open || !s.content_pick);
         const char* label = imp.kind == 2 ? "Import music folder..." : "Import music pack...";
         if (ImGui::Button(launcher_i18n_text(label)) && s.content_pick) s.content_pick(m, imp.type);
         ImGui::EndDisabled();
@@ -185,7 +185,7 @@ void draw_buffer_row(LauncherModel* m, const LauncherTheme& theme) {
                     char text[24];
                     std::snprintf(text, sizeof text, "%d", value);
                     if (!p->option_set(p->user_data, f.package_id, f.id, o.id, text))
-                        mod_note_error(p, m->mod_message, sizeof m->mod_message);
+                        mod_note_error(p, m->jobs.mod_message, sizeof m->jobs.mod_message);
                 }
                 ImGui::EndDisabled();
             } else if (std::strcmp(o.id, "diagnostics") == 0) {
