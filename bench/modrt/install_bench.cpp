@@ -1,6 +1,9 @@
 // Installing a package of 4,096 small files and one of a single 64 MiB file through
 // vmod_install, next to a plain copy of the same bytes made durable by one flush pass at the
-// end. Best of several runs, each into a fresh mods folder. Usage: install_bench [folder].
+// end. Each comes stored, which measures the rest of the installation, and deflated at zlib's
+// default level as packagers write them, with game contents (pictures, sound, machine code,
+// text); for those, inflating the same members alone into memory shows inflate's share. Best of
+// several runs, each into a fresh mods folder. Usage: install_bench [folder].
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/modrt/package_data.h"
 #include "digest/digest.h"
+#include "modrt/inflate.h"
 #include "modrt/vmod.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
@@ -57,6 +62,39 @@ std::vector<ZipMember> one_big_file() {
     return {stored("manifest.toml", manifest()), stored("big.bin", std::move(data))};
 }
 
+constexpr int kPackagerLevel = 6; // zlib's default
+
+ZipMember deflated(std::string name, std::string data) {
+    ZipMember m = stored(std::move(name), std::move(data));
+    m.method = 8;
+    m.packed = package_data::raw_deflate(m.data, kPackagerLevel);
+    return m;
+}
+
+// 1 KiB each, like the stored case, cut from binary and text contents in turn.
+std::vector<ZipMember> small_files_deflated() {
+    const size_t n = 1024, count = 4095;
+    const std::string binary = package_data::binary_data(n * count);
+    const std::string text = package_data::text_data(n * count);
+    std::vector<ZipMember> m{deflated("manifest.toml", manifest())};
+    for (size_t i = 1; i <= count; ++i) {
+        const std::string& from = i % 2 ? binary : text;
+        const char* ext = i % 2 ? ".bin" : ".txt";
+        m.push_back(deflated("data" + std::to_string(i) + ext, from.substr((i - 1) * n, n)));
+    }
+    return m;
+}
+
+std::vector<ZipMember> one_big_binary_deflated() {
+    return {deflated("manifest.toml", manifest()),
+            deflated("big.bin", package_data::binary_data(64u << 20))};
+}
+
+std::vector<ZipMember> one_big_text_deflated() {
+    return {deflated("manifest.toml", manifest()),
+            deflated("big.txt", package_data::text_data(64u << 20))};
+}
+
 double best_ms(const std::function<bool(const fs::path&)>& run, const fs::path& base) {
     double best = 1e30;
     for (int i = 0; i < kRuns; ++i) {
@@ -85,6 +123,21 @@ bool install(const fs::path& archive, const fs::path& mods) {
     return ok;
 }
 
+// The members' inflate alone, into memory: the part of a deflated installation that a stored
+// one does not do.
+bool inflate_only(const std::vector<ZipMember>& members) {
+    std::vector<uint8_t> out;
+    for (const ZipMember& m : members) {
+        if (m.method != 8) continue;
+        const auto* packed = reinterpret_cast<const uint8_t*>(m.packed->data());
+        if (!VortiqMod::inflate_deflate(packed, m.packed->size(), m.data.size(), out)) {
+            std::fprintf(stderr, "inflate failed: %s\n", m.name.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool plain_copy(const std::vector<ZipMember>& members, const fs::path& folder) {
     fs::create_directories(folder);
     std::string why;
@@ -108,7 +161,10 @@ int main(int argc, char** argv) {
         std::vector<ZipMember> (*members)();
     };
     for (const Case& c :
-         {Case{"4,096 small files", small_files}, Case{"one 64 MiB file", one_big_file}}) {
+         {Case{"4,096 small files", small_files}, Case{"one 64 MiB file", one_big_file},
+          Case{"4,096 small files, deflated", small_files_deflated},
+          Case{"one 64 MiB file, deflated binary", one_big_binary_deflated},
+          Case{"one 64 MiB file, deflated text", one_big_text_deflated}}) {
         const std::vector<ZipMember> members = c.members();
         const fs::path archive = root / "package.vmod";
         const std::string bytes = archive_fixtures::make_zip(members).bytes;
@@ -118,8 +174,16 @@ int main(int argc, char** argv) {
         const double copy =
             best_ms([&](const fs::path& f) { return plain_copy(members, f); }, root / "copy");
         if (ours < 0 || copy < 0) return 1;
-        std::printf("%-18s install %9.1f ms   plain copy + one flush pass %9.1f ms   %.2fx\n",
-                    c.name, ours, copy, ours / copy);
+        std::printf("%-32s install %9.1f ms   plain copy + one flush pass %9.1f ms   %.2fx", c.name,
+                    ours, copy, ours / copy);
+        if (members.back().method == 8) {
+            const double inflate =
+                best_ms([&](const fs::path&) { return inflate_only(members); }, root / "none");
+            if (inflate < 0) return 1;
+            std::printf("   inflate alone %8.1f ms (%.0f%% of install)", inflate,
+                        100 * inflate / ours);
+        }
+        std::printf("\n");
     }
     fs::remove_all(root);
     return 0;
