@@ -291,15 +291,19 @@ bool textures_pending(const ImDrawData* d) {
         if (t->Status != ImTextureStatus_OK) return true;
     return false;
 }
-// The media screens' pictures out of the loaded set.
-MediaPictures media_pictures_of(const LauncherPictures& p) {
-    MediaPictures out{};
+// The screens' pictures out of the loaded set.
+ScreenPictures screen_pictures_of(const LauncherPictures& p) {
+    ScreenPictures out{};
     for (int i = 0; i < 5; ++i) out.cart[i] = p.cart[i];
     out.memcard = p.memcard;
     out.verdict_ok = p.verdict_ok;
     out.verdict_warn = p.verdict_warn;
     out.verdict_bad = p.verdict_bad;
     out.verdict_none = p.verdict_none;
+    out.pad = p.pad;
+    out.pad_digital = p.pad_digital;
+    out.pad_analog = p.pad_analog;
+    out.fixed_controller = p.fixed_controller;
     return out;
 }
 
@@ -378,8 +382,7 @@ FrameServices::FrameServices(LauncherPlatform* platform, LauncherModel* model,
     launcher_boot_timing_mark("vui:imgui_gl_ready");
     launcher_pictures_load(&st.pictures, model_);
     const LauncherPictures& pics = st.pictures;
-    input_set_pictures({pics.pad, pics.pad_digital, pics.pad_analog, pics.fixed_controller});
-    media_set_pictures(media_pictures_of(pics));
+    screen_set_pictures(screen_pictures_of(pics));
     // A cover downloaded earlier is shown for disc games of that profile only.
     if (model_->profile && model_->profile->cover_download) cover_show(model_);
     if (!vortiq_emoji_flags_load(asset("assets/img/flags.png").c_str()))
@@ -419,8 +422,7 @@ FrameServices::~FrameServices() {
     launcher_mods_services_teardown();
     launcher_settings_services_teardown();
     launcher_pickers_teardown();
-    media_set_pictures({});
-    input_set_pictures({});
+    screen_set_pictures({});
     launcher_pictures_free(&shell_state().pictures);
     cover_free();
     launcher_imgui_close();

@@ -228,12 +228,12 @@ TEST(MediaRules, VerdictRowsForBothConsoleKinds) {
 // Each verdict draws its own picture when it loaded; without one a chosen disc that was not
 // recognised shows the cross, not the empty square of "nothing chosen".
 TEST(MediaRules, VerdictPictureChosenPerVerdict) {
-    MediaPictures pictures{};
+    ScreenPictures pictures{};
     pictures.verdict_ok = {11, 8, 8};
     pictures.verdict_warn = {12, 8, 8};
     pictures.verdict_bad = {13, 8, 8};
     pictures.verdict_none = {14, 8, 8};
-    media_set_pictures(pictures);
+    screen_set_pictures(pictures);
     struct Case {
         bool chosen;
         int verdict;
@@ -251,7 +251,7 @@ TEST(MediaRules, VerdictPictureChosenPerVerdict) {
         EXPECT_EQ(verdict_art(c.chosen, h.icon, true), VerdictArt::picture);
         EXPECT_EQ(verdict_art(c.chosen, h.icon, false), c.missing) << c.chosen << " " << c.verdict;
     }
-    media_set_pictures({});
+    screen_set_pictures({});
 }
 
 // A picture that did not load (no name, or no size) takes no width, so the glyph stands in.
@@ -857,14 +857,14 @@ const std::pair<const char*, Screen> kScreens[] = {
      [](LauncherModel* m, const LauncherTheme& t) { draw_verdict_block(m, t, 380, true, true); }},
     {"verdict and pak cards with their pictures",
      [](LauncherModel* m, const LauncherTheme& t) {
-         MediaPictures pictures{};
+         ScreenPictures pictures{};
          pictures.verdict_ok = pictures.verdict_warn = pictures.verdict_bad =
              pictures.verdict_none = {7, 16, 16};
          for (LauncherTexture& c : pictures.cart) c = {8, 60, 39};
-         media_set_pictures(pictures);
+         screen_set_pictures(pictures);
          draw_verdict_block(m, t, 380, true, true);
          for (int p = 0; p < 4; ++p) draw_pak_card(m, t, p, 320);
-         media_set_pictures({});
+         screen_set_pictures({});
      }},
     {"rom patch", [](LauncherModel* m, const LauncherTheme& t) { draw_rom_patch(m, t); }},
     {"system", [](LauncherModel* m, const LauncherTheme& t) { panel_system_draw(m, &t); }},

@@ -157,7 +157,7 @@ void status(const LauncherTheme& theme, PlayerStatus s) {
 }
 
 const LauncherTexture& player_picture(const LauncherModel* m, int p) {
-    const InputPictures& pics = input_pictures();
+    const ScreenPictures& pics = screen_pictures();
     const char* analog = m->profile ? m->profile->pad_art_analog : nullptr;
     const int which = player_pad_picture(analog && analog[0], has_mode_list(m),
                                          m->settings.source[p], m->settings.pad_mode[p]);

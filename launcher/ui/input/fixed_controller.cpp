@@ -34,7 +34,7 @@ void draw_fixed_controller(const VortiqLauncherCFixedController& fc, const Launc
     if (ImGui::BeginChild("fixed_controller", ImVec2(width, 0),
                           ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY)) {
         eyebrow_tracked(tr(fc.title ? fc.title : ""));
-        const LauncherTexture picture = input_pictures().fixed_controller;
+        const LauncherTexture picture = screen_pictures().fixed_controller;
         if (picture.id) {
             image_fit_centered(picture, 120, 78, ImGui::GetContentRegionAvail().x);
             ImGui::Dummy(ImVec2(0, 6));

@@ -17,6 +17,7 @@
 
 #include "launcher/api/gamepad.h"
 #include "launcher/api/host_controls.h"
+#include "launcher/ui/common/screen_frame.h"
 #include "launcher/ui/common/tab_rows.h"
 #include "launcher/ui/common/texture.h"
 #include "launcher/theme/theme.h"
@@ -69,21 +70,11 @@ void fixed_mic_test(const struct VortiqLauncherCFixedController& fc, int32_t op,
                     struct VortiqLauncherCMicTestStatus* status);
 // The stored device choice within the list, 0 for an empty one.
 int32_t fixed_choice_clamped(int32_t value, int32_t count);
-// The pictures the frame loop loaded for the player screens (zero textures when none).
-struct InputPictures {
-    LauncherTexture pad, pad_digital, pad_analog, fixed_controller;
-};
-void input_set_pictures(const InputPictures& pictures);
-const InputPictures& input_pictures();
 
 // --- Input source lists ------------------------------------------------------------------
 // The connected gamepads the screens offer, as the shell polled them this frame. The shell
 // installs where they come from at window start and removes it at the end (null: none
 // connected); tests install their own.
-struct InputPads {
-    const LauncherGamepad* pads = nullptr;
-    int count = 0;
-};
 void input_set_pad_source(InputPads (*source)());
 InputPads input_pads(); // never a count without pads
 // The items of an input source combo for a 0-based player.

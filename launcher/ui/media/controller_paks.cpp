@@ -191,7 +191,7 @@ TpakCartridgeText tpak_cartridge_text(const LauncherTpakCartridge& c) {
     auto field = [](const char* text, size_t size) {
         return picker_display_text(std::string_view(text, strnlen(text, size - 1)));
     };
-    const int kinds = static_cast<int>(std::size(media_pictures().cart));
+    const int kinds = static_cast<int>(std::size(screen_pictures().cart));
     return {field(c.title, sizeof c.title), field(c.header, sizeof c.header),
             field(c.id, sizeof c.id), c.picture >= 0 && c.picture < kinds ? c.picture : 0};
 }
@@ -315,7 +315,7 @@ void pak_body_transfer(LauncherModel* m, const LauncherTheme& th, int port) {
     const TpakCartridgeText cart = tpak_cartridge(m, port);
     const std::string header = tpak_header_line(cart);
     if (!library(m)) {
-        image_box(media_pictures().cart[cart.picture], w);
+        image_box(screen_pictures().cart[cart.picture], w);
         std::string line = tpak_cartridge_line(m, port);
         elided(usable ? th.text : th.text_muted, line.empty() ? tr("No cartridge") : line.c_str(),
                w);
@@ -343,12 +343,12 @@ void pak_body_transfer(LauncherModel* m, const LauncherTheme& th, int port) {
     std::string title = tpak_title(m, port);
     cartridge_combo(m, port, w, answer, title);
     if (answer.match == TpakMatch::none) {
-        image_box(media_pictures().cart[0], w);
+        image_box(screen_pictures().cart[0], w);
         media_draw::text_at(
             th.warn, m->cards.tpak_message[port][0] ? m->cards.tpak_message[port] : nullptr, w);
         return;
     }
-    image_box(media_pictures().cart[answer.match == TpakMatch::recognised ? cart.picture : 0], w);
+    image_box(screen_pictures().cart[answer.match == TpakMatch::recognised ? cart.picture : 0], w);
     if (answer.match == TpakMatch::unknown)
         elided(th.text_muted, tpak_cartridge_line(m, port).c_str(), w);
     else if (!header.empty())

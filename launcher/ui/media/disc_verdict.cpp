@@ -143,10 +143,10 @@ bool disc_note_take_reveal(float* top, float* bottom) {
 
 const LauncherTexture& verdict_picture(VerdictIcon icon) {
     switch (icon) {
-    case VerdictIcon::ok: return media_pictures().verdict_ok;
-    case VerdictIcon::warn: return media_pictures().verdict_warn;
-    case VerdictIcon::bad: return media_pictures().verdict_bad;
-    default: return media_pictures().verdict_none;
+    case VerdictIcon::ok: return screen_pictures().verdict_ok;
+    case VerdictIcon::warn: return screen_pictures().verdict_warn;
+    case VerdictIcon::bad: return screen_pictures().verdict_bad;
+    default: return screen_pictures().verdict_none;
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include "launcher/api/peripheral.h"
 #include "launcher/ui/common/tab_rows.h"
+#include "launcher/ui/common/screen_frame.h"
 #include "launcher/ui/common/texture.h"
 #include "launcher/theme/theme.h"
 #include "launcher/services/pick_rules.h"
@@ -79,17 +80,6 @@ struct MediaServices {
 // exists, empty listings, no pictures.
 void media_set_services(const MediaServices* services);
 const MediaServices& media_services();
-
-// The pictures the shell loaded for the media screens (zero textures when none): the
-// cartridges by kind (0 the plain one), the memory card and the verdict icons. The frame loop
-// sets them after loading and clears them before the textures go.
-struct MediaPictures {
-    LauncherTexture cart[5];
-    LauncherTexture memcard;
-    LauncherTexture verdict_ok, verdict_warn, verdict_bad, verdict_none;
-};
-void media_set_pictures(const MediaPictures& pictures);
-const MediaPictures& media_pictures();
 
 // Pick requests.
 // Runs the request through a desktop dialog when one can run, else the in-window browser.
@@ -343,7 +333,7 @@ struct VerdictHeadline {
     VerdictTone tone;
 };
 VerdictHeadline verdict_headline(bool chosen, int verdict);
-// The verdict icon's picture among media_pictures().
+// The verdict icon's picture among screen_pictures().
 const LauncherTexture& verdict_picture(VerdictIcon icon);
 // What stands for the headline's icon: its picture when loaded; else the check (verified), the
 // cross (any other verdict of a chosen disc) or, with nothing chosen, an empty square.

@@ -38,7 +38,7 @@ const VortiqLauncherCHostCardService* host_cards(const LauncherModel* m) {
 std::vector<std::string> card_patterns() { return {"*.mcd", "*.mcr", "*.mc"}; }
 
 void picture(float w, float h) {
-    const LauncherTexture& card = media_pictures().memcard;
+    const LauncherTexture& card = screen_pictures().memcard;
     if (card.id && card.height > 0) {
         float pw = h * static_cast<float>(card.width) / static_cast<float>(card.height);
         ImGui::Image(ImTextureRef(static_cast<ImTextureID>(card.id)), ImVec2(pw, h));
