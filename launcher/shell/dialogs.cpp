@@ -7,6 +7,7 @@
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/home/home.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/mods/mod_preparation.h"
@@ -89,16 +90,16 @@ void draw_bios_dialog(LauncherModel* m, const LauncherTheme& th, const BiosDialo
     const char* blocker = launcher_bios_generate_blocker(m);
     const char* first = prepare ? launcher_model_bios_prepare_button(m) : "Generate & rebuild…";
     ImGui::BeginDisabled(!prepare && blocker);
-    if (ImGui::Button(first, ImVec2(200, 32))) d.first(m);
+    if (plain_button(first, ImVec2(200, 32))) d.first(m);
     ImGui::EndDisabled();
     if (!prepare && blocker && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
         ImGui::SetTooltip("%s", blocker);
     if (launcher_model_bundled_bios_offered(m)) {
         ImGui::SameLine();
-        if (ImGui::Button("Use OpenBIOS", ImVec2(130, 32))) d.openbios(m);
+        if (plain_button("Use OpenBIOS", ImVec2(130, 32))) d.openbios(m);
     }
     ImGui::SameLine();
-    if (ImGui::Button("Cancel", ImVec2(100, 32))) d.cancel(m);
+    if (plain_button("Cancel", ImVec2(100, 32))) d.cancel(m);
     end_flagged(*flag);
 }
 
@@ -124,9 +125,9 @@ void draw_job_dialog(LauncherModel* m, const LauncherTheme& th, const JobDialog&
     muted(th, d.note);
     ImGui::PopTextWrapPos();
     ImGui::Dummy(ImVec2(0, 12));
-    if (ImGui::Button(d.accept, ImVec2(d.accept_w, 32))) d.on_accept(m);
+    if (plain_button(d.accept, ImVec2(d.accept_w, 32))) d.on_accept(m);
     ImGui::SameLine();
-    if (ImGui::Button("Cancel", ImVec2(100, 32))) d.on_cancel(m);
+    if (plain_button("Cancel", ImVec2(100, 32))) d.on_cancel(m);
     end_flagged(*flag);
 }
 
@@ -154,12 +155,12 @@ void draw_confirm(LauncherModel* m, const char* id, bool flag, const char* text,
     ImGui::PopTextWrapPos();
     ImGui::Spacing();
     bool done = false;
-    if (ImGui::Button(tr(cancel_label), ImVec2(cancel_w, 0))) {
+    if (plain_button(tr(cancel_label), ImVec2(cancel_w, 0))) {
         cancel(m);
         done = true;
     }
     ImGui::SameLine();
-    if (ImGui::Button(tr(ok_label), ImVec2(ok_w, 0))) {
+    if (plain_button(tr(ok_label), ImVec2(ok_w, 0))) {
         ok(m);
         done = true;
     }

@@ -8,6 +8,7 @@
 #include "launcher/shell/backgrounds.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/mods/mod_preparation.h"
 
 bool press_play(LauncherModel* m) {
@@ -66,7 +67,7 @@ void draw_launch_commit_window(LauncherModPreparation* prep, const LauncherTheme
     if (cancellable && !prep->job.cancel.load()) {
         ThemeScope buttons;
         buttons.buttons(th);
-        if (ImGui::Button(launcher_i18n_text("Cancel"))) prep->job.cancel.store(true);
+        if (plain_button(launcher_i18n_text("Cancel"))) prep->job.cancel.store(true);
     } else if (prep->job.cancel.load()) {
         ImGui::TextUnformatted(launcher_i18n_text("Canceling preparation..."));
     }

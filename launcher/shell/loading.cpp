@@ -15,6 +15,7 @@
 #include "launcher/shell/shell.h"
 #include "launcher/shell/textures.h"
 #include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/common/widgets.h"
 #include "platform/env.h"
 
 namespace {
@@ -54,7 +55,7 @@ void draw_panel(const LauncherTexture& boxart, const char* title, const char* me
     ImGui::ProgressBar(-1.0f * static_cast<float>(ImGui::GetTime()), ImVec2(-1, 12), "");
     if (*cancel)
         ImGui::TextUnformatted("Canceling startup\xE2\x80\xA6");
-    else if (ImGui::Button("Cancel"))
+    else if (plain_button("Cancel"))
         *cancel = true;
     ImGui::End();
 }

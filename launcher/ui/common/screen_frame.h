@@ -19,11 +19,6 @@ struct InputPads {
     int count = 0;
 };
 
-struct ScreenFrame {
-    const ScreenPictures* pictures = nullptr; // null: none loaded
-    InputPads pads;
-};
-
 // The frame loop sets them after loading and clears them before the textures go.
 void screen_set_pictures(const ScreenPictures& pictures);
 const ScreenPictures& screen_pictures();

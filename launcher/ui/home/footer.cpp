@@ -58,7 +58,7 @@ void draw_left(LauncherModel* m, const LauncherTheme& th, float x0, float row_y)
         ImGui::SetCursorScreenPos(ImVec2(x0, row_y + 6));
         ThemeScope scope;
         scope.buttons(th);
-        if (ImGui::Button(launcher_i18n_text("Restore Defaults"), ImVec2(150, 34)))
+        if (plain_button(launcher_i18n_text("Restore Defaults"), ImVec2(150, 34)))
             launcher_model_request_restore_defaults(m);
     }
 }
@@ -191,11 +191,11 @@ void draw_footer(LauncherModel* m, const LauncherTheme& th) {
         scope.buttons(th);
         if (resume_mode(m)) {
             ImGui::SetCursorScreenPos(ImVec2(x_play - 182, row_y));
-            if (ImGui::Button(launcher_i18n_text("QUIT GAME"), ImVec2(170, kFooterButtonH)))
+            if (plain_button(launcher_i18n_text("QUIT GAME"), ImVec2(170, kFooterButtonH)))
                 set_exit_action(m, ExitAction::quit);
         } else if (m->host_facts.netplay_on && before_netplay(view_of(m))) {
             ImGui::SetCursorScreenPos(ImVec2(x_play - 182, row_y));
-            if (ImGui::Button(launcher_i18n_text("NETPLAY"), ImVec2(170, kFooterButtonH)))
+            if (plain_button(launcher_i18n_text("NETPLAY"), ImVec2(170, kFooterButtonH)))
                 launcher_model_set_view(m, View::netplay_mode);
         }
     }

@@ -50,7 +50,7 @@ void gap(float h) { ImGui::Dummy(ImVec2(0.0f, h)); }
 
 bool button_enabled(const char* label, ImVec2 size, bool enabled, const std::string& hint) {
     ImGui::BeginDisabled(!enabled);
-    const bool pressed = ImGui::Button(label, size);
+    const bool pressed = plain_button(label, size);
     ImGui::EndDisabled();
     if (!enabled && !hint.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
         ImGui::SetTooltip("%s", hint.c_str());
@@ -59,7 +59,7 @@ bool button_enabled(const char* label, ImVec2 size, bool enabled, const std::str
 
 bool browse_button(const char* label, ImVec2 size) {
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(12, 6));
-    const bool pressed = ImGui::Button(label, size);
+    const bool pressed = plain_button(label, size);
     ImGui::PopStyleVar();
     return pressed;
 }
@@ -85,7 +85,7 @@ void text_link(const char* label, const char* url) {
 }
 
 void quit_button(LauncherModel* m) {
-    if (ImGui::Button("Quit", ImVec2(100, 34))) set_exit_action(m, ExitAction::quit);
+    if (plain_button("Quit", ImVec2(100, 34))) set_exit_action(m, ExitAction::quit);
 }
 
 } // namespace wizard
@@ -179,7 +179,7 @@ void draw_tools_page(LauncherModel* m, const LauncherTheme& th) {
     }
     if (update) {
         ImGui::SameLine();
-        if (ImGui::Button("Skip for now##tc_skip", ImVec2(140, 34)))
+        if (plain_button("Skip for now##tc_skip", ImVec2(140, 34)))
             launcher_model_skip_toolchain_update(m);
         if (ImGui::IsItemHovered())
             ImGui::SetTooltip("Keep the installed toolchain for this session.");

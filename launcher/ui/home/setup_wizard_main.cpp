@@ -83,7 +83,7 @@ void draw_bios_step(LauncherModel* m, const LauncherTheme& th, const Page& p) {
         const bool chosen = m->settings.bios_path[0] != '\0';
         ImGui::BeginDisabled(!chosen);
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(12, 6));
-        const bool pressed = ImGui::Button("Use OpenBIOS##setup", ImVec2(128, 32));
+        const bool pressed = plain_button("Use OpenBIOS##setup", ImVec2(128, 32));
         ImGui::PopStyleVar();
         ImGui::EndDisabled();
         if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
@@ -152,7 +152,7 @@ void draw_disc_set(LauncherModel* m, const LauncherTheme& th, const Page& p) {
             ImGui::SameLine();
             const float room = ImGui::GetContentRegionAvail().x - 88;
             if (room > 0) ImGui::SetCursorPosX(ImGui::GetCursorPosX() + room);
-            if (ImGui::Button("Browse", ImVec2(88, 0))) {
+            if (plain_button("Browse", ImVec2(88, 0))) {
                 const std::string title = fill("Select %s (.cue/.bin/.car/.chd)", label);
                 request_disc_slot_picker(m, i, title.c_str(), kDiscPatterns, 6,
                                          "Disc image (.cue .bin .img .iso .car .chd)", true);
@@ -249,7 +249,7 @@ void draw_prepare_step(LauncherModel* m, const LauncherTheme& th, const Page& p)
             const std::string game = m->game.path;
             launcher_model_start_prepare_disc(m, game.c_str());
         }
-    } else if (ImGui::Button(caption.c_str(), ImVec2(240, 32))) {
+    } else if (plain_button(caption.c_str(), ImVec2(240, 32))) {
         pick_raw_dump(m, playstation(p));
     }
 }
@@ -263,7 +263,7 @@ void draw_footer_row(LauncherModel* m, const LauncherTheme& th, const Page& p, b
     };
     if (m->host.toolchain_offered) {
         next();
-        if (ImGui::Button("Back", ImVec2(100, 34))) setup_back_to_tools(m);
+        if (plain_button("Back", ImVec2(100, 34))) setup_back_to_tools(m);
     }
     if (rebuild) {
         next();
@@ -275,7 +275,7 @@ void draw_footer_row(LauncherModel* m, const LauncherTheme& th, const Page& p, b
             launcher_model_setup_start_bios_regen(m);
         if (p.bundled) {
             ImGui::SameLine();
-            if (ImGui::Button("Use OpenBIOS", ImVec2(130, 34)))
+            if (plain_button("Use OpenBIOS", ImVec2(130, 34)))
                 launcher_model_request_bios_path(m, "");
             ImGui::SetItemTooltip("Play now with the bundled OpenBIOS (no rebuild).");
         }

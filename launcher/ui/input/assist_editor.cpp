@@ -164,7 +164,7 @@ void draw_assist_binding_editor(LauncherModel* m, const LauncherTheme& th, const
         ImGui::EndTable();
     }
     draw_assist_after_table(m, th, pads);
-    if (ImGui::Button(
+    if (plain_button(
             launcher_i18n_text(assist ? "Reset Assist Controls" : "Reset Host Shortcuts"))) {
         launcher_model_reset_assist_bindings(m);
         // A PlayStation host keeps its assist keys in config.ini too.

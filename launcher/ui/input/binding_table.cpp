@@ -231,13 +231,13 @@ void draw_binding_table(LauncherModel* m, const LauncherTheme& th) {
     }
     am.escapes = escapes;
     if (am.step >= 0 && am.player == p) {
-        if (ImGui::Button(tr("Cancel Auto Map"))) am = Automap{-1, -1, escapes};
-    } else if (ImGui::Button(tr("Auto Map All"))) {
+        if (plain_button(tr("Cancel Auto Map"))) am = Automap{-1, -1, escapes};
+    } else if (plain_button(tr("Auto Map All"))) {
         am.step = 0;
         am.player = p;
     }
     ImGui::SameLine();
-    if (ImGui::Button(tr("Reset to Defaults"))) {
+    if (plain_button(tr("Reset to Defaults"))) {
         if (host_owned)
             launcher_model_reset_player_bindings(m, p);
         else

@@ -58,7 +58,7 @@ void draw_camera_section(LauncherModel* m, const LauncherTheme& th) {
                         .color(ImGuiCol_ButtonHovered, th.accent);
                 const char* text = on ? tr("[ press a key... ]") : m->texts.camera_text[i];
                 ImGui::PushID("key");
-                if (ImGui::Button(text[0] ? text : tr("(unbound)"), ImVec2(-1, 0)))
+                if (plain_button(text[0] ? text : tr("(unbound)"), ImVec2(-1, 0)))
                     launcher_model_begin_camera_capture(m, i);
                 ImGui::PopID();
             }
@@ -70,7 +70,7 @@ void draw_camera_section(LauncherModel* m, const LauncherTheme& th) {
         ImGui::EndTable();
     }
     ImGui::Spacing();
-    if (ImGui::Button(tr("Reset Camera Bindings"))) launcher_binds_reset_camera(m);
+    if (plain_button(tr("Reset Camera Bindings"))) launcher_binds_reset_camera(m);
     if (listening)
         ImGui::TextColored(vez_vec4(th.warn), "%s",
                            tr("Listening... (Esc cancels, Backspace unbinds)"));

@@ -235,8 +235,8 @@ void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int p, float
             source_combo(m, p, wide ? 300 : a);
         }
         ImGui::Dummy(ImVec2(0, 6));
-        if (ImGui::Button(launcher_i18n_text("Configure"),
-                          wide ? ImVec2(150, 32) : ImVec2((rw - s) / 2, 32)))
+        if (plain_button(launcher_i18n_text("Configure"),
+                         wide ? ImVec2(150, 32) : ImVec2((rw - s) / 2, 32)))
             launcher_model_open_config(m, p);
         ImGui::SameLine(0, wide ? 16 : s);
         ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (32 - ImGui::GetTextLineHeight()) / 2);
@@ -281,7 +281,7 @@ void draw_player_panel(LauncherModel* m, const LauncherTheme& theme, int p, floa
                                                                 : theme.text));
                 ImGui::PushID(i);
                 ImGui::BeginDisabled(off);
-                if (ImGui::Button(launcher_i18n_text(opts[i].label), ImVec2(bw, 28)))
+                if (plain_button(launcher_i18n_text(opts[i].label), ImVec2(bw, 28)))
                     launcher_model_set_pad_mode(m, p, opts[i].id);
                 ImGui::EndDisabled();
                 if (opts[i].id == 3 && ImGui::IsItemHovered())
@@ -309,7 +309,7 @@ void draw_player_panel(LauncherModel* m, const LauncherTheme& theme, int p, floa
             }
         }
         ImGui::Dummy(ImVec2(0, 4));
-        if (ImGui::Button(launcher_i18n_text("Configure"), ImVec2((a - s) / 2, 32)))
+        if (plain_button(launcher_i18n_text("Configure"), ImVec2((a - s) / 2, 32)))
             launcher_model_open_config(m, p);
         ImGui::SameLine(0, s);
         const PlayerStatus st = status_of(m, p, true);

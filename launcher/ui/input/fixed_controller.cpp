@@ -73,7 +73,7 @@ void draw_fixed_controller(const VortiqLauncherCFixedController& fc, const Launc
             fixed_mic_test(fc, 0, choice, &status);
             ImGui::Spacing();
             const bool running = status.running != 0;
-            if (ImGui::Button(tr(running ? "Stop microphone test" : "Test microphone")))
+            if (plain_button(tr(running ? "Stop microphone test" : "Test microphone")))
                 fixed_mic_test(fc, running ? 2 : 1, choice, &status);
             if (running)
                 ImGui::ProgressBar(

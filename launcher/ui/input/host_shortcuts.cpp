@@ -12,6 +12,7 @@
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/input/input.h"
 
 FastForwardRange fast_forward_range(int32_t scale, int32_t min, int32_t max) {
@@ -57,7 +58,7 @@ void fast_forward(LauncherModel* m) {
         if (k > 2) ImGui::SameLine();
         char label[16];
         std::snprintf(label, sizeof label, "%dx", k);
-        if (ImGui::Button(label)) target = k * s;
+        if (plain_button(label)) target = k * s;
         tip("Select this fast-forward speed preset.");
     }
     const char* modes[2] = {launcher_i18n_text("Hold"), launcher_i18n_text("Toggle")};

@@ -12,6 +12,7 @@
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/input/input.h"
 #include "launcher/ui/media/media.h"
 #include "platform/text_copy.h"
@@ -76,7 +77,7 @@ void close(bool* open) {
 
 bool action_button(const char* label, bool enabled) {
     ImGui::BeginDisabled(!enabled);
-    const bool pressed = ImGui::Button(tr(label), ImVec2(120, 0));
+    const bool pressed = plain_button(tr(label), ImVec2(120, 0));
     ImGui::EndDisabled();
     return pressed && enabled;
 }
@@ -100,7 +101,7 @@ void save_dialog(LauncherModel* m, const LauncherTheme& th, int player) {
         close(&s.save_open);
     }
     ImGui::SameLine();
-    if (ImGui::Button(tr("Cancel"), ImVec2(120, 0))) close(&s.save_open);
+    if (plain_button(tr("Cancel"), ImVec2(120, 0))) close(&s.save_open);
     ImGui::EndPopup();
 }
 
@@ -120,7 +121,7 @@ void rename_dialog(LauncherModel* m, const LauncherTheme& th) {
         close(&s.rename_open);
     }
     ImGui::SameLine();
-    if (ImGui::Button(tr("Cancel"), ImVec2(120, 0))) close(&s.rename_open);
+    if (plain_button(tr("Cancel"), ImVec2(120, 0))) close(&s.rename_open);
     ImGui::EndPopup();
 }
 
@@ -139,7 +140,7 @@ void delete_dialog(LauncherModel* m, const LauncherTheme& th) {
         close(&s.delete_open);
     }
     ImGui::SameLine();
-    if (ImGui::Button(tr("Cancel"), ImVec2(120, 0))) close(&s.delete_open);
+    if (plain_button(tr("Cancel"), ImVec2(120, 0))) close(&s.delete_open);
     ImGui::EndPopup();
 }
 
@@ -278,13 +279,13 @@ void draw_kb_profile_row(LauncherModel* m, const LauncherTheme& th, int player) 
         ImGui::EndCombo();
     }
     ImGui::SameLine();
-    if (ImGui::Button(tr("Load")))
+    if (plain_button(tr("Load")))
         kb_profile_note(launcher_binds_kb_profile_load(m, player + 1, s.selected),
                         tr("Profile loaded"), s.selected);
     if (ImGui::IsItemHovered())
         ImGui::SetTooltip(tr("Put the keys of \"%s\" on Player %d."), s.selected, player + 1);
     ImGui::SameLine();
-    if (ImGui::Button(tr("Save as..."))) {
+    if (plain_button(tr("Save as..."))) {
         plat_text_copy(s.name_edit, is_default(s.selected) ? "" : s.selected);
         s.save_open = true;
     }
@@ -294,12 +295,12 @@ void draw_kb_profile_row(LauncherModel* m, const LauncherTheme& th, int player) 
     const bool fixed = is_default(s.selected);
     ImGui::SameLine();
     ImGui::BeginDisabled(fixed);
-    if (ImGui::Button(tr("Rename"))) {
+    if (plain_button(tr("Rename"))) {
         plat_text_copy(s.name_edit, s.selected);
         s.rename_open = true;
     }
     ImGui::SameLine();
-    if (ImGui::Button(tr("Delete"))) s.delete_open = true;
+    if (plain_button(tr("Delete"))) s.delete_open = true;
     ImGui::EndDisabled();
     if (fixed && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
         ImGui::SetTooltip("%s", tr("Default is built in. It cannot be renamed or deleted."));
@@ -337,7 +338,7 @@ void draw_kb_load_file_button(LauncherModel* m, int player) {
     ImGui::SameLine();
     if (ImGui::GetContentRegionAvail().x < kWidth) ImGui::NewLine();
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x - kWidth);
-    if (!ImGui::Button(tr("Load from file"), ImVec2(kWidth, 0))) return;
+    if (!plain_button(tr("Load from file"), ImVec2(kWidth, 0))) return;
     ui_pick_file(m, tr("Load keyboard profile"), {"*.ini"}, tr("Keybinds profile (*.ini)"),
                  [m, player](const char* path) {
                      if (!path) return;

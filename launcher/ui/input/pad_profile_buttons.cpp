@@ -10,6 +10,7 @@
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/input/input.h"
 
 namespace {
@@ -49,11 +50,11 @@ void draw_rename(RenameDialog& d, LauncherModel* m, int n) {
     const bool enter = ImGui::InputText(d.input_id, d.buffer, sizeof d.buffer,
                                         ImGuiInputTextFlags_EnterReturnsTrue);
     ImGui::Spacing();
-    bool close = ImGui::Button(tr("Cancel"), ImVec2(120, 0));
+    bool close = plain_button(tr("Cancel"), ImVec2(120, 0));
     ImGui::SameLine();
     const bool named = d.buffer[0] != 0;
     ImGui::BeginDisabled(!named);
-    const bool ok = ImGui::Button(tr("OK"), ImVec2(120, 0));
+    const bool ok = plain_button(tr("OK"), ImVec2(120, 0));
     ImGui::EndDisabled();
     if ((enter || ok) && named) {
         d.rename(m, n, d.buffer);
@@ -71,7 +72,7 @@ bool delete_button(const char* label) {
     ImGui::SameLine();
     const float right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x - 130;
     if (right > ImGui::GetCursorPosX()) ImGui::SetCursorPosX(right);
-    return ImGui::Button(tr(label), ImVec2(130, 0));
+    return plain_button(tr(label), ImVec2(130, 0));
 }
 
 void tooltip(const char* text) {
@@ -87,24 +88,24 @@ void draw_pad_profile_buttons(LauncherModel* m, int p, bool enabled) {
     ImGui::PushID("pad_profile");
     if (kind == PadProfileKind::snes) {
         ImGui::BeginDisabled(!enabled);
-        if (ImGui::Button(tr("Save Profile"))) launcher_binds_save_snes_gamepad(m, n);
+        if (plain_button(tr("Save Profile"))) launcher_binds_save_snes_gamepad(m, n);
         tooltip(
             "Store this controller's mapping, name and deadzone so it comes back next time it "
             "is selected");
         ImGui::SameLine();
-        if (ImGui::Button(tr("Rename"))) open_rename(s_snes_rename, m, p);
+        if (plain_button(tr("Rename"))) open_rename(s_snes_rename, m, p);
         if (delete_button("Delete Profile")) launcher_binds_delete_snes_gamepad(m, n);
         tooltip("Forget this controller's saved profile. The mapping in use is not changed.");
         ImGui::EndDisabled();
         draw_rename(s_snes_rename, m, n);
     } else if (kind == PadProfileKind::n64) {
         ImGui::BeginDisabled(!enabled);
-        if (ImGui::Button(tr("Save Profile"))) {
+        if (plain_button(tr("Save Profile"))) {
             launcher_binds_save_n64_gamepad(m, n);
             s_n64_saved_until = ImGui::GetTime() + 2.5;
         }
         ImGui::SameLine();
-        if (ImGui::Button(tr("Rename Gamepad"))) open_rename(s_n64_rename, m, p);
+        if (plain_button(tr("Rename Gamepad"))) open_rename(s_n64_rename, m, p);
         if (delete_button("Delete Gamepad")) launcher_binds_delete_n64_gamepad(m, n);
         tooltip("Forget this controller's saved mapping, name and deadzone.");
         ImGui::EndDisabled();
@@ -113,7 +114,7 @@ void draw_pad_profile_buttons(LauncherModel* m, int p, bool enabled) {
         draw_rename(s_n64_rename, m, n);
     } else if (kind == PadProfileKind::playstation) {
         ImGui::BeginDisabled(!enabled);
-        if (ImGui::Button(tr("Rename Gamepad"))) open_rename(s_rename, m, p);
+        if (plain_button(tr("Rename Gamepad"))) open_rename(s_rename, m, p);
         if (delete_button("Delete Gamepad")) launcher_binds_delete_psx_gamepad(m, n);
         ImGui::EndDisabled();
         draw_rename(s_rename, m, n);

@@ -15,6 +15,7 @@
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/input/input.h"
 
 namespace {
@@ -111,7 +112,7 @@ void gamepad_table(LauncherModel* m, const LauncherTheme& th, int p) {
             text = tr(m->capture.map_all_pad ? "[ release button... ]" : "[ press a button... ]");
         ThemeScope scope;
         if (on) scope.color(ImGuiCol_Button, th.accent);
-        if (ImGui::Button((text + "##pad").c_str(), ImVec2(140, 0))) {
+        if (plain_button((text + "##pad").c_str(), ImVec2(140, 0))) {
             m->capture.map_all_active = 0;
             m->capture.map_all_pad = 0;
             launcher_model_begin_pad_capture(m, i);
@@ -119,16 +120,16 @@ void gamepad_table(LauncherModel* m, const LauncherTheme& th, int p) {
         }
     });
     ImGui::Spacing();
-    if (ImGui::Button(tr("Map All Bindings"))) {
+    if (plain_button(tr("Map All Bindings"))) {
         launcher_model_begin_map_all(m);
         arm_release_wait(m, p);
     }
     ImGui::SameLine();
-    if (ImGui::Button(tr("Reset to Defaults"))) launcher_binds_reset_player(m, n);
+    if (plain_button(tr("Reset to Defaults"))) launcher_binds_reset_player(m, n);
     ImGui::SameLine();
     const float right = ImGui::GetCursorPosX() + ImGui::GetContentRegionAvail().x - 120;
     if (right > ImGui::GetCursorPosX()) ImGui::SetCursorPosX(right);
-    if (ImGui::Button(tr("Save Profile"), ImVec2(120, 0))) {
+    if (plain_button(tr("Save Profile"), ImVec2(120, 0))) {
         launcher_binds_save_psx_gamepad(m, n);
         s_profile_saved_until = ImGui::GetTime() + 2.5;
     }
@@ -178,7 +179,7 @@ void keyboard_table(LauncherModel* m, const LauncherTheme& th, int p) {
                 if (on) scope.color(ImGuiCol_Button, th.accent);
                 if (!on && twice) scope.text(th.warn);
                 if (!on && slot == 1 && !bound(key)) scope.text(th.text_muted);
-                if (ImGui::Button(text, ImVec2(112, 0))) {
+                if (plain_button(text, ImVec2(112, 0))) {
                     m->capture.map_all_active = 0;
                     launcher_model_begin_capture_slot(m, i, slot);
                 }
@@ -206,9 +207,9 @@ void keyboard_table(LauncherModel* m, const LauncherTheme& th, int p) {
         }
     });
     ImGui::Spacing();
-    if (ImGui::Button(tr("Map All Bindings"))) launcher_model_begin_map_all(m);
+    if (plain_button(tr("Map All Bindings"))) launcher_model_begin_map_all(m);
     ImGui::SameLine();
-    if (ImGui::Button(tr("Reset to Defaults"))) launcher_binds_reset_player(m, n);
+    if (plain_button(tr("Reset to Defaults"))) launcher_binds_reset_player(m, n);
     draw_kb_profile_row(m, th, p);
     draw_kb_load_file_button(m, p);
     if (key_capture) {

@@ -8,6 +8,7 @@
 
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/media/media.h"
 
 namespace {
@@ -115,7 +116,7 @@ void draw_artwork_gallery(LauncherModel* m, float h, float w) {
         ImGui::SetCursorScreenPos(at);
         ImGui::InvisibleButton("##large_cover",
                                ImVec2(std::max(big.x, 1.0f), std::max(big.y, 1.0f)));
-        if (ImGui::Button(launcher_i18n_text("Close"))) {
+        if (plain_button(launcher_i18n_text("Close"))) {
             g.open = false;
             ImGui::CloseCurrentPopup();
         }

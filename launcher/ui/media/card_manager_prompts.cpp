@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/media/card_manager.h"
 
 namespace card_manager_ui {
@@ -52,9 +53,9 @@ void save_prompt() {
     ImGui::TextWrapped(
         "Write this complete card draft after validation and verified backups? Existing Save "
         "As targets are never overwritten.");
-    if (ImGui::Button("Cancel")) save_prompt_cancel();
+    if (plain_button("Cancel")) save_prompt_cancel();
     ImGui::SameLine();
-    if (ImGui::Button("Save")) save_prompt_save();
+    if (plain_button("Save")) save_prompt_save();
     end_prompt(p.show, &p.shown);
 }
 
@@ -64,9 +65,9 @@ void delete_prompt() {
     ImGui::Text("Delete from Memory Card %d draft?", p.slot + 1);
     ImGui::TextWrapped("%s\n%s", p.title.c_str(), p.file_name.c_str());
     ImGui::TextWrapped("The disk file stays unchanged until Save Card.");
-    if (ImGui::Button("Cancel")) delete_prompt_cancel();
+    if (plain_button("Cancel")) delete_prompt_cancel();
     ImGui::SameLine();
-    if (ImGui::Button("Delete")) delete_prompt_delete();
+    if (plain_button("Delete")) delete_prompt_delete();
     end_prompt(p.show, &p.shown);
 }
 
@@ -78,14 +79,14 @@ void unsaved_prompt() {
     ImGui::Text("Memory Card %d has unsaved changes.", n + 1);
     ImGui::TextWrapped("%s", cardview::utf8_display(state().cards[size_t(n)].path).c_str());
     ImGui::TextWrapped("Save the draft before closing or opening another card?");
-    if (ImGui::Button("Keep Editing")) keep_editing();
+    if (plain_button("Keep Editing")) keep_editing();
     ImGui::SameLine();
-    if (ImGui::Button("Discard Changes")) discard_changes();
+    if (plain_button("Discard Changes")) discard_changes();
     ImGui::SameLine();
     ImGui::BeginDisabled(!save_and_continue_enabled());
-    if (ImGui::Button("Save and Continue")) save_and_continue();
+    if (plain_button("Save and Continue")) save_and_continue();
     ImGui::EndDisabled();
-    if (ImGui::Button("Save As and Continue")) save_as_and_continue();
+    if (plain_button("Save As and Continue")) save_as_and_continue();
     end_prompt(state().guard.kind != kGuardNone, &state().guard.prompt_shown);
 }
 

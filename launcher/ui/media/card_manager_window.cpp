@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "launcher/model/model.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/media/card_manager.h"
 #include "launcher/ui/media/media.h"
 #include "platform/utf.h"
@@ -37,7 +38,7 @@ bool fitted_button(const char* label, float max_w, bool first, bool enabled) {
         if (ImGui::GetContentRegionAvail().x < w) ImGui::NewLine();
     }
     ImGui::BeginDisabled(!enabled);
-    const bool pressed = ImGui::Button(label, ImVec2(w, 0));
+    const bool pressed = plain_button(label, ImVec2(w, 0));
     ImGui::EndDisabled();
     return pressed;
 }
@@ -165,7 +166,7 @@ void card_body(LauncherModel* model, int slot, const char* copy_label) {
     ImGui::SameLine();
     if (ImGui::GetContentRegionAvail().x < label_button_width("   Refresh")) ImGui::NewLine();
     const ImVec2 refresh_at = ImGui::GetCursorScreenPos();
-    if (ImGui::Button("   Refresh")) refresh(slot);
+    if (plain_button("   Refresh")) refresh(slot);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Read the card again. No backup is created.");
     refresh_glyph(refresh_at);
     if (fitted_button("Save Card", w1, false, v.dirty && editable(v) && v.writable))
@@ -215,7 +216,7 @@ void backup_section(LauncherModel* model) {
                                  : nullptr;
         ImGui::TextWrapped("%s: %s", index == 0 ? "Primary" : "Secondary",
                            folder && folder[0] ? folder : "Not configured");
-        if (ImGui::Button("Choose backup folder"))
+        if (plain_button("Choose backup folder"))
             ui_pick_folder(model, "Memory card backup folder", [index](const char* chosen) {
                 if (chosen) set_backup_folder(index, plat_path(chosen));
             });
@@ -250,7 +251,7 @@ void details_popup() {
         if (ImGui::CollapsingHeader("Raw Shift-JIS title (unchanged)"))
             ImGui::TextWrapped("%s", save.raw_title.c_str());
     }
-    if (ImGui::Button("Close")) s.details = false;
+    if (plain_button("Close")) s.details = false;
     if (!s.details) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
 }

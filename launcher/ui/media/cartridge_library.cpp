@@ -7,6 +7,7 @@
 
 #include "launcher/api/cartridge.h"
 #include "launcher/model/model.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/media/media_draw.h"
 
@@ -65,7 +66,7 @@ void game_choice(LauncherModel* m, const VortiqLauncherCCartridgeLibrary* lib) {
     } else {
         ImGui::TextUnformatted("Select a battery save");
     }
-    if (ImGui::Button(lib->tpak_mode ? "Select Transfer Pak save" : "Select my save"))
+    if (plain_button(lib->tpak_mode ? "Select Transfer Pak save" : "Select my save"))
         ui_pick_file(
             m,
             lib->tpak_mode ? "Select your Transfer Pak cartridge save" : "Select your battery save",

@@ -144,7 +144,7 @@ void battery_save(LauncherModel* m, const LauncherTheme& th, int port, float w, 
         media_draw::text_at(th.warn, m->cards.tpak_info[port].message, w);
     ImGui::PushID("battery-save");
     ImGui::BeginDisabled(!tpak_cartridge_usable(m, port));
-    if (ImGui::Button(tr("Browse"), ImVec2(bw, 32)))
+    if (plain_button(tr("Browse"), ImVec2(bw, 32)))
         ui_pick_file(m, "Select battery save", {"*.sav", "*.srm"},
                      "Game Boy battery save (.sav .srm)", [m, port](const char* p) {
                          if (p) launcher_model_set_tpak_save(m, port, p);
@@ -152,7 +152,7 @@ void battery_save(LauncherModel* m, const LauncherTheme& th, int port, float w, 
     ImGui::EndDisabled();
     ImGui::SameLine(0, th.spacing_sm);
     ImGui::BeginDisabled(!save[0]);
-    if (ImGui::Button(tr("Clear"), ImVec2(bw, 32))) launcher_model_set_tpak_save(m, port, "");
+    if (plain_button(tr("Clear"), ImVec2(bw, 32))) launcher_model_set_tpak_save(m, port, "");
     ImGui::EndDisabled();
     ImGui::PopID();
 }
@@ -322,14 +322,14 @@ void pak_body_transfer(LauncherModel* m, const LauncherTheme& th, int port) {
         if (!header.empty()) elided(th.text_muted, header.c_str(), w);
         if (rom[0] && !usable) media_draw::text(th.text_muted, tr("Cartridge file unavailable"));
         ImGui::PushID("cartridge");
-        if (ImGui::Button(tr("Browse"), ImVec2(bw, 32)))
+        if (plain_button(tr("Browse"), ImVec2(bw, 32)))
             ui_pick_file(m, "Select Game Boy cartridge", cart_patterns(), kCartLabel,
                          [m, port](const char* p) {
                              if (p) launcher_model_set_tpak_rom(m, port, p);
                          });
         ImGui::SameLine(0, th.spacing_sm);
         ImGui::BeginDisabled(!rom[0] && !save_of(m, port)[0]);
-        if (ImGui::Button(tr("Clear"), ImVec2(bw, 32))) drop_cartridge(m, port);
+        if (plain_button(tr("Clear"), ImVec2(bw, 32))) drop_cartridge(m, port);
         ImGui::EndDisabled();
         ImGui::PopID();
         battery_save(m, th, port, w, bw);

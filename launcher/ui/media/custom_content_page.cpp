@@ -64,7 +64,7 @@ void import_buttons(LauncherModel* m, const VortiqLauncherCCustomContent* t) {
     auto button = [&](const char* label, float w, const VortiqLauncherCCustomContentType& ty) {
         if (!first) ImGui::SameLine();
         first = false;
-        if (ImGui::Button(tr(label), ImVec2(w, 34))) content_pick(m, ty);
+        if (plain_button(tr(label), ImVec2(w, 34))) content_pick(m, ty);
         if (ty.tooltip[0] && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
             ImGui::SetTooltip("%s", ty.tooltip);
     };
@@ -73,7 +73,7 @@ void import_buttons(LauncherModel* m, const VortiqLauncherCCustomContent* t) {
     ImGui::EndDisabled();
     if (t->open_folder) {
         if (!first) ImGui::SameLine();
-        if (ImGui::Button(tr("Open folder"), ImVec2(140, 34)))
+        if (plain_button(tr("Open folder"), ImVec2(140, 34)))
             launcher_model_custom_content_open_folder(m, "");
     }
 }
@@ -168,8 +168,7 @@ void review_block(LauncherModel* m, const LauncherTheme& th) {
                  false))
         launcher_model_custom_content_review_submit(m);
     ImGui::SameLine();
-    if (ImGui::Button(tr("Cancel"), ImVec2(120, 36)))
-        launcher_model_custom_content_review_cancel(m);
+    if (plain_button(tr("Cancel"), ImVec2(120, 36))) launcher_model_custom_content_review_cancel(m);
 }
 
 // The entry the player asked to remove; the page's "Remove content" modal asks once more.
@@ -243,14 +242,14 @@ void remove_modal(LauncherModel* m) {
     }
     ImGui::TextUnformatted(content_remove_question(r.name.c_str()).c_str());
     ImGui::TextUnformatted("The installed copy will be deleted.");
-    if (ImGui::Button("Remove")) {
+    if (plain_button("Remove")) {
         launcher_model_custom_content_remove(m, r.id.c_str());
         r = RemoveRequest{};
         ImGui::CloseCurrentPopup();
     }
     ImGui::SameLine();
     // Keys land on Cancel first: a deletion is never one stray Enter away.
-    if (ImGui::Button("Cancel")) {
+    if (plain_button("Cancel")) {
         r = RemoveRequest{};
         ImGui::CloseCurrentPopup();
     }

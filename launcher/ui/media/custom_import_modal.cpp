@@ -4,6 +4,7 @@
 
 #include "launcher/model/extras.h"
 #include "launcher/model/model.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/media/media_draw.h"
 
@@ -34,11 +35,11 @@ void draw_custom_import_modal(LauncherModel* m, const LauncherTheme& th) {
                      launcher_model_custom_import_name_ok(m->content.import_name);
     ImGui::BeginDisabled(!can);
     // The host's importer asks its review questions itself (status 4) once the job starts.
-    if (ImGui::Button(tr("Import"), ImVec2(120, 34)) && launcher_model_custom_import_confirm(m))
+    if (plain_button(tr("Import"), ImVec2(120, 34)) && launcher_model_custom_import_confirm(m))
         launcher_model_set_view(m, View::custom_content);
     ImGui::EndDisabled();
     ImGui::SameLine();
-    if (ImGui::Button(tr("Cancel"), ImVec2(120, 34))) launcher_model_custom_import_cancel(m);
+    if (plain_button(tr("Cancel"), ImVec2(120, 34))) launcher_model_custom_import_cancel(m);
     if (m->content.message[0]) media_draw::text(th.warn, m->content.message, true);
     if (!m->content.import_open) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();

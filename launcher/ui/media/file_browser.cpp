@@ -12,6 +12,7 @@
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/media/media.h"
 
 namespace {
@@ -235,7 +236,7 @@ void draw_builtin_rom_picker_contents(const LauncherTheme& th, bool close_popup)
         else
             set_message("That folder does not exist or cannot be opened.");
     }
-    if (ImGui::Button("Up", ImVec2(82, 30))) {
+    if (plain_button("Up", ImVec2(82, 30))) {
         std::string up = parent_of(g.folder);
         if (!up.empty() && builtin_picker_set(g.folder, up)) {
             g.selected[0] = '\0';
@@ -243,7 +244,7 @@ void draw_builtin_rom_picker_contents(const LauncherTheme& th, bool close_popup)
         }
     }
     ImGui::SameLine();
-    if (ImGui::Button("Home", ImVec2(82, 30))) {
+    if (plain_button("Home", ImVec2(82, 30))) {
         std::string home;
         if (sv.env("HOME", &home) && builtin_picker_set(g.folder, home)) {
             g.selected[0] = '\0';
@@ -314,10 +315,10 @@ void draw_builtin_rom_picker_contents(const LauncherTheme& th, bool close_popup)
     ImGui::Dummy(ImVec2(0, 6));
     bool finish = false;
     std::string chosen;
-    if (ImGui::Button(builtin_picker_action_label(), ImVec2(180, 34)))
+    if (plain_button(builtin_picker_action_label(), ImVec2(180, 34)))
         finish = builtin_picker_action(&chosen);
     ImGui::SameLine();
-    bool cancel = ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(110, 34));
+    bool cancel = plain_button(launcher_i18n_text("Cancel"), ImVec2(110, 34));
     ImGui::PopID();
     if (finish || cancel) {
         if (close_popup) ImGui::CloseCurrentPopup();

@@ -138,7 +138,7 @@ void draw_choose_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
     std::string browse = game_panel_browse_label(m);
     bool held = builtin_picker().open || ui_pick_desktop_pending();
     ImGui::BeginDisabled(held);
-    if (ImGui::Button(browse.c_str(), ImVec2(w, 34))) {
+    if (plain_button(browse.c_str(), ImVec2(w, 34))) {
         char title[96];
         int disc = disc_number(m);
         if (disc > 0)
@@ -156,7 +156,7 @@ void draw_choose_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
                 true);
         std::string builtin = browse + " (built-in)";
         if (builtin.size() > 63) builtin.resize(63);
-        if (ImGui::Button(builtin.c_str(), ImVec2(w, 28))) {
+        if (plain_button(builtin.c_str(), ImVec2(w, 28))) {
             char title[96];
             std::snprintf(title, sizeof title, "Select %s", launcher_model_media_noun(m));
             PickRequest r = rom_pick_request(m, title, patterns, count, label, false);
@@ -176,7 +176,7 @@ void draw_dlc(LauncherModel* m, const LauncherTheme& th, float w) {
     ImGui::Separator();
     text_in(th.text_muted, tr("DLC (optional)"), false);
     ImGui::BeginDisabled(m->jobs.prep_running || builtin_picker().open);
-    if (ImGui::Button(tr("Add DLC pack..."), ImVec2(w, 28))) request_dlc_picker(m);
+    if (plain_button(tr("Add DLC pack..."), ImVec2(w, 28))) request_dlc_picker(m);
     ImGui::EndDisabled();
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + w);
     if (m->jobs.dlc_location[0])
@@ -215,9 +215,9 @@ void draw_after_buttons(LauncherModel* m, const LauncherTheme& th, float w) {
             // Why the last try failed; the offer stays so the player can try again.
             if (m->game.msu1_status[0]) text_in(th.warn, m->game.msu1_status, true);
             ImGui::Dummy(ImVec2(0, 8));
-            if (ImGui::Button(tr("Patch ROM"), ImVec2(-1, 32))) launcher_model_apply_msu1_patch(m);
+            if (plain_button(tr("Patch ROM"), ImVec2(-1, 32))) launcher_model_apply_msu1_patch(m);
             ImGui::Dummy(ImVec2(0, th.spacing_xs));
-            if (ImGui::Button(tr("Skip (Play Unpatched)"), ImVec2(-1, 32)))
+            if (plain_button(tr("Skip (Play Unpatched)"), ImVec2(-1, 32)))
                 launcher_model_skip_msu1_patch(m);
         }
         ImGui::EndChild();
@@ -258,7 +258,7 @@ void draw_facts(LauncherModel* m, const LauncherTheme& th, float w) {
     rom_patterns(m, &patterns, &count, &label);
     if (!m->game.choice_fixed && count > 0) {
         ImGui::Dummy(ImVec2(0, 12));
-        if (ImGui::Button(tr("Change Game..."), ImVec2(w, 34)))
+        if (plain_button(tr("Change Game..."), ImVec2(w, 34)))
             request_rom_picker(m, "Select game image", patterns, count, label, false);
     }
 }
@@ -315,7 +315,7 @@ void draw_console_keys(LauncherModel* m, const LauncherTheme& th, float w) {
     const char* chosen = m->host.system_keys_path;
     ImGui::TextWrapped("%s", *chosen ? chosen : tr("No separate key backup selected."));
     ImGui::PopTextWrapPos();
-    if (ImGui::Button(tr("Select keys backup..."))) {
+    if (plain_button(tr("Select keys backup..."))) {
         PickRequest r;
         r.mode = kPickOpen;
         r.title = "Select console keys backup";
@@ -326,7 +326,7 @@ void draw_console_keys(LauncherModel* m, const LauncherTheme& th, float w) {
     }
     if (*chosen) {
         ImGui::SameLine();
-        if (ImGui::Button(tr("Clear"))) launcher_model_set_system_keys_path(m, "");
+        if (plain_button(tr("Clear"))) launcher_model_set_system_keys_path(m, "");
     }
     ImGui::TreePop();
 }
@@ -345,8 +345,8 @@ void draw_system_files(LauncherModel* m, const LauncherTheme& th, float w) {
         ImGui::TextWrapped("%s", m->host.system_files_note);
     ImGui::Dummy(ImVec2(0, 12));
     ImGui::BeginDisabled(m->jobs.prep_running || m->game.choice_fixed || !m->host.disc_prepare_fn);
-    if (ImGui::Button("Import NAND backup...", ImVec2(w, 34))) request_system_media(m, false);
-    if (m->host.system_folder_import && ImGui::Button("Import extracted folder...", ImVec2(w, 34)))
+    if (plain_button("Import NAND backup...", ImVec2(w, 34))) request_system_media(m, false);
+    if (m->host.system_folder_import && plain_button("Import extracted folder...", ImVec2(w, 34)))
         request_system_media(m, true);
     draw_console_keys(m, th, w);
     ImGui::EndDisabled();

@@ -5,8 +5,9 @@
 
 #include <cstring>
 
-#include "launcher/model/model.h"
 #include "launcher/input/host_controls.h"
+#include "launcher/model/model.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/media/media_draw.h"
 
@@ -75,7 +76,7 @@ void draw_host_system(LauncherModel* m) {
         if (ImGui::InputText(row.label, row.path, row.path_size,
                              ImGuiInputTextFlags_EnterReturnsTrue))
             folder_changed(m, i);
-        if (ImGui::Button(media_draw::tr("Choose folder")))
+        if (plain_button(media_draw::tr("Choose folder")))
             ui_pick(m, host_system_folder_request(m, i));
         ImGui::EndDisabled();
         ImGui::PopID();

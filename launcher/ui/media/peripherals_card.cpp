@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "launcher/model/model.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/media/media_draw.h"
 
@@ -71,9 +72,9 @@ void draw_row(LauncherModel* m, const LauncherTheme& th, int index) {
             c.read_only = ro ? 1 : 0;
             apply(m, index, c);
         }
-        if (ImGui::Button(tr("Change image..."))) request_peripheral_image(m, index, row.config);
+        if (plain_button(tr("Change image..."))) request_peripheral_image(m, index, row.config);
         ImGui::SameLine();
-        if (ImGui::Button(tr("Eject"))) {
+        if (plain_button(tr("Eject"))) {
             VortiqLauncherCPeripheralConfig c = row.config;
             c.kind = 0;
             c.image_path[0] = '\0';

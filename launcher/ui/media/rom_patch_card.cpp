@@ -17,7 +17,7 @@ void draw_rom_patch(LauncherModel* m, const LauncherTheme& th) {
         bool on = m->settings.rom_patch_enabled != 0;
         if (ImGui::Checkbox(tr("Enable ROM patch"), &on)) launcher_model_toggle_rom_patch(m);
         media_draw::same_line_right(95 + 70 + 8);
-        if (ImGui::Button(tr("Browse..."), ImVec2(95, 28)))
+        if (plain_button(tr("Browse..."), ImVec2(95, 28)))
             ui_pick_file(m, "Select ROM patch", {"*.ips", "*.ips32", "*.bps"}, "ROM patches",
                          [m](const char* p) {
                              if (p) launcher_model_set_rom_patch(m, p);
@@ -25,7 +25,7 @@ void draw_rom_patch(LauncherModel* m, const LauncherTheme& th) {
         ImGui::SameLine(0, 8);
         const char* path = m->settings.rom_patch_path;
         ImGui::BeginDisabled(!path[0]);
-        if (ImGui::Button(tr("Clear"), ImVec2(70, 28))) launcher_model_clear_rom_patch(m);
+        if (plain_button(tr("Clear"), ImVec2(70, 28))) launcher_model_clear_rom_patch(m);
         ImGui::EndDisabled();
         if (path[0]) {
             char shown[384];

@@ -336,7 +336,7 @@ void draw_save_panel(LauncherModel* m, const LauncherTheme& th, PanelBox box) {
     if (card_manager_ui::service_table(m)) {
         const bool running = m->host.game_running != 0;
         ImGui::BeginDisabled(running);
-        if (ImGui::Button("Open Memory Card Manager")) card_manager_ui::open_manager(m);
+        if (plain_button("Open Memory Card Manager")) card_manager_ui::open_manager(m);
         ImGui::EndDisabled();
         if (running && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
             ImGui::SetTooltip("Close the game before editing memory cards.");
@@ -394,13 +394,13 @@ void draw_memcard_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
 void memcard_browse_new(LauncherModel* m, const LauncherTheme& th, int slot, float width) {
     if (!m) return;
     ImGui::BeginDisabled(running(m));
-    if (ImGui::Button(tr("Browse"), ImVec2(width, 32)))
+    if (plain_button(tr("Browse"), ImVec2(width, 32)))
         ui_pick_file(m, "Select memory card image", card_patterns(),
                      "PS1 memory card (.mcd .mcr .mc)", [m, slot](const char* p) {
                          if (p) launcher_model_set_memcard_path(m, slot, p);
                      });
     ImGui::SameLine(0, th.spacing_sm);
-    if (ImGui::Button(tr("New"), ImVec2(width, 32)))
+    if (plain_button(tr("New"), ImVec2(width, 32)))
         ui_pick_save_file(
             m, "Create new memory card", card_patterns(), "PS1 memory card (.mcd)",
             [m, slot](const char* p) {
@@ -459,14 +459,14 @@ void draw_host_card_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
         media_draw::text(info.ready ? th.text_muted : th.warn, info.message, true);
     }
     ImGui::BeginDisabled(running(m));
-    if (ImGui::Button(tr("Browse")))
+    if (plain_button(tr("Browse")))
         ui_pick_file(m, title.c_str(), text.patterns, text.filter_label.c_str(),
                      [m, slot](const char* p) {
                          if (p) launcher_model_import_card_path(m, slot, p);
                      });
     if (s && s->create) {
         ImGui::SameLine(0, th.spacing_sm);
-        if (ImGui::Button(tr("New")))
+        if (plain_button(tr("New")))
             ui_pick_save_file(m, title.c_str(), text.patterns, text.filter_label.c_str(),
                               [m, slot](const char* p) {
                                   if (p) launcher_model_select_card_path(m, slot, p, 1);
@@ -475,7 +475,7 @@ void draw_host_card_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
     if (!has_switch) {
         ImGui::SameLine(0, th.spacing_sm);
         ImGui::BeginDisabled(!path[0]);
-        if (ImGui::Button(tr("Eject"))) launcher_model_select_card_path(m, slot, "", 0);
+        if (plain_button(tr("Eject"))) launcher_model_select_card_path(m, slot, "", 0);
         ImGui::EndDisabled();
     }
     ImGui::EndDisabled();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "launcher/model/model.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/media/media_draw.h"
 #include "platform/text_copy.h"
@@ -46,12 +47,12 @@ void password_row(LauncherModel* m, const LauncherTheme& th) {
         ImGui::SetNextItemWidth(w);
         ImGui::InputText("##pwedit", e.buf, sizeof e.buf);
         ImGui::SameLine(0, th.spacing_sm);
-        if (ImGui::Button(tr("Save"), ImVec2(kButtonW, kButtonH))) {
+        if (plain_button(tr("Save"), ImVec2(kButtonW, kButtonH))) {
             launcher_model_password_commit(m, e.buf);
             e.editing = false;
         }
         ImGui::SameLine(0, th.spacing_sm);
-        if (ImGui::Button(tr("Cancel"), ImVec2(kButtonW, kButtonH))) e.editing = false;
+        if (plain_button(tr("Cancel"), ImVec2(kButtonW, kButtonH))) e.editing = false;
         return;
     }
     if (m->password_text[0])
@@ -59,7 +60,7 @@ void password_row(LauncherModel* m, const LauncherTheme& th) {
     else
         media_draw::text(th.text_muted, "(Not set)");
     media_draw::same_line_right(kButtonW);
-    if (ImGui::Button(tr("Edit"), ImVec2(kButtonW, kButtonH))) {
+    if (plain_button(tr("Edit"), ImVec2(kButtonW, kButtonH))) {
         std::snprintf(e.buf, sizeof e.buf, "%s", m->password_text);
         e.editing = true;
     }
@@ -86,7 +87,7 @@ void battery_row(LauncherModel* m, const LauncherTheme& th) {
     }
     media_draw::same_line_right(168 + th.spacing_sm);
     ImGui::BeginDisabled(!has_path);
-    if (ImGui::Button("Import", ImVec2(kButtonW, kButtonH)))
+    if (plain_button("Import", ImVec2(kButtonW, kButtonH)))
         ui_pick_file(m, "Import SRAM save", {"*.srm", "*.sav"}, "Battery save (.srm .sav)",
                      [m](const char* p) {
                          if (p) launcher_model_import_sram(m, p);
@@ -94,7 +95,7 @@ void battery_row(LauncherModel* m, const LauncherTheme& th) {
     ImGui::EndDisabled();
     ImGui::SameLine(0, th.spacing_sm);
     ImGui::BeginDisabled(!has_path || size < 0);
-    if (ImGui::Button(tr("Clear"), ImVec2(kButtonW, kButtonH))) launcher_model_clear_sram(m);
+    if (plain_button(tr("Clear"), ImVec2(kButtonW, kButtonH))) launcher_model_clear_sram(m);
     ImGui::EndDisabled();
     if (m->cards.save_status[0]) media_draw::text(th.text, m->cards.save_status, true);
 }

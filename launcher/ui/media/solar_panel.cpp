@@ -51,7 +51,7 @@ bool text_row(const char* value, const char* empty, bool* editing, char* buf, si
         else
             media_draw::text(th.text_muted, empty);
         media_draw::same_line_right(78);
-        if (ImGui::Button(ids.edit, ImVec2(78, 28))) {
+        if (plain_button(ids.edit, ImVec2(78, 28))) {
             std::snprintf(buf, size, "%s", value);
             *editing = true;
         }
@@ -61,9 +61,9 @@ bool text_row(const char* value, const char* empty, bool* editing, char* buf, si
     ImGui::SetNextItemWidth(w);
     bool store = ImGui::InputText(ids.field, buf, size, ImGuiInputTextFlags_EnterReturnsTrue);
     ImGui::SameLine(0, th.spacing_sm);
-    store = ImGui::Button(ids.save, ImVec2(78, 28)) || store;
+    store = plain_button(ids.save, ImVec2(78, 28)) || store;
     ImGui::SameLine(0, th.spacing_sm);
-    if (ImGui::Button(ids.cancel, ImVec2(78, 28))) *editing = false;
+    if (plain_button(ids.cancel, ImVec2(78, 28))) *editing = false;
     if (store) *editing = false;
     return store;
 }
@@ -84,11 +84,11 @@ void panel_solar_draw(LauncherModel* m, const LauncherTheme* theme) {
         row("Light source", th);
         media_draw::same_line_right(192 + th.spacing_sm);
         const bool fixed = s.solar_source == 1;
-        if (ImGui::Button(fixed ? "Live" : "Live \xE2\x9C\x93", ImVec2(96, 28)))
+        if (plain_button(fixed ? "Live" : "Live \xE2\x9C\x93", ImVec2(96, 28)))
             launcher_model_set_solar_source(m, 0);
         if (ImGui::IsItemHovered()) ImGui::SetTooltip("Read the current sunlight where you are.");
         ImGui::SameLine(0, th.spacing_sm);
-        if (ImGui::Button(fixed ? "Fixed \xE2\x9C\x93" : "Fixed", ImVec2(96, 28)))
+        if (plain_button(fixed ? "Fixed \xE2\x9C\x93" : "Fixed", ImVec2(96, 28)))
             launcher_model_set_solar_source(m, 1);
         if (ImGui::IsItemHovered())
             ImGui::SetTooltip("Hold a chosen level. Makes no network request.");

@@ -37,7 +37,7 @@ void psx_rows(LauncherModel* m, const LauncherTheme& th, float indent) {
     if (launcher_model_bundled_bios_offered(m)) {
         ImGui::SetCursorPosX(ImGui::GetCursorPosX() + indent);
         ImGui::BeginDisabled(!has_path);
-        if (ImGui::Button(tr("Use OpenBIOS"), ImVec2(0, 34)))
+        if (plain_button(tr("Use OpenBIOS"), ImVec2(0, 34)))
             launcher_model_request_bios_path(m, "");
         ImGui::EndDisabled();
         tip(has_path ? "Switch to bundled OpenBIOS (no rebuild)."
@@ -55,7 +55,7 @@ void psx_rows(LauncherModel* m, const LauncherTheme& th, float indent) {
         m->game.present && m->game.path[0] && std::strcmp(m->game.match_name, "--") != 0;
     const bool ok = game && !m->jobs.prep_running;
     ImGui::BeginDisabled(!ok);
-    if (ImGui::Button(tr("Optimize FMV Playback"), ImVec2(0, 34)))
+    if (plain_button(tr("Optimize FMV Playback"), ImVec2(0, 34)))
         launcher_model_request_pgo_optimize(m);
     ImGui::EndDisabled();
     tip(ok ? "Instrument \xE2\x86\x92 play intro (~3 min) \xE2\x86\x92 rebuild with PGO. Uses "
@@ -114,7 +114,7 @@ void draw_system_controls(LauncherModel* m, const LauncherTheme& th) {
     const BiosValue v = system_bios_value(m);
     value_line(v.text.c_str(), v.muted, w, th);
     media_draw::same_line_right(96);
-    if (ImGui::Button(tr("Browse"), ImVec2(96, 34)))
+    if (plain_button(tr("Browse"), ImVec2(96, 34)))
         request_bios_picker(
             m, gba ? "Select Game Boy Advance BIOS (gba_bios.bin)" : "Select BIOS file", false);
     const float indent = label_w + th.spacing_md;
@@ -124,7 +124,7 @@ void draw_system_controls(LauncherModel* m, const LauncherTheme& th) {
     }
     if (!m->settings.bios_path[0]) return;
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + indent);
-    if (ImGui::Button(tr("Clear"), ImVec2(0, 34))) launcher_model_request_bios_path(m, "");
+    if (plain_button(tr("Clear"), ImVec2(0, 34))) launcher_model_request_bios_path(m, "");
     tip(gba ? "Remove this selection. A retail GBA BIOS is required before the game can launch."
             : "Stop using this BIOS and go back to the one included with this build.");
 }
@@ -149,7 +149,7 @@ void draw_named_system_file(LauncherModel* m, const LauncherTheme& th) {
     media_draw::same_line_right(120);
     char title[160] = {};
     if (file && file[0]) std::snprintf(title, sizeof title, "Select %s", file);
-    if (ImGui::Button(tr("Select BIOS..."), ImVec2(120, 34)))
+    if (plain_button(tr("Select BIOS..."), ImVec2(120, 34)))
         request_bios_picker(m, title[0] ? title : nullptr, false);
     const bool good = found && !m->bios.fatal && !m->bios.error;
     if (m->bios.status_text[0]) {
@@ -160,7 +160,7 @@ void draw_named_system_file(LauncherModel* m, const LauncherTheme& th) {
         media_draw::text(good ? th.good : th.warn, line, true);
     }
     if (!has_path) return;
-    if (ImGui::Button(tr("Clear"), ImVec2(0, 34))) launcher_model_request_bios_path(m, "");
+    if (plain_button(tr("Clear"), ImVec2(0, 34))) launcher_model_request_bios_path(m, "");
     if (ImGui::IsItemHovered()) {
         ImGui::SetTooltip(
             "Forget this file and look for %s automatically (beside the game, then "

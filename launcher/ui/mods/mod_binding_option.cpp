@@ -6,6 +6,7 @@
 #include <string>
 
 #include "launcher/ui/common/i18n.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/mods/mod_binding_capture.h"
 #include "launcher/ui/mods/mod_view_rules.h"
 #include "launcher/ui/mods/mods.h"
@@ -39,7 +40,7 @@ bool draw_mod_binding_option(const VortiqLauncherCModOption& o, char* value) {
         const std::string label = capturing
                                       ? std::string(launcher_i18n_text("Press..."))
                                       : mod_binding_label(entry, mods_services().scancode_name);
-        if (ImGui::Button(label.c_str(), ImVec2(120, 0))) {
+        if (plain_button(label.c_str(), ImVec2(120, 0))) {
             capture = ModBindingCapture{};
             capture.row = row;
             capture.slot = i;

@@ -66,7 +66,7 @@ namespace {
 void toolbar(LauncherModel* m, const LauncherTheme& th, bool ps2) {
     mods_install_button(m, "Install %s");
     if (!ps2 && mods_provider(m)->install) ImGui::SameLine();
-    if (ImGui::Button(launcher_i18n_text("Disable all"))) mod_disable_all(m);
+    if (plain_button(launcher_i18n_text("Disable all"))) mod_disable_all(m);
     if (ImGui::IsItemHovered())
         ImGui::SetTooltip("%s", launcher_i18n_text(ps2 ? "Disable every mod feature"
                                                        : "Disable every installed mod feature"));
@@ -247,7 +247,7 @@ void detail(LauncherModel* m, const ModFeatureList& list, const LauncherTheme& t
             mods_wrapped(launcher_i18n_text("This mod adds live camera input. Review the current "
                                             "right-stick and keyboard bindings before playing."),
                          th.text);
-            if (ImGui::Button(launcher_i18n_text("Review Camera Bindings")))
+            if (plain_button(launcher_i18n_text("Review Camera Bindings")))
                 launcher_model_open_config(m, 0);
         } else {
             mods_wrapped(launcher_i18n_text("Enable this feature to expose its camera bindings on "

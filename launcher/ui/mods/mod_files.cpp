@@ -9,6 +9,7 @@
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/mods/mod_provider_access.h"
 #include "launcher/ui/mods/mod_view_internal.h"
 #include "launcher/ui/mods/mod_view_rules.h"
@@ -165,12 +166,12 @@ void draw_mod_feature_files(LauncherModel* m, const VortiqLauncherCModFeature& f
                                     : (r.path[0] ? "Change file" : "Select file");
         const bool can_pick = folder ? s.pick_folder != nullptr : s.pick_file != nullptr;
         ImGui::BeginDisabled(busy || !can_pick);
-        if (ImGui::Button(launcher_i18n_text(main)))
+        if (plain_button(launcher_i18n_text(main)))
             pick_mod_feature_resource(m, f.package_id, f.id, r, nullptr);
         if (is(r.kind, "file-or-directory")) {
             ImGui::SameLine();
             ImGui::BeginDisabled(!s.pick_folder);
-            if (ImGui::Button(launcher_i18n_text("Select folder"))) {
+            if (plain_button(launcher_i18n_text("Select folder"))) {
                 VortiqLauncherCModResource as_folder = r;
                 plat_text_copy(as_folder.kind, "directory");
                 pick_mod_feature_resource(m, f.package_id, f.id, as_folder, nullptr);
@@ -183,7 +184,7 @@ void draw_mod_feature_files(LauncherModel* m, const VortiqLauncherCModFeature& f
                               launcher_i18n_text("Choosing files is not available in this build."));
         if (!r.required && r.path[0] && p->resource_set) {
             ImGui::SameLine();
-            if (ImGui::Button(launcher_i18n_text("Clear selection"))) {
+            if (plain_button(launcher_i18n_text("Clear selection"))) {
                 if (p->resource_set(p->user_data, f.package_id, f.id, r.id, ""))
                     mods_status(m, "%s selection cleared. Changes apply on PLAY.", r.label);
                 else
@@ -192,7 +193,7 @@ void draw_mod_feature_files(LauncherModel* m, const VortiqLauncherCModFeature& f
         }
         if (folder && r.path[0]) {
             ImGui::SameLine();
-            if (ImGui::Button(launcher_i18n_text("Open folder"))) open_folder(m, r);
+            if (plain_button(launcher_i18n_text("Open folder"))) open_folder(m, r);
         }
         ImGui::Dummy(ImVec2(0, 4));
         ImGui::PopID();

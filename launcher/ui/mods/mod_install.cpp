@@ -19,7 +19,7 @@ void mods_install_button(LauncherModel* m, const char* label_format) {
     char label[160];
     std::snprintf(label, sizeof label, launcher_i18n_text(label_format), extension.c_str());
     ImGui::BeginDisabled(!s.pick_file || s.picker_busy());
-    if (ImGui::Button(label)) {
+    if (plain_button(label)) {
         s.pick_file(m, launcher_i18n_text("Install Mod Package"), {"*" + extension},
                     mod_provider_package_description(p), [m](const char* path) {
                         if (!path || !*path) return;

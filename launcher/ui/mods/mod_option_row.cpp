@@ -101,12 +101,12 @@ bool draw_mod_integer_option(const VortiqLauncherCModOption& o, char* value, boo
         held = ImGui::IsItemActive();
         deactivated_after_edit = ImGui::IsItemDeactivatedAfterEdit();
         ImGui::SameLine(0, style.ItemInnerSpacing.x);
-        if (ImGui::Button("-", ImVec2(button, button))) {
+        if (plain_button("-", ImVec2(button, button))) {
             v = mod_integer_add(v, -1, step, o.minimum, o.maximum);
             changed = true;
         }
         ImGui::SameLine(0, style.ItemInnerSpacing.x);
-        if (ImGui::Button("+", ImVec2(button, button))) {
+        if (plain_button("+", ImVec2(button, button))) {
             v = mod_integer_add(v, 1, step, o.minimum, o.maximum);
             changed = true;
         }
@@ -177,10 +177,10 @@ bool draw_mod_text_option(LauncherModel* m, const char* package_id, const char* 
     if (shared_line) ImGui::SameLine();
     const bool busy = mods_services().picker_busy();
     ImGui::BeginDisabled(busy || !mods_services().pick_file);
-    bool browse_pressed = ImGui::Button(browse_label);
+    bool browse_pressed = plain_button(browse_label);
     ImGui::EndDisabled();
     if (shared_line || avail >= need) ImGui::SameLine();
-    if (ImGui::Button(clear_label)) {
+    if (plain_button(clear_label)) {
         value[0] = '\0';
         return true;
     }

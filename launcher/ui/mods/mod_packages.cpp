@@ -79,13 +79,13 @@ void version_selector(LauncherModel* m, const VortiqLauncherCModPackage& pkg) {
 void remove_button(LauncherModel* m, const VortiqLauncherCModPackage& pkg) {
     if (!pkg.removable) return;
     ImGui::SameLine();
-    if (ImGui::Button(launcher_i18n_text("Remove"))) ImGui::OpenPopup("Remove mod package?");
+    if (plain_button(launcher_i18n_text("Remove"))) ImGui::OpenPopup("Remove mod package?");
     if (!ImGui::BeginPopupModal("Remove mod package?", nullptr, ImGuiWindowFlags_AlwaysAutoResize))
         return;
     ImGui::Text(launcher_i18n_text("Remove %s %s from this installation?"), pkg.name, pkg.version);
-    if (ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(110, 0))) ImGui::CloseCurrentPopup();
+    if (plain_button(launcher_i18n_text("Cancel"), ImVec2(110, 0))) ImGui::CloseCurrentPopup();
     ImGui::SameLine();
-    if (ImGui::Button(launcher_i18n_text("Remove"), ImVec2(110, 0))) {
+    if (plain_button(launcher_i18n_text("Remove"), ImVec2(110, 0))) {
         const VortiqLauncherCModProvider* p = mods_provider(m);
         if (p->package_remove && p->package_remove(p->user_data, pkg.id, pkg.version)) {
             ModsViewState& v = mods_view_state();

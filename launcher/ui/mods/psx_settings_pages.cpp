@@ -48,9 +48,9 @@ void preset_row(LauncherModel* m, const LauncherTheme& th) {
     ImGui::SameLine();
     ImGui::TextDisabled("%s", launcher_i18n_text(psx_current_preset(m)));
     ImGui::BeginDisabled(!available);
-    if (ImGui::Button(launcher_i18n_text("Faithful"))) psx_apply_preset(m, false);
+    if (plain_button(launcher_i18n_text("Faithful"))) psx_apply_preset(m, false);
     ImGui::SameLine(0, th.spacing_sm);
-    if (ImGui::Button(launcher_i18n_text("Best"))) psx_apply_preset(m, true);
+    if (plain_button(launcher_i18n_text("Best"))) psx_apply_preset(m, true);
     ImGui::EndDisabled();
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
         ImGui::BeginTooltip();

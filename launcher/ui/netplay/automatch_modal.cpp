@@ -7,6 +7,7 @@
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/modal_owner.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/netplay/lobby.h"
 #include "launcher/ui/netplay/netplay.h"
 #include "launcher/ui/netplay/netplay_widgets.h"
@@ -43,7 +44,7 @@ void draw_queues(LauncherModel* m, const LauncherTheme& th,
         q.id[sizeof q.id - 1] = q.name[sizeof q.name - 1] = '\0';
         q.description[sizeof q.description - 1] = q.release[sizeof q.release - 1] = '\0';
         ImGui::PushID(i);
-        if (ImGui::Button(q.name[0] ? q.name : q.id, ImVec2(280, 34))) {
+        if (plain_button(q.name[0] ? q.name : q.id, ImVec2(280, 34))) {
             np_automatch_queue(m, q.id);
             st.automatch_open = 0;
         }
@@ -56,7 +57,7 @@ void draw_queues(LauncherModel* m, const LauncherTheme& th,
         ImGui::Spacing();
         ImGui::PopID();
     }
-    if (ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) st.automatch_open = 0;
+    if (plain_button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) st.automatch_open = 0;
     if (!st.automatch_open) {
         ImGui::CloseCurrentPopup();
         ui_modal_done(title);
@@ -133,10 +134,10 @@ void draw_offer(const LauncherTheme& th, const VortiqLauncherCNetplayCallbacks* 
         }
     }
     ImGui::Spacing();
-    if (ImGui::Button(launcher_i18n_text("Accept"), ImVec2(140, 34)) && np->automatch_answer)
+    if (plain_button(launcher_i18n_text("Accept"), ImVec2(140, 34)) && np->automatch_answer)
         np->automatch_answer(np->user_data, 1);
     ImGui::SameLine();
-    if (ImGui::Button(launcher_i18n_text("Decline"), ImVec2(140, 34)) && np->automatch_answer)
+    if (plain_button(launcher_i18n_text("Decline"), ImVec2(140, 34)) && np->automatch_answer)
         np->automatch_answer(np->user_data, 0);
     np_label(th.text_muted, "Declining or letting this lapse puts you on a short queue cooldown.");
     ImGui::EndPopup();

@@ -8,6 +8,7 @@
 
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/netplay/netplay.h"
 #include "launcher/ui/netplay/netplay_widgets.h"
 #include "launcher/ui/netplay/vortiq_moderation.h"
@@ -76,7 +77,7 @@ void draw_chat_panel(LauncherModel* m, const LauncherTheme& theme, const ChatPan
         ImGui::InputTextWithHint("##chat_edit", launcher_i18n_text(texts.placeholder), input,
                                  input_size, flags, sv.emoji_input_callback);
     ImGui::SameLine(0, 8);
-    const bool send = ImGui::Button(launcher_i18n_text("Send"), ImVec2(72, 0));
+    const bool send = plain_button(launcher_i18n_text("Send"), ImVec2(72, 0));
     if (enter) *refocus = 1;
     std::string message;
     if ((enter || send) && np_chat_trim(input, &message)) {

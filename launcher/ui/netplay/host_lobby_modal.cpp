@@ -10,6 +10,7 @@
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/modal_owner.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/netplay/netplay.h"
 #include "launcher/ui/netplay/netplay_widgets.h"
 #include "platform/text_copy.h"
@@ -179,7 +180,7 @@ void draw_netplay_host_modal(LauncherModel* m, const LauncherTheme& theme) {
     ImGui::InputText("##host_password", s.host_password, sizeof s.host_password, kNpSecretField);
     const ImGuiID password_field = ImGui::GetItemID();
     ImGui::Spacing();
-    if (ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) {
+    if (plain_button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) {
         s.host_open = 0;
         s.host_create_status[0] = '\0';
         np_wipe_secret(s.host_password, sizeof s.host_password);
@@ -187,7 +188,7 @@ void draw_netplay_host_modal(LauncherModel* m, const LauncherTheme& theme) {
     ImGui::SameLine();
     const bool disc_ok = launcher_model_netplay_disc_ok(m) != 0;
     ImGui::BeginDisabled(!np_create_lobby_enabled(m));
-    if (ImGui::Button(launcher_i18n_text("Create Lobby"), ImVec2(150, 0)))
+    if (plain_button(launcher_i18n_text("Create Lobby"), ImVec2(150, 0)))
         np_create_lobby(m, s.services.settings_folder);
     ImGui::EndDisabled();
     if (!disc_ok && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {

@@ -3,6 +3,7 @@
 
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/netplay/netplay.h"
 #include "launcher/ui/netplay/netplay_widgets.h"
 
@@ -16,9 +17,9 @@ void draw_netplay_join_lobby_modal(LauncherModel* m, const LauncherTheme& theme)
     const ImGuiID password_field = ImGui::GetItemID();
     if (s.status[0]) np_wrapped(theme.warn, s.status, 320);
     ImGui::Spacing();
-    if (ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) np_close_password_prompt();
+    if (plain_button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) np_close_password_prompt();
     ImGui::SameLine();
-    if (ImGui::Button(launcher_i18n_text("Join"), ImVec2(120, 0))) np_join_with_password(m);
+    if (plain_button(launcher_i18n_text("Join"), ImVec2(120, 0))) np_join_with_password(m);
     if (!s.password_prompt_open) np_forget_secret_field(password_field);
     np_end_modal(s.password_prompt_open != 0);
 }

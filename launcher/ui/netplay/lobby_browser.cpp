@@ -85,7 +85,7 @@ void draw_lobby_table(LauncherModel* m, const LauncherTheme& theme,
                                 ImVec2(ImGui::GetStyle().FramePadding.x,
                                        std::max(0.0f, (24 - ImGui::GetTextLineHeight()) / 2)));
             ImGui::BeginDisabled(!disc_ok);
-            if (ImGui::Button(launcher_i18n_text("Join"), ImVec2(64, 24))) {
+            if (plain_button(launcher_i18n_text("Join"), ImVec2(64, 24))) {
                 m->netplay.lobby_selected = i;
                 np_set_status("");
                 np_join_selected(m);

@@ -29,13 +29,13 @@ void draw_lobby_footer(LauncherModel* m, const LauncherTheme& theme, float x0, f
             .color(ImGuiCol_ButtonActive, ImGui::GetColorU32(ImVec4(0.58f, 0.14f, 0.18f, 1)))
             .color(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
         ImGui::SetCursorScreenPos(ImVec2(x0, row_y));
-        if (ImGui::Button(launcher_i18n_text("Leave Lobby"), ImVec2(150, 46))) {
+        if (plain_button(launcher_i18n_text("Leave Lobby"), ImVec2(150, 46))) {
             np_leave_lobby(m);
             return;
         }
     }
     ImGui::SetCursorScreenPos(ImVec2(x0 + 160, row_y));
-    if (ImGui::Button(launcher_i18n_text(host ? "Settings" : "Room Info"), ImVec2(130, 46))) {
+    if (plain_button(launcher_i18n_text(host ? "Settings" : "Room Info"), ImVec2(130, 46))) {
         s.lobby_settings_synced = 0;
         s.lobby_settings_open = 1;
     }
@@ -43,7 +43,7 @@ void draw_lobby_footer(LauncherModel* m, const LauncherTheme& theme, float x0, f
                     : "Room address and the settings the host chose");
     if (m->host.mod_provider) {
         ImGui::SetCursorScreenPos(ImVec2(x0 + 300, row_y));
-        if (ImGui::Button(launcher_i18n_text(host ? "Mods" : "View Mods"), ImVec2(130, 46)))
+        if (plain_button(launcher_i18n_text(host ? "Mods" : "View Mods"), ImVec2(130, 46)))
             s.lobby_mods_open = 1;
         np_tooltip(host ? "Pick the mods everyone in this lobby will run"
                         : "See the mods the host has enabled for this lobby");

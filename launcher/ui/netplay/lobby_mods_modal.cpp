@@ -13,6 +13,7 @@
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/modal_owner.h"
 #include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/mods/mod_provider_access.h"
 #include "launcher/ui/mods/mods.h"
@@ -218,11 +219,11 @@ void draw_guest_plan(LauncherModel* m, const LauncherTheme& th,
             if (overall >= 0 && overall <= 99) {
                 ImGui::ProgressBar(overall / 100.0f, ImVec2(320, 0));
                 ImGui::SameLine();
-                if (ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(100, 0)) &&
+                if (plain_button(launcher_i18n_text("Cancel"), ImVec2(100, 0)) &&
                     np->download_cancel)
                     np->download_cancel(u);
-            } else if (ImGui::Button(launcher_i18n_text(missing == 1 ? "Download" : "Download All"),
-                                     ImVec2(200, 0))) {
+            } else if (plain_button(launcher_i18n_text(missing == 1 ? "Download" : "Download All"),
+                                    ImVec2(200, 0))) {
                 if (!np->download_all || np->download_all(u) != 0)
                     mod_status(m, "%s",
                                "The download did not start. Leave and re-join to be offered these "
@@ -273,7 +274,7 @@ void draw_lobby_mods_modal(LauncherModel* m, const LauncherTheme& th,
         draw_guest_plan(m, th, np);
     if (m->jobs.mod_message[0]) np_wrapped(th.warn, m->jobs.mod_message, 520);
     ImGui::Spacing();
-    if (ImGui::Button(launcher_i18n_text("Close"), ImVec2(120, 0)) || !open) st.lobby_mods_open = 0;
+    if (plain_button(launcher_i18n_text("Close"), ImVec2(120, 0)) || !open) st.lobby_mods_open = 0;
     if (!st.lobby_mods_open) {
         ImGui::CloseCurrentPopup();
         ui_modal_done(title);
@@ -313,14 +314,14 @@ void draw_lobby_mod_files_popup(LauncherModel* m, const LauncherTheme& th,
         np_ink(th.text_muted, title_text.c_str());
         if (f.resource.description[0]) np_wrapped(th.text_muted, f.resource.description, 520);
         np_wrapped(th.warn, f.resource.status[0] ? f.resource.status : "Not selected", 520);
-        if (ImGui::Button(launcher_i18n_text(f.resource.path[0] ? "Change file" : "Select file")))
+        if (plain_button(launcher_i18n_text(f.resource.path[0] ? "Change file" : "Select file")))
             pick_mod_feature_resource(m, f.package_id.c_str(), f.feature_id.c_str(), f.resource,
                                       nullptr);
         ImGui::PopID();
     }
     ImGui::Separator();
     ImGui::Spacing();
-    if (ImGui::Button(launcher_i18n_text("Later"), ImVec2(120, 0)) || !open) r.files_open = false;
+    if (plain_button(launcher_i18n_text("Later"), ImVec2(120, 0)) || !open) r.files_open = false;
     if (!r.files_open) {
         ImGui::CloseCurrentPopup();
         ui_modal_done(title);

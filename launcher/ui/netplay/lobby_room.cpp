@@ -13,6 +13,7 @@
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/modal_owner.h"
 #include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/netplay/lobby.h"
 #include "launcher/ui/netplay/netplay.h"
@@ -235,7 +236,7 @@ void draw_settings_modal(LauncherModel* m, const LauncherTheme& th,
     ImGui::Dummy(ImVec2(0, 14));
     draw_lobby_match_settings(m, th, np, host);
     ImGui::Spacing();
-    if (ImGui::Button(launcher_i18n_text("Close"), ImVec2(120, 0))) st.lobby_settings_open = 0;
+    if (plain_button(launcher_i18n_text("Close"), ImVec2(120, 0))) st.lobby_settings_open = 0;
     if (!open) st.lobby_settings_open = 0;
     if (!st.lobby_settings_open) {
         ImGui::CloseCurrentPopup();
@@ -283,12 +284,12 @@ void draw_swap_modal(const LauncherTheme& th, const VortiqLauncherCNetplayCallba
     }
     ImGui::Spacing();
     bool done = false;
-    if (ImGui::Button(launcher_i18n_text("Swap"), ImVec2(120, 0))) {
+    if (plain_button(launcher_i18n_text("Swap"), ImVec2(120, 0))) {
         if (np->answer_swap) np->answer_swap(u, 1);
         done = true;
     }
     ImGui::SameLine();
-    if (ImGui::Button(launcher_i18n_text("Keep my seat"), ImVec2(140, 0))) {
+    if (plain_button(launcher_i18n_text("Keep my seat"), ImVec2(140, 0))) {
         if (np->answer_swap) np->answer_swap(u, 0);
         r.swap_decline_until = now() + kSwapDeclineSeconds;
         done = true;
@@ -330,9 +331,9 @@ void draw_rom_modal(LauncherModel* m, const LauncherTheme& th, const LobbySnapsh
     }
     ImGui::Spacing();
     std::snprintf(line, sizeof line, "Select %s…", noun);
-    if (ImGui::Button(line, ImVec2(180, 0))) lobby_pick_game_rom(m);
+    if (plain_button(line, ImVec2(180, 0))) lobby_pick_game_rom(m);
     ImGui::SameLine();
-    if (ImGui::Button(launcher_i18n_text("Later"), ImVec2(120, 0))) {
+    if (plain_button(launcher_i18n_text("Later"), ImVec2(120, 0))) {
         r.rom_dismissed = true;
         ImGui::CloseCurrentPopup();
         ui_modal_done(title);

@@ -8,6 +8,7 @@
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/theme_scope.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/netplay/lobby.h"
 #include "launcher/ui/netplay/netplay.h"
 #include "launcher/ui/netplay/netplay_widgets.h"
@@ -173,7 +174,7 @@ void draw_lobby_seat_row(LauncherModel* m, const LauncherTheme& th,
     const ImVec2 text_at(at.x + (34 - ts.x) / 2, at.y + (34 - ts.y) / 2);
     ImDrawList* list = ImGui::GetWindowDrawList();
     if (np_seat_kick_offered(np, mem, taken, view.spectator, local_is_host, &why)) {
-        if (ImGui::Button("##kick", ImVec2(34, 34))) np->kick(np->user_data, g);
+        if (plain_button("##kick", ImVec2(34, 34))) np->kick(np->user_data, g);
         list->AddText(text_at, vez_u32(th.text), boot);
         np_tooltip("Kick player");
     } else {

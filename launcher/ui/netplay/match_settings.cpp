@@ -7,6 +7,7 @@
 
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/netplay/netplay.h"
 #include "launcher/ui/netplay/netplay_widgets.h"
 
@@ -44,7 +45,7 @@ constexpr const char* kMultitapTip =
 
 void help_button(const char* id, const char* text) {
     const float h = ImGui::GetFrameHeight();
-    ImGui::Button(id, ImVec2(h, h));
+    plain_button(id, ImVec2(h, h));
     np_tooltip(text, 360);
 }
 

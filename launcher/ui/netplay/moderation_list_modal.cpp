@@ -3,6 +3,7 @@
 
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/netplay/netplay.h"
 #include "launcher/ui/netplay/netplay_widgets.h"
 #include "launcher/ui/netplay/vortiq_moderation.h"
@@ -42,7 +43,7 @@ void draw_netplay_moderation_modal(LauncherModel* m, const LauncherTheme& theme)
                 else
                     np_label(theme.text_muted, "Ignored");
                 ImGui::TableSetColumnIndex(2);
-                const bool removed = ImGui::Button(launcher_i18n_text("Remove"), ImVec2(84, 0));
+                const bool removed = plain_button(launcher_i18n_text("Remove"), ImVec2(84, 0));
                 ImGui::PopID();
                 if (removed) {
                     // The list changed under the loop: the rest is drawn next frame.
@@ -54,6 +55,6 @@ void draw_netplay_moderation_modal(LauncherModel* m, const LauncherTheme& theme)
         }
     }
     ImGui::Spacing();
-    if (ImGui::Button(launcher_i18n_text("Close"), ImVec2(120, 0))) s.moderation_open = 0;
+    if (plain_button(launcher_i18n_text("Close"), ImVec2(120, 0))) s.moderation_open = 0;
     np_end_modal(s.moderation_open != 0);
 }

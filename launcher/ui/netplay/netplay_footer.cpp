@@ -32,7 +32,7 @@ void draw_netplay_footer(LauncherModel* m, const LauncherTheme& theme, float x0,
     scope.buttons(theme);
     if (w < 708) {
         ImGui::SetCursorScreenPos(ImVec2(x0, row_y));
-        if (ImGui::Button(launcher_i18n_text("Actions##np_footer"), ImVec2(160, 46)))
+        if (plain_button(launcher_i18n_text("Actions##np_footer"), ImVec2(160, 46)))
             ImGui::OpenPopup("##netplay_footer_menu");
         if (ImGui::BeginPopup("##netplay_footer_menu")) {
             ImGui::BeginChild("##np_footer_scroll", ImVec2(220, 168), ImGuiChildFlags_None,

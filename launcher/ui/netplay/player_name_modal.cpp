@@ -4,6 +4,7 @@
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/modal_owner.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/netplay/netplay.h"
 #include "launcher/ui/netplay/netplay_widgets.h"
 
@@ -30,7 +31,7 @@ const char* draw_signin_part(LauncherModel* m, const LauncherTheme& theme,
             const std::string at = std::string("@") + handle;
             np_ink(theme.text_muted, at.c_str());
         }
-        if (ImGui::Button(launcher_i18n_text("Sign out"), ImVec2(120, 0))) {
+        if (plain_button(launcher_i18n_text("Sign out"), ImVec2(120, 0))) {
             if (np->sign_out) np->sign_out(np->user_data);
             s.name_error[0] = '\0';
         }
@@ -46,7 +47,7 @@ const char* draw_signin_part(LauncherModel* m, const LauncherTheme& theme,
                    launcher_i18n_text("Sign in with Discord so your name is yours across "
                                       "sessions. Online play requires sign-in; LAN does not."),
                    360);
-        if (ImGui::Button(launcher_i18n_text("Sign in with Discord"), ImVec2(200, 0)))
+        if (plain_button(launcher_i18n_text("Sign in with Discord"), ImVec2(200, 0)))
             np_modal_signin(m);
         if (state == kSigninFailed && np->signin_error)
             np_wrapped(theme.warn, np_text(np->signin_error(np->user_data)), 360);
@@ -76,10 +77,10 @@ void draw_netplay_player_modal(LauncherModel* m, const LauncherTheme& theme) {
         s.name_error[0] = '\0';
     else if (s.name_error[0])
         np_wrapped(theme.warn, s.name_error, 320);
-    if (ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) np_cancel_player_name(m);
+    if (plain_button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) np_cancel_player_name(m);
     ImGui::SameLine();
     ImGui::BeginDisabled(!s.name_edit[0]);
-    enter = ImGui::Button(launcher_i18n_text("Save"), ImVec2(120, 0)) || enter;
+    enter = plain_button(launcher_i18n_text("Save"), ImVec2(120, 0)) || enter;
     ImGui::EndDisabled();
     if (enter && s.name_edit[0]) np_save_player_name(m);
     if (!s.name_open) {

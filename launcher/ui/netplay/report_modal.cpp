@@ -6,6 +6,7 @@
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
 #include "launcher/ui/common/modal_owner.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/netplay/netplay.h"
 #include "launcher/ui/netplay/netplay_widgets.h"
 
@@ -50,10 +51,10 @@ void draw_netplay_report_modal(LauncherModel* m, const LauncherTheme& theme) {
         np_wrapped(theme.warn, s.report_error, 0);
     }
     ImGui::Spacing();
-    if (ImGui::Button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) s.report_open = 0;
+    if (plain_button(launcher_i18n_text("Cancel"), ImVec2(120, 0))) s.report_open = 0;
     ImGui::SameLine();
     ImGui::BeginDisabled(!np_report_enabled(m));
-    if (ImGui::Button(launcher_i18n_text("Send Report"), ImVec2(150, 0))) np_send_report(m);
+    if (plain_button(launcher_i18n_text("Send Report"), ImVec2(150, 0))) np_send_report(m);
     ImGui::EndDisabled();
     if (!s.report_open) {
         ImGui::CloseCurrentPopup();

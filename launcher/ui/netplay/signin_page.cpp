@@ -3,6 +3,7 @@
 
 #include "launcher/model/model.h"
 #include "launcher/ui/common/i18n.h"
+#include "launcher/ui/common/widgets.h"
 #include "launcher/ui/netplay/netplay.h"
 #include "launcher/ui/netplay/netplay_widgets.h"
 
@@ -46,14 +47,14 @@ void draw_netplay_signin_page(LauncherModel* m, const LauncherTheme& theme) {
             np_label(theme.text_muted,
                      "Still waiting. If the browser never opened, or you "
                      "closed the page, start again:");
-            if (ImGui::Button(launcher_i18n_text("Retry Discord Sign In"), ImVec2(240, 36))) {
+            if (plain_button(launcher_i18n_text("Retry Discord Sign In"), ImVec2(240, 36))) {
                 s.signin_waiting_since = now > 0 ? now : 1e-9;
                 start();
             }
         }
     } else {
         s.signin_waiting_since = 0;
-        if (ImGui::Button(launcher_i18n_text("Sign in with Discord"), ImVec2(240, 40))) start();
+        if (plain_button(launcher_i18n_text("Sign in with Discord"), ImVec2(240, 40))) start();
         if (state == kSigninFailed && np && np->signin_error) {
             const char* why = np_text(np->signin_error(np->user_data));
             if (*why) {
@@ -63,6 +64,6 @@ void draw_netplay_signin_page(LauncherModel* m, const LauncherTheme& theme) {
         }
     }
     ImGui::Dummy(ImVec2(0, 20));
-    if (ImGui::Button(launcher_i18n_text("Back"), ImVec2(120, 34)))
+    if (plain_button(launcher_i18n_text("Back"), ImVec2(120, 34)))
         launcher_model_set_view(m, View::netplay_mode);
 }

@@ -85,7 +85,7 @@ void draw_msu1_path_row(LauncherModel* m, const LauncherTheme& theme) {
     const SettingsServices& s = settings_services();
     const bool folder = m->host.msu1_pack_count <= 0;
     ImGui::BeginDisabled(folder ? !s.pick_folder : !s.pick_file);
-    if (ImGui::Button(launcher_i18n_text("Browse"), ImVec2(78, 30))) {
+    if (plain_button(launcher_i18n_text("Browse"), ImVec2(78, 30))) {
         if (folder)
             s.pick_folder(m, "Select MSU-1 music folder", store_msu1_path);
         else
@@ -126,7 +126,7 @@ void draw_soundtrack_block(LauncherModel* m) {
         ImGui::PushID(imp.kind);
         ImGui::BeginDisabled(browser || m->content.import_open || !s.content_pick);
         const char* label = imp.kind == 2 ? "Import music folder..." : "Import music pack...";
-        if (ImGui::Button(launcher_i18n_text(label)) && s.content_pick) s.content_pick(m, imp.type);
+        if (plain_button(launcher_i18n_text(label)) && s.content_pick) s.content_pick(m, imp.type);
         ImGui::EndDisabled();
         ImGui::PopID();
     }
@@ -334,14 +334,14 @@ void draw_audio_controls(LauncherModel* m, const LauncherTheme& theme) {
             m, "Sample rate", theme, [](LauncherModel* x) { launcher_model_cycle_freq(x); },
             launcher_model_freq_label);
         row_label_right("Sample rate", theme, w);
-        if (ImGui::Button(launcher_i18n_text(launcher_model_freq_label(m)), ImVec2(w, 30)))
+        if (plain_button(launcher_i18n_text(launcher_model_freq_label(m)), ImVec2(w, 30)))
             launcher_model_cycle_freq(m);
         tooltip("Choose the host audio output sample rate. Game and music speed stay unchanged.");
     }
 
     row_label_right("Volume", theme, 150);
     ImGui::PushID("vol");
-    const bool minus = ImGui::Button("-", ImVec2(32, 30));
+    const bool minus = plain_button("-", ImVec2(32, 30));
     ImGui::SameLine(0, 6);
     const float cell_x = ImGui::GetCursorPosX();
     char volume[16];
@@ -352,7 +352,7 @@ void draw_audio_controls(LauncherModel* m, const LauncherTheme& theme) {
     ImGui::TextUnformatted(volume);
     ImGui::SameLine(0, 0);
     ImGui::SetCursorPosX(cell_x + 74 + 6);
-    const bool plus = ImGui::Button("+", ImVec2(32, 30));
+    const bool plus = plain_button("+", ImVec2(32, 30));
     tooltip("Adjust the game's output volume.");
     if (plus)
         launcher_model_volume_delta(m, +5);
@@ -398,7 +398,7 @@ void draw_audio_controls(LauncherModel* m, const LauncherTheme& theme) {
         const float w = settings_cycle_w(m, "Language", theme, launcher_model_cycle_language,
                                          launcher_model_language_label);
         row_label_right("Language", theme, w);
-        if (ImGui::Button(launcher_i18n_text(launcher_model_language_label(m)), ImVec2(w, 30)))
+        if (plain_button(launcher_i18n_text(launcher_model_language_label(m)), ImVec2(w, 30)))
             launcher_model_cycle_language(m);
     }
 

@@ -44,7 +44,7 @@ bool cycle_row(LauncherModel* m, const char* label, const char* scope, const Lau
     const float w = settings_cycle_w(m, label, th, step, value_of);
     row_label_right(label, th, w);
     if (scope) ImGui::PushID(scope);
-    const bool pressed = ImGui::Button(tr(value_of(m)), ImVec2(w, 30));
+    const bool pressed = plain_button(tr(value_of(m)), ImVec2(w, 30));
     if (pressed) cycle(m);
     if (scope) ImGui::PopID();
     return pressed;
@@ -191,7 +191,7 @@ void row_fmv_filter(LauncherModel* m, const LauncherTheme& th) {
         row_label_right("FMV filtering", th, w);
         ImGui::PushID("fmv_filter");
         ImGui::BeginDisabled();
-        ImGui::Button(tr("Nearest"), ImVec2(w, 30));
+        plain_button(tr("Nearest"), ImVec2(w, 30));
         ImGui::EndDisabled();
         ImGui::PopID();
         if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
@@ -300,7 +300,7 @@ void row_hd_texture_pack(LauncherModel* m, const LauncherTheme& th) {
     ImGui::SameLine(line_end - 78);
     const SettingsServices& svc = settings_services();
     ImGui::BeginDisabled(!svc.pick_folder);
-    if (ImGui::Button(tr("Browse"), ImVec2(78, 30)))
+    if (plain_button(tr("Browse"), ImVec2(78, 30)))
         svc.pick_folder(m, "Select HD pack folder (contains hires.txt)", store_hdpack_dir);
     ImGui::EndDisabled();
 }
@@ -448,8 +448,7 @@ void draw_aspect_row(LauncherModel* m, const LauncherTheme& th) {
     const float extra = experimental ? ImGui::CalcTextSize("EXPERIMENTAL").x + 8 : 0;
     row_label_right(title, th, w + extra);
     ImGui::PushID("aspect_ratio");
-    if (ImGui::Button(launcher_model_aspect_label(m), ImVec2(w, 30)))
-        launcher_model_cycle_aspect(m);
+    if (plain_button(launcher_model_aspect_label(m), ImVec2(w, 30))) launcher_model_cycle_aspect(m);
     ImGui::PopID();
     if (m->host.aspect_tooltip && *m->host.aspect_tooltip) tooltip(m->host.aspect_tooltip);
     if (experimental) {

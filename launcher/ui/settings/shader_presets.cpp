@@ -182,7 +182,7 @@ void draw_shader_row(LauncherModel* m, const LauncherTheme& th) {
     const SettingsServices& s = settings_services();
     ImGui::SameLine(0, gap);
     ImGui::BeginDisabled(!s.pick_file);
-    if (ImGui::Button(tr("Browse"), ImVec2(78, 30))) {
+    if (plain_button(tr("Browse"), ImVec2(78, 30))) {
         static const char* const kPatterns[] = {"*.glsl", "*.glslp"};
         s.pick_file(m, "Select GLSL shader", kPatterns, 2, "GLSL shader (.glsl .glslp)",
                     store_browsed);
@@ -190,12 +190,12 @@ void draw_shader_row(LauncherModel* m, const LauncherTheme& th) {
     ImGui::EndDisabled();
     ImGui::SameLine(0, gap);
     ImGui::BeginDisabled(!s.open_folder || shader_root().empty());
-    if (ImGui::Button(tr("Folder"), ImVec2(72, 30))) s.open_folder(shader_root());
+    if (plain_button(tr("Folder"), ImVec2(72, 30))) s.open_folder(shader_root());
     ImGui::EndDisabled();
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_DelayNormal))
         ImGui::SetTooltip("%s", "Open assets/shaders to add presets.");
     ImGui::SameLine(0, gap);
     ImGui::BeginDisabled(!m->settings.shader[0]);
-    if (ImGui::Button(tr("Clear"), ImVec2(64, 30))) launcher_model_clear_shader_path(m);
+    if (plain_button(tr("Clear"), ImVec2(64, 30))) launcher_model_clear_shader_path(m);
     ImGui::EndDisabled();
 }
