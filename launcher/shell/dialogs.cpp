@@ -180,11 +180,12 @@ const char* launcher_bios_generate_blocker(const LauncherModel* m) {
     return "Select a disc image first";
 }
 
-void launcher_draw_dialogs(LauncherModel* m, const LauncherTheme& th) {
+void launcher_draw_dialogs(LauncherModel* m, const LauncherTheme& th,
+                           const ScreenPictures& pictures) {
     // A modal over the running mod commit could change what it is committing.
     if (!m || (mod_preparation_window() && mod_preparation_window()->job.running)) return;
     draw_custom_import_modal(m, th);
-    draw_setup_wizard_modal(m, th);
+    draw_setup_wizard_modal(m, th, pictures);
     static const BiosDialog kSwitch = {
         "Switch BIOS?",
         420,

@@ -7,7 +7,9 @@
 #include "launcher/theme/theme.h"
 
 struct LauncherModel;
+struct ScreenPictures;
 
-void launcher_draw_dialogs(LauncherModel* model, const LauncherTheme& theme);
+void launcher_draw_dialogs(LauncherModel* model, const LauncherTheme& theme,
+                           const ScreenPictures& pictures);
 // The Switch BIOS dialog's first button, disabled, explains why (null when it is enabled).
 const char* launcher_bios_generate_blocker(const LauncherModel* model);

@@ -362,6 +362,7 @@ private:
     LauncherFontPaths fonts_;
     LauncherModPreparation prep_;
     CapturePads capture_pads_{};
+    ScreenPictures pictures_{}; // of the loaded set; zero once the textures go
     HomeServices home_services_{};
     int smoke_limit_ = 0;
     int frames_ = 0;
@@ -382,7 +383,7 @@ FrameServices::FrameServices(LauncherPlatform* platform, LauncherModel* model,
     launcher_boot_timing_mark("vui:imgui_gl_ready");
     launcher_pictures_load(&st.pictures, model_);
     const LauncherPictures& pics = st.pictures;
-    screen_set_pictures(screen_pictures_of(pics));
+    pictures_ = screen_pictures_of(pics);
     // A cover downloaded earlier is shown for disc games of that profile only.
     if (model_->profile && model_->profile->cover_download) cover_show(model_);
     if (!vortiq_emoji_flags_load(asset("assets/img/flags.png").c_str()))
@@ -422,7 +423,7 @@ FrameServices::~FrameServices() {
     launcher_mods_services_teardown();
     launcher_settings_services_teardown();
     launcher_pickers_teardown();
-    screen_set_pictures({});
+    pictures_ = {};
     launcher_pictures_free(&shell_state().pictures);
     cover_free();
     launcher_imgui_close();
@@ -481,7 +482,8 @@ bool FrameServices::frame() {
     if (preparing)
         draw_launch_commit_window(&prep_, *theme, platform->close_requested != 0);
     else
-        draw_ui(model, *theme, platform->logical_width);
+        draw_ui(model, *theme, platform->logical_width,
+                {pictures_, {shell_state().pads, shell_state().pad_count}});
     if (!preparing) card_manager_ui::draw(model);
     ImGui::Render();
     // An idle frame that draws exactly what is on screen is not drawn again; a script may

@@ -143,12 +143,13 @@ void draw_separator(const LauncherTheme& th) {
     ImGui::Dummy(ImVec2(0, 12));
 }
 
-void draw_body(LauncherModel* m, const LauncherTheme& th, int logical_width) {
+void draw_body(LauncherModel* m, const LauncherTheme& th, int logical_width,
+               const ScreenFrame& frame) {
     begin_container("body", ImVec2(0, std::max(80.0f, ImGui::GetContentRegionAvail().y - 92)), 0,
                     0);
     const LauncherScreen* s = launcher_screen_for_view(view_of(m));
     if (s && s->draw) {
-        s->draw(m, th, logical_width);
+        s->draw(m, th, logical_width, frame);
     } else if (s) {
         ThemeScope scope;
         scope.text(th.text_muted);
@@ -207,7 +208,8 @@ HeaderRow header_row(const LauncherModel* m) {
     return row;
 }
 
-void draw_ui(LauncherModel* m, const LauncherTheme& th, int logical_width) {
+void draw_ui(LauncherModel* m, const LauncherTheme& th, int logical_width,
+             const ScreenFrame& frame) {
     if (!m) return;
     launcher_model_custom_content_poll(m);
     const ImGuiViewport* vp = ImGui::GetMainViewport();
@@ -236,8 +238,8 @@ void draw_ui(LauncherModel* m, const LauncherTheme& th, int logical_width) {
     draw_header_right(m, th, top, right);
     ImGui::SetCursorScreenPos(after_title);
     draw_separator(th);
-    draw_body(m, th, logical_width);
+    draw_body(m, th, logical_width, frame);
     draw_footer(m, th);
-    launcher_draw_dialogs(m, th);
+    launcher_draw_dialogs(m, th, frame.pictures);
     ImGui::End();
 }

@@ -7,7 +7,10 @@
 
 struct LauncherModel;
 
-void draw_ui(LauncherModel* model, const LauncherTheme& theme, int logical_width);
+struct ScreenFrame;
+
+void draw_ui(LauncherModel* model, const LauncherTheme& theme, int logical_width,
+             const ScreenFrame& frame);
 
 // The header's right side for the current view, as the draw code lays it out.
 struct HeaderButton {

@@ -23,13 +23,14 @@ void wrapped(const char* text, const VezColor& colour) {
 }
 } // namespace
 
-void draw_controller_view(LauncherModel* m, const LauncherTheme& th, int) {
+void draw_controller_view(LauncherModel* m, const LauncherTheme& th, int,
+                          const ScreenFrame& frame) {
     const char* const* ids = m->profile ? m->profile->controller_panels : nullptr;
     const LauncherPanel* p = find_composed(ids, "controller_config", m);
-    if (p && p->draw) p->draw(m, &th);
+    if (p && p->draw) p->draw(m, &th, frame);
 }
 
-void draw_mods_view(LauncherModel* m, const LauncherTheme& th, int) {
+void draw_mods_view(LauncherModel* m, const LauncherTheme& th, int, const ScreenFrame&) {
     if (m->host.rom_patch_offered) {
         draw_rom_patch(m, th);
         ImGui::Dummy(ImVec2(0, 8));
@@ -37,7 +38,7 @@ void draw_mods_view(LauncherModel* m, const LauncherTheme& th, int) {
     draw_mods_view_body(m, th);
 }
 
-void draw_assist_view(LauncherModel* m, const LauncherTheme& th, int) {
+void draw_assist_view(LauncherModel* m, const LauncherTheme& th, int, const ScreenFrame&) {
     ImGui::BeginChild("assist_tools_page", ImVec2(0, 0),
                       ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY);
     eyebrow_tracked(launcher_i18n_text("ASSIST TOOLS / CHEATS"));
@@ -74,7 +75,7 @@ void draw_assist_view(LauncherModel* m, const LauncherTheme& th, int) {
     ImGui::EndChild();
 }
 
-void draw_credits_view(LauncherModel* m, const LauncherTheme& th, int) {
+void draw_credits_view(LauncherModel* m, const LauncherTheme& th, int, const ScreenFrame&) {
     ImGui::BeginChild("credits_page", ImVec2(0, 0),
                       ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY);
     eyebrow_tracked(launcher_i18n_text("CREDITS"));

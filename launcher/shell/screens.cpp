@@ -18,18 +18,22 @@ bool credits_offered(const LauncherModel* m) {
     return m && m->host.credits_text && *m->host.credits_text;
 }
 
-void settings_view(LauncherModel* m, const LauncherTheme& theme, int) { draw_settings(m, theme); }
-void content_view(LauncherModel* m, const LauncherTheme& theme, int) {
+void settings_view(LauncherModel* m, const LauncherTheme& theme, int, const ScreenFrame& frame) {
+    draw_settings(m, theme, frame);
+}
+void content_view(LauncherModel* m, const LauncherTheme& theme, int, const ScreenFrame&) {
     draw_custom_content(m, theme);
 }
-void netplay_browse_view(LauncherModel* m, const LauncherTheme& theme, int) {
+void netplay_browse_view(LauncherModel* m, const LauncherTheme& theme, int, const ScreenFrame&) {
     draw_netplay(m, theme);
 }
-void netplay_lobby_view(LauncherModel* m, const LauncherTheme& theme, int) { draw_lobby(m, theme); }
-void netplay_mode_view(LauncherModel* m, const LauncherTheme& theme, int) {
+void netplay_lobby_view(LauncherModel* m, const LauncherTheme& theme, int, const ScreenFrame&) {
+    draw_lobby(m, theme);
+}
+void netplay_mode_view(LauncherModel* m, const LauncherTheme& theme, int, const ScreenFrame&) {
     draw_netplay_mode_page(m, theme);
 }
-void netplay_signin_view(LauncherModel* m, const LauncherTheme& theme, int) {
+void netplay_signin_view(LauncherModel* m, const LauncherTheme& theme, int, const ScreenFrame&) {
     draw_netplay_signin_page(m, theme);
 }
 

@@ -7,8 +7,10 @@
 
 struct LauncherModel;
 
-using LauncherScreenDraw = void (*)(LauncherModel* m, const LauncherTheme& theme,
-                                    int logical_width);
+struct ScreenFrame;
+
+using LauncherScreenDraw = void (*)(LauncherModel* m, const LauncherTheme& theme, int logical_width,
+                                    const ScreenFrame& frame);
 
 struct LauncherScreen {
     View view;
@@ -25,7 +27,11 @@ const LauncherScreen* launcher_screens(int* count);
 bool launcher_screen_offered(const LauncherScreen& s, const LauncherModel* m);
 
 // The pages the interface frame composes itself (pages.cpp).
-void draw_controller_view(LauncherModel* m, const LauncherTheme& theme, int logical_width);
-void draw_mods_view(LauncherModel* m, const LauncherTheme& theme, int logical_width);
-void draw_assist_view(LauncherModel* m, const LauncherTheme& theme, int logical_width);
-void draw_credits_view(LauncherModel* m, const LauncherTheme& theme, int logical_width);
+void draw_controller_view(LauncherModel* m, const LauncherTheme& theme, int logical_width,
+                          const ScreenFrame& frame);
+void draw_mods_view(LauncherModel* m, const LauncherTheme& theme, int logical_width,
+                    const ScreenFrame& frame);
+void draw_assist_view(LauncherModel* m, const LauncherTheme& theme, int logical_width,
+                      const ScreenFrame& frame);
+void draw_credits_view(LauncherModel* m, const LauncherTheme& theme, int logical_width,
+                       const ScreenFrame& frame);

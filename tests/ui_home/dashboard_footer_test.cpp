@@ -22,6 +22,7 @@
 #include "launcher/ui/common/theme_scope.h"
 #include "launcher/ui/home/home.h"
 #include "tests/support/headless_imgui.h"
+#include "tests/support/screen_frame_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -319,7 +320,7 @@ protected:
         {
             ActiveTheme active(&theme_);
             const ImguiStacks before = imgui_stacks();
-            draw_ui(m, theme_, static_cast<int>(w));
+            draw_ui(m, theme_, static_cast<int>(w), kNoFrame);
             expect_stacks_kept(before, imgui_stacks(), "frame " + std::to_string(w));
         }
         ui_.end_frame();

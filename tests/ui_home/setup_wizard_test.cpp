@@ -12,6 +12,7 @@
 #include "launcher/theme/theme.h"
 #include "launcher/ui/home/home.h"
 #include "tests/support/headless_imgui.h"
+#include "tests/support/screen_frame_fixture.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ struct Frame {
         for (int i = 0; i < 3; ++i) {
             ui.begin_frame();
             ImGui::Begin("root");
-            draw_setup_wizard_modal(m, theme);
+            draw_setup_wizard_modal(m, theme, kNoPictures);
             open = ImGui::IsPopupOpen(popup, ImGuiPopupFlags_AnyPopupId);
             ImGui::End();
             ui.end_frame();

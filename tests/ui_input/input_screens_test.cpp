@@ -25,6 +25,7 @@
 #include "platform/env.h"
 #include "tests/support/fake_host_controls.h"
 #include "tests/support/headless_imgui.h"
+#include "tests/support/screen_frame_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -1138,21 +1139,25 @@ TEST(HostControls, PadsOfferedNeedAPathAndAWholeGuid) {
 
 using Screen = std::function<void(LauncherModel*, const LauncherTheme&)>;
 const std::pair<const char*, Screen> kScreens[] = {
-    {"hotkeys", [](LauncherModel* m, const LauncherTheme& t) { panel_hotkeys_draw(m, &t); }},
-    {"input card", [](LauncherModel* m, const LauncherTheme& t) { panel_input_draw(m, &t); }},
+    {"hotkeys",
+     [](LauncherModel* m, const LauncherTheme& t) { panel_hotkeys_draw(m, &t, kNoFrame); }},
+    {"input card",
+     [](LauncherModel* m, const LauncherTheme& t) { panel_input_draw(m, &t, kNoFrame); }},
     {"controller page",
-     [](LauncherModel* m, const LauncherTheme& t) { panel_controller_config_draw(m, &t); }},
+     [](LauncherModel* m, const LauncherTheme& t) {
+         panel_controller_config_draw(m, &t, kNoFrame);
+     }},
     {"controller panel",
-     [](LauncherModel* m, const LauncherTheme& t) { panel_controller_draw(m, &t); }},
+     [](LauncherModel* m, const LauncherTheme& t) { panel_controller_draw(m, &t, kNoFrame); }},
     {"player cards",
      [](LauncherModel* m, const LauncherTheme& t) {
          for (int p : {0, 1, 7}) {
-             draw_player_card(m, t, p, 700);
-             draw_player_card(m, t, p, 300);
-             draw_player_panel(m, t, p, 400);
+             draw_player_card(m, t, p, 700, kNoPictures);
+             draw_player_card(m, t, p, 300, kNoPictures);
+             draw_player_panel(m, t, p, 400, kNoPictures);
          }
-         draw_player_card(m, t, 8, 300);
-         draw_player_panel(m, t, -1, 300);
+         draw_player_card(m, t, 8, 300, kNoPictures);
+         draw_player_panel(m, t, -1, 300, kNoPictures);
      }},
     {"PlayStation tables",
      [](LauncherModel* m, const LauncherTheme& t) { draw_psx_binding_tables(m, t); }},
@@ -1172,7 +1177,7 @@ const std::pair<const char*, Screen> kScreens[] = {
     {"fixed controller",
      [](LauncherModel* m, const LauncherTheme& t) {
          if (const VortiqLauncherCFixedController* fc = m ? m->host.fixed_controller : nullptr)
-             draw_fixed_controller(*fc, t, 320);
+             draw_fixed_controller(*fc, t, 320, kNoPictures);
      }},
     {"source list",
      [](LauncherModel* m, const LauncherTheme&) {
@@ -1484,7 +1489,7 @@ TEST_F(InputScreens, HostControllerTableReplacesThePage) {
         ui.begin_frame();
         ImGui::Begin("##launcher");
         const ImguiStacks before = imgui_stacks();
-        panel_controller_config_draw(m, &theme);
+        panel_controller_config_draw(m, &theme, kNoFrame);
         EXPECT_EQ(imgui_stacks(), before) << c.profile;
         EXPECT_EQ(window_named("host_controller"), c.host_only) << c.profile;
         EXPECT_EQ(window_named("cfg_src"), !c.host_only) << c.profile;
@@ -1504,7 +1509,7 @@ TEST_F(InputScreens, BindingEditorsHiddenByTheHost) {
         LauncherTheme theme{};
         ui.begin_frame();
         ImGui::Begin("##launcher");
-        panel_controller_config_draw(m, &theme);
+        panel_controller_config_draw(m, &theme, kNoFrame);
         EXPECT_EQ(window_named("cfg_binds"), !hidden);
         ImGui::End();
         ui.end_frame();

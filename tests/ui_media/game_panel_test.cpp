@@ -19,6 +19,7 @@
 #include "launcher/ui/media/media.h"
 #include "launcher/ui/mods/mod_preparation.h"
 #include "tests/support/headless_imgui.h"
+#include "tests/support/screen_frame_fixture.h"
 
 namespace {
 class GamePanel : public ::testing::Test {
@@ -134,9 +135,9 @@ TEST_F(GamePanel, DrawsHeadlessWithTheBrowserAndDialogs) {
     for (int frame = 0; frame < 4; ++frame) {
         ui.begin_frame();
         ImGui::Begin("##launcher");
-        draw_game_panel(&model_, theme, {false, 700});
+        draw_game_panel(&model_, theme, {false, 700}, kNoPictures);
         if (frame == 1) request_rom_picker(&model_, "Select ROM", nullptr, 0, nullptr, false);
-        launcher_draw_dialogs(&model_, theme);
+        launcher_draw_dialogs(&model_, theme, kNoPictures);
         ImGui::End();
         ui.end_frame();
     }
@@ -164,7 +165,7 @@ TEST_F(GamePanel, ShellDialogsOpenOnTheirFlagsAndCloseWhenCleared) {
         ui.begin_frame();
         ImGui::Begin("##launcher");
         const ImguiStacks before = imgui_stacks();
-        launcher_draw_dialogs(&model_, theme);
+        launcher_draw_dialogs(&model_, theme, kNoPictures);
         EXPECT_EQ(imgui_stacks(), before) << title;
         ImGui::End();
         ui.end_frame();
@@ -328,7 +329,7 @@ TEST_F(GamePanel, SystemFilesRowsFollowWhatTheHostOffers) {
             // The keys node opened, so its rows are drawn too.
             ImGui::SetNextItemOpen(true);
             ImGui::LogToBuffer();
-            draw_game_panel(&m, theme, {});
+            draw_game_panel(&m, theme, {}, kNoPictures);
             if (frame == 2) shown = GImGui->LogBuffer.c_str();
             ImGui::LogFinish();
             ImGui::End();
@@ -385,7 +386,7 @@ TEST_F(GamePanel, DialogsWaitWhileTheModCommitRuns) {
         prep.job.running = running;
         ui.begin_frame();
         ImGui::Begin("##launcher");
-        launcher_draw_dialogs(&model_, theme);
+        launcher_draw_dialogs(&model_, theme, kNoPictures);
         EXPECT_EQ(GImGui->OpenPopupStack.Size, running ? 0 : 1) << running;
         ImGui::End();
         ui.end_frame();

@@ -27,6 +27,7 @@
 #include "tests/support/fake_card_service.h"
 #include "tests/support/fake_host_controls.h"
 #include "tests/support/headless_imgui.h"
+#include "tests/support/screen_frame_fixture.h"
 
 namespace {
 
@@ -233,7 +234,6 @@ TEST(MediaRules, VerdictPictureChosenPerVerdict) {
     pictures.verdict_warn = {12, 8, 8};
     pictures.verdict_bad = {13, 8, 8};
     pictures.verdict_none = {14, 8, 8};
-    screen_set_pictures(pictures);
     struct Case {
         bool chosen;
         int verdict;
@@ -247,11 +247,10 @@ TEST(MediaRules, VerdictPictureChosenPerVerdict) {
     };
     for (const Case& c : cases) {
         const VerdictHeadline h = verdict_headline(c.chosen, c.verdict);
-        EXPECT_EQ(verdict_picture(h.icon).id, c.picture) << c.chosen << " " << c.verdict;
+        EXPECT_EQ(verdict_picture(h.icon, pictures).id, c.picture) << c.chosen << " " << c.verdict;
         EXPECT_EQ(verdict_art(c.chosen, h.icon, true), VerdictArt::picture);
         EXPECT_EQ(verdict_art(c.chosen, h.icon, false), c.missing) << c.chosen << " " << c.verdict;
     }
-    screen_set_pictures({});
 }
 
 // A picture that did not load (no name, or no size) takes no width, so the glyph stands in.
@@ -821,32 +820,34 @@ const Removal kRemovals[] = {
 
 using Screen = std::function<void(LauncherModel*, const LauncherTheme&)>;
 const std::pair<const char*, Screen> kScreens[] = {
-    {"save panel", [](LauncherModel* m, const LauncherTheme& t) { panel_save_draw(m, &t); }},
+    {"save panel",
+     [](LauncherModel* m, const LauncherTheme& t) { panel_save_draw(m, &t, kNoFrame); }},
     {"save panel filling",
      [](LauncherModel* m, const LauncherTheme& t) {
-         draw_save_panel(m, t, {true, 700});
+         draw_save_panel(m, t, {true, 700}, kNoPictures);
      }},
     {"memory-card slots",
      [](LauncherModel* m, const LauncherTheme& t) {
-         for (int s = 0; s < 2; ++s) draw_memcard_slot(m, t, s);
+         for (int s = 0; s < 2; ++s) draw_memcard_slot(m, t, s, kNoPictures);
      }},
     {"host-card slots",
      [](LauncherModel* m, const LauncherTheme& t) {
          for (int s = 0; s < 2; ++s) draw_host_card_slot(m, t, s);
      }},
-    {"tpak panel", [](LauncherModel* m, const LauncherTheme& t) { panel_tpak_draw(m, &t); }},
+    {"tpak panel",
+     [](LauncherModel* m, const LauncherTheme& t) { panel_tpak_draw(m, &t, kNoFrame); }},
     {"pak cards",
      [](LauncherModel* m, const LauncherTheme& t) {
          for (int p = 0; p < 4; ++p) {
              pak_kind_picker(m, p, 200);
-             draw_pak_card(m, t, p, 320);
+             draw_pak_card(m, t, p, 320, kNoPictures);
          }
      }},
     {"peripherals", [](LauncherModel* m, const LauncherTheme& t) { draw_peripherals(m, t); }},
     {"save row", [](LauncherModel* m, const LauncherTheme& t) { draw_save_row(m, t); }},
     {"game panel",
      [](LauncherModel* m, const LauncherTheme& t) {
-         draw_game_panel(m, t, {false, 700});
+         draw_game_panel(m, t, {false, 700}, kNoPictures);
      }},
     {"disc selector",
      [](LauncherModel* m, const LauncherTheme& t) {
@@ -854,24 +855,25 @@ const std::pair<const char*, Screen> kScreens[] = {
          draw_disc_selector(m, t, 380, false);
      }},
     {"verdict",
-     [](LauncherModel* m, const LauncherTheme& t) { draw_verdict_block(m, t, 380, true, true); }},
+     [](LauncherModel* m, const LauncherTheme& t) {
+         draw_verdict_block(m, t, 380, true, true, kNoPictures);
+     }},
     {"verdict and pak cards with their pictures",
      [](LauncherModel* m, const LauncherTheme& t) {
          ScreenPictures pictures{};
          pictures.verdict_ok = pictures.verdict_warn = pictures.verdict_bad =
              pictures.verdict_none = {7, 16, 16};
          for (LauncherTexture& c : pictures.cart) c = {8, 60, 39};
-         screen_set_pictures(pictures);
-         draw_verdict_block(m, t, 380, true, true);
-         for (int p = 0; p < 4; ++p) draw_pak_card(m, t, p, 320);
-         screen_set_pictures({});
+         draw_verdict_block(m, t, 380, true, true, pictures);
+         for (int p = 0; p < 4; ++p) draw_pak_card(m, t, p, 320, pictures);
      }},
     {"rom patch", [](LauncherModel* m, const LauncherTheme& t) { draw_rom_patch(m, t); }},
-    {"system", [](LauncherModel* m, const LauncherTheme& t) { panel_system_draw(m, &t); }},
+    {"system",
+     [](LauncherModel* m, const LauncherTheme& t) { panel_system_draw(m, &t, kNoFrame); }},
     {"named system file",
      [](LauncherModel* m, const LauncherTheme& t) { draw_named_system_file(m, t); }},
     {"host folder rows", [](LauncherModel* m, const LauncherTheme&) { draw_host_system(m); }},
-    {"solar", [](LauncherModel* m, const LauncherTheme& t) { panel_solar_draw(m, &t); }},
+    {"solar", [](LauncherModel* m, const LauncherTheme& t) { panel_solar_draw(m, &t, kNoFrame); }},
     {"custom content", [](LauncherModel* m, const LauncherTheme& t) { draw_custom_content(m, t); }},
     {"card manager",
      [](LauncherModel* m, const LauncherTheme&) {
@@ -1116,7 +1118,7 @@ TEST_F(MediaScreens, TransferPakCartridgeIsDroppedOnlyWhenDefinitelyAbsent) {
         ActiveTheme active(&theme);
         ui.begin_frame();
         ImGui::Begin("##launcher");
-        pak_body_transfer(m, theme, 0);
+        pak_body_transfer(m, theme, 0, kNoPictures);
         ImGui::End();
         ui.end_frame();
         EXPECT_EQ(m->settings.tpak_rom[0][0] != 0, c.kept) << c.name;

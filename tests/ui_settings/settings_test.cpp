@@ -21,6 +21,7 @@
 #include "launcher/ui/settings/settings.h"
 #include "tests/support/fake_music.h"
 #include "tests/support/headless_imgui.h"
+#include "tests/support/screen_frame_fixture.h"
 
 namespace {
 
@@ -506,7 +507,7 @@ struct DrawLog {
 };
 DrawLog g_log;
 
-void fake_panel(LauncherModel*, const LauncherTheme*) {
+void fake_panel(LauncherModel*, const LauncherTheme*, const ScreenFrame&) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::TextUnformatted("fake panel");
     const size_t i = g_log.panels.size() - 1; // the caller has logged the panel
@@ -527,12 +528,13 @@ bool fake_find(const char* const* ids, const char* id, LauncherModel*, SettingsP
         if (!std::strcmp(r.id, id)) {
             out->id = r.id;
             out->column = r.column;
-            out->draw = !std::strcmp(id, "video")   ? panel_video_draw
-                        : !std::strcmp(id, "audio") ? panel_audio_draw
-                                                    : [](LauncherModel* m, const LauncherTheme* t) {
-                                                          g_log.panels.push_back("extra");
-                                                          fake_panel(m, t);
-                                                      };
+            out->draw = !std::strcmp(id, "video") ? panel_video_draw
+                        : !std::strcmp(id, "audio")
+                            ? panel_audio_draw
+                            : [](LauncherModel* m, const LauncherTheme* t, const ScreenFrame& f) {
+                                  g_log.panels.push_back("extra");
+                                  fake_panel(m, t, f);
+                              };
             return true;
         }
     return false;
@@ -551,7 +553,7 @@ void fake_psx_page(LauncherModel*, const LauncherTheme&, int page) {
 }
 
 void draw_frames(LauncherModel* m, float width, int frames,
-                 void (*draw)(LauncherModel*, const LauncherTheme&)) {
+                 void (*draw)(LauncherModel*, const LauncherTheme&, const ScreenFrame&)) {
     HeadlessImgui ui(width, 800);
     LauncherTheme theme = launcher_theme_for_game("nds");
     ActiveTheme active(&theme);
@@ -562,7 +564,7 @@ void draw_frames(LauncherModel* m, float width, int frames,
         ImGui::SetNextWindowSize(ImVec2(width, 800));
         ImGui::Begin("body");
         const ImguiStacks before = imgui_stacks();
-        draw(m, theme);
+        draw(m, theme, kNoFrame);
         expect_stacks_kept(before, imgui_stacks(), "width " + std::to_string(width));
         ImGui::End();
         ui.end_frame();
@@ -656,10 +658,11 @@ TEST(SettingsView, EveryHostAndWidthClosesWhatItOpens) {
                 SCOPED_TRACE(std::string(h.name) + (with_services ? "" : ", no services"));
                 ModelBox m(h.config(), h.tweak);
                 draw_frames(m.get(), width, 3, draw_settings);
-                draw_frames(m.get(), width, 2, [](LauncherModel* x, const LauncherTheme& t) {
-                    draw_display_controls(x, t);
-                    draw_audio_controls(x, t);
-                });
+                draw_frames(m.get(), width, 2,
+                            [](LauncherModel* x, const LauncherTheme& t, const ScreenFrame&) {
+                                draw_display_controls(x, t);
+                                draw_audio_controls(x, t);
+                            });
             }
     }
     settings_set_services(nullptr);

@@ -1,5 +1,6 @@
 // What the shell hands the screens for one frame: the pictures it loaded and the gamepads it
-// polled. screen_* read or set the frame's pictures; zero textures when none are loaded.
+// polled. The frame loop builds it from its own state each frame; zero textures when none are
+// loaded.
 #pragma once
 #include "launcher/api/gamepad.h"
 #include "launcher/ui/common/texture.h"
@@ -19,6 +20,8 @@ struct InputPads {
     int count = 0;
 };
 
-// The frame loop sets them after loading and clears them before the textures go.
-void screen_set_pictures(const ScreenPictures& pictures);
-const ScreenPictures& screen_pictures();
+// One frame as the screens get it, passed down to whatever draws a picture or reads a pad.
+struct ScreenFrame {
+    const ScreenPictures& pictures;
+    InputPads pads;
+};

@@ -9,18 +9,19 @@
 #include "launcher/ui/media/media.h"
 
 namespace {
-void draw_panel(const LauncherPanel* p, LauncherModel* m, const LauncherTheme& th) {
-    if (p && p->draw) p->draw(m, &th);
+void draw_panel(const LauncherPanel* p, LauncherModel* m, const LauncherTheme& th,
+                const ScreenFrame& frame) {
+    if (p && p->draw) p->draw(m, &th, frame);
 }
 
 // Panels one under the other with a gap between two of them.
 void draw_column(std::initializer_list<const LauncherPanel*> panels, LauncherModel* m,
-                 const LauncherTheme& th, bool gap_first) {
+                 const LauncherTheme& th, bool gap_first, const ScreenFrame& frame) {
     bool first = !gap_first;
     for (const LauncherPanel* p : panels) {
         if (!p) continue;
         if (!first) ImGui::Dummy(ImVec2(0, th.spacing_md));
-        draw_panel(p, m, th);
+        draw_panel(p, m, th, frame);
         first = false;
     }
 }
@@ -28,13 +29,13 @@ void draw_column(std::initializer_list<const LauncherPanel*> panels, LauncherMod
 // The game column, then the right column's start on the same line; false when the dashboard
 // ends with the game column (no controller panel, unless the right column goes on without).
 bool draw_game_column(const DashPlan& plan, LauncherModel* m, const LauncherTheme& th, PanelBox box,
-                      bool needs_controller = true) {
+                      const ScreenFrame& frame, bool needs_controller = true) {
     if (!plan.game) return true;
     if (box.fill)
         begin_container("dash_l", ImVec2(kDashGameWidth, 0), 0, 0);
     else
         begin_container("dash_l", kDashGameWidth);
-    draw_game_panel(m, th, box);
+    draw_game_panel(m, th, box, frame.pictures);
     ImGui::EndChild();
     if (needs_controller && !plan.controller) return false;
     ImGui::SameLine(0, th.spacing_md);
@@ -62,7 +63,8 @@ DashPlan dashboard_plan(LauncherModel* m, int logical_width) {
     return plan;
 }
 
-void draw_dashboard(LauncherModel* m, const LauncherTheme& th, int logical_width) {
+void draw_dashboard(LauncherModel* m, const LauncherTheme& th, int logical_width,
+                    const ScreenFrame& frame) {
     if (!m) return;
     const float visible_h = ImGui::GetWindowHeight();
     const PanelBox column{false, visible_h};
@@ -70,54 +72,56 @@ void draw_dashboard(LauncherModel* m, const LauncherTheme& th, int logical_width
     const float gap = th.spacing_md;
     switch (plan.layout) {
     case DashLayout::stacked:
-        if (plan.game) draw_game_panel(m, th, column);
+        if (plan.game) draw_game_panel(m, th, column, frame.pictures);
         if (plan.controller) {
             if (plan.game) ImGui::Spacing();
-            draw_panel(plan.controller, m, th);
+            draw_panel(plan.controller, m, th, frame);
         }
         for (const LauncherPanel* p : {plan.tpak, plan.identity, plan.save}) {
             if (!p) continue;
             ImGui::Spacing();
-            draw_panel(p, m, th);
+            draw_panel(p, m, th, frame);
         }
         return;
     case DashLayout::two_column:
-        if (!draw_game_column(plan, m, th, {true, visible_h}) || (!plan.game && !plan.controller))
+        if (!draw_game_column(plan, m, th, {true, visible_h}, frame) ||
+            (!plan.game && !plan.controller))
             return;
         begin_container("dash_r", ImVec2(0, 0), 0, 0);
-        draw_panel(plan.controller, m, th);
-        draw_column({plan.tpak, plan.identity}, m, th, true);
+        draw_panel(plan.controller, m, th, frame);
+        draw_column({plan.tpak, plan.identity}, m, th, true, frame);
         ImGui::EndChild();
         return;
     case DashLayout::tabbed_save: {
-        draw_game_column(plan, m, th, column, false);
+        draw_game_column(plan, m, th, column, frame, false);
         begin_container("dash_r", std::min(608.0f, ImGui::GetContentRegionAvail().x));
         const LauncherPanel* controller = m->host.peripherals_panel ? nullptr : plan.controller;
-        draw_column({controller, plan.tpak, plan.identity, plan.save}, m, th, false);
+        draw_column({controller, plan.tpak, plan.identity, plan.save}, m, th, false, frame);
         ImGui::EndChild();
         return;
     }
     case DashLayout::save_few:
         // The save panel goes on in the right column also without a controller panel.
-        draw_game_column(plan, m, th, column, false);
+        draw_game_column(plan, m, th, column, frame, false);
         begin_container("dash_r", ImGui::GetContentRegionAvail().x);
-        draw_panel(plan.controller, m, th);
-        draw_column({plan.tpak, plan.identity, plan.save}, m, th, plan.controller != nullptr);
+        draw_panel(plan.controller, m, th, frame);
+        draw_column({plan.tpak, plan.identity, plan.save}, m, th, plan.controller != nullptr,
+                    frame);
         ImGui::EndChild();
         return;
     case DashLayout::save_many: {
-        draw_game_column(plan, m, th, column, false);
+        draw_game_column(plan, m, th, column, frame, false);
         const ImVec2 room = ImGui::GetContentRegionAvail();
         begin_container("dash_r", ImVec2(room.x, std::max(80.0f, room.y)), 0,
                         ImGuiWindowFlags_NoScrollbar);
         const float avail_h = ImGui::GetContentRegionAvail().y;
         begin_container("dash_ctrl", ImVec2(0, std::max(100.0f, avail_h - 300 - gap)), 0, 0);
-        draw_panel(plan.controller, m, th);
+        draw_panel(plan.controller, m, th, frame);
         ImGui::EndChild();
-        draw_column({plan.tpak, plan.identity}, m, th, true);
+        draw_column({plan.tpak, plan.identity}, m, th, true, frame);
         if (plan.save) {
             ImGui::Dummy(ImVec2(0, gap));
-            draw_save_panel(m, th, {true, visible_h});
+            draw_save_panel(m, th, {true, visible_h}, frame.pictures);
         }
         ImGui::EndChild();
         return;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "launcher/theme/theme.h"
+#include "launcher/ui/common/screen_frame.h"
 #include "launcher/ui/common/tab_rows.h"
 
 struct LauncherModel;
@@ -26,7 +27,7 @@ struct LauncherPanel {
     int surface; // 0 dashboard, 1 settings page, 2 a page of its own
     int column;  // 0 left, 1 right (or stacked under the first), 2 full width
     bool (*available)(const LauncherModel* m); // null: always available
-    void (*draw)(LauncherModel* m, const LauncherTheme* theme);
+    void (*draw)(LauncherModel* m, const LauncherTheme* theme, const ScreenFrame& frame);
 };
 
 // The registry's first row; the table ends at the row whose id is null.
@@ -38,7 +39,7 @@ bool launcher_panel_available(const LauncherPanel* panel, const LauncherModel* m
 const LauncherPanel* find_composed(const char* const* ids, const char* id, LauncherModel* model);
 
 bool avail_identity(const LauncherModel* m);
-void panel_identity_draw(LauncherModel* m, const LauncherTheme* theme);
+void panel_identity_draw(LauncherModel* m, const LauncherTheme* theme, const ScreenFrame& frame);
 
 // The dashboard draws the game panel and a filling save panel itself, with their PanelBox.
 
@@ -57,7 +58,8 @@ struct DashPlan {
     const LauncherPanel *game, *controller, *save, *tpak, *identity;
 };
 DashPlan dashboard_plan(LauncherModel* m, int logical_width);
-void draw_dashboard(LauncherModel* model, const LauncherTheme& theme, int logical_width);
+void draw_dashboard(LauncherModel* model, const LauncherTheme& theme, int logical_width,
+                    const ScreenFrame& frame);
 
 // The footer's Play button: its label, whether it can be pressed, and why not.
 struct PlayGate {
@@ -138,5 +140,6 @@ struct SetupBiosTexts {
 };
 SetupBiosTexts setup_bios_texts(SetupFamily family, bool bundled_bios);
 
-void draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme& theme);
+void draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme& theme,
+                             const ScreenPictures& pictures);
 void draw_setup_progress_modal(LauncherModel* m, const LauncherTheme& theme);

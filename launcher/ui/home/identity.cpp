@@ -21,7 +21,7 @@ IdentityField& field() {
 }
 } // namespace
 
-void panel_identity_draw(LauncherModel* m, const LauncherTheme* theme) {
+void panel_identity_draw(LauncherModel* m, const LauncherTheme* theme, const ScreenFrame&) {
     if (!m || !theme) return;
     ImGui::BeginChild("identity", ImVec2(0, 0),
                       ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY);

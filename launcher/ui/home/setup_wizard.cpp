@@ -332,7 +332,8 @@ void draw_setup_progress_modal(LauncherModel* m, const LauncherTheme& th) {
     ImGui::EndPopup();
 }
 
-void draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme& th) {
+void draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme& th,
+                             const ScreenPictures& pictures) {
     if (!setup_wizard_shows(m)) return;
     launcher_model_poll_prepare_disc(m);
     if (m->jobs.prep_running) {
@@ -356,7 +357,7 @@ void draw_setup_wizard_modal(LauncherModel* m, const LauncherTheme& th) {
     else if (setup_tools_page_shows(m))
         draw_tools_page(m, th);
     else
-        draw_main_page(m, th);
+        draw_main_page(m, th, pictures);
     ImGui::PopTextWrapPos();
     // A button that closed the popup this frame leaves it closed only when setup is over.
     if (m->jobs.prep_running) ImGui::CloseCurrentPopup();

@@ -167,7 +167,8 @@ void draw_disc_set(LauncherModel* m, const LauncherTheme& th, const Page& p) {
         setup_find_other_discs(m);
 }
 
-void draw_single_file(LauncherModel* m, const LauncherTheme& th, const Page& p) {
+void draw_single_file(LauncherModel* m, const LauncherTheme& th, const Page& p,
+                      const ScreenPictures& pictures) {
     ImGui::TextUnformatted(fill("%s. %s image", p.number, p.noun).c_str());
     if (playstation(p)) {
         text_colored(th.text_muted,
@@ -193,7 +194,7 @@ void draw_single_file(LauncherModel* m, const LauncherTheme& th, const Page& p) 
         request_rom_picker(m, title.c_str(), own.patterns, own.count, own.label, true);
     }
     if (launcher_model_disc_console(m))
-        draw_verdict_block(m, th, ImGui::GetContentRegionAvail().x, false, true);
+        draw_verdict_block(m, th, ImGui::GetContentRegionAvail().x, false, true, pictures);
     if (playstation(p) && m->game.present) {
         const std::string ext = setup_track_image_extension(m->game.path);
         if (!ext.empty())
@@ -303,7 +304,7 @@ void draw_footer_row(LauncherModel* m, const LauncherTheme& th, const Page& p, b
 
 } // namespace
 
-void draw_main_page(LauncherModel* m, const LauncherTheme& th) {
+void draw_main_page(LauncherModel* m, const LauncherTheme& th, const ScreenPictures& pictures) {
     const Page p = page_of(m);
     const bool rebuild = draw_header(m, th, p);
     gap(10);
@@ -311,7 +312,7 @@ void draw_main_page(LauncherModel* m, const LauncherTheme& th) {
     if (launcher_model_disc_count(m) > 1)
         draw_disc_set(m, th, p);
     else
-        draw_single_file(m, th, p);
+        draw_single_file(m, th, p, pictures);
     if (!p.confirm && p.build) draw_prepare_step(m, th, p);
     if (m->jobs.prep_status[0]) gap(8), text_colored(th.good, m->jobs.prep_status);
     if (m->jobs.prep_error[0]) gap(6), text_colored(th.warn, m->jobs.prep_error);

@@ -29,6 +29,6 @@ void text_link(const char* label, const char* url);
 void quit_button(LauncherModel* m);
 
 // Draws the main page: BIOS, media, preparation, messages and the footer.
-void draw_main_page(LauncherModel* m, const LauncherTheme& th);
+void draw_main_page(LauncherModel* m, const LauncherTheme& th, const ScreenPictures& pictures);
 
 } // namespace wizard

@@ -87,13 +87,14 @@ void draw_source_section(LauncherModel* m, const LauncherTheme& th, int p, bool 
         launcher_model_set_deadzone(m, p, std::clamp(dz, 0, top));
 }
 
-void draw_pak_section(LauncherModel* m, const LauncherTheme& th, int p) {
+void draw_pak_section(LauncherModel* m, const LauncherTheme& th, int p,
+                      const ScreenPictures& pictures) {
     eyebrow_tracked(tr("CONTROLLER PAK"));
     ImGui::PushID(p);
     pak_kind_picker(m, p, ImGui::GetContentRegionAvail().x);
     if (launcher_model_n64_pak_kind(m, p) == 1) {
         ImGui::Dummy(ImVec2(0, 8));
-        pak_body_transfer(m, th, p);
+        pak_body_transfer(m, th, p, pictures);
     }
     ImGui::PopID();
 }
@@ -189,7 +190,8 @@ bool camera_feature_enabled(const VortiqLauncherCModProvider* provider) {
     return false;
 }
 
-void draw_controller_config_view(LauncherModel* m, const LauncherTheme& theme) {
+void draw_controller_config_view(LauncherModel* m, const LauncherTheme& theme,
+                                 const ScreenPictures& pictures) {
     if (!m) return;
     const int p = std::clamp(static_cast<int>(m->config_player), 0, kMaxPlayers - 1);
     const LauncherSystemProfile* profile = m->profile;
@@ -217,7 +219,7 @@ void draw_controller_config_view(LauncherModel* m, const LauncherTheme& theme) {
         section("host_controller", [&] { draw_host_controller_section(m, profile); });
     if (s & kCfgSource)
         section("cfg_src", [&] { draw_source_section(m, theme, p, plan.pad_profiles); });
-    if (s & kCfgPak) section("cfg_pak", [&] { draw_pak_section(m, theme, p); });
+    if (s & kCfgPak) section("cfg_pak", [&] { draw_pak_section(m, theme, p, pictures); });
     if (s & kCfgMouse) section("cfg_mouse", [&] { draw_mouse_section(m, theme); });
     if (s & kCfgMotion) section("cfg_motion", [&] { draw_motion_section(m, theme); });
     if (s & kCfgCamera) section("cfg_camera", [&] { draw_camera_section(m, theme); });
@@ -227,6 +229,7 @@ void draw_controller_config_view(LauncherModel* m, const LauncherTheme& theme) {
         section("cfg_assist_binds", [&] { draw_host_shortcuts_section(m, theme); });
 }
 
-void panel_controller_config_draw(LauncherModel* m, const LauncherTheme* theme) {
-    if (theme) draw_controller_config_view(m, *theme);
+void panel_controller_config_draw(LauncherModel* m, const LauncherTheme* theme,
+                                  const ScreenFrame& frame) {
+    if (theme) draw_controller_config_view(m, *theme, frame.pictures);
 }

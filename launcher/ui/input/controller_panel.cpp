@@ -156,8 +156,7 @@ void status(const LauncherTheme& theme, PlayerStatus s) {
     ImGui::TextColored(v4(on ? theme.good : theme.text_muted), "%s", status_text(s));
 }
 
-const LauncherTexture& player_picture(const LauncherModel* m, int p) {
-    const ScreenPictures& pics = screen_pictures();
+const LauncherTexture& player_picture(const LauncherModel* m, int p, const ScreenPictures& pics) {
     const char* analog = m->profile ? m->profile->pad_art_analog : nullptr;
     const int which = player_pad_picture(analog && analog[0], has_mode_list(m),
                                          m->settings.source[p], m->settings.pad_mode[p]);
@@ -185,7 +184,8 @@ bool keyboard_dpad(const LauncherModel* m, int p) {
 }
 } // namespace
 
-void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int p, float width) {
+void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int p, float width,
+                      const ScreenPictures& pictures) {
     if (!m || p < 0 || p >= kMaxPlayers) return;
     player_frame(m, p, width, [&] {
         const float a = ImGui::GetContentRegionAvail().x, s = theme.spacing_sm;
@@ -194,11 +194,11 @@ void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int p, float
         const bool typed = m->host.pad_modes_offered;
         const float top = ImGui::GetCursorPosY();
         if (wide) {
-            image_fit_centered(player_picture(m, p), 132, 86, 132);
+            image_fit_centered(player_picture(m, p, pictures), 132, 86, 132);
             ImGui::SameLine(132 + 18);
             ImGui::BeginGroup();
         } else {
-            image_fit_centered(player_picture(m, p), 120, 78, a);
+            image_fit_centered(player_picture(m, p, pictures), 120, 78, a);
             ImGui::Dummy(ImVec2(0, 6));
         }
         if (typed) {
@@ -253,12 +253,13 @@ void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int p, float
     });
 }
 
-void draw_player_panel(LauncherModel* m, const LauncherTheme& theme, int p, float width) {
+void draw_player_panel(LauncherModel* m, const LauncherTheme& theme, int p, float width,
+                       const ScreenPictures& pictures) {
     if (!m || p < 0 || p >= kMaxPlayers) return;
     player_frame(m, p, width, [&] {
         const float a = ImGui::GetContentRegionAvail().x, s = theme.spacing_sm;
-        if (!m->host.disc_prepare_fn || player_picture(m, p).id) {
-            image_fit_centered(player_picture(m, p), 120, 78, a);
+        if (!m->host.disc_prepare_fn || player_picture(m, p, pictures).id) {
+            image_fit_centered(player_picture(m, p, pictures), 120, 78, a);
             ImGui::Dummy(ImVec2(0, 6));
         }
         if (m->host.pad_modes_offered && m->host.pad_mode_choice &&
@@ -325,7 +326,8 @@ void draw_player_panel(LauncherModel* m, const LauncherTheme& theme, int p, floa
     });
 }
 
-void panel_controller_draw(LauncherModel* m, const LauncherTheme* theme_ptr) {
+void panel_controller_draw(LauncherModel* m, const LauncherTheme* theme_ptr,
+                           const ScreenFrame& frame) {
     if (!m || !theme_ptr) return;
     const LauncherTheme& theme = *theme_ptr;
     if (m->host.peripherals_panel) {
@@ -338,11 +340,11 @@ void panel_controller_draw(LauncherModel* m, const LauncherTheme* theme_ptr) {
         ImGui::Dummy(ImVec2(0, theme.spacing_sm));
         const bool halved = !launcher_model_dashboard_tabbed(m) &&
                             controller_panel_halved(a, md, port < launcher_model_pak_ports(m));
-        draw_fixed_controller(*fc, theme, halved ? (a - md) / 2 : a);
+        draw_fixed_controller(*fc, theme, halved ? (a - md) / 2 : a, frame.pictures);
     } else if (launcher_model_dashboard_tabbed(m)) {
         // As tall as the card, so the panels composed below it stay in view.
         if (ImGui::BeginChild("pc_tab", ImVec2(a, 0), ImGuiChildFlags_AutoResizeY))
-            draw_player_card(m, theme, port, a);
+            draw_player_card(m, theme, port, a, frame.pictures);
         ImGui::EndChild();
     } else {
         if (launcher_model_player_tabs(m) > 0) ImGui::Dummy(ImVec2(0, theme.spacing_sm));
@@ -351,14 +353,14 @@ void panel_controller_draw(LauncherModel* m, const LauncherTheme* theme_ptr) {
         const float w = halved ? (a - md) / 2 : a;
         if (ImGui::BeginChild("pc", ImVec2(w, 0), ImGuiChildFlags_AutoResizeY,
                               ImGuiWindowFlags_NoBackground))
-            draw_player_panel(m, theme, port, w);
+            draw_player_panel(m, theme, port, w, frame.pictures);
         ImGui::EndChild();
         if (pak && launcher_model_n64_pak_kind(m, port) == 1) {
             if (halved)
                 ImGui::SameLine(0, md);
             else
                 ImGui::Dummy(ImVec2(0, md));
-            draw_pak_card(m, theme, port, w);
+            draw_pak_card(m, theme, port, w, frame.pictures);
         }
     }
     draw_peripherals(m, theme);

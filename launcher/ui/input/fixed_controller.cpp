@@ -30,11 +30,11 @@ void fixed_mic_test(const VortiqLauncherCFixedController& fc, int32_t op, int32_
 }
 
 void draw_fixed_controller(const VortiqLauncherCFixedController& fc, const LauncherTheme& th,
-                           float width) {
+                           float width, const ScreenPictures& pictures) {
     if (ImGui::BeginChild("fixed_controller", ImVec2(width, 0),
                           ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY)) {
         eyebrow_tracked(tr(fc.title ? fc.title : ""));
-        const LauncherTexture picture = screen_pictures().fixed_controller;
+        const LauncherTexture picture = pictures.fixed_controller;
         if (picture.id) {
             image_fit_centered(picture, 120, 78, ImGui::GetContentRegionAvail().x);
             ImGui::Dummy(ImVec2(0, 6));

@@ -44,7 +44,7 @@ int hotkey_conflict(const LauncherModel* m, uint32_t enabled, int index) {
     return -1;
 }
 
-void panel_hotkeys_draw(LauncherModel* m, const LauncherTheme* theme) {
+void panel_hotkeys_draw(LauncherModel* m, const LauncherTheme* theme, const ScreenFrame&) {
     if (!m || !theme) return;
     const LauncherTheme& th = *theme;
     ImGui::BeginChild("hotkeys", ImVec2(0, 0),

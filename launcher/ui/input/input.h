@@ -27,11 +27,13 @@ struct LauncherModel;
 struct LauncherSystemProfile;
 
 // --- Controller panel ("controller") -------------------------------------------------------
-void panel_controller_draw(LauncherModel* m, const LauncherTheme* theme);
+void panel_controller_draw(LauncherModel* m, const LauncherTheme* theme, const ScreenFrame& frame);
 // The player tabs when there are any; returns the controller port to show.
 int draw_player_strip(LauncherModel* m, const LauncherTheme& theme);
-void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int player, float width);
-void draw_player_panel(LauncherModel* m, const LauncherTheme& theme, int player, float width);
+void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int player, float width,
+                      const ScreenPictures& pictures);
+void draw_player_panel(LauncherModel* m, const LauncherTheme& theme, int player, float width,
+                       const ScreenPictures& pictures);
 // A status dot at the cursor, then the next item on the same line.
 void draw_dot(bool on, const VezColor& on_colour, const VezColor& off_colour);
 struct PadModeOpt {
@@ -63,7 +65,7 @@ PlayerStatus player_status(const PlayerStatusInput& in);
 int player_pad_picture(bool analog_art, bool mode_list, int source, int pad_mode);
 // The host's controller that occupies a port, in place of the player's panel.
 void draw_fixed_controller(const struct VortiqLauncherCFixedController& fc,
-                           const LauncherTheme& theme, float width);
+                           const LauncherTheme& theme, float width, const ScreenPictures& pictures);
 // One call of the host's microphone test (0 poll, 1 start, 2 stop) into *status, its texts
 // terminated whatever the host wrote.
 void fixed_mic_test(const struct VortiqLauncherCFixedController& fc, int32_t op, int32_t choice,
@@ -166,7 +168,7 @@ FastForwardRange fast_forward_range(int32_t scale, int32_t min, int32_t max);
 int32_t fast_forward_target(float speed, int32_t scale, int32_t min, int32_t max, int32_t current);
 
 // --- Hotkeys panel -----------------------------------------------------------------------
-void panel_hotkeys_draw(LauncherModel* m, const LauncherTheme* theme);
+void panel_hotkeys_draw(LauncherModel* m, const LauncherTheme* theme, const ScreenFrame& frame);
 // Bit i for each hotkey 0..20 the active console and host enable.
 uint32_t hotkeys_enabled_mask(const LauncherModel* m);
 // Columns of the hotkey table for an available width: width / 280, clamped to 1..3.
@@ -177,12 +179,14 @@ int hotkey_conflict(const LauncherModel* m, uint32_t enabled, int index);
 
 // --- Input card --------------------------------------------------------------------------
 bool avail_input(const LauncherModel* m);
-void panel_input_draw(LauncherModel* m, const LauncherTheme* theme);
+void panel_input_draw(LauncherModel* m, const LauncherTheme* theme, const ScreenFrame& frame);
 void draw_input_controls(LauncherModel* m, const LauncherTheme& theme);
 
 // --- Controller configuration page -------------------------------------------------------
-void panel_controller_config_draw(LauncherModel* m, const LauncherTheme* theme);
-void draw_controller_config_view(LauncherModel* m, const LauncherTheme& theme);
+void panel_controller_config_draw(LauncherModel* m, const LauncherTheme* theme,
+                                  const ScreenFrame& frame);
+void draw_controller_config_view(LauncherModel* m, const LauncherTheme& theme,
+                                 const ScreenPictures& pictures);
 
 // What decides which sections the page draws for its player.
 struct ConfigPageInput {

@@ -57,7 +57,7 @@ void draw_input_controls(LauncherModel* m, const LauncherTheme& th) {
     }
 }
 
-void panel_input_draw(LauncherModel* m, const LauncherTheme* theme) {
+void panel_input_draw(LauncherModel* m, const LauncherTheme* theme, const ScreenFrame&) {
     if (!m || !theme) return;
     ImGui::BeginChild("input", ImVec2(0, 0), ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY);
     draw_input_controls(m, *theme);

@@ -26,7 +26,7 @@ constexpr const char* kCartLabel = "Game Boy cartridge (.gb .gbc)";
 struct PakKind {
     int id;
     const char* label;
-    void (*body)(LauncherModel*, const LauncherTheme&, int);
+    void (*body)(LauncherModel*, const LauncherTheme&, int, const ScreenPictures&);
 };
 const PakKind kPakKinds[] = {
     {0, "None", nullptr},
@@ -191,7 +191,7 @@ TpakCartridgeText tpak_cartridge_text(const LauncherTpakCartridge& c) {
     auto field = [](const char* text, size_t size) {
         return picker_display_text(std::string_view(text, strnlen(text, size - 1)));
     };
-    const int kinds = static_cast<int>(std::size(screen_pictures().cart));
+    const int kinds = static_cast<int>(std::size(ScreenPictures{}.cart));
     return {field(c.title, sizeof c.title), field(c.header, sizeof c.header),
             field(c.id, sizeof c.id), c.picture >= 0 && c.picture < kinds ? c.picture : 0};
 }
@@ -264,7 +264,7 @@ bool avail_tpak(const LauncherModel* m) {
     return false;
 }
 
-void panel_tpak_draw(LauncherModel* m, const LauncherTheme* theme) {
+void panel_tpak_draw(LauncherModel* m, const LauncherTheme* theme, const ScreenFrame& frame) {
     if (!m || !theme) return;
     int ports[kMaxCards];
     int n = 0;
@@ -280,11 +280,12 @@ void panel_tpak_draw(LauncherModel* m, const LauncherTheme* theme) {
             else
                 ImGui::SameLine(0, theme->spacing_md);
         }
-        draw_pak_card(m, *theme, ports[i], g.card_width);
+        draw_pak_card(m, *theme, ports[i], g.card_width, frame.pictures);
     }
 }
 
-void draw_pak_card(LauncherModel* m, const LauncherTheme& theme, int port, float width) {
+void draw_pak_card(LauncherModel* m, const LauncherTheme& theme, int port, float width,
+                   const ScreenPictures& pictures) {
     if (!m || !valid_port(port)) return;
     char id[16];
     std::snprintf(id, sizeof id, "pk%d", port);
@@ -300,13 +301,14 @@ void draw_pak_card(LauncherModel* m, const LauncherTheme& theme, int port, float
         if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
     eyebrow_tracked(heading);
     for (const PakKind& k : kPakKinds)
-        if (k.id == kind && k.body) k.body(m, theme, port);
+        if (k.id == kind && k.body) k.body(m, theme, port, pictures);
     ImGui::PopID();
     ImGui::EndChild();
     ImGui::EndChild();
 }
 
-void pak_body_transfer(LauncherModel* m, const LauncherTheme& th, int port) {
+void pak_body_transfer(LauncherModel* m, const LauncherTheme& th, int port,
+                       const ScreenPictures& pictures) {
     if (!m || !valid_port(port)) return;
     const float w = std::min(ImGui::GetContentRegionAvail().x, 340.0f);
     const float bw = (w - th.spacing_sm) / 2;
@@ -315,7 +317,7 @@ void pak_body_transfer(LauncherModel* m, const LauncherTheme& th, int port) {
     const TpakCartridgeText cart = tpak_cartridge(m, port);
     const std::string header = tpak_header_line(cart);
     if (!library(m)) {
-        image_box(screen_pictures().cart[cart.picture], w);
+        image_box(pictures.cart[cart.picture], w);
         std::string line = tpak_cartridge_line(m, port);
         elided(usable ? th.text : th.text_muted, line.empty() ? tr("No cartridge") : line.c_str(),
                w);
@@ -343,12 +345,12 @@ void pak_body_transfer(LauncherModel* m, const LauncherTheme& th, int port) {
     std::string title = tpak_title(m, port);
     cartridge_combo(m, port, w, answer, title);
     if (answer.match == TpakMatch::none) {
-        image_box(screen_pictures().cart[0], w);
+        image_box(pictures.cart[0], w);
         media_draw::text_at(
             th.warn, m->cards.tpak_message[port][0] ? m->cards.tpak_message[port] : nullptr, w);
         return;
     }
-    image_box(screen_pictures().cart[answer.match == TpakMatch::recognised ? cart.picture : 0], w);
+    image_box(pictures.cart[answer.match == TpakMatch::recognised ? cart.picture : 0], w);
     if (answer.match == TpakMatch::unknown)
         elided(th.text_muted, tpak_cartridge_line(m, port).c_str(), w);
     else if (!header.empty())

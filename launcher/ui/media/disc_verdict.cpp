@@ -61,12 +61,13 @@ void selector_combo(LauncherModel* m, float width) {
     ImGui::EndCombo();
 }
 
-void headline(const LauncherModel* m, const LauncherTheme& th, float width) {
+void headline(const LauncherModel* m, const LauncherTheme& th, float width,
+              const ScreenPictures& pictures) {
     const VerdictHeadline h = verdict_headline(chosen(m), m->discs.verification.verdict);
     const char* text = tr(h.text);
     const float lh = ImGui::GetTextLineHeight();
     const float icon = lh * 1.35f;
-    const LauncherTexture& pic = verdict_picture(h.icon);
+    const LauncherTexture& pic = verdict_picture(h.icon, pictures);
     const float pic_w = verdict_picture_width(pic, icon);
     const bool loaded = pic_w > 0;
     const float icon_w = loaded ? pic_w : icon;
@@ -141,12 +142,12 @@ bool disc_note_take_reveal(float* top, float* bottom) {
     return true;
 }
 
-const LauncherTexture& verdict_picture(VerdictIcon icon) {
+const LauncherTexture& verdict_picture(VerdictIcon icon, const ScreenPictures& pictures) {
     switch (icon) {
-    case VerdictIcon::ok: return screen_pictures().verdict_ok;
-    case VerdictIcon::warn: return screen_pictures().verdict_warn;
-    case VerdictIcon::bad: return screen_pictures().verdict_bad;
-    default: return screen_pictures().verdict_none;
+    case VerdictIcon::ok: return pictures.verdict_ok;
+    case VerdictIcon::warn: return pictures.verdict_warn;
+    case VerdictIcon::bad: return pictures.verdict_bad;
+    default: return pictures.verdict_none;
     }
 }
 
@@ -242,9 +243,9 @@ void draw_disc_selector(LauncherModel* m, const LauncherTheme& th, float width, 
 }
 
 void draw_verdict_block(LauncherModel* m, const LauncherTheme& th, float width, bool with_selector,
-                        bool reveal) {
+                        bool reveal, const ScreenPictures& pictures) {
     if (!m) return;
-    headline(m, th, width);
+    headline(m, th, width, pictures);
     if (with_selector) draw_disc_selector(m, th, width, false);
     checklist(m, th);
     note(m, th, width, reveal);

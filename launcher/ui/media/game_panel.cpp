@@ -442,11 +442,12 @@ void hero_boxart_centered(LauncherTexture t, float h, float a) {
     ImGui::Dummy(ImVec2(a, h));
 }
 
-void panel_game_draw(LauncherModel* m, const LauncherTheme* th) {
-    if (m && th) draw_game_panel(m, *th, {});
+void panel_game_draw(LauncherModel* m, const LauncherTheme* th, const ScreenFrame& frame) {
+    if (m && th) draw_game_panel(m, *th, {}, frame.pictures);
 }
 
-void draw_game_panel(LauncherModel* m, const LauncherTheme& th, PanelBox box) {
+void draw_game_panel(LauncherModel* m, const LauncherTheme& th, PanelBox box,
+                     const ScreenPictures& pictures) {
     ImGuiChildFlags flags = ImGuiChildFlags_Borders;
     if (!box.fill) flags |= ImGuiChildFlags_AutoResizeY;
     if (!ImGui::BeginChild("game", ImVec2(0, 0), flags)) {
@@ -491,7 +492,7 @@ void draw_game_panel(LauncherModel* m, const LauncherTheme& th, PanelBox box) {
         return;
     }
     if (disc)
-        draw_verdict_block(m, th, w, !launcher_model_dashboard_tabbed(m), true);
+        draw_verdict_block(m, th, w, !launcher_model_dashboard_tabbed(m), true, pictures);
     else
         draw_verdict_line(m, th, w);
     ImGui::Dummy(ImVec2(0, 10));

@@ -168,8 +168,9 @@ struct PanelBox {
 
 // The game panel (dashboard, left column) and its pictures. The registry's entry draws it
 // with the default box.
-void panel_game_draw(LauncherModel* model, const LauncherTheme* theme);
-void draw_game_panel(LauncherModel* model, const LauncherTheme& theme, PanelBox box);
+void panel_game_draw(LauncherModel* model, const LauncherTheme* theme, const ScreenFrame& frame);
+void draw_game_panel(LauncherModel* model, const LauncherTheme& theme, PanelBox box,
+                     const ScreenPictures& pictures);
 void hero_boxart_centered(LauncherTexture texture, float max_h, float avail_w);
 void image_fit(LauncherTexture texture, float max_w, float max_h);
 void image_fit_centered(LauncherTexture texture, float max_w, float max_h, float avail_w);
@@ -250,9 +251,11 @@ struct TpakLibraryAnswer {
 TpakLibraryAnswer tpak_library_match(const LauncherModel* m, int port);
 void pak_kind_picker(LauncherModel* m, int port, float width);
 bool avail_tpak(const LauncherModel* m);
-void panel_tpak_draw(LauncherModel* m, const LauncherTheme* theme);
-void draw_pak_card(LauncherModel* m, const LauncherTheme& theme, int port, float width);
-void pak_body_transfer(LauncherModel* m, const LauncherTheme& theme, int port);
+void panel_tpak_draw(LauncherModel* m, const LauncherTheme* theme, const ScreenFrame& frame);
+void draw_pak_card(LauncherModel* m, const LauncherTheme& theme, int port, float width,
+                   const ScreenPictures& pictures);
+void pak_body_transfer(LauncherModel* m, const LauncherTheme& theme, int port,
+                       const ScreenPictures& pictures);
 
 // Peripherals card.
 enum class PeripheralChoice { apply, apply_kept_image, pick_image };
@@ -303,9 +306,11 @@ struct HostCardSlotText {
 };
 HostCardSlotText host_card_slot_text(const LauncherModel* m, int slot);
 bool avail_save(const LauncherModel* m);
-void panel_save_draw(LauncherModel* m, const LauncherTheme* theme);
-void draw_save_panel(LauncherModel* m, const LauncherTheme& theme, PanelBox box);
-void draw_memcard_slot(LauncherModel* m, const LauncherTheme& theme, int slot);
+void panel_save_draw(LauncherModel* m, const LauncherTheme* theme, const ScreenFrame& frame);
+void draw_save_panel(LauncherModel* m, const LauncherTheme& theme, PanelBox box,
+                     const ScreenPictures& pictures);
+void draw_memcard_slot(LauncherModel* m, const LauncherTheme& theme, int slot,
+                       const ScreenPictures& pictures);
 void memcard_browse_new(LauncherModel* m, const LauncherTheme& theme, int slot, float width);
 void draw_host_card_slot(LauncherModel* m, const LauncherTheme& theme, int slot);
 void memcard_block_strip(const LauncherTheme& theme, uint16_t mask);
@@ -333,8 +338,8 @@ struct VerdictHeadline {
     VerdictTone tone;
 };
 VerdictHeadline verdict_headline(bool chosen, int verdict);
-// The verdict icon's picture among screen_pictures().
-const LauncherTexture& verdict_picture(VerdictIcon icon);
+// The verdict icon's picture among the frame's pictures.
+const LauncherTexture& verdict_picture(VerdictIcon icon, const ScreenPictures& pictures);
 // What stands for the headline's icon: its picture when loaded; else the check (verified), the
 // cross (any other verdict of a chosen disc) or, with nothing chosen, an empty square.
 enum class VerdictArt { picture, check, cross, empty };
@@ -350,7 +355,7 @@ struct VerdictRow {
 std::vector<VerdictRow> verdict_rows(const LauncherModel* m);
 void draw_disc_selector(LauncherModel* m, const LauncherTheme& theme, float width, bool boxed);
 void draw_verdict_block(LauncherModel* m, const LauncherTheme& theme, float width,
-                        bool with_selector, bool reveal);
+                        bool with_selector, bool reveal, const ScreenPictures& pictures);
 
 // ROM patch card (top of the Mods view).
 void draw_rom_patch(LauncherModel* m, const LauncherTheme& theme);
@@ -363,7 +368,7 @@ struct BiosValue {
     bool muted;
 };
 BiosValue system_bios_value(const LauncherModel* m);
-void panel_system_draw(LauncherModel* m, const LauncherTheme* theme);
+void panel_system_draw(LauncherModel* m, const LauncherTheme* theme, const ScreenFrame& frame);
 void draw_system_controls(LauncherModel* m, const LauncherTheme& theme);
 void draw_named_system_file(LauncherModel* m, const LauncherTheme& theme);
 // The folder rows of the host's input-controls table (at most 16), in place of the BIOS rows.
@@ -379,7 +384,7 @@ PickRequest host_system_folder_request(LauncherModel* m, int row);
 // Solar sensor panel.
 bool avail_solar(const LauncherModel* m);
 int solar_full_sun_shown(int stored); // 900 for 0 or less
-void panel_solar_draw(LauncherModel* m, const LauncherTheme* theme);
+void panel_solar_draw(LauncherModel* m, const LauncherTheme* theme, const ScreenFrame& frame);
 
 // Custom content page.
 // A type's comma-separated patterns, each trimmed of blanks and tabs, empty ones dropped.

@@ -37,8 +37,7 @@ const VortiqLauncherCHostCardService* host_cards(const LauncherModel* m) {
 
 std::vector<std::string> card_patterns() { return {"*.mcd", "*.mcr", "*.mc"}; }
 
-void picture(float w, float h) {
-    const LauncherTexture& card = screen_pictures().memcard;
+void picture(float w, float h, const LauncherTexture& card) {
     if (card.id && card.height > 0) {
         float pw = h * static_cast<float>(card.width) / static_cast<float>(card.height);
         ImGui::Image(ImTextureRef(static_cast<ImTextureID>(card.id)), ImVec2(pw, h));
@@ -64,9 +63,10 @@ void card_name(const LauncherModel* m, const LauncherTheme& th, int slot) {
 }
 
 // The wide layout of one tab: the picture, then the switch, name, count, strip and buttons.
-void wide_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
+void wide_slot(LauncherModel* m, const LauncherTheme& th, int slot,
+               const ScreenPictures& pictures) {
     const ImVec2 start = ImGui::GetCursorPos();
-    picture(kPictureW, kPictureH);
+    picture(kPictureW, kPictureH, pictures.memcard);
     const float bottom = start.y + kPictureH;
     ImGui::SameLine(0, 18);
     ImGui::BeginGroup();
@@ -96,7 +96,8 @@ void quick_mods_tile(LauncherModel* m, const LauncherTheme& th, float w, const c
     ImGui::EndChild();
 }
 
-void memcard_grid_draw(LauncherModel* m, const LauncherTheme& th, bool fill) {
+void memcard_grid_draw(LauncherModel* m, const LauncherTheme& th, bool fill,
+                       const ScreenPictures& pictures) {
     const int slots =
         launcher_model_memcard_slot_count(m, m->profile && m->profile->card_slots == 1 ? 1 : 2);
     const bool quick = m->host.quick_mods_offered != 0;
@@ -132,7 +133,7 @@ void memcard_grid_draw(LauncherModel* m, const LauncherTheme& th, bool fill) {
             ImGui::BeginChild(inner, ImVec2(g.tile_width, 0),
                               ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY);
         }
-        draw_memcard_slot(m, th, i);
+        draw_memcard_slot(m, th, i, pictures);
         ImGui::EndChild();
         ImGui::EndChild();
     }
@@ -150,7 +151,7 @@ void tab_row(LauncherModel* m, const LauncherTheme& th, const char* id, const Ca
     if (chosen != current) launcher_model_set_card_tab(m, chosen);
 }
 
-void memcard_tabs_draw(LauncherModel* m, const LauncherTheme& th) {
+void memcard_tabs_draw(LauncherModel* m, const LauncherTheme& th, const ScreenPictures& pictures) {
     const CardTabRow row = memcard_tab_row(m);
     const int tabs = row.count;
     tab_row(m, th, "card_tabs", row);
@@ -158,9 +159,9 @@ void memcard_tabs_draw(LauncherModel* m, const LauncherTheme& th) {
     begin_container("mc_tab", ImVec2(0, 0), ImGuiChildFlags_AutoResizeY, 0);
     ImGui::BeginChild("mcp", ImVec2(0, 0), ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY);
     if (ImGui::GetContentRegionAvail().x >= 480)
-        wide_slot(m, th, slot);
+        wide_slot(m, th, slot, pictures);
     else
-        draw_memcard_slot(m, th, slot);
+        draw_memcard_slot(m, th, slot, pictures);
     ImGui::EndChild();
     ImGui::EndChild();
     if (m->host.quick_mods_offered) {
@@ -323,11 +324,12 @@ bool avail_save(const LauncherModel* m) {
     }
 }
 
-void panel_save_draw(LauncherModel* m, const LauncherTheme* theme) {
-    if (m && theme) draw_save_panel(m, *theme, {});
+void panel_save_draw(LauncherModel* m, const LauncherTheme* theme, const ScreenFrame& frame) {
+    if (m && theme) draw_save_panel(m, *theme, {}, frame.pictures);
 }
 
-void draw_save_panel(LauncherModel* m, const LauncherTheme& th, PanelBox box) {
+void draw_save_panel(LauncherModel* m, const LauncherTheme& th, PanelBox box,
+                     const ScreenPictures& pictures) {
     const int kind = save_kind(m);
     if (kind == 3) {
         host_cards_draw(m, th);
@@ -344,9 +346,9 @@ void draw_save_panel(LauncherModel* m, const LauncherTheme& th, PanelBox box) {
     }
     if (kind == 2) {
         if (m->profile && m->profile->tabs && launcher_model_card_tabs(m))
-            memcard_tabs_draw(m, th);
+            memcard_tabs_draw(m, th, pictures);
         else
-            memcard_grid_draw(m, th, box.fill);
+            memcard_grid_draw(m, th, box.fill, pictures);
         return;
     }
     if (ImGui::BeginChild("save", ImVec2(0, 0),
@@ -357,7 +359,8 @@ void draw_save_panel(LauncherModel* m, const LauncherTheme& th, PanelBox box) {
     ImGui::EndChild();
 }
 
-void draw_memcard_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
+void draw_memcard_slot(LauncherModel* m, const LauncherTheme& th, int slot,
+                       const ScreenPictures& pictures) {
     if (!m || slot < 0 || slot > 1) return;
     ImGui::PushID(slot);
     float pw = kPictureW, ph = kPictureH;
@@ -374,7 +377,7 @@ void draw_memcard_slot(LauncherModel* m, const LauncherTheme& th, int slot) {
         }
     }
     const ImVec2 origin = ImGui::GetCursorPos();
-    picture(pw, ph);
+    picture(pw, ph, pictures.memcard);
     const float x = origin.x + pw + 14;
     ImGui::SetCursorPos(ImVec2(x, origin.y));
     enabled_box(m, slot);

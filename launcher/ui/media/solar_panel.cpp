@@ -74,7 +74,7 @@ bool avail_solar(const LauncherModel* m) { return m && m->host.solar_offered; }
 
 int solar_full_sun_shown(int stored) { return stored <= 0 ? 900 : stored; }
 
-void panel_solar_draw(LauncherModel* m, const LauncherTheme* theme) {
+void panel_solar_draw(LauncherModel* m, const LauncherTheme* theme, const ScreenFrame&) {
     if (!m || !theme) return;
     const LauncherTheme& th = *theme;
     VortiqLauncherCSettings& s = m->settings;

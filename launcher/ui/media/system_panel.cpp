@@ -77,7 +77,7 @@ BiosValue system_bios_value(const LauncherModel* m) {
     return {launcher_model_bundled_bios_offered(m) ? "OpenBIOS" : "(none selected)", true};
 }
 
-void panel_system_draw(LauncherModel* m, const LauncherTheme* theme) {
+void panel_system_draw(LauncherModel* m, const LauncherTheme* theme, const ScreenFrame&) {
     if (!m || !theme) return;
     if (ImGui::BeginChild("system", ImVec2(0, 0),
                           ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY)) {

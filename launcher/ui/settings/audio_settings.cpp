@@ -405,7 +405,7 @@ void draw_audio_controls(LauncherModel* m, const LauncherTheme& theme) {
     if (rows.buffer) draw_buffer_row(m, theme);
 }
 
-void panel_audio_draw(LauncherModel* m, const LauncherTheme* theme) {
+void panel_audio_draw(LauncherModel* m, const LauncherTheme* theme, const ScreenFrame&) {
     if (!m || !theme) return;
     const bool fit = audio_card_rich(m) || !settings_two_columns();
     const ImGuiChildFlags child = ImGuiChildFlags_Borders | (fit ? ImGuiChildFlags_AutoResizeY : 0);

@@ -514,7 +514,7 @@ void draw_display_controls(LauncherModel* m, const LauncherTheme& th) {
     }
 }
 
-void panel_video_draw(LauncherModel* m, const LauncherTheme* theme) {
+void panel_video_draw(LauncherModel* m, const LauncherTheme* theme, const ScreenFrame&) {
     if (!m || !theme) return;
     const bool fills = display_card_fills(m, settings_two_columns());
     const ImGuiChildFlags child =

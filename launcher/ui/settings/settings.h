@@ -14,6 +14,7 @@
 
 #include "launcher/api/content.h"
 #include "launcher/theme/theme.h"
+#include "launcher/ui/common/screen_frame.h"
 
 struct LauncherModel;
 struct VortiqLauncherCHostControls;
@@ -24,7 +25,7 @@ struct VortiqLauncherCModOption;
 struct SettingsPanel {
     const char* id;
     int column; // 0 left, 1 right, 2 full width
-    void (*draw)(LauncherModel* m, const LauncherTheme* theme);
+    void (*draw)(LauncherModel* m, const LauncherTheme* theme, const ScreenFrame& frame);
 };
 
 // A picker's completion: path is null when the player cancelled.
@@ -66,7 +67,7 @@ const SettingsServices& settings_services();
 bool settings_two_columns();
 
 // --- The settings view -------------------------------------------------------------------
-void draw_settings(LauncherModel* model, const LauncherTheme& theme);
+void draw_settings(LauncherModel* model, const LauncherTheme& theme, const ScreenFrame& frame);
 
 constexpr float kSettingsLeanCardHeight = 240.0f;
 // Two columns when half the room less half a gap fits the widest display row
@@ -81,7 +82,7 @@ bool display_card_rich(const LauncherModel* m);
 bool audio_card_rich(const LauncherModel* m);
 
 // --- Audio --------------------------------------------------------------------------------
-void panel_audio_draw(LauncherModel* model, const LauncherTheme* theme);
+void panel_audio_draw(LauncherModel* model, const LauncherTheme* theme, const ScreenFrame& frame);
 void draw_audio_controls(LauncherModel* model, const LauncherTheme& theme);
 bool draw_audio_buffer_slider(const char* id, int* ms);
 // The slider position (0..32) and word for a buffer of ms milliseconds, and back.
@@ -123,7 +124,7 @@ extern const SettingsChoice kScaleChoices[6];
 extern const SettingsChoice kRunAheadChoices[5];
 extern const SettingsChoice kVsyncChoices[4]; // the last (VRR) only when the host offers it
 
-void panel_video_draw(LauncherModel* model, const LauncherTheme* theme);
+void panel_video_draw(LauncherModel* model, const LauncherTheme* theme, const ScreenFrame& frame);
 void draw_display_controls(LauncherModel* model, const LauncherTheme& theme);
 void row_fullscreen(LauncherModel* model, const LauncherTheme& theme);
 void row_window_scale(LauncherModel* model, const LauncherTheme& theme);

@@ -26,7 +26,7 @@ bool find_panel(const char* const* ids, const char* id, LauncherModel* m, Settin
     return out->draw != nullptr;
 }
 
-void draw_psx_tabs(LauncherModel* m, const LauncherTheme& theme) {
+void draw_psx_tabs(LauncherModel* m, const LauncherTheme& theme, const ScreenFrame& frame) {
     static int last_settings_frame = -10;
     const int f = ImGui::GetFrameCount();
     const int p = last_settings_frame;
@@ -50,7 +50,7 @@ void draw_psx_tabs(LauncherModel* m, const LauncherTheme& theme) {
     if (ImGui::BeginTabItem(launcher_i18n_text("Hotkeys"))) {
         SettingsPanel hotkeys{};
         static const char* const kHotkeys[] = {"hotkeys", nullptr};
-        if (find_panel(kHotkeys, "hotkeys", m, &hotkeys)) hotkeys.draw(m, &theme);
+        if (find_panel(kHotkeys, "hotkeys", m, &hotkeys)) hotkeys.draw(m, &theme, frame);
         ImGui::EndTabItem();
     }
     ImGui::EndTabBar();
@@ -58,12 +58,12 @@ void draw_psx_tabs(LauncherModel* m, const LauncherTheme& theme) {
 
 // A card in its container: lean cards get the fixed height, rich ones follow their content.
 float draw_card(const char* id, const SettingsPanel& panel, bool lean, float width,
-                LauncherModel* m, const LauncherTheme& theme) {
+                LauncherModel* m, const LauncherTheme& theme, const ScreenFrame& frame) {
     if (lean)
         begin_container(id, ImVec2(width, kSettingsLeanCardHeight), 0, 0);
     else
         begin_container(id, width);
-    panel.draw(m, &theme);
+    panel.draw(m, &theme, frame);
     ImGui::EndChild();
     return ImGui::GetItemRectMax().y;
 }
@@ -91,11 +91,11 @@ bool display_card_rich(const LauncherModel* m) { return m && !display_card_fills
 
 bool settings_two_columns() { return s_two_col; }
 
-void draw_settings(LauncherModel* m, const LauncherTheme& theme) {
+void draw_settings(LauncherModel* m, const LauncherTheme& theme, const ScreenFrame& frame) {
     if (!m) return;
     const LauncherSystemProfile* profile = m->profile;
     if (profile && profile->tabbed_settings) {
-        draw_psx_tabs(m, theme);
+        draw_psx_tabs(m, theme, frame);
         return;
     }
     const float gap = theme.spacing_md;
@@ -113,7 +113,7 @@ void draw_settings(LauncherModel* m, const LauncherTheme& theme) {
 
     float bottom_l = 0;
     if (has_video)
-        bottom_l = draw_card("set_l", video, cols.two && !display_card_rich(m), w, m, theme);
+        bottom_l = draw_card("set_l", video, cols.two && !display_card_rich(m), w, m, theme, frame);
 
     float x_r = x0, bottom_r = 0;
     if (has_audio) {
@@ -122,7 +122,7 @@ void draw_settings(LauncherModel* m, const LauncherTheme& theme) {
         else if (has_video)
             ImGui::SetCursorScreenPos(ImVec2(x0, bottom_l + gap));
         x_r = ImGui::GetCursorScreenPos().x;
-        bottom_r = draw_card("set_r", audio, cols.two && !audio_card_rich(m), w, m, theme);
+        bottom_r = draw_card("set_r", audio, cols.two && !audio_card_rich(m), w, m, theme, frame);
     }
 
     bool extras = false;
@@ -134,18 +134,18 @@ void draw_settings(LauncherModel* m, const LauncherTheme& theme) {
         SettingsPanel panel{};
         if (!find_panel(ids, id, m, &panel) || panel.column != 1) continue;
         if (!has_audio) {
-            panel.draw(m, &theme);
+            panel.draw(m, &theme, frame);
             continue;
         }
         char name[48];
         std::snprintf(name, sizeof name, "set_r_%s", id);
         ImGui::SetCursorScreenPos(ImVec2(x_r, bottom_r + gap));
-        bottom_r = draw_card(name, panel, false, w, m, theme);
+        bottom_r = draw_card(name, panel, false, w, m, theme, frame);
         extras = true;
     }
     if (has_audio && extras) {
         ImGui::SetCursorScreenPos(ImVec2(x0, std::max(bottom_l, bottom_r) + gap));
         ImGui::Dummy(ImVec2(0, 0)); // the moved cursor extends the window through an item
     }
-    if (has_hotkeys) hotkeys.draw(m, &theme);
+    if (has_hotkeys) hotkeys.draw(m, &theme, frame);
 }
