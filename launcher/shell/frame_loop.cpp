@@ -291,22 +291,6 @@ bool textures_pending(const ImDrawData* d) {
         if (t->Status != ImTextureStatus_OK) return true;
     return false;
 }
-// The screens' pictures out of the loaded set.
-ScreenPictures screen_pictures_of(const LauncherPictures& p) {
-    ScreenPictures out{};
-    for (int i = 0; i < 5; ++i) out.cart[i] = p.cart[i];
-    out.memcard = p.memcard;
-    out.verdict_ok = p.verdict_ok;
-    out.verdict_warn = p.verdict_warn;
-    out.verdict_bad = p.verdict_bad;
-    out.verdict_none = p.verdict_none;
-    out.pad = p.pad;
-    out.pad_digital = p.pad_digital;
-    out.pad_analog = p.pad_analog;
-    out.fixed_controller = p.fixed_controller;
-    return out;
-}
-
 } // namespace
 
 void launcher_imgui_render(const LauncherPlatform* p, const LauncherTheme& theme) {
@@ -362,7 +346,6 @@ private:
     LauncherFontPaths fonts_;
     LauncherModPreparation prep_;
     CapturePads capture_pads_{};
-    ScreenPictures pictures_{}; // of the loaded set; zero once the textures go
     HomeServices home_services_{};
     int smoke_limit_ = 0;
     int frames_ = 0;
@@ -382,8 +365,6 @@ FrameServices::FrameServices(LauncherPlatform* platform, LauncherModel* model,
     st.pad_nav_armed = false;
     launcher_boot_timing_mark("vui:imgui_gl_ready");
     launcher_pictures_load(&st.pictures, model_);
-    const LauncherPictures& pics = st.pictures;
-    pictures_ = screen_pictures_of(pics);
     // A cover downloaded earlier is shown for disc games of that profile only.
     if (model_->profile && model_->profile->cover_download) cover_show(model_);
     if (!vortiq_emoji_flags_load(asset("assets/img/flags.png").c_str()))
@@ -423,7 +404,6 @@ FrameServices::~FrameServices() {
     launcher_mods_services_teardown();
     launcher_settings_services_teardown();
     launcher_pickers_teardown();
-    pictures_ = {};
     launcher_pictures_free(&shell_state().pictures);
     cover_free();
     launcher_imgui_close();
@@ -483,7 +463,7 @@ bool FrameServices::frame() {
         draw_launch_commit_window(&prep_, *theme, platform->close_requested != 0);
     else
         draw_ui(model, *theme, platform->logical_width,
-                {pictures_, {shell_state().pads, shell_state().pad_count}});
+                {shell_state().pictures.screen, {shell_state().pads, shell_state().pad_count}});
     if (!preparing) card_manager_ui::draw(model);
     ImGui::Render();
     // An idle frame that draws exactly what is on screen is not drawn again; a script may

@@ -50,12 +50,12 @@ void launcher_pictures_load(LauncherPictures* p, const LauncherModel* m) {
     const char* boxart = m ? m->host.boxart_asset : nullptr;
     p->boxart = has(boxart) ? load(boxart) : load_img("boxart.tga");
     const VortiqLauncherCFixedController* fixed = m ? m->host.fixed_controller : nullptr;
-    if (fixed && has(fixed->picture_path)) p->fixed_controller = load(fixed->picture_path);
+    if (fixed && has(fixed->picture_path)) p->screen.fixed_controller = load(fixed->picture_path);
     const char* pad = prof ? prof->pad_art : "pad.tga";
     if (!prof || !pad) pad = "pad.tga";
-    if (*pad) p->pad = load_pad(std::string("assets/img/") + pad);
-    if (prof && has(prof->pad_art_analog)) p->pad_analog = load_img(prof->pad_art_analog);
-    if (prof && has(prof->pad_art_digital)) p->pad_digital = load_img(prof->pad_art_digital);
+    if (*pad) p->screen.pad = load_pad(std::string("assets/img/") + pad);
+    if (prof && has(prof->pad_art_analog)) p->screen.pad_analog = load_img(prof->pad_art_analog);
+    if (prof && has(prof->pad_art_digital)) p->screen.pad_digital = load_img(prof->pad_art_digital);
     p->brand = load_img("brand_game.tga");
     if (!p->brand.id) {
         const char* brand = prof ? prof->brand_art : nullptr;
@@ -64,19 +64,27 @@ void launcher_pictures_load(LauncherPictures* p, const LauncherModel* m) {
     }
     if (prof && has(prof->wordmark_art)) p->wordmark = load_img(prof->wordmark_art);
     if (m && m->host.pak_port_count > 0)
-        for (int i = 0; i < 5; ++i) p->cart[i] = load_img(kCartFiles[i]);
-    p->verdict_ok = load_img("verdict_ok.tga");
-    p->verdict_warn = load_img("verdict_warn.tga");
-    p->verdict_bad = load_img("verdict_bad.tga");
-    p->verdict_none = load_img("verdict_none.tga");
-    p->memcard = load_img("memcard.tga");
+        for (int i = 0; i < 5; ++i) p->screen.cart[i] = load_img(kCartFiles[i]);
+    p->screen.verdict_ok = load_img("verdict_ok.tga");
+    p->screen.verdict_warn = load_img("verdict_warn.tga");
+    p->screen.verdict_bad = load_img("verdict_bad.tga");
+    p->screen.verdict_none = load_img("verdict_none.tga");
+    p->screen.memcard = load_img("memcard.tga");
 }
 
 void launcher_pictures_free(LauncherPictures* p) {
-    LauncherTexture* all[] = {&p->boxart,      &p->fixed_controller, &p->pad,
-                              &p->pad_analog,  &p->pad_digital,      &p->brand,
-                              &p->wordmark,    &p->verdict_ok,       &p->verdict_warn,
-                              &p->verdict_bad, &p->verdict_none,     &p->memcard};
+    LauncherTexture* all[] = {&p->boxart,
+                              &p->screen.fixed_controller,
+                              &p->screen.pad,
+                              &p->screen.pad_analog,
+                              &p->screen.pad_digital,
+                              &p->brand,
+                              &p->wordmark,
+                              &p->screen.verdict_ok,
+                              &p->screen.verdict_warn,
+                              &p->screen.verdict_bad,
+                              &p->screen.verdict_none,
+                              &p->screen.memcard};
     for (LauncherTexture* t : all) launcher_texture_free(t);
-    for (LauncherTexture& t : p->cart) launcher_texture_free(&t);
+    for (LauncherTexture& t : p->screen.cart) launcher_texture_free(&t);
 }

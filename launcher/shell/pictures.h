@@ -5,13 +5,13 @@
 #include <cstddef>
 
 #include "launcher/shell/textures.h"
+#include "launcher/ui/common/screen_frame.h"
 
 struct LauncherModel;
 
 struct LauncherPictures {
-    LauncherTexture boxart, fixed_controller, pad, pad_analog, pad_digital, brand, wordmark;
-    LauncherTexture cart[5];
-    LauncherTexture verdict_ok, verdict_warn, verdict_bad, verdict_none, memcard;
+    ScreenPictures screen; // what the screens draw, handed to them each frame
+    LauncherTexture boxart, brand, wordmark;
 };
 
 // True when the pad picture must be keyed on its first pixel's colour: the first 18 bytes are
