@@ -29,7 +29,25 @@ build() {
   [ "$rc" = 0 ] || grep -m 20 -E 'error|FAILED|No space|Killed|signal' "$log" >"$log.errors"
   return "$rc"
 }
-xvfb=(xvfb-run -a -s "-screen 0 1280x800x24")
+# A virtual display for the window tests. The command's own status decides the step: xvfb-run
+# also fails when its X server is gone by the time it ends it, and that server's log is then
+# shown instead of failing a run whose tests all passed. -noreset keeps the server from
+# regenerating each time its last client leaves, between the serial window tests.
+on_display() {
+  local xlog="$logs/xvfb-$1.log" rcfile="$logs/rc-$1"
+  shift
+  rm -f "$rcfile"
+  xvfb-run -a -e "$xlog" -s "-screen 0 1280x800x24 -noreset" \
+    sh -c '"$@"; s=$?; echo $s >"$0"; exit $s' "$rcfile" "$@"
+  local x=$?
+  local rc
+  rc=$(cat "$rcfile" 2>/dev/null) || rc=$x
+  if [ "$x" != "$rc" ]; then
+    printf '[test] xvfb-run ended with %s after the tests ended with %s; its log:\n' "$x" "$rc"
+    tail -n 20 "$xlog"
+  fi
+  return "$rc"
+}
 
 # Layout first: it takes a second, so an unformatted file stops the run before the builds.
 check_format() {
@@ -43,10 +61,10 @@ for preset in linux windows fuzz linux-asan; do
   step build "$preset"
   df -h "$top" | tail -1 | awk '{print "[test] disk after the " p " build: " $4 " free"}' p="$preset"
 done
-step "${xvfb[@]}" ctest --preset linux
-step "${xvfb[@]}" ctest --preset windows
+step on_display linux ctest --preset linux
+step on_display windows ctest --preset windows
 step ctest --preset fuzz
-step "${xvfb[@]}" ctest --preset linux-asan
+step on_display linux-asan ctest --preset linux-asan
 wineserver -k 2>/dev/null || true
 
 for f in "$logs"/*.errors; do
