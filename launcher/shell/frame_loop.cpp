@@ -27,7 +27,6 @@
 #include "launcher/shell/fonts.h"
 #include "launcher/shell/frame_ui.h"
 #include "launcher/ui/home/home.h"
-#include "launcher/ui/input/input.h"
 #include "launcher/shell/gamepads.h"
 #include "launcher/shell/pickers.h"
 #include "launcher/shell/launch.h"
