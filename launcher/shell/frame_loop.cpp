@@ -27,7 +27,6 @@
 #include "launcher/shell/fonts.h"
 #include "launcher/shell/frame_ui.h"
 #include "launcher/ui/home/home.h"
-#include "launcher/ui/input/input.h"
 #include "launcher/shell/gamepads.h"
 #include "launcher/shell/pickers.h"
 #include "launcher/shell/launch.h"
@@ -322,8 +321,6 @@ uint64_t launcher_draw_data_signature(const ImDrawData* d) {
 void launcher_route_to_logical(SDL_Event* e, float units) { to_logical(e, units); }
 
 namespace {
-InputPads polled_input_pads() { return {shell_state().pads, shell_state().pad_count}; }
-
 // What the window's frames run on: the constructor sets up the Dear ImGui session, the
 // pictures, the pickers and the services the screens call; frame() runs one frame; the
 // destructor undoes the setup in reverse order. The window and its GL context are the
@@ -381,7 +378,6 @@ FrameServices::FrameServices(LauncherPlatform* platform, LauncherModel* model,
     netplay_install();
     mod_preparation_set_window(&prep_);
     mod_binding_capture_reset();
-    input_set_pad_source(polled_input_pads);
     capture_pads_ = {launcher_input_gamepad_button_mask, launcher_input_gamepad_at_rest,
                      polled_pads};
     capture_set_pads(&capture_pads_);
@@ -395,7 +391,6 @@ FrameServices::~FrameServices() {
     launcher_frame_timing_report(platform_->pixel_width, platform_->pixel_height);
     home_set_services(nullptr);
     capture_set_pads(nullptr);
-    input_set_pad_source(nullptr);
     mod_preparation_set_window(nullptr);
     launcher_boot_timing_mark("vui:action_requested");
     card_manager_ui::shutdown();

@@ -38,7 +38,7 @@ void draw_mods_view(LauncherModel* m, const LauncherTheme& th, int, const Screen
     draw_mods_view_body(m, th);
 }
 
-void draw_assist_view(LauncherModel* m, const LauncherTheme& th, int, const ScreenFrame&) {
+void draw_assist_view(LauncherModel* m, const LauncherTheme& th, int, const ScreenFrame& frame) {
     ImGui::BeginChild("assist_tools_page", ImVec2(0, 0),
                       ImGuiChildFlags_Borders | ImGuiChildFlags_AutoResizeY);
     eyebrow_tracked(launcher_i18n_text("ASSIST TOOLS / CHEATS"));
@@ -70,7 +70,7 @@ void draw_assist_view(LauncherModel* m, const LauncherTheme& th, int, const Scre
     // In assist mode the host's shortcuts are the assist controls.
     if (host_shortcuts_offered(m)) {
         ImGui::Dummy(ImVec2(0, 8));
-        draw_assist_binding_editor(m, th, "assist_binds");
+        draw_assist_binding_editor(m, th, "assist_binds", frame.pads);
     }
     ImGui::EndChild();
 }

@@ -30,14 +30,6 @@
 
 namespace {
 
-// The pads the screens see while a case runs, as the shell's poll would hand them over.
-InputPads s_fake_pads;
-InputPads fake_pads() { return s_fake_pads; }
-void fake_pads_set(const LauncherGamepad* pads, int count) {
-    s_fake_pads = {pads, count};
-    input_set_pad_source(pads ? fake_pads : nullptr);
-}
-
 // A model on a profile, with what a test sets in its configuration.
 struct Host {
     VortiqLauncherCSettings settings{};
@@ -1019,12 +1011,10 @@ TEST(AssistShortcuts, ControllerColumnOnThePlayStationNeedsPlayerOnesPad) {
         std::snprintf(h.settings.gamepad_guid[0], sizeof h.settings.gamepad_guid[0], "%s", c.guid);
         LauncherModel* m = h.init();
         m->pad_instance[0] = c.live;
-        fake_pads_set(pads, c.polled);
-        EXPECT_EQ(assist_pad_column_available(m), c.column) << c.name;
+        EXPECT_EQ(assist_pad_column_available(m, {pads, c.polled}), c.column) << c.name;
         EXPECT_STREQ(assist_hidden_pad_note(m), c.note) << c.name;
     }
-    fake_pads_set(nullptr, 0);
-    EXPECT_TRUE(assist_pad_column_available(nullptr));
+    EXPECT_TRUE(assist_pad_column_available(nullptr, {}));
 }
 
 TEST(AssistShortcuts, CaptureStateNamesTheCell) {
@@ -1090,7 +1080,7 @@ TEST(HostControls, TheHostsChoiceAndItsLabel) {
         EXPECT_EQ(host_input().kind, c.want_kind) << c.name;
         EXPECT_EQ(f.count("set"), c.set_calls) << c.name;
         EXPECT_STREQ(host_source_label(), c.label) << c.name;
-        EXPECT_EQ(host_selected_pad_live(), c.live) << c.name; // no pad is polled
+        EXPECT_EQ(host_selected_pad_live({}), c.live) << c.name; // no pad is polled
     }
 }
 
@@ -1111,10 +1101,8 @@ TEST(HostControls, ASelectedControllerIsLiveByPathAndGuid) {
         f.choose(4, kGuid32, "/dev/input/by-id/stick", "Arcade Stick");
         f.register_table();
         LauncherGamepad polled[1] = {host_pad(3, c.guid, c.path)};
-        fake_pads_set(polled, 1);
-        EXPECT_EQ(host_selected_pad_live(), c.live) << c.name;
+        EXPECT_EQ(host_selected_pad_live({polled, 1}), c.live) << c.name;
     }
-    fake_pads_set(nullptr, 0);
 }
 
 TEST(HostControls, PadsOfferedNeedAPathAndAWholeGuid) {
@@ -1137,66 +1125,65 @@ TEST(HostControls, PadsOfferedNeedAPathAndAWholeGuid) {
     EXPECT_FALSE(host_pad_matches(none, host_pad(1, "", ""))); // an empty path names no pad
 }
 
-using Screen = std::function<void(LauncherModel*, const LauncherTheme&)>;
+using Screen = std::function<void(LauncherModel*, const LauncherTheme&, const ScreenFrame&)>;
 const std::pair<const char*, Screen> kScreens[] = {
-    {"hotkeys",
-     [](LauncherModel* m, const LauncherTheme& t) { panel_hotkeys_draw(m, &t, kNoFrame); }},
-    {"input card",
-     [](LauncherModel* m, const LauncherTheme& t) { panel_input_draw(m, &t, kNoFrame); }},
-    {"controller page",
-     [](LauncherModel* m, const LauncherTheme& t) {
-         panel_controller_config_draw(m, &t, kNoFrame);
-     }},
-    {"controller panel",
-     [](LauncherModel* m, const LauncherTheme& t) { panel_controller_draw(m, &t, kNoFrame); }},
+    {"hotkeys", [](LauncherModel* m, const LauncherTheme& t,
+                   const ScreenFrame& f) { panel_hotkeys_draw(m, &t, f); }},
+    {"input card", [](LauncherModel* m, const LauncherTheme& t,
+                      const ScreenFrame& f) { panel_input_draw(m, &t, f); }},
+    {"controller page", [](LauncherModel* m, const LauncherTheme& t,
+                           const ScreenFrame& f) { panel_controller_config_draw(m, &t, f); }},
+    {"controller panel", [](LauncherModel* m, const LauncherTheme& t,
+                            const ScreenFrame& f) { panel_controller_draw(m, &t, f); }},
     {"player cards",
-     [](LauncherModel* m, const LauncherTheme& t) {
+     [](LauncherModel* m, const LauncherTheme& t, const ScreenFrame& f) {
          for (int p : {0, 1, 7}) {
-             draw_player_card(m, t, p, 700, kNoPictures);
-             draw_player_card(m, t, p, 300, kNoPictures);
-             draw_player_panel(m, t, p, 400, kNoPictures);
+             draw_player_card(m, t, p, 700, f);
+             draw_player_card(m, t, p, 300, f);
+             draw_player_panel(m, t, p, 400, f);
          }
-         draw_player_card(m, t, 8, 300, kNoPictures);
-         draw_player_panel(m, t, -1, 300, kNoPictures);
+         draw_player_card(m, t, 8, 300, f);
+         draw_player_panel(m, t, -1, 300, f);
      }},
-    {"PlayStation tables",
-     [](LauncherModel* m, const LauncherTheme& t) { draw_psx_binding_tables(m, t); }},
+    {"PlayStation tables", [](LauncherModel* m, const LauncherTheme& t,
+                              const ScreenFrame&) { draw_psx_binding_tables(m, t); }},
     {"motion section",
-     [](LauncherModel* m, const LauncherTheme& t) {
-         if (m) draw_motion_section(m, t);
+     [](LauncherModel* m, const LauncherTheme& t, const ScreenFrame& f) {
+         if (m) draw_motion_section(m, t, f.pads);
      }},
     {"camera section",
-     [](LauncherModel* m, const LauncherTheme& t) {
+     [](LauncherModel* m, const LauncherTheme& t, const ScreenFrame&) {
          if (m) draw_camera_section(m, t);
      }},
     {"pad profile buttons",
-     [](LauncherModel* m, const LauncherTheme&) {
+     [](LauncherModel* m, const LauncherTheme&, const ScreenFrame&) {
          if (m)
              for (bool on : {false, true}) draw_pad_profile_buttons(m, 0, on);
      }},
     {"fixed controller",
-     [](LauncherModel* m, const LauncherTheme& t) {
+     [](LauncherModel* m, const LauncherTheme& t, const ScreenFrame& f) {
          if (const VortiqLauncherCFixedController* fc = m ? m->host.fixed_controller : nullptr)
-             draw_fixed_controller(*fc, t, 320, kNoPictures);
+             draw_fixed_controller(*fc, t, 320, f.pictures);
      }},
     {"source list",
-     [](LauncherModel* m, const LauncherTheme&) {
+     [](LauncherModel* m, const LauncherTheme&, const ScreenFrame& f) {
          for (int p = -1; p <= 8; ++p) {
              ImGui::PushID(p);
-             draw_source_selectables(m, p);
+             draw_source_selectables(m, p, f.pads);
              ImGui::PopID();
          }
      }},
-    {"host shortcuts",
-     [](LauncherModel* m, const LauncherTheme& t) { draw_host_shortcuts_section(m, t); }},
+    {"host shortcuts", [](LauncherModel* m, const LauncherTheme& t,
+                          const ScreenFrame& f) { draw_host_shortcuts_section(m, t, f.pads); }},
     {"assist editor",
-     [](LauncherModel* m, const LauncherTheme& t) {
-         draw_assist_binding_editor(m, t, "assist_binds");
-         draw_assist_binding_editor(m, t, nullptr);
+     [](LauncherModel* m, const LauncherTheme& t, const ScreenFrame& f) {
+         draw_assist_binding_editor(m, t, "assist_binds", f.pads);
+         draw_assist_binding_editor(m, t, nullptr, f.pads);
      }},
-    {"host sources", [](LauncherModel* m, const LauncherTheme&) { draw_host_sources(m); }},
+    {"host sources", [](LauncherModel* m, const LauncherTheme&,
+                        const ScreenFrame& f) { draw_host_sources(m, f.pads); }},
     {"tab rows",
-     [](LauncherModel*, const LauncherTheme& t) {
+     [](LauncherModel*, const LauncherTheme& t, const ScreenFrame&) {
          const char* labels[9] = {"P1", "Player two", "P3", "P4", "P5", "P6", "P7", "P8", "P9"};
          const bool flags[9] = {true, false, true};
          const VuiTabIcon icons[9] = {0, 1, 2, 9, 0, 1, 2, 0, 0};
@@ -1224,9 +1211,10 @@ const std::pair<const char*, void (*)(LauncherModel*)> kCaptures[] = {
      }},
 };
 
-// Draws every screen for a few frames under every capture; each must leave Dear ImGui's stacks
-// as it found them.
-void draw_all(LauncherModel* m, const std::string& config) {
+// Draws every screen for a few frames under every capture, with the pads the shell polled;
+// each must leave Dear ImGui's stacks as it found them.
+void draw_all(LauncherModel* m, const std::string& config, InputPads pads = {}) {
+    const ScreenFrame screen{kNoPictures, pads};
     HeadlessImgui ui(1100, 800);
     LauncherTheme theme{};
     launcher_theme_for_game(&theme, "nds");
@@ -1239,7 +1227,7 @@ void draw_all(LauncherModel* m, const std::string& config) {
             ImGui::Begin("##launcher");
             for (const auto& [name, draw] : kScreens) {
                 const ImguiStacks before = imgui_stacks();
-                draw(m, theme);
+                draw(m, theme, screen);
                 EXPECT_EQ(imgui_stacks(), before) << name << " in " << config << ", " << capture;
             }
             ImGui::End();
@@ -1336,7 +1324,6 @@ struct Tables {
         c.fast_forward_max = 50;
         c.shortcut_key_lock_mask = 1u << 1;
         capture_set_pads(&pads);
-        fake_pads_set(polled, 4);
         host.choose(kHostInputController, kGuid32, "/dev/input/by-id/stick", "Arcade Stick");
         if (host_table) host.register_table();
     }
@@ -1344,10 +1331,8 @@ struct Tables {
     // lists see them.
     LauncherGamepad polled[4] = {pad(6, "Pad", "0300aa"), pad(7, "Pad", "0300aa"), pad(8, "", ""),
                                  host_pad(9, kGuid32, "/dev/input/by-id/stick")};
-    ~Tables() {
-        capture_set_pads(nullptr);
-        fake_pads_set(nullptr, 0);
-    }
+    InputPads polled_pads() const { return {polled, 4}; }
+    ~Tables() { capture_set_pads(nullptr); }
 };
 const std::pair<const char*, void (*)(Tables&)> kRemovals[] = {
     {"shortcut labels", [](Tables& t) { t.shortcut_labels = nullptr; }},
@@ -1430,7 +1415,7 @@ TEST_F(InputScreens, DrawHeadlessOverHostConfigurations) {
             Host h(profile);
             t.attach(h.config);
             pad_player(h);
-            draw_all(h.init(), std::string(profile) + " with every table");
+            draw_all(h.init(), std::string(profile) + " with every table", t.polled_pads());
             // The host's choice was read; nothing was offered without a click.
             EXPECT_GT(t.host.count("get"), 0) << profile;
             EXPECT_EQ(t.host.count("set"), 0) << profile;
@@ -1441,7 +1426,7 @@ TEST_F(InputScreens, DrawHeadlessOverHostConfigurations) {
             t.attach(h.config);
             shape(h.config);
             pad_player(h);
-            draw_all(h.init(), std::string(profile) + " with " + name);
+            draw_all(h.init(), std::string(profile) + " with " + name, t.polled_pads());
         }
         for (const auto& [name, remove] : kRemovals) {
             Tables t;
@@ -1449,7 +1434,7 @@ TEST_F(InputScreens, DrawHeadlessOverHostConfigurations) {
             Host h(profile);
             t.attach(h.config);
             pad_player(h);
-            draw_all(h.init(), std::string(profile) + " without " + name);
+            draw_all(h.init(), std::string(profile) + " without " + name, t.polled_pads());
         }
     }
     draw_all(nullptr, "no model");

@@ -399,6 +399,38 @@ TEST_F(LauncherWindow, GamepadSourceWithoutAPadSaysNoController) {
     EXPECT_LT(lit[1], lit[0] / 4) << "a gamepad source without a pad reads as connected";
 }
 
+// The pads the shell polls reach the screens each frame: with the test host's virtual gamepad
+// attached, a gamepad player's card says "connected" and its source combo lists the pad under
+// Keyboard; without it the card says "no controller" and that row holds only the muted
+// "(no gamepad connected)".
+TEST_F(LauncherWindow, PolledPadReachesThePlayerCardAndItsSourceList) {
+    const LauncherTheme theme = ds_theme();
+    struct Count {
+        int connected, listed;
+    };
+    Count seen[2] = {};
+    for (bool pad : {false, true}) {
+        const std::string card = shot(pad ? "pad_card.png" : "pad_card_none.png"),
+                          list = shot(pad ? "pad_list.png" : "pad_list_none.png");
+        std::vector<std::string> args = {launcher.string(), config.string()};
+        if (pad) args.insert(args.begin(), "--pad");
+        Run r = run({{"VEZ_SCRIPT", "size:1100x840;wait:20;shot:" + card +
+                                        ";click:757,297;wait:4;shot:" + list + ";quit"},
+                     {"VTR_TEST_HOST_PAD_SOURCE", "1"}},
+                    args);
+        ASSERT_EQ(r.code, 0) << r.out;
+        Picture c, l;
+        ASSERT_TRUE(c.load(card) && l.load(list)) << r.out;
+        // The status beside Configure; the combo's row under Keyboard.
+        seen[pad] = {c.count(850, 338, 1050, 366, rgb(theme.good), 40),
+                     l.count(470, 388, 700, 412, rgb(theme.text), 40)};
+    }
+    EXPECT_GT(seen[1].connected, 60) << "an attached pad's player is not \"connected\"";
+    EXPECT_LT(seen[0].connected, seen[1].connected / 4) << "no pad, yet \"connected\"";
+    EXPECT_GT(seen[1].listed, 60) << "the attached pad is not in the source list";
+    EXPECT_LT(seen[0].listed, seen[1].listed / 4) << "a pad listed with none attached";
+}
+
 TEST_F(LauncherWindow, ScriptWaitsShootsAndQuits) {
     const std::string png = shot("a.png");
     Run r = run({{"VEZ_SCRIPT", "wait:2;shot:" + png + ";quit"}});

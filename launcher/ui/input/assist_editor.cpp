@@ -52,11 +52,10 @@ std::string assist_pad_text(const LauncherModel* m, int32_t code) {
     return held;
 }
 
-bool assist_pad_column_available(const LauncherModel* m) {
+bool assist_pad_column_available(const LauncherModel* m, InputPads pads) {
     if (!select_held(m)) return true;
     const VortiqLauncherCSettings& s = m->settings;
     if (s.source[0] != 2) return false;
-    const InputPads pads = input_pads();
     for (int i = 0; i < pads.count; ++i) {
         const LauncherGamepad& pad = pads.pads[i];
         if (pad.instance_id != 0 && pad.instance_id == m->pad_instance[0]) return true;
@@ -123,7 +122,8 @@ void shortcut_cell(LauncherModel* m, int i, bool pad, const std::string& text, f
         launcher_model_begin_assist_capture(m, i, pad);
 }
 
-void draw_assist_binding_editor(LauncherModel* m, const LauncherTheme& th, const char* id) {
+void draw_assist_binding_editor(LauncherModel* m, const LauncherTheme& th, const char* id,
+                                InputPads polled) {
     if (!host_shortcuts_offered(m) || !id) return;
     const VortiqLauncherCConfig& h = m->host;
     const bool assist = h.assist_tools_mode != 0;
@@ -134,7 +134,7 @@ void draw_assist_binding_editor(LauncherModel* m, const LauncherTheme& th, const
                            : "Press a controller button or chord.";
     line(th.text_muted,
          assist ? "Global controls; they only operate while Assist Tools is enabled." : hint, true);
-    const bool pads = assist_pad_column_available(m);
+    const bool pads = assist_pad_column_available(m, polled);
     if (begin_shortcut_table(id, keys, pads, true)) {
         for (int i = 0; i < h.host_shortcut_count; ++i) {
             shortcut_row(m, i);

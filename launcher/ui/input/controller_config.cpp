@@ -45,14 +45,15 @@ void draw_face_legend() {
     ImGui::Dummy(ImVec2(140, 28));
 }
 
-void draw_host_controller_section(LauncherModel* m, const LauncherSystemProfile* profile) {
+void draw_host_controller_section(LauncherModel* m, const LauncherSystemProfile* profile,
+                                  InputPads pads) {
     ImGui::TextUnformatted(tr("Gameplay controller"));
     ImGui::SetNextItemWidth(320);
     if (ImGui::BeginCombo("##host_controller_source", host_source_label())) {
-        draw_host_sources(m);
+        draw_host_sources(m, pads);
         ImGui::EndCombo();
     }
-    if (host_input().kind == 4 && !host_selected_pad_live()) // a named controller
+    if (host_input().kind == 4 && !host_selected_pad_live(pads)) // a named controller
         ImGui::TextWrapped("%s", tr("Selected controller is disconnected. Another controller will "
                                     "not replace it."));
     ImGui::TextWrapped("%s",
@@ -63,7 +64,8 @@ void draw_host_controller_section(LauncherModel* m, const LauncherSystemProfile*
     if (profile && profile->face_legend) draw_face_legend();
 }
 
-void draw_source_section(LauncherModel* m, const LauncherTheme& th, int p, bool pad_profiles) {
+void draw_source_section(LauncherModel* m, const LauncherTheme& th, int p, bool pad_profiles,
+                         InputPads pads) {
     char header[96];
     std::snprintf(header, sizeof header, "%s %d", tr("CONTROLLER - PLAYER"), p + 1);
     ImGui::TextColored(vez_vec4(th.accent2), "%s", header);
@@ -71,7 +73,7 @@ void draw_source_section(LauncherModel* m, const LauncherTheme& th, int p, bool 
     row_label("Input source", th);
     ImGui::SetNextItemWidth(200);
     if (ImGui::BeginCombo("##csrc", tr(launcher_model_player_src_label(m, p)))) {
-        draw_source_selectables(m, p);
+        draw_source_selectables(m, p, pads);
         ImGui::EndCombo();
     }
     if (pad_profiles) {
@@ -191,7 +193,7 @@ bool camera_feature_enabled(const VortiqLauncherCModProvider* provider) {
 }
 
 void draw_controller_config_view(LauncherModel* m, const LauncherTheme& theme,
-                                 const ScreenPictures& pictures) {
+                                 const ScreenFrame& frame) {
     if (!m) return;
     const int p = std::clamp(static_cast<int>(m->config_player), 0, kMaxPlayers - 1);
     const LauncherSystemProfile* profile = m->profile;
@@ -216,20 +218,21 @@ void draw_controller_config_view(LauncherModel* m, const LauncherTheme& theme,
         launcher_binds_hydrate_psx_pad_names(m);
     const uint32_t s = plan.sections;
     if (s & kCfgHostController)
-        section("host_controller", [&] { draw_host_controller_section(m, profile); });
+        section("host_controller", [&] { draw_host_controller_section(m, profile, frame.pads); });
     if (s & kCfgSource)
-        section("cfg_src", [&] { draw_source_section(m, theme, p, plan.pad_profiles); });
-    if (s & kCfgPak) section("cfg_pak", [&] { draw_pak_section(m, theme, p, pictures); });
+        section("cfg_src",
+                [&] { draw_source_section(m, theme, p, plan.pad_profiles, frame.pads); });
+    if (s & kCfgPak) section("cfg_pak", [&] { draw_pak_section(m, theme, p, frame.pictures); });
     if (s & kCfgMouse) section("cfg_mouse", [&] { draw_mouse_section(m, theme); });
-    if (s & kCfgMotion) section("cfg_motion", [&] { draw_motion_section(m, theme); });
+    if (s & kCfgMotion) section("cfg_motion", [&] { draw_motion_section(m, theme, frame.pads); });
     if (s & kCfgCamera) section("cfg_camera", [&] { draw_camera_section(m, theme); });
     if (s & kCfgBinds) section("cfg_binds", [&] { draw_bindings_section(m, theme, plan); });
     if (s & kCfgZapper) section("cfg_zapper", [&] { draw_zapper_section(m, theme); });
     if (s & kCfgShortcuts)
-        section("cfg_assist_binds", [&] { draw_host_shortcuts_section(m, theme); });
+        section("cfg_assist_binds", [&] { draw_host_shortcuts_section(m, theme, frame.pads); });
 }
 
 void panel_controller_config_draw(LauncherModel* m, const LauncherTheme* theme,
                                   const ScreenFrame& frame) {
-    if (theme) draw_controller_config_view(m, *theme, frame.pictures);
+    if (theme) draw_controller_config_view(m, *theme, frame);
 }

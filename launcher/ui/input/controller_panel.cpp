@@ -120,26 +120,26 @@ void title(LauncherModel* m, int p) {
     eyebrow_tracked(text);
 }
 
-void source_combo(LauncherModel* m, int p, float width) {
+void source_combo(LauncherModel* m, int p, float width, InputPads pads) {
     ImGui::SetNextItemWidth(width);
     const char* preview = p == 0 && launcher_host_controls_own_source()
                               ? host_source_label()
                               : launcher_i18n_text(launcher_model_player_src_label(m, p));
     if (ImGui::BeginCombo("##src", preview)) {
-        draw_source_selectables(m, p);
+        draw_source_selectables(m, p, pads);
         ImGui::EndCombo();
     }
 }
 
-PlayerStatus status_of(const LauncherModel* m, int p, bool device_rule) {
+PlayerStatus status_of(const LauncherModel* m, int p, bool device_rule, InputPads pads) {
     PlayerStatusInput in{};
     in.player = p;
     in.host_source = p == 0 && launcher_host_controls_own_source();
-    in.host_live = in.host_source && host_selected_pad_live();
+    in.host_live = in.host_source && host_selected_pad_live(pads);
     in.source = m->settings.source[p];
     in.remembered = m->settings.device_slot[p] > 0;
     in.profile = device_rule && m->profile ? m->profile->id : nullptr;
-    in.pad_live = input_pads().count > 0;
+    in.pad_live = pads.count > 0;
     return player_status(in);
 }
 
@@ -185,7 +185,7 @@ bool keyboard_dpad(const LauncherModel* m, int p) {
 } // namespace
 
 void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int p, float width,
-                      const ScreenPictures& pictures) {
+                      const ScreenFrame& frame) {
     if (!m || p < 0 || p >= kMaxPlayers) return;
     player_frame(m, p, width, [&] {
         const float a = ImGui::GetContentRegionAvail().x, s = theme.spacing_sm;
@@ -194,11 +194,11 @@ void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int p, float
         const bool typed = m->host.pad_modes_offered;
         const float top = ImGui::GetCursorPosY();
         if (wide) {
-            image_fit_centered(player_picture(m, p, pictures), 132, 86, 132);
+            image_fit_centered(player_picture(m, p, frame.pictures), 132, 86, 132);
             ImGui::SameLine(132 + 18);
             ImGui::BeginGroup();
         } else {
-            image_fit_centered(player_picture(m, p, pictures), 120, 78, a);
+            image_fit_centered(player_picture(m, p, frame.pictures), 120, 78, a);
             ImGui::Dummy(ImVec2(0, 6));
         }
         if (typed) {
@@ -229,10 +229,10 @@ void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int p, float
             }
             ImGui::EndDisabled();
             ImGui::SameLine(0, s);
-            source_combo(m, p, src_w);
+            source_combo(m, p, src_w, frame.pads);
         } else {
             ImGui::TextColored(v4(theme.text_muted), "%s", launcher_i18n_text("Input"));
-            source_combo(m, p, wide ? 300 : a);
+            source_combo(m, p, wide ? 300 : a, frame.pads);
         }
         ImGui::Dummy(ImVec2(0, 6));
         if (plain_button(launcher_i18n_text("Configure"),
@@ -240,7 +240,7 @@ void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int p, float
             launcher_model_open_config(m, p);
         ImGui::SameLine(0, wide ? 16 : s);
         ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (32 - ImGui::GetTextLineHeight()) / 2);
-        status(theme, status_of(m, p, false));
+        status(theme, status_of(m, p, false, frame.pads));
         if (p < launcher_model_pak_ports(m)) {
             ImGui::Dummy(ImVec2(0, 6));
             pak_kind_picker(m, p, rw);
@@ -254,12 +254,12 @@ void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int p, float
 }
 
 void draw_player_panel(LauncherModel* m, const LauncherTheme& theme, int p, float width,
-                       const ScreenPictures& pictures) {
+                       const ScreenFrame& frame) {
     if (!m || p < 0 || p >= kMaxPlayers) return;
     player_frame(m, p, width, [&] {
         const float a = ImGui::GetContentRegionAvail().x, s = theme.spacing_sm;
-        if (!m->host.disc_prepare_fn || player_picture(m, p, pictures).id) {
-            image_fit_centered(player_picture(m, p, pictures), 120, 78, a);
+        if (!m->host.disc_prepare_fn || player_picture(m, p, frame.pictures).id) {
+            image_fit_centered(player_picture(m, p, frame.pictures), 120, 78, a);
             ImGui::Dummy(ImVec2(0, 6));
         }
         if (m->host.pad_modes_offered && m->host.pad_mode_choice &&
@@ -296,7 +296,7 @@ void draw_player_panel(LauncherModel* m, const LauncherTheme& theme, int p, floa
             }
             ImGui::Dummy(ImVec2(0, 6));
         }
-        source_combo(m, p, a);
+        source_combo(m, p, a, frame.pads);
         if (const int port = launcher_model_mouse_pair_port(m)) {
             ImGui::SetNextItemWidth(a);
             if (ImGui::BeginCombo(
@@ -313,7 +313,7 @@ void draw_player_panel(LauncherModel* m, const LauncherTheme& theme, int p, floa
         if (plain_button(launcher_i18n_text("Configure"), ImVec2((a - s) / 2, 32)))
             launcher_model_open_config(m, p);
         ImGui::SameLine(0, s);
-        const PlayerStatus st = status_of(m, p, true);
+        const PlayerStatus st = status_of(m, p, true, frame.pads);
         const float tw = ImGui::CalcTextSize(status_text(st)).x;
         ImGui::SetCursorPosX(ImGui::GetCursorPosX() +
                              std::max(0.0f, ((a - s) / 2 - (tw + 18)) / 2));
@@ -344,7 +344,7 @@ void panel_controller_draw(LauncherModel* m, const LauncherTheme* theme_ptr,
     } else if (launcher_model_dashboard_tabbed(m)) {
         // As tall as the card, so the panels composed below it stay in view.
         if (ImGui::BeginChild("pc_tab", ImVec2(a, 0), ImGuiChildFlags_AutoResizeY))
-            draw_player_card(m, theme, port, a, frame.pictures);
+            draw_player_card(m, theme, port, a, frame);
         ImGui::EndChild();
     } else {
         if (launcher_model_player_tabs(m) > 0) ImGui::Dummy(ImVec2(0, theme.spacing_sm));
@@ -353,7 +353,7 @@ void panel_controller_draw(LauncherModel* m, const LauncherTheme* theme_ptr,
         const float w = halved ? (a - md) / 2 : a;
         if (ImGui::BeginChild("pc", ImVec2(w, 0), ImGuiChildFlags_AutoResizeY,
                               ImGuiWindowFlags_NoBackground))
-            draw_player_panel(m, theme, port, w, frame.pictures);
+            draw_player_panel(m, theme, port, w, frame);
         ImGui::EndChild();
         if (pak && launcher_model_n64_pak_kind(m, port) == 1) {
             if (halved)

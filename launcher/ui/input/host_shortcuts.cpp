@@ -78,11 +78,11 @@ void fast_forward(LauncherModel* m) {
 
 } // namespace
 
-void draw_host_shortcuts_section(LauncherModel* m, const LauncherTheme& th) {
+void draw_host_shortcuts_section(LauncherModel* m, const LauncherTheme& th, InputPads polled) {
     if (!host_shortcuts_offered(m)) return;
     const VortiqLauncherCConfig& h = m->host;
     if (h.host_shortcut_full_editor) {
-        draw_assist_binding_editor(m, th, "controller_shortcuts");
+        draw_assist_binding_editor(m, th, "controller_shortcuts", polled);
         return;
     }
     const bool assist = h.assist_tools_mode != 0;
@@ -94,7 +94,7 @@ void draw_host_shortcuts_section(LauncherModel* m, const LauncherTheme& th) {
     ImGui::SameLine();
     muted(th, assist ? "(global; requires Assist Tools)" : "(keyboard and controller)");
     if (h.fast_forward_scale > 1) fast_forward(m);
-    const bool pads = assist_pad_column_available(m);
+    const bool pads = assist_pad_column_available(m, polled);
     if (begin_shortcut_table("controller_assist_binds", true, pads, false)) {
         for (int i = 0; i < h.host_shortcut_count; ++i) {
             shortcut_row(m, i);

@@ -56,11 +56,10 @@ bool host_pad_matches(const VortiqLauncherCHostInput& in, const LauncherGamepad&
            std::strcmp(pad.guid, in.guid) == 0;
 }
 
-bool host_selected_pad_live() {
+bool host_selected_pad_live(InputPads pads) {
     const VortiqLauncherCHostInput in = host_input();
     if (in.kind == kHostInputNone) return false;
     if (in.kind != kHostInputController) return true;
-    const InputPads pads = input_pads();
     for (int i = 0; i < pads.count; ++i)
         if (host_pad_matches(in, pads.pads[i])) return true;
     return false;
@@ -72,7 +71,7 @@ bool host_pad_offered(const LauncherGamepad& pad) {
            strnlen(pad.name, sizeof pad.name) <= 255;
 }
 
-void draw_host_sources(LauncherModel* m) {
+void draw_host_sources(LauncherModel* m, InputPads pads) {
     if (!m) return;
     const VortiqLauncherCHostInput current = host_input();
     auto simple = [&](const char* label, int32_t kind, int source) {
@@ -84,7 +83,6 @@ void draw_host_sources(LauncherModel* m) {
     simple("None", kHostInputNone, 0);
     simple("Keyboard", kHostInputKeyboard, 1);
     int offered = 0;
-    const InputPads pads = input_pads();
     for (int i = 0; i < pads.count; ++i) {
         const LauncherGamepad& pad = pads.pads[i];
         if (!host_pad_offered(pad)) continue;

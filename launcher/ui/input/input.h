@@ -31,9 +31,9 @@ void panel_controller_draw(LauncherModel* m, const LauncherTheme* theme, const S
 // The player tabs when there are any; returns the controller port to show.
 int draw_player_strip(LauncherModel* m, const LauncherTheme& theme);
 void draw_player_card(LauncherModel* m, const LauncherTheme& theme, int player, float width,
-                      const ScreenPictures& pictures);
+                      const ScreenFrame& frame);
 void draw_player_panel(LauncherModel* m, const LauncherTheme& theme, int player, float width,
-                       const ScreenPictures& pictures);
+                       const ScreenFrame& frame);
 // A status dot at the cursor, then the next item on the same line.
 void draw_dot(bool on, const VezColor& on_colour, const VezColor& off_colour);
 struct PadModeOpt {
@@ -74,13 +74,8 @@ void fixed_mic_test(const struct VortiqLauncherCFixedController& fc, int32_t op,
 int32_t fixed_choice_clamped(int32_t value, int32_t count);
 
 // --- Input source lists ------------------------------------------------------------------
-// The connected gamepads the screens offer, as the shell polled them this frame. The shell
-// installs where they come from at window start and removes it at the end (null: none
-// connected); tests install their own.
-void input_set_pad_source(InputPads (*source)());
-InputPads input_pads(); // never a count without pads
-// The items of an input source combo for a 0-based player.
-void draw_source_selectables(LauncherModel* m, int player);
+// The items of an input source combo for a 0-based player, offering the frame's pads.
+void draw_source_selectables(LauncherModel* m, int player, InputPads pads);
 
 // One gamepad entry of a source list.
 struct SourceDevice {
@@ -117,19 +112,20 @@ VortiqLauncherCHostInput host_input();
 // next call overwrites.
 const char* host_source_label();
 // Kind 4: whether a polled pad has the record's device path and GUID; kind 3 false; else true.
-bool host_selected_pad_live();
+bool host_selected_pad_live(InputPads pads);
 // A polled pad the host can be offered: a device path of 1..1,024 bytes, a 32-digit GUID.
 bool host_pad_offered(const LauncherGamepad& pad);
 // Whether the pad is the record's (same non-empty device path, same GUID).
 bool host_pad_matches(const VortiqLauncherCHostInput& in, const LauncherGamepad& pad);
 // The combo items of the host-owned choice: None, Keyboard and the pads it can be offered.
-void draw_host_sources(LauncherModel* m);
+void draw_host_sources(LauncherModel* m, InputPads pads);
 
 // --- Host shortcuts and assist controls ---------------------------------------------------
 // The host's shortcut table, drawn under the table id; the controller page's section, which
 // holds the fast-forward speed of a host that counts it in steps.
-void draw_assist_binding_editor(LauncherModel* m, const LauncherTheme& theme, const char* id);
-void draw_host_shortcuts_section(LauncherModel* m, const LauncherTheme& theme);
+void draw_assist_binding_editor(LauncherModel* m, const LauncherTheme& theme, const char* id,
+                                InputPads pads);
+void draw_host_shortcuts_section(LauncherModel* m, const LauncherTheme& theme, InputPads pads);
 // On the PlayStation, with a single-button shortcut: that Select must be held.
 void draw_assist_pad_chord_hint(const LauncherModel* m, const LauncherTheme& theme);
 // The chord hint under a table with a Controller column, else the note why it is hidden.
@@ -148,7 +144,7 @@ void draw_assist_listening(const LauncherModel* m, const LauncherTheme& theme);
 bool host_shortcuts_offered(const LauncherModel* m);
 // The Controller column: on every console but the PlayStation; there only while player 1's
 // gamepad is among the polled pads (by live instance or remembered GUID).
-bool assist_pad_column_available(const LauncherModel* m);
+bool assist_pad_column_available(const LauncherModel* m, InputPads pads);
 // The note that replaces the column: it names player 1's source kind.
 const char* assist_hidden_pad_note(const LauncherModel* m);
 // A shortcut capture of that kind runs for shortcut index.
@@ -186,7 +182,7 @@ void draw_input_controls(LauncherModel* m, const LauncherTheme& theme);
 void panel_controller_config_draw(LauncherModel* m, const LauncherTheme* theme,
                                   const ScreenFrame& frame);
 void draw_controller_config_view(LauncherModel* m, const LauncherTheme& theme,
-                                 const ScreenPictures& pictures);
+                                 const ScreenFrame& frame);
 
 // What decides which sections the page draws for its player.
 struct ConfigPageInput {
@@ -234,7 +230,7 @@ constexpr float kGyroOutputMax = 1536;
 // A reading in rad/s as the aim output the game sees, clamped to +-1536.
 float gyro_output(float reading, float sensitivity);
 // Player 1's motion section: sensitivity slider and the live meter.
-void draw_motion_section(LauncherModel* m, const LauncherTheme& theme);
+void draw_motion_section(LauncherModel* m, const LauncherTheme& theme, InputPads pads);
 // The 3D camera bindings of the mod that carries them.
 void draw_camera_section(LauncherModel* m, const LauncherTheme& theme);
 // The SNES, N64 and PlayStation pad profile buttons of the device row and their dialogs.

@@ -31,7 +31,7 @@ float gyro_output(float reading, float sensitivity) {
     return std::clamp(reading * -128.0f * sensitivity, -kGyroOutputMax, kGyroOutputMax);
 }
 
-void draw_motion_section(LauncherModel* m, const LauncherTheme& th) {
+void draw_motion_section(LauncherModel* m, const LauncherTheme& th, InputPads pads) {
     eyebrow_tracked(launcher_i18n_text("MOTION"));
     row_label("Gyro sensitivity", th);
     float sens = m->settings.gyro_sensitivity;
@@ -39,7 +39,6 @@ void draw_motion_section(LauncherModel* m, const LauncherTheme& th) {
     if (ImGui::SliderFloat("##gyrosens", &sens, 0.25f, 4.0f, "%.2fx"))
         launcher_model_set_gyro_sensitivity(m, sens);
 
-    const InputPads pads = input_pads();
     const int found = m->settings.source[0] == 2
                           ? gyro_pad_index(pads.pads, pads.count, m->settings.device_slot[0],
                                            m->settings.gamepad_guid[0])

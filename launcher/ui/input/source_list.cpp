@@ -15,7 +15,6 @@
 #include "launcher/ui/input/input.h"
 
 namespace {
-InputPads (*s_pad_source)() = nullptr;
 void copy_text(char* out, size_t size, const char* in) {
     std::snprintf(out, size, "%s", in ? in : "");
 }
@@ -104,12 +103,11 @@ void no_gamepad() {
 }
 
 // Consoles whose pads are picked straight from the polled list.
-void direct_list(LauncherModel* m, int p, PadPicking picking) {
+void direct_list(LauncherModel* m, int p, PadPicking picking, InputPads pads) {
     const VortiqLauncherCSettings& s = m->settings;
     const bool own_pad = s.source[p] == 2;
     const bool slots = picking == PadPicking::by_slot;
     const int visible = launcher_model_visible_player_count(m);
-    const InputPads pads = input_pads();
     for (int i = 0; i < pads.count; ++i) {
         const LauncherGamepad& pad = pads.pads[i];
         const std::string label = slots ? source_slot_label(pads.pads, pads.count, i) : pad.name;
@@ -172,32 +170,30 @@ void pointer_devices(LauncherModel* m, int p) {
                                                    "off-screen shot."));
 }
 
-const LauncherGamepad* connected_pad(const char* guid) {
-    const InputPads pads = input_pads();
+const LauncherGamepad* connected_pad(InputPads pads, const char* guid) {
     for (int i = 0; i < pads.count; ++i)
         if (guid[0] && std::strcmp(pads.pads[i].guid, guid) == 0) return &pads.pads[i];
     return nullptr;
 }
 
-void device_list(LauncherModel* m, int p) {
+void device_list(LauncherModel* m, int p, InputPads pads) {
     const VortiqLauncherCSettings& s = m->settings;
     const PadProfileKind kind = pad_profiles_of(m);
     const bool psx = kind == PadProfileKind::playstation, snes = kind == PadProfileKind::snes;
     SourceDeviceList list;
-    const InputPads pads = input_pads();
     if (psx) {
         for (int k = 0, n = launcher_binds_psx_known_count(); k < n; ++k) {
             char guid[40] = {}, name[64] = {};
             launcher_binds_psx_known_at(k, guid, sizeof guid, name, sizeof name);
             if (!guid[0]) continue;
-            const LauncherGamepad* pad = connected_pad(guid);
+            const LauncherGamepad* pad = connected_pad(pads, guid);
             if (pad && !launcher_binds_psx_name_is_custom(guid) && pad->name[0] &&
                 std::strcmp(pad->name, "Gamepad") != 0)
                 copy_text(name, sizeof name, pad->name);
             list.add(guid, source_display_name(name), pad ? pad->instance_id : 0, pad != nullptr);
         }
         if (s.source[p] == 2 && s.gamepad_guid[p][0]) {
-            const LauncherGamepad* pad = connected_pad(s.gamepad_guid[p]);
+            const LauncherGamepad* pad = connected_pad(pads, s.gamepad_guid[p]);
             list.add(s.gamepad_guid[p], source_display_name(s.pad_name[p]),
                      pad ? pad->instance_id : uint32_t(s.device_slot[p] ? s.device_slot[p] - 1 : 0),
                      pad != nullptr);
@@ -252,10 +248,10 @@ void device_list(LauncherModel* m, int p) {
 }
 } // namespace
 
-void draw_source_selectables(LauncherModel* m, int p) {
+void draw_source_selectables(LauncherModel* m, int p, InputPads pads) {
     if (!m || p < 0 || p >= kMaxPlayers) return;
     if (p == 0 && launcher_host_controls_own_source()) {
-        draw_host_sources(m);
+        draw_host_sources(m, pads);
         return;
     }
     const PadPicking picking = picking_of(m);
@@ -276,17 +272,9 @@ void draw_source_selectables(LauncherModel* m, int p) {
         if (psx) launcher_binds_refresh(m);
     }
     if (picking != PadPicking::by_device) {
-        direct_list(m, p, picking);
+        direct_list(m, p, picking, pads);
         return;
     }
     pointer_devices(m, p);
-    device_list(m, p);
-}
-
-void input_set_pad_source(InputPads (*source)()) { s_pad_source = source; }
-
-InputPads input_pads() {
-    if (!s_pad_source) return {};
-    const InputPads pads = s_pad_source();
-    return pads.pads ? pads : InputPads{};
+    device_list(m, p, pads);
 }
