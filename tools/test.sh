@@ -31,13 +31,14 @@ build() {
 }
 # A virtual display for the window tests. The command's own status decides the step: xvfb-run
 # also fails when its X server is gone by the time it ends it, and that server's log is then
-# shown instead of failing a run whose tests all passed. -noreset keeps the server from
-# regenerating each time its last client leaves, between the serial window tests.
+# shown instead of failing a run whose tests all passed. The server keeps resetting when its
+# last client leaves: that also gives the input focus back to the pointer, which the real-input
+# tests rely on after a test focused a window that is gone.
 on_display() {
   local xlog="$logs/xvfb-$1.log" rcfile="$logs/rc-$1"
   shift
   rm -f "$rcfile"
-  xvfb-run -a -e "$xlog" -s "-screen 0 1280x800x24 -noreset" \
+  xvfb-run -a -e "$xlog" -s "-screen 0 1280x800x24" \
     sh -c '"$@"; s=$?; echo $s >"$0"; exit $s' "$rcfile" "$@"
   local x=$?
   local rc
