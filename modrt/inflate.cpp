@@ -82,15 +82,27 @@ constexpr uint32_t dist_meaning(unsigned s) {
 }
 constexpr uint32_t precode_meaning(unsigned s) { return s << 16; }
 
+struct ByteReversal {
+    uint8_t of[256];
+    constexpr ByteReversal() : of() {
+        for (unsigned v = 0; v < 256; ++v)
+            for (unsigned i = 0; i < 8; ++i)
+                of[v] |= static_cast<uint8_t>(((v >> i) & 1u) << (7 - i));
+    }
+};
+constexpr ByteReversal kByteReversal;
+
+// `code` has at most 15 bits.
 inline uint32_t reverse_bits(uint32_t code, unsigned len) {
-    uint32_t r = 0;
-    for (unsigned i = 0; i < len; ++i) r |= ((code >> i) & 1u) << (len - 1 - i);
-    return r;
+    const uint32_t r16 = uint32_t(kByteReversal.of[code & 0xFF]) << 8 | kByteReversal.of[code >> 8];
+    return r16 >> (16 - len);
 }
 
 // Canonical code of RFC 1951 into a look-up table. Fails on a length above 15, on a code with
 // no lengths at all (unless `allow_empty`) and on an over-subscribed code; an incomplete code
-// is accepted and its unused slots decode as invalid.
+// is accepted and its unused slots decode as invalid. A complete code writes every slot, so
+// only an incomplete one fills the tables with invalid entries first: most blocks are small
+// and the build is a visible share of decoding them.
 template <unsigned Bits, unsigned Second>
 bool build_huffman(const uint8_t* lengths, unsigned n, uint32_t (*meaning)(unsigned),
                    DeflateHuffman<Bits, Second>& h, bool allow_empty = false) {
@@ -100,20 +112,26 @@ bool build_huffman(const uint8_t* lengths, unsigned n, uint32_t (*meaning)(unsig
         ++counts[lengths[s]];
     }
     constexpr uint32_t first = 1u << Bits;
-    for (uint32_t i = 0; i < first; ++i) h.entries[i] = kInvalid;
-    if (counts[0] == n) return allow_empty;
+    if (counts[0] == n) {
+        for (uint32_t i = 0; i < first; ++i) h.entries[i] = kInvalid;
+        return allow_empty;
+    }
     int left = 1;
     for (unsigned len = 1; len <= kMaxBits; ++len) {
         left = (left << 1) - counts[len];
         if (left < 0) return false;
     }
+    const bool complete = left == 0;
+    if (!complete)
+        for (uint32_t i = 0; i < first; ++i) h.entries[i] = kInvalid;
     uint32_t next_code[kMaxBits + 2];
     next_code[1] = 0;
     for (unsigned len = 1; len <= kMaxBits; ++len)
         next_code[len + 1] = (next_code[len] + counts[len]) << 1;
     uint32_t codes[kMaxLitLen];
     uint8_t longest[first] = {};
-    bool any_long = false;
+    uint16_t prefixes[first];
+    unsigned nprefixes = 0;
     for (unsigned s = 0; s < n; ++s) {
         const unsigned len = lengths[s];
         if (len == 0) continue;
@@ -124,17 +142,18 @@ bool build_huffman(const uint8_t* lengths, unsigned n, uint32_t (*meaning)(unsig
             for (uint32_t slot = codes[s]; slot < first; slot += 1u << len) h.entries[slot] = e;
         } else {
             uint8_t& l = longest[codes[s] & (first - 1)];
+            if (!l) prefixes[nprefixes++] = static_cast<uint16_t>(codes[s] & (first - 1));
             if (len > l) l = static_cast<uint8_t>(len);
-            any_long = true;
         }
     }
-    if (!any_long) return true;
+    if (!nprefixes) return true;
     uint32_t used = first;
-    for (uint32_t prefix = 0; prefix < first; ++prefix) {
-        if (!longest[prefix]) continue;
+    for (unsigned i = 0; i < nprefixes; ++i) {
+        const uint32_t prefix = prefixes[i];
         const unsigned sub = longest[prefix] - Bits;
         h.entries[prefix] = kSubtable | used << 16 | sub << 8 | Bits;
-        for (uint32_t i = 0; i < (1u << sub); ++i) h.entries[used + i] = kInvalid;
+        if (!complete)
+            for (uint32_t j = 0; j < (1u << sub); ++j) h.entries[used + j] = kInvalid;
         used += 1u << sub;
     }
     for (unsigned s = 0; s < n; ++s) {
