@@ -100,9 +100,9 @@ inline uint32_t reverse_bits(uint32_t code, unsigned len) {
 
 // Canonical code of RFC 1951 into a look-up table. Fails on a length above 15, on a code with
 // no lengths at all (unless `allow_empty`) and on an over-subscribed code; an incomplete code
-// is accepted and its unused slots decode as invalid. A complete code writes every slot, so
-// only an incomplete one fills the tables with invalid entries first: most blocks are small
-// and the build is a visible share of decoding them.
+// is accepted and its unused slots decode as invalid. Most blocks are small, so the build is a
+// visible share of decoding them: the first level is written one length at a time into 2^len
+// slots, doubled by a copy before the next length, so each short code is one store.
 template <unsigned Bits, unsigned Second>
 bool build_huffman(const uint8_t* lengths, unsigned n, uint32_t (*meaning)(unsigned),
                    DeflateHuffman<Bits, Second>& h, bool allow_empty = false) {
@@ -122,48 +122,56 @@ bool build_huffman(const uint8_t* lengths, unsigned n, uint32_t (*meaning)(unsig
         if (left < 0) return false;
     }
     const bool complete = left == 0;
-    if (!complete)
-        for (uint32_t i = 0; i < first; ++i) h.entries[i] = kInvalid;
-    uint32_t next_code[kMaxBits + 2];
-    next_code[1] = 0;
-    for (unsigned len = 1; len <= kMaxBits; ++len)
-        next_code[len + 1] = (next_code[len] + counts[len]) << 1;
-    uint32_t codes[kMaxLitLen];
-    uint8_t longest[first] = {};
-    uint16_t prefixes[first];
-    unsigned nprefixes = 0;
-    for (unsigned s = 0; s < n; ++s) {
-        const unsigned len = lengths[s];
-        if (len == 0) continue;
-        // The table is indexed by input bits, which arrive least significant first.
-        codes[s] = reverse_bits(next_code[len]++, len);
-        if (len <= Bits) {
-            const uint32_t e = meaning(s) + (len | len << 8);
-            for (uint32_t slot = codes[s]; slot < first; slot += 1u << len) h.entries[slot] = e;
-        } else {
-            uint8_t& l = longest[codes[s] & (first - 1)];
-            if (!l) prefixes[nprefixes++] = static_cast<uint16_t>(codes[s] & (first - 1));
-            if (len > l) l = static_cast<uint8_t>(len);
+    // Symbols in canonical order: by code length, then by value.
+    uint16_t at[kMaxBits + 1];
+    at[1] = 0;
+    for (unsigned len = 1; len < kMaxBits; ++len) at[len + 1] = at[len] + counts[len];
+    uint16_t sorted[kMaxLitLen];
+    for (unsigned s = 0; s < n; ++s)
+        if (lengths[s]) sorted[at[lengths[s]]++] = static_cast<uint16_t>(s);
+    unsigned len = 1;
+    while (!counts[len]) ++len;
+    // The table is indexed by input bits, which arrive least significant first: a code's
+    // slot is its bits reversed.
+    uint32_t code = 0;
+    unsigned next = 0;
+    uint32_t size = 1u << (len < Bits ? len : Bits);
+    for (uint32_t i = 0; i < size; ++i) h.entries[i] = kInvalid;
+    for (; len <= Bits; ++len, code <<= 1) {
+        if (size < (1u << len)) {
+            std::memcpy(h.entries + size, h.entries, size * sizeof(uint32_t));
+            size *= 2;
         }
+        for (unsigned k = 0; k < counts[len]; ++k, ++code)
+            h.entries[reverse_bits(code, len)] = meaning(sorted[next++]) + (len | len << 8);
     }
-    if (!nprefixes) return true;
+    // Longer codes sharing their first-level bits are neighbours in canonical order, the
+    // longest last; each such run gets a second level as wide as its longest code needs.
+    uint16_t long_slot[kMaxLitLen];
+    uint8_t long_len[kMaxLitLen];
+    unsigned nlong = 0;
+    for (; len <= kMaxBits; ++len, code <<= 1)
+        for (unsigned k = 0; k < counts[len]; ++k, ++code) {
+            long_slot[nlong] = static_cast<uint16_t>(reverse_bits(code, len));
+            long_len[nlong++] = static_cast<uint8_t>(len);
+        }
     uint32_t used = first;
-    for (unsigned i = 0; i < nprefixes; ++i) {
-        const uint32_t prefix = prefixes[i];
-        const unsigned sub = longest[prefix] - Bits;
+    for (unsigned run = 0; run < nlong;) {
+        const uint32_t prefix = long_slot[run] & (first - 1);
+        unsigned end = run + 1;
+        while (end < nlong && (long_slot[end] & (first - 1)) == prefix) ++end;
+        const unsigned sub = long_len[end - 1] - Bits;
         h.entries[prefix] = kSubtable | used << 16 | sub << 8 | Bits;
         if (!complete)
             for (uint32_t j = 0; j < (1u << sub); ++j) h.entries[used + j] = kInvalid;
+        for (; run < end; ++run) {
+            const unsigned l = long_len[run];
+            const uint32_t e = meaning(sorted[next++]) + (l | l << 8);
+            for (uint32_t slot = long_slot[run] >> Bits; slot < (1u << sub);
+                 slot += 1u << (l - Bits))
+                h.entries[used + slot] = e;
+        }
         used += 1u << sub;
-    }
-    for (unsigned s = 0; s < n; ++s) {
-        const unsigned len = lengths[s];
-        if (len <= Bits) continue;
-        const uint32_t head = h.entries[codes[s] & (first - 1)];
-        const uint32_t base = entry_value(head), sub = entry_code(head);
-        const uint32_t e = meaning(s) + (len | len << 8);
-        for (uint32_t slot = codes[s] >> Bits; slot < (1u << sub); slot += 1u << (len - Bits))
-            h.entries[base + slot] = e;
     }
     return true;
 }
