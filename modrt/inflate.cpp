@@ -177,11 +177,16 @@ bool build_huffman(const uint8_t* lengths, unsigned n, uint32_t (*meaning)(unsig
 }
 
 template <unsigned Bits, unsigned Second>
+inline uint32_t second_level(const DeflateHuffman<Bits, Second>& h, uint32_t e, uint64_t buffer) {
+    return h.entries[entry_value(e) + ((buffer >> Bits) & ((1u << entry_code(e)) - 1))];
+}
+
+template <unsigned Bits, unsigned Second>
 inline uint32_t look_up(const DeflateHuffman<Bits, Second>& h, uint64_t buffer) {
     const uint32_t e = h.entries[buffer & ((1u << Bits) - 1)];
     if (!(e & kSubtable)) [[likely]]
         return e;
-    return h.entries[entry_value(e) + ((buffer >> Bits) & ((1u << entry_code(e)) - 1))];
+    return second_level(h, e, buffer);
 }
 
 // The word refill leaves at least 56 bits buffered; it needs 8 readable input bytes.
@@ -325,10 +330,6 @@ inline uint32_t first_level(const LitLenTable& litlen, uint64_t buffer) {
     return litlen.entries[buffer & ((1u << kLitLenBits) - 1)];
 }
 
-inline uint32_t second_level(const LitLenTable& litlen, uint32_t e, uint64_t buffer) {
-    return litlen.entries[entry_value(e) + ((buffer >> kLitLenBits) & ((1u << entry_code(e)) - 1))];
-}
-
 // The look-up goes first when the bits left hold the longest code, so it need not wait for
 // the refill.
 inline uint32_t refill_and_look_up(DeflateBits& b, const LitLenTable& litlen) {
@@ -389,29 +390,35 @@ inline uint32_t take_coded_fast(DeflateBits& b, uint32_t e) {
             // Up to 20 bits went to the literals; a match needs up to 48.
             refill_fast(b);
         }
-        if (e & kSubtable) [[unlikely]] {
-            e = second_level(litlen, e, b.buffer);
-            if (e & kLiteral) {
-                *dst++ = static_cast<uint8_t>(e >> 16);
+        // The common case, a length in the first level, costs one test.
+        if (e & (kSubtable | kEndOfBlock | kInvalid)) [[unlikely]] {
+            if (e & kSubtable) {
+                e = second_level(litlen, e, b.buffer);
+                if (e & kLiteral) {
+                    *dst++ = static_cast<uint8_t>(e >> 16);
+                    drop_fast(b, e);
+                    e = refill_and_look_up(b, litlen);
+                    continue;
+                }
+            }
+            if (e & (kEndOfBlock | kInvalid)) {
+                if (e & kInvalid) {
+                    ok = false;
+                    break;
+                }
                 drop_fast(b, e);
-                e = refill_and_look_up(b, litlen);
-                continue;
+                done = true;
+                break;
             }
         }
-        if (e & (kEndOfBlock | kInvalid)) [[unlikely]] {
-            if (e & kInvalid) {
+        const uint32_t length = take_coded_fast(b, e);
+        uint32_t d = dist.entries[b.buffer & ((1u << kDistBits) - 1)];
+        if (d & (kSubtable | kInvalid)) [[unlikely]] {
+            if (d & kSubtable) d = second_level(dist, d, b.buffer);
+            if (d & kInvalid) {
                 ok = false;
                 break;
             }
-            drop_fast(b, e);
-            done = true;
-            break;
-        }
-        const uint32_t length = take_coded_fast(b, e);
-        const uint32_t d = look_up(dist, b.buffer);
-        if (d & kInvalid) [[unlikely]] {
-            ok = false;
-            break;
         }
         const uint32_t distance = take_coded_fast(b, d);
         if (distance > static_cast<uint64_t>(dst - data)) [[unlikely]] {
