@@ -523,9 +523,11 @@ bool inflate_stored(DeflateBits& b, Output& out) {
     return true;
 }
 
-bool read_dynamic_codes(DeflateBits& b, LitLenTable& litlen, DistTable& dist) {
+bool read_dynamic_codes(DeflateBits& bits_in, LitLenTable& litlen, DistTable& dist) {
     static constexpr uint8_t kOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                            11, 4,  12, 3, 13, 2, 14, 1, 15};
+    // A local copy stays in registers: the byte stores of the lengths could alias the caller's.
+    DeflateBits b = bits_in;
     uint32_t hlit, hdist, hclen;
     if (!bits(b, 5, hlit) || !bits(b, 5, hdist) || !bits(b, 4, hclen)) return false;
     const unsigned nlit = hlit + 257, ndist = hdist + 1, total = nlit + ndist;
@@ -568,6 +570,7 @@ bool read_dynamic_codes(DeflateBits& b, LitLenTable& litlen, DistTable& dist) {
     }
     // A block of literals only may send no distance code at all (RFC 1951 3.2.7); such a
     // block fails only if it then uses a distance.
+    bits_in = b;
     return build_huffman(lengths, nlit, litlen_meaning, litlen) &&
            build_huffman(lengths + nlit, ndist, dist_meaning, dist, true);
 }
