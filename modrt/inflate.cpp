@@ -82,15 +82,27 @@ constexpr uint32_t dist_meaning(unsigned s) {
 }
 constexpr uint32_t precode_meaning(unsigned s) { return s << 16; }
 
+struct ByteReversal {
+    uint8_t of[256];
+    constexpr ByteReversal() : of() {
+        for (unsigned v = 0; v < 256; ++v)
+            for (unsigned i = 0; i < 8; ++i)
+                of[v] |= static_cast<uint8_t>(((v >> i) & 1u) << (7 - i));
+    }
+};
+constexpr ByteReversal kByteReversal;
+
+// `code` has at most 15 bits.
 inline uint32_t reverse_bits(uint32_t code, unsigned len) {
-    uint32_t r = 0;
-    for (unsigned i = 0; i < len; ++i) r |= ((code >> i) & 1u) << (len - 1 - i);
-    return r;
+    const uint32_t r16 = uint32_t(kByteReversal.of[code & 0xFF]) << 8 | kByteReversal.of[code >> 8];
+    return r16 >> (16 - len);
 }
 
 // Canonical code of RFC 1951 into a look-up table. Fails on a length above 15, on a code with
 // no lengths at all (unless `allow_empty`) and on an over-subscribed code; an incomplete code
-// is accepted and its unused slots decode as invalid.
+// is accepted and its unused slots decode as invalid. Most blocks are small, so the build is a
+// visible share of decoding them: the first level is written one length at a time into 2^len
+// slots, doubled by a copy before the next length, so each short code is one store.
 template <unsigned Bits, unsigned Second>
 bool build_huffman(const uint8_t* lengths, unsigned n, uint32_t (*meaning)(unsigned),
                    DeflateHuffman<Bits, Second>& h, bool allow_empty = false) {
@@ -100,53 +112,73 @@ bool build_huffman(const uint8_t* lengths, unsigned n, uint32_t (*meaning)(unsig
         ++counts[lengths[s]];
     }
     constexpr uint32_t first = 1u << Bits;
-    for (uint32_t i = 0; i < first; ++i) h.entries[i] = kInvalid;
-    if (counts[0] == n) return allow_empty;
+    if (counts[0] == n) {
+        for (uint32_t i = 0; i < first; ++i) h.entries[i] = kInvalid;
+        return allow_empty;
+    }
     int left = 1;
     for (unsigned len = 1; len <= kMaxBits; ++len) {
         left = (left << 1) - counts[len];
         if (left < 0) return false;
     }
-    uint32_t next_code[kMaxBits + 2];
-    next_code[1] = 0;
-    for (unsigned len = 1; len <= kMaxBits; ++len)
-        next_code[len + 1] = (next_code[len] + counts[len]) << 1;
-    uint32_t codes[kMaxLitLen];
-    uint8_t longest[first] = {};
-    bool any_long = false;
-    for (unsigned s = 0; s < n; ++s) {
-        const unsigned len = lengths[s];
-        if (len == 0) continue;
-        // The table is indexed by input bits, which arrive least significant first.
-        codes[s] = reverse_bits(next_code[len]++, len);
-        if (len <= Bits) {
-            const uint32_t e = meaning(s) + (len | len << 8);
-            for (uint32_t slot = codes[s]; slot < first; slot += 1u << len) h.entries[slot] = e;
-        } else {
-            uint8_t& l = longest[codes[s] & (first - 1)];
-            if (len > l) l = static_cast<uint8_t>(len);
-            any_long = true;
+    const bool complete = left == 0;
+    // Symbols in canonical order: by code length, then by value.
+    uint16_t at[kMaxBits + 1];
+    at[1] = 0;
+    for (unsigned len = 1; len < kMaxBits; ++len) at[len + 1] = at[len] + counts[len];
+    uint16_t sorted[kMaxLitLen];
+    for (unsigned s = 0; s < n; ++s)
+        if (lengths[s]) sorted[at[lengths[s]]++] = static_cast<uint16_t>(s);
+    unsigned len = 1;
+    while (!counts[len]) ++len;
+    // The table is indexed by input bits, which arrive least significant first: a code's
+    // slot is its bits reversed.
+    uint32_t code = 0;
+    unsigned next = 0;
+    uint32_t size = 1u << (len < Bits ? len : Bits);
+    for (uint32_t i = 0; i < size; ++i) h.entries[i] = kInvalid;
+    for (; len <= Bits; ++len, code <<= 1) {
+        if (size < (1u << len)) {
+            std::memcpy(h.entries + size, h.entries, size * sizeof(uint32_t));
+            size *= 2;
         }
+        for (unsigned k = 0; k < counts[len]; ++k, ++code)
+            h.entries[reverse_bits(code, len)] = meaning(sorted[next++]) + (len | len << 8);
     }
-    if (!any_long) return true;
+    // Longer codes sharing their first-level bits are neighbours in canonical order, the
+    // longest last; each such run gets a second level as wide as its longest code needs.
+    uint16_t long_slot[kMaxLitLen];
+    uint8_t long_len[kMaxLitLen];
+    unsigned nlong = 0;
+    for (; len <= kMaxBits; ++len, code <<= 1)
+        for (unsigned k = 0; k < counts[len]; ++k, ++code) {
+            long_slot[nlong] = static_cast<uint16_t>(reverse_bits(code, len));
+            long_len[nlong++] = static_cast<uint8_t>(len);
+        }
     uint32_t used = first;
-    for (uint32_t prefix = 0; prefix < first; ++prefix) {
-        if (!longest[prefix]) continue;
-        const unsigned sub = longest[prefix] - Bits;
+    for (unsigned run = 0; run < nlong;) {
+        const uint32_t prefix = long_slot[run] & (first - 1);
+        unsigned end = run + 1;
+        while (end < nlong && (long_slot[end] & (first - 1)) == prefix) ++end;
+        const unsigned sub = long_len[end - 1] - Bits;
         h.entries[prefix] = kSubtable | used << 16 | sub << 8 | Bits;
-        for (uint32_t i = 0; i < (1u << sub); ++i) h.entries[used + i] = kInvalid;
+        if (!complete)
+            for (uint32_t j = 0; j < (1u << sub); ++j) h.entries[used + j] = kInvalid;
+        for (; run < end; ++run) {
+            const unsigned l = long_len[run];
+            const uint32_t e = meaning(sorted[next++]) + (l | l << 8);
+            for (uint32_t slot = long_slot[run] >> Bits; slot < (1u << sub);
+                 slot += 1u << (l - Bits))
+                h.entries[used + slot] = e;
+        }
         used += 1u << sub;
     }
-    for (unsigned s = 0; s < n; ++s) {
-        const unsigned len = lengths[s];
-        if (len <= Bits) continue;
-        const uint32_t head = h.entries[codes[s] & (first - 1)];
-        const uint32_t base = entry_value(head), sub = entry_code(head);
-        const uint32_t e = meaning(s) + (len | len << 8);
-        for (uint32_t slot = codes[s] >> Bits; slot < (1u << sub); slot += 1u << (len - Bits))
-            h.entries[base + slot] = e;
-    }
     return true;
+}
+
+template <unsigned Bits, unsigned Second>
+inline uint32_t second_level(const DeflateHuffman<Bits, Second>& h, uint32_t e, uint64_t buffer) {
+    return h.entries[entry_value(e) + ((buffer >> Bits) & ((1u << entry_code(e)) - 1))];
 }
 
 template <unsigned Bits, unsigned Second>
@@ -154,7 +186,7 @@ inline uint32_t look_up(const DeflateHuffman<Bits, Second>& h, uint64_t buffer) 
     const uint32_t e = h.entries[buffer & ((1u << Bits) - 1)];
     if (!(e & kSubtable)) [[likely]]
         return e;
-    return h.entries[entry_value(e) + ((buffer >> Bits) & ((1u << entry_code(e)) - 1))];
+    return second_level(h, e, buffer);
 }
 
 // The word refill leaves at least 56 bits buffered; it needs 8 readable input bytes.
@@ -298,10 +330,6 @@ inline uint32_t first_level(const LitLenTable& litlen, uint64_t buffer) {
     return litlen.entries[buffer & ((1u << kLitLenBits) - 1)];
 }
 
-inline uint32_t second_level(const LitLenTable& litlen, uint32_t e, uint64_t buffer) {
-    return litlen.entries[entry_value(e) + ((buffer >> kLitLenBits) & ((1u << entry_code(e)) - 1))];
-}
-
 // The look-up goes first when the bits left hold the longest code, so it need not wait for
 // the refill.
 inline uint32_t refill_and_look_up(DeflateBits& b, const LitLenTable& litlen) {
@@ -362,29 +390,35 @@ inline uint32_t take_coded_fast(DeflateBits& b, uint32_t e) {
             // Up to 20 bits went to the literals; a match needs up to 48.
             refill_fast(b);
         }
-        if (e & kSubtable) [[unlikely]] {
-            e = second_level(litlen, e, b.buffer);
-            if (e & kLiteral) {
-                *dst++ = static_cast<uint8_t>(e >> 16);
+        // The common case, a length in the first level, costs one test.
+        if (e & (kSubtable | kEndOfBlock | kInvalid)) [[unlikely]] {
+            if (e & kSubtable) {
+                e = second_level(litlen, e, b.buffer);
+                if (e & kLiteral) {
+                    *dst++ = static_cast<uint8_t>(e >> 16);
+                    drop_fast(b, e);
+                    e = refill_and_look_up(b, litlen);
+                    continue;
+                }
+            }
+            if (e & (kEndOfBlock | kInvalid)) {
+                if (e & kInvalid) {
+                    ok = false;
+                    break;
+                }
                 drop_fast(b, e);
-                e = refill_and_look_up(b, litlen);
-                continue;
+                done = true;
+                break;
             }
         }
-        if (e & (kEndOfBlock | kInvalid)) [[unlikely]] {
-            if (e & kInvalid) {
+        const uint32_t length = take_coded_fast(b, e);
+        uint32_t d = dist.entries[b.buffer & ((1u << kDistBits) - 1)];
+        if (d & (kSubtable | kInvalid)) [[unlikely]] {
+            if (d & kSubtable) d = second_level(dist, d, b.buffer);
+            if (d & kInvalid) {
                 ok = false;
                 break;
             }
-            drop_fast(b, e);
-            done = true;
-            break;
-        }
-        const uint32_t length = take_coded_fast(b, e);
-        const uint32_t d = look_up(dist, b.buffer);
-        if (d & kInvalid) [[unlikely]] {
-            ok = false;
-            break;
         }
         const uint32_t distance = take_coded_fast(b, d);
         if (distance > static_cast<uint64_t>(dst - data)) [[unlikely]] {
@@ -489,9 +523,11 @@ bool inflate_stored(DeflateBits& b, Output& out) {
     return true;
 }
 
-bool read_dynamic_codes(DeflateBits& b, LitLenTable& litlen, DistTable& dist) {
+bool read_dynamic_codes(DeflateBits& bits_in, LitLenTable& litlen, DistTable& dist) {
     static constexpr uint8_t kOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                            11, 4,  12, 3, 13, 2, 14, 1, 15};
+    // A local copy stays in registers: the byte stores of the lengths could alias the caller's.
+    DeflateBits b = bits_in;
     uint32_t hlit, hdist, hclen;
     if (!bits(b, 5, hlit) || !bits(b, 5, hdist) || !bits(b, 4, hclen)) return false;
     const unsigned nlit = hlit + 257, ndist = hdist + 1, total = nlit + ndist;
@@ -534,6 +570,7 @@ bool read_dynamic_codes(DeflateBits& b, LitLenTable& litlen, DistTable& dist) {
     }
     // A block of literals only may send no distance code at all (RFC 1951 3.2.7); such a
     // block fails only if it then uses a distance.
+    bits_in = b;
     return build_huffman(lengths, nlit, litlen_meaning, litlen) &&
            build_huffman(lengths + nlit, ndist, dist_meaning, dist, true);
 }

@@ -206,6 +206,20 @@ const Case kCases[] = {
          return dynamic(lit("onmlkjihgfedcba"), with_lengths(l, {0}));
      },
      15, true, "onmlkjihgfedcba"},
+    {"RefusesUnusedLongCodeOfIncompleteCode",
+     [] {
+         // Lengths 1 to 15 leave the 15-bit code of all ones unused, in a second-level table;
+         // read as anything, it would give a second byte before the end of the block.
+         std::vector<unsigned> syms;
+         for (unsigned c = 'a'; c <= 'n'; ++c) syms.push_back(c);
+         syms.push_back(256);
+         DeflateWriter w;
+         w.dynamic(lit("a"), true, with_lengths(deep(258, syms), {0}), false);
+         w.bits(0x7FFF, 15);
+         w.bits(0x3FFF, 15); // end of block: 14 ones and a zero
+         return w.finish();
+     },
+     2, false, ""},
     {"Dynamic15BitDistanceCode",
      [] {
          DeflateWriter w;
