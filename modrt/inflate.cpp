@@ -35,9 +35,10 @@ struct DeflateBits {
 
 // A table entry: bits 0-5 the bits it takes (the code and its extra bits; shifting the buffer
 // by the entry itself drops them, as the shift count keeps only those bits), bits 8-11 the
-// code length alone, bits 12-14 and 31 the flags, bits 16-30 the value (literal, length or
-// distance base, or where a second level starts). A first-level entry that leads to a second
-// level takes the first level's width and holds the second level's width as its code length.
+// code length alone (a literal needs none and holds the first level's width there instead),
+// bits 12-14 and 31 the flags, bits 16-30 the value (literal, length or distance base, or where
+// a second level starts). A first-level entry that leads to a second level takes the first
+// level's width and holds the second level's width as its code length.
 constexpr uint32_t kEndOfBlock = 1u << 12;
 constexpr uint32_t kInvalid = 1u << 13;
 constexpr uint32_t kSubtable = 1u << 14;
@@ -71,7 +72,7 @@ constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5, 
                                     6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 constexpr uint32_t litlen_meaning(unsigned s) {
-    if (s < 256) return kLiteral | s << 16;
+    if (s < 256) return kLiteral | s << 16 | kLitLenBits << 8;
     if (s == 256) return kEndOfBlock;
     if (s > 285) return kInvalid;
     return uint32_t(kLengthBase[s - 257]) << 16 | kLengthExtra[s - 257];
@@ -96,6 +97,12 @@ constexpr ByteReversal kByteReversal;
 inline uint32_t reverse_bits(uint32_t code, unsigned len) {
     const uint32_t r16 = uint32_t(kByteReversal.of[code & 0xFF]) << 8 | kByteReversal.of[code >> 8];
     return r16 >> (16 - len);
+}
+
+// A literal's code length is never needed; in its place it holds the width of the first
+// level, so that one bit-field extraction by the entry gives the next code's slot.
+inline uint32_t with_length(uint32_t meaning, unsigned len) {
+    return meaning + (meaning & kLiteral ? len : len | len << 8);
 }
 
 // Canonical code of RFC 1951 into a look-up table. Fails on a length above 15, on a code with
@@ -143,7 +150,7 @@ bool build_huffman(const uint8_t* lengths, unsigned n, uint32_t (*meaning)(unsig
             size *= 2;
         }
         for (unsigned k = 0; k < counts[len]; ++k, ++code)
-            h.entries[reverse_bits(code, len)] = meaning(sorted[next++]) + (len | len << 8);
+            h.entries[reverse_bits(code, len)] = with_length(meaning(sorted[next++]), len);
     }
     // Longer codes sharing their first-level bits are neighbours in canonical order, the
     // longest last; each such run gets a second level as wide as its longest code needs.
@@ -166,7 +173,7 @@ bool build_huffman(const uint8_t* lengths, unsigned n, uint32_t (*meaning)(unsig
             for (uint32_t j = 0; j < (1u << sub); ++j) h.entries[used + j] = kInvalid;
         for (; run < end; ++run) {
             const unsigned l = long_len[run];
-            const uint32_t e = meaning(sorted[next++]) + (l | l << 8);
+            const uint32_t e = with_length(meaning(sorted[next++]), l);
             for (uint32_t slot = long_slot[run] >> Bits; slot < (1u << sub);
                  slot += 1u << (l - Bits))
                 h.entries[used + slot] = e;
@@ -330,6 +337,22 @@ inline uint32_t first_level(const LitLenTable& litlen, uint64_t buffer) {
     return litlen.entries[buffer & ((1u << kLitLenBits) - 1)];
 }
 
+// After a literal: the next code's slot is taken from the buffer before the shift, so the
+// look-up waits on one operation after the entry rather than two where one bit-field
+// extraction, start and width both read from the entry, can do it.
+template <bool Extract>
+inline uint32_t after_literal(DeflateBits& b, const LitLenTable& litlen, uint32_t e) {
+    uint64_t slot;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if constexpr (Extract)
+        asm("bextr %2, %1, %0" : "=r"(slot) : "r"(b.buffer), "r"(uint64_t(e)));
+    else
+#endif
+        slot = (b.buffer >> entry_bits(e)) & ((1u << kLitLenBits) - 1);
+    drop_fast(b, e);
+    return litlen.entries[slot];
+}
+
 // The look-up goes first when the bits left hold the longest code, so it need not wait for
 // the refill.
 inline uint32_t refill_and_look_up(DeflateBits& b, const LitLenTable& litlen) {
@@ -355,6 +378,7 @@ inline uint32_t take_coded_fast(DeflateBits& b, uint32_t e) {
 // Returns at the end of the block, on a failure, or when the input or the output comes near
 // its end; `done` tells the first. Literals are tested for before second levels: only long
 // codes need one, and a first-level literal then costs one test.
+template <bool Extract>
 [[gnu::always_inline]] inline bool inflate_fast(DeflateBits& bits_in, const LitLenTable& litlen,
                                                 const DistTable& dist, Output& out, bool& done) {
     // A local copy stays in registers: output stores could alias the caller's record.
@@ -374,12 +398,10 @@ inline uint32_t take_coded_fast(DeflateBits& b, uint32_t e) {
     do {
         if (e & kLiteral) {
             *dst++ = static_cast<uint8_t>(e >> 16);
-            drop_fast(b, e);
-            e = first_level(litlen, b.buffer);
+            e = after_literal<Extract>(b, litlen, e);
             if (e & kLiteral) {
                 *dst++ = static_cast<uint8_t>(e >> 16);
-                drop_fast(b, e);
-                e = first_level(litlen, b.buffer);
+                e = after_literal<Extract>(b, litlen, e);
                 if (e & kLiteral) {
                     *dst++ = static_cast<uint8_t>(e >> 16);
                     drop_fast(b, e);
@@ -479,21 +501,22 @@ using FastLoop = bool (*)(DeflateBits&, const LitLenTable&, const DistTable&, Ou
 
 bool inflate_fast_portable(DeflateBits& b, const LitLenTable& litlen, const DistTable& dist,
                            Output& out, bool& done) {
-    return inflate_fast(b, litlen, dist, out, done);
+    return inflate_fast<false>(b, litlen, dist, out, done);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// The same loop with the variable shifts and masks of BMI2, which shorten each decode.
-[[gnu::target("bmi2")]] bool inflate_fast_bmi2(DeflateBits& b, const LitLenTable& litlen,
-                                               const DistTable& dist, Output& out, bool& done) {
-    return inflate_fast(b, litlen, dist, out, done);
+// The same loop with the variable shifts and masks of BMI2 and the bit-field extraction of
+// BMI1, which shorten each decode.
+[[gnu::target("bmi,bmi2")]] bool inflate_fast_bmi2(DeflateBits& b, const LitLenTable& litlen,
+                                                   const DistTable& dist, Output& out, bool& done) {
+    return inflate_fast<true>(b, litlen, dist, out, done);
 }
 #endif
 
 FastLoop best_fast_loop() {
 #if defined(__x86_64__) && defined(__GNUC__)
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("bmi2")) return inflate_fast_bmi2;
+    if (__builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")) return inflate_fast_bmi2;
 #endif
     return inflate_fast_portable;
 }
