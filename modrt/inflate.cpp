@@ -268,9 +268,9 @@ struct Output {
     uint64_t size;
 };
 
-// The fast loop writes at most three literals and one match of up to 258 bytes a turn, and a
-// match may store bytes past its end (later overwritten): to 32 bytes from its start, or
-// to the next 16 bytes past a long match. It runs only with this much room left.
+// The fast loop writes at most four literals, or three and one match of up to 258 bytes, a
+// turn, and a match may store bytes past its end (later overwritten): to 32 bytes from its
+// start, or to the next 16 bytes past a long match. It runs only with this much room left.
 constexpr uint64_t kFastOutputRoom = 3 + 258 + 16;
 // One turn reads at most two words of input after the one read before it.
 constexpr std::ptrdiff_t kFastInputRoom = 16;
@@ -404,12 +404,18 @@ template <bool Extract>
                 e = after_literal<Extract>(b, litlen, e);
                 if (e & kLiteral) {
                     *dst++ = static_cast<uint8_t>(e >> 16);
-                    drop_fast(b, e);
-                    e = refill_and_look_up(b, litlen);
-                    continue;
+                    e = after_literal<Extract>(b, litlen, e);
+                    if (e & kLiteral) {
+                        // At least 56 bits at the start and at most 40 to four first-level
+                        // literals: the next code is held whole before the refill.
+                        *dst++ = static_cast<uint8_t>(e >> 16);
+                        e = after_literal<Extract>(b, litlen, e);
+                        refill_fast(b);
+                        continue;
+                    }
                 }
             }
-            // Up to 20 bits went to the literals; a match needs up to 48.
+            // Up to 30 bits went to the literals; a match needs up to 48.
             refill_fast(b);
         }
         // The common case, a length in the first level, costs one test.
