@@ -344,8 +344,10 @@ template <bool Extract>
 inline uint32_t after_literal(DeflateBits& b, const LitLenTable& litlen, uint32_t e) {
     uint64_t slot;
 #if defined(__x86_64__) && defined(__GNUC__)
+    // The extraction reads only the low 16 bits of its control: the entry goes in as it is,
+    // with no widening move on the chain.
     if constexpr (Extract)
-        asm("bextr %2, %1, %0" : "=r"(slot) : "r"(b.buffer), "r"(uint64_t(e)));
+        asm("bextr %q2, %1, %0" : "=r"(slot) : "r"(b.buffer), "r"(e));
     else
 #endif
         slot = (b.buffer >> entry_bits(e)) & ((1u << kLitLenBits) - 1);
