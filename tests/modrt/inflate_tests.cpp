@@ -206,6 +206,21 @@ const Case kCases[] = {
          return dynamic(lit("onmlkjihgfedcba"), with_lengths(l, {0}));
      },
      15, true, "onmlkjihgfedcba"},
+    {"DynamicLongRunOfTenBitLiterals",
+     [] {
+         // Every literal as long as the widest code read without a second level: a run of
+         // them spends the bits of each refill fastest.
+         std::vector<uint8_t> l(257, 10);
+         std::string s;
+         for (unsigned i = 0; i < 1200; ++i) s += static_cast<char>(i * 7 % 256);
+         return dynamic(lit(s), with_lengths(l, {0}));
+     },
+     1200, true,
+     [] {
+         std::string s;
+         for (unsigned i = 0; i < 1200; ++i) s += static_cast<char>(i * 7 % 256);
+         return s;
+     }()},
     {"RefusesUnusedLongCodeOfIncompleteCode",
      [] {
          // Lengths 1 to 15 leave the 15-bit code of all ones unused, in a second-level table;
