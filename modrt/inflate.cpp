@@ -3,8 +3,8 @@
 // literal, or the length base with its extra bits, so a length costs one look-up. While the
 // input and the output both have room, a fast loop runs without per-bit or per-byte checks;
 // near either end a checked loop takes over, and both accept and refuse the same streams.
-// The fast loop is also built for processors with BMI2 and chosen at run time; both builds
-// give the same bytes. Every output write stays inside the announced size.
+// The fast loop is also built for processors with BMI1 and BMI2 and chosen at run time; both
+// builds give the same bytes. Every output write stays inside the announced size.
 #include "modrt/inflate.h"
 
 #include <bit>
@@ -337,9 +337,9 @@ inline uint32_t first_level(const LitLenTable& litlen, uint64_t buffer) {
     return litlen.entries[buffer & ((1u << kLitLenBits) - 1)];
 }
 
-// After a literal: the next code's slot is taken from the buffer before the shift, so the
-// look-up waits on one operation after the entry rather than two where one bit-field
-// extraction, start and width both read from the entry, can do it.
+// After a literal the next code's slot is cut from the buffer before the shift. With a
+// bit-field extraction (start and width both read from the entry) the next look-up then waits
+// on one operation after the entry, not on a shift and a mask.
 template <bool Extract>
 inline uint32_t after_literal(DeflateBits& b, const LitLenTable& litlen, uint32_t e) {
     uint64_t slot;
