@@ -65,9 +65,11 @@ TEST_F(PlayRoad, WrongDumpKeepsPlayDisabledWithItsReason) {
     write_text(app / "Vantaris.nds", std::string(4096, 'x'));
     const std::string before = shot("wrong_dump.png"), hover = shot("wrong_dump_tooltip.png");
     // The pointer is put over Play again just before the shot: a window that maps under the
-    // display's real pointer can take that position from the script's first click.
-    ASSERT_EQ(run(std::string(kSize) + "wait:2;shot:" + before + ";" + play_click() + ";wait:30;" +
-                  play_click() + ";wait:5;shot:" + hover + ";play"),
+    // display's real pointer can take that position from the script's first click. For the same
+    // reason it is first put on the footer's empty middle, or a pointer a test before left over
+    // Play would show the tooltip in the first shot too.
+    ASSERT_EQ(run(std::string(kSize) + "wait:2;click:600,640;wait:3;shot:" + before + ";" +
+                  play_click() + ";wait:30;" + play_click() + ";wait:5;shot:" + hover + ";play"),
               0)
         << out;
     EXPECT_TRUE(said("[dbg] Play refused by the normal launch gate\n")) << out;
