@@ -47,7 +47,7 @@ bool parse_int(const char* s, int* out) {
 // The window commands run in every step; the others need the model.
 bool window_command(const char* c) {
     static const char* const prefixes[] = {
-        "size:", "click:", "press:", "item:", "key:", "text:", "wait:", "shot:"};
+        "size:", "click:", "press:", "item:", "await:", "key:", "text:", "wait:", "shot:"};
     for (const char* p : prefixes)
         if (std::strncmp(c, p, std::strlen(p)) == 0) return true;
     return std::strcmp(c, "quit") == 0;
@@ -97,28 +97,49 @@ enum class Step { go_on, end, put_back };
 struct DrawnItem {
     ImVec2 min, max;
     int frame;
+    ImGuiID window; // the window that drew it, looked up again when it matters
+    bool disabled;
 };
 std::unordered_map<ImGuiID, DrawnItem>& drawn_items() {
     static std::unordered_map<ImGuiID, DrawnItem> items;
     return items;
 }
 void note_drawn_item(ImGuiID id, ImVec2 min, ImVec2 max) {
-    drawn_items()[id] = {min, max, ImGui::GetFrameCount()};
+    drawn_items()[id] = {min, max, ImGui::GetFrameCount(), ImGui::GetCurrentWindow()->ID,
+                         (ImGui::GetItemFlags() & ImGuiItemFlags_Disabled) != 0};
 }
 
-// "<window>/<label>": the item the label names in that Dear ImGui window, drawn by the last
-// frame; null, with the reason said, when there is none.
-const DrawnItem* drawn_item(const char* verb, const char* ref) {
-    const char* slash = std::strrchr(ref, '/');
+// "<window>/<label>" or "<window>/<id>/.../<label>": the item the label names in that Dear
+// ImGui window, under the ids pushed before it, drawn by the last frame; null when there is none.
+const DrawnItem* find_drawn_item(const char* ref) {
+    const char* slash = std::strchr(ref, '/');
     ImGuiWindow* w = slash && ImGui::GetCurrentContext()
                          ? ImGui::FindWindowByName(std::string(ref, slash).c_str())
                          : nullptr;
-    const auto it = w ? drawn_items().find(ImHashStr(slash + 1, 0, w->ID)) : drawn_items().end();
-    if (it == drawn_items().end() || it->second.frame < ImGui::GetFrameCount() - 1) {
-        std::fprintf(stderr, "[dbg] %s no item %s drawn\n", verb, ref);
-        return nullptr;
+    if (!w) return nullptr;
+    ImGuiID id = w->ID;
+    for (const char* part = slash + 1;; part = slash + 1) {
+        slash = std::strchr(part, '/');
+        id = ImHashStr(part, slash ? static_cast<size_t>(slash - part) : 0, id);
+        if (!slash) break;
     }
+    const auto it = drawn_items().find(id);
+    if (it == drawn_items().end() || it->second.frame < ImGui::GetFrameCount() - 1) return nullptr;
     return &it->second;
+}
+const DrawnItem* drawn_item(const char* verb, const char* ref) {
+    const DrawnItem* item = find_drawn_item(ref);
+    if (!item) std::fprintf(stderr, "[dbg] %s no item %s drawn\n", verb, ref);
+    return item;
+}
+
+// Whether a click reaches the item: enabled, in a window shown last frame and not under a
+// modal popup other than its own.
+bool reachable(const DrawnItem& item) {
+    ImGuiWindow* w = ImGui::FindWindowByID(item.window);
+    if (item.disabled || !w || !w->WasActive || w->Hidden) return false;
+    ImGuiWindow* modal = ImGui::GetTopMostAndVisiblePopupModal();
+    return !modal || ImGui::IsWindowWithinBeginStackOf(w, modal);
 }
 
 // A click in the middle of the item; an item not drawn ends the run.
@@ -132,15 +153,46 @@ Step cmd_press(LauncherPlatform* p, const char* a) {
     return Step::go_on;
 }
 
+void say_item(const char* ref, const DrawnItem& item) {
+    const float scale = ImGui::GetIO().DisplayFramebufferScale.x;
+    std::fprintf(stderr, "[dbg] item %s %d %d %d %d\n", ref, int(item.min.x * scale),
+                 int(item.min.y * scale), int((item.max.x - item.min.x) * scale),
+                 int((item.max.y - item.min.y) * scale));
+}
+
 // The item's rectangle in window pixels, for a test that clicks it by real input.
 Step cmd_item(const char* a) {
     const DrawnItem* item = drawn_item("item:", a);
     if (!item) return Step::end;
-    const float scale = ImGui::GetIO().DisplayFramebufferScale.x;
-    std::fprintf(stderr, "[dbg] item %s %d %d %d %d\n", a, int(item->min.x * scale),
-                 int(item->min.y * scale), int((item->max.x - item->min.x) * scale),
-                 int((item->max.y - item->min.y) * scale));
+    say_item(a, *item);
     return Step::go_on;
+}
+
+// "item:" once a click reaches the item and it kept its place for a frame, so a real-input
+// test acts when the window is ready rather than after a guessed pause; 30 s at most.
+struct AwaitState {
+    uint64_t since_ms = 0;
+    ImVec2 last_min{-1, -1};
+};
+AwaitState& await_state() {
+    static AwaitState a;
+    return a;
+}
+Step cmd_await(const char* a) {
+    AwaitState& w = await_state();
+    const DrawnItem* item = find_drawn_item(a);
+    const bool ready = item && reachable(*item);
+    if (ready && item->min.x == w.last_min.x && item->min.y == w.last_min.y) {
+        say_item(a, *item);
+        w = AwaitState{};
+        return Step::go_on;
+    }
+    w.last_min = ready ? item->min : ImVec2(-1, -1);
+    if (!w.since_ms) w.since_ms = SDL_GetTicks();
+    if (SDL_GetTicks() - w.since_ms < 30000) return Step::put_back;
+    std::fprintf(stderr, "[dbg] await: no item %s %s\n", a, item ? "a click reaches" : "drawn");
+    w = AwaitState{};
+    return Step::end;
 }
 
 void cmd_key(LauncherPlatform* p, const char* a) {
@@ -373,6 +425,8 @@ Step run_window_command(LauncherPlatform* p, const char* c) {
         return cmd_press(p, a);
     } else if (starts(c, "item:", &a)) {
         return cmd_item(a);
+    } else if (starts(c, "await:", &a)) {
+        return cmd_await(a);
     } else if (starts(c, "key:", &a)) {
         cmd_key(p, a);
     } else if (starts(c, "text:", &a)) {
@@ -428,7 +482,8 @@ int launcher_script_split(const char* text, ScriptState* s) {
     s->cmd_count = 0;
     s->script[0] = '\0';
     if (!text) return 0;
-    std::snprintf(s->script, sizeof s->script, "%s", text);
+    if (std::snprintf(s->script, sizeof s->script, "%s", text) > kScriptMaxChars)
+        std::fprintf(stderr, "[dbg] script cut after %d characters\n", kScriptMaxChars);
     char* p = s->script;
     while (*p) {
         while (*p == ';') ++p;
@@ -436,7 +491,10 @@ int launcher_script_split(const char* text, ScriptState* s) {
         if (!*p) break;
         char* end = std::strchr(p, ';');
         if (*p != ';') {
-            if (s->cmd_count == kScriptMaxCommands) break;
+            if (s->cmd_count == kScriptMaxCommands) {
+                std::fprintf(stderr, "[dbg] script cut after %d commands\n", kScriptMaxCommands);
+                break;
+            }
             s->cmds[s->cmd_count++] = p;
         }
         if (!end) break;
@@ -454,6 +512,7 @@ void launcher_debug_init_script(const char* text) {
     s.play_handler = play;
     s.netplay_handler = netplay;
     drawn_items().clear();
+    await_state() = AwaitState{};
     widgets_set_item_note(nullptr);
     if (!text || !*text) return;
     if (launcher_script_split(text, &s) > 0) {

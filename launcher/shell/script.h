@@ -2,11 +2,13 @@
 // loading window) holds up to 64 commands separated by ';'; the frame loop runs at most one per
 // frame. Commands feed synthetic input into the window's own SDL event queue, switch views,
 // press Play through the footer's own action and save screenshots; "press:<window>/<label>"
-// clicks a kit or plain button by its Dear ImGui id and "item:<window>/<label>" prints its
-// rectangle in pixels ("[dbg] item <ref> x y w h"). Progress and refusals are "[dbg]" lines on
-// standard error; malformed arguments make a command do nothing. A step answers whether the run
-// must end (the script ran out, "quit", a refused Play or netplay command, or a press of an item
-// the last frame did not draw). One script at a time, interface thread only.
+// clicks a kit or plain button by its Dear ImGui id (ids pushed before the label go between
+// slashes), "item:<ref>" prints its rectangle in pixels ("[dbg] item <ref> x y w h") and
+// "await:<ref>" prints it once a click would reach the item, waiting up to 30 s. Progress,
+// refusals and a script cut at its limits are "[dbg]" lines on standard error; malformed
+// arguments make a command do nothing. A step answers whether the run must end (the script ran
+// out, "quit", a refused Play or netplay command, a press of an item the last frame did not
+// draw, or an await that timed out). One script at a time, interface thread only.
 #pragma once
 #include <SDL3/SDL_keycode.h>
 #include <cstdint>

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,6 +94,26 @@ inline bool item_middle(const std::string& output, const std::string& ref, int* 
     *x = left + w / 2;
     *y = top + h / 2;
     return true;
+}
+
+// Waits up to `timeout_ms` for the next "[dbg] item <ref> x y w h" line past `*from` in the
+// child's output (an "await:<ref>" of its script) and gives the item's middle; `*from` moves
+// past the line, so a ref the script awaits twice is found twice.
+inline bool await_item(const std::filesystem::path& child_output, const std::string& ref,
+                       size_t* from, int* x, int* y, int timeout_ms = 40000) {
+    const std::string head = "[dbg] item " + ref + " ";
+    for (int waited = 0;; waited += 20) {
+        std::ifstream in(child_output, std::ios::binary);
+        const std::string out((std::istreambuf_iterator<char>(in)), {});
+        const size_t at = out.find(head, *from);
+        const size_t end = at == std::string::npos ? at : out.find('\n', at);
+        if (end != std::string::npos) {
+            *from = end;
+            return item_middle(out.substr(at, end - at), ref, x, y);
+        }
+        if (waited >= timeout_ms) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 // xdotool's words for typing `text` into the focused window (SDL ignores key events sent to

@@ -165,7 +165,9 @@ TEST_F(SetupWizardWindow, ScriptedFirstRunEndsInALaunch) {
     EXPECT_GT(warn_px, 20);
 }
 
-// The same first run by real X input: xdotool clicks and types; the script only waits.
+// The same first run by real X input: xdotool clicks and types; the script awaits each item
+// before it is clicked, so every click lands once the window is ready for it, however fast the
+// machine draws.
 TEST_F(SetupWizardWindow, RealInputFirstRunEndsInALaunch) {
     VTR_NEEDS_REAL_INPUT();
     const std::string title = "Setup input test " + std::to_string(plat_process_id());
@@ -176,29 +178,38 @@ TEST_F(SetupWizardWindow, RealInputFirstRunEndsInALaunch) {
         lsan += ":detect_leaks=0";
         more.push_back({"LSAN_OPTIONS", lsan.c_str()});
     }
-    // Shots every second or so for a person to follow the run; the launch ends it earlier.
-    std::string script = "wait:20;shot:" + path("x_before.png");
-    for (int i = 1; i <= 40; ++i)
-        script += ";wait:60;shot:" + path(("x_" + std::to_string(i) + ".png").c_str());
-    const uint32_t pid = start(script + ";quit", title, more);
-    ASSERT_NE(pid, 0u);
-    for (int i = 0;
-         i < 500 && read_file(dir.path() / "out.txt").find("x_before.png (") == std::string::npos;
-         ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    // The pointer rests on the button for a few frames before the press, as a hand's would.
-    const auto click = [&](Spot p) { return window_test::x_click(p.x, y(p), "0.25", "0.25"); };
-    const auto type = [&](const fs::path& file) {
-        return window_test::x_type(file.string(), "2.75");
+    const std::string accept = "First-run setup/builtin_picker/Use selected file";
+    const struct {
+        std::string ref;
+        fs::path typed; // into the browser's file field before the click
+    } steps[] = {
+        {"First-run setup/Next##tc_next", {}}, // automatic download is on: the job starts at once
+        {"First-run setup/Browse BIOS##setup", {}},
+        {accept, fix / "good_bios.bin"},
+        {"First-run setup/Browse ROM##setup", {}},
+        {accept, fix / "game.nds"},
+        {"First-run setup/Prepare game\xE2\x80\xA6", {}},
+        {"##launcher/##play", {}}, // once the wizard has closed by itself
     };
-    const std::string commands =
-        click(kNextAutomatic) + "sleep 2.5 " + // automatic download is on: the job starts at once
-        click(kBrowseBios) + type(fix / "good_bios.bin") + click(kBrowserAccept) +
-        click(kBrowseRom) + type(fix / "game.nds") + click(kBrowserAccept) + click(kPrepare) +
-        "sleep 2.5 " +
-        // Play, at the footer's right end once the wizard has closed by itself.
-        window_test::x_click(970, height - 62, "0", "0.25");
-    EXPECT_TRUE(window_test::real_input_drive(pid, title, commands, dir.path() / "out.txt", 0));
+    // A shot as each item becomes ready, for a person to follow the run; the launch ends it.
+    std::string script = "wait:20;shot:" + path("x_before.png");
+    for (size_t i = 0; i < std::size(steps); ++i)
+        script += ";await:" + steps[i].ref +
+                  ";shot:" + path(("x_" + std::to_string(i + 1) + ".png").c_str());
+    const uint32_t pid = start(script + ";wait:600;quit", title, more);
+    ASSERT_NE(pid, 0u);
+    size_t from = 0;
+    for (const auto& step : steps) {
+        int x = 0, y = 0;
+        if (!window_test::await_item(dir.path() / "out.txt", step.ref, &from, &x, &y)) {
+            ADD_FAILURE() << "never ready: " << step.ref;
+            break;
+        }
+        // The pointer rests on the button for a few frames before the press, as a hand's would.
+        std::string commands = step.typed.empty() ? "" : window_test::x_type(step.typed.string());
+        commands += window_test::x_click(x, y, "0.25", "0.25");
+        EXPECT_TRUE(window_test::real_input_drive(pid, title, commands, dir.path() / "out.txt", 0));
+    }
     EXPECT_EQ(plat_process_wait(pid), 0);
     const std::string out = output();
     EXPECT_NE(out.find("result=0\n"), std::string::npos) << out;
