@@ -35,10 +35,12 @@ struct DeflateBits {
 
 // A table entry: bits 0-5 the bits it takes (the code and its extra bits; shifting the buffer
 // by the entry itself drops them, as the shift count keeps only those bits), bits 8-11 the
-// code length alone (a literal needs none and holds the first level's width there instead),
-// bits 12-14 and 31 the flags, bits 16-30 the value (literal, length or distance base, or where
-// a second level starts). A first-level entry that leads to a second level takes the first
-// level's width and holds the second level's width as its code length.
+// code length alone, bits 12-14 and 31 the flags, bits 16-30 the value (literal, length base,
+// distance symbol, or where a second level starts). Literals, lengths and distances hold in
+// bits 8-11 the first-level width of the table read after them instead, and lengths and
+// distances their code length in bits 25-28, above their value (see with_length). A
+// first-level entry that leads to a second level takes the first level's width and holds the
+// second level's width as its code length.
 constexpr uint32_t kEndOfBlock = 1u << 12;
 constexpr uint32_t kInvalid = 1u << 13;
 constexpr uint32_t kSubtable = 1u << 14;
@@ -47,6 +49,9 @@ constexpr uint32_t kLiteral = 1u << 31;
 constexpr unsigned entry_bits(uint32_t e) { return e & 63; }
 constexpr unsigned entry_code(uint32_t e) { return (e >> 8) & 0xF; }
 constexpr uint32_t entry_value(uint32_t e) { return (e >> 16) & 0x7FFF; }
+// A length's or a distance's code length, and a length's base (see with_length).
+constexpr unsigned coded_code(uint32_t e) { return (e >> 25) & 0xF; }
+constexpr uint32_t length_base(uint32_t e) { return (e >> 16) & 0x1FF; }
 
 // A first level of 2^Bits entries, then room for the second levels. Each second level holds
 // at least one of the codes longer than the first level, and has at most 2^(15 - Bits)
@@ -68,6 +73,7 @@ constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 
 constexpr uint16_t kDistBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
                                     33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
                                     1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr uint32_t dist_base(uint32_t e) { return kDistBase[(e >> 16) & 31]; }
 constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                     6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
@@ -75,11 +81,13 @@ constexpr uint32_t litlen_meaning(unsigned s) {
     if (s < 256) return kLiteral | s << 16 | kLitLenBits << 8;
     if (s == 256) return kEndOfBlock;
     if (s > 285) return kInvalid;
-    return uint32_t(kLengthBase[s - 257]) << 16 | kLengthExtra[s - 257];
+    return uint32_t(kLengthBase[s - 257]) << 16 | kDistBits << 8 | kLengthExtra[s - 257];
 }
+// A distance holds its symbol, not its base, so that its code length fits beside it and the
+// width of the literal/length table's first level where the code length would go.
 constexpr uint32_t dist_meaning(unsigned s) {
     if (s > 29) return kInvalid;
-    return uint32_t(kDistBase[s]) << 16 | kDistExtra[s];
+    return s << 16 | kLitLenBits << 8 | kDistExtra[s];
 }
 constexpr uint32_t precode_meaning(unsigned s) { return s << 16; }
 
@@ -99,10 +107,14 @@ inline uint32_t reverse_bits(uint32_t code, unsigned len) {
     return r16 >> (16 - len);
 }
 
-// A literal's code length is never needed; in its place it holds the width of the first
-// level, so that one bit-field extraction by the entry gives the next code's slot.
+// Literals, lengths and distances hold, where the code length would go, the width of the first
+// level of the table read next (the distance table after a length, else the literal/length
+// table), so that one bit-field extraction by the entry gives the next code's slot. A
+// literal's code length is never needed; a length's or a distance's goes above its value.
 inline uint32_t with_length(uint32_t meaning, unsigned len) {
-    return meaning + (meaning & kLiteral ? len : len | len << 8);
+    if (meaning & kLiteral) return meaning + len;
+    if (meaning & 0x0F00) return meaning + (len | len << 25);
+    return meaning + (len | len << 8);
 }
 
 // Canonical code of RFC 1951 into a look-up table. Fails on a length above 15, on a code with
@@ -237,11 +249,10 @@ inline bool bits(DeflateBits& b, unsigned n, uint32_t& v) {
 }
 
 // The code, then its extra bits, as one value: the base plus the extra bits.
-inline uint32_t take_coded(DeflateBits& b, uint32_t e) {
+inline uint32_t take_coded(DeflateBits& b, uint32_t base, unsigned code, uint32_t e) {
     const uint64_t taken = b.buffer & ((uint64_t(1) << entry_bits(e)) - 1);
     drop(b, entry_bits(e));
-    // Not a literal: the flag above the value is clear.
-    return (e >> 16) + static_cast<uint32_t>(taken >> entry_code(e));
+    return base + static_cast<uint32_t>(taken >> code);
 }
 
 struct FixedCodes {
@@ -337,20 +348,27 @@ inline uint32_t first_level(const LitLenTable& litlen, uint64_t buffer) {
     return litlen.entries[buffer & ((1u << kLitLenBits) - 1)];
 }
 
-// After a literal the next code's slot is cut from the buffer before the shift. With a
-// bit-field extraction (start and width both read from the entry) the next look-up then waits
-// on one operation after the entry, not on a shift and a mask.
-template <bool Extract>
-inline uint32_t after_literal(DeflateBits& b, const LitLenTable& litlen, uint32_t e) {
+// After a literal, a length or a distance the next code's slot is cut from the buffer before
+// the shift.
+// With a bit-field extraction (start and width both read from the entry) the next look-up
+// then waits on one operation after the entry, not on a shift and a mask.
+template <bool Extract, unsigned Width>
+inline uint64_t next_slot(uint64_t buffer, uint32_t e) {
     uint64_t slot;
 #if defined(__x86_64__) && defined(__GNUC__)
     // The extraction reads only the low 16 bits of its control: the entry goes in as it is,
     // with no widening move on the chain.
     if constexpr (Extract)
-        asm("bextr %q2, %1, %0" : "=r"(slot) : "r"(b.buffer), "r"(e));
+        asm("bextr %q2, %1, %0" : "=r"(slot) : "r"(buffer), "r"(e));
     else
 #endif
-        slot = (b.buffer >> entry_bits(e)) & ((1u << kLitLenBits) - 1);
+        slot = (buffer >> entry_bits(e)) & ((1u << Width) - 1);
+    return slot;
+}
+
+template <bool Extract>
+inline uint32_t after_literal(DeflateBits& b, const LitLenTable& litlen, uint32_t e) {
+    const uint64_t slot = next_slot<Extract, kLitLenBits>(b.buffer, e);
     drop_fast(b, e);
     return litlen.entries[slot];
 }
@@ -370,11 +388,10 @@ inline uint32_t refill_and_look_up(DeflateBits& b, const LitLenTable& litlen) {
 }
 
 // The code, then its extra bits, as one value: the base plus the extra bits.
-inline uint32_t take_coded_fast(DeflateBits& b, uint32_t e) {
+inline uint32_t take_coded_fast(DeflateBits& b, uint32_t base, unsigned code, uint32_t e) {
     const uint64_t taken = b.buffer & ((uint64_t(1) << entry_bits(e)) - 1);
     drop_fast(b, e);
-    // Not a literal: the flag above the value is clear.
-    return (e >> 16) + static_cast<uint32_t>(taken >> entry_code(e));
+    return base + static_cast<uint32_t>(taken >> code);
 }
 
 // Returns at the end of the block, on a failure, or when the input or the output comes near
@@ -441,8 +458,8 @@ template <bool Extract>
                 break;
             }
         }
-        const uint32_t length = take_coded_fast(b, e);
-        uint32_t d = dist.entries[b.buffer & ((1u << kDistBits) - 1)];
+        uint32_t d = dist.entries[next_slot<Extract, kDistBits>(b.buffer, e)];
+        const uint32_t length = take_coded_fast(b, length_base(e), coded_code(e), e);
         if (d & (kSubtable | kInvalid)) [[unlikely]] {
             if (d & kSubtable) d = second_level(dist, d, b.buffer);
             if (d & kInvalid) {
@@ -450,13 +467,20 @@ template <bool Extract>
                 break;
             }
         }
-        const uint32_t distance = take_coded_fast(b, d);
+        const uint64_t slot = next_slot<Extract, kLitLenBits>(b.buffer, d);
+        const uint32_t distance = take_coded_fast(b, dist_base(d), coded_code(d), d);
         if (distance > static_cast<uint64_t>(dst - data)) [[unlikely]] {
             ok = false;
             break;
         }
         // The next code is read while the copy runs.
-        e = refill_and_look_up(b, litlen);
+        if (held(b.count) >= kMaxBits) {
+            e = litlen.entries[slot];
+            refill_fast(b);
+        } else {
+            refill_fast(b);
+            e = first_level(litlen, b.buffer);
+        }
         copy_match(dst, distance, length);
         dst += length;
     } while (dst < dst_limit && b.next <= in_limit);
@@ -488,12 +512,12 @@ bool inflate_checked(DeflateBits& bits_in, const LitLenTable& litlen, const Dist
             drop(b, entry_bits(e));
             break;
         }
-        const uint32_t length = take_coded(b, e);
+        const uint32_t length = take_coded(b, length_base(e), coded_code(e), e);
         refill(b);
         const uint32_t d = look_up(dist, b.buffer);
         if (d & kInvalid) return false;
         if (entry_bits(d) > b.count) return false;
-        const uint32_t distance = take_coded(b, d);
+        const uint32_t distance = take_coded(b, dist_base(d), coded_code(d), d);
         if (distance > pos || length > size - pos) return false;
         uint8_t* dst = data + pos;
         const uint8_t* src = dst - distance;
