@@ -248,6 +248,33 @@ const Case kCases[] = {
          return w.finish();
      },
      203, true, k200 + "012"},
+    {"DynamicLongLengthAndDistanceCodesInALongBlock",
+     [] {
+         // Long enough for the fast loop: lengths and distances of 14 and 15 bits, with extra
+         // bits, come from second levels there.
+         DeflateWriter w;
+         w.stored(k200, false);
+         std::vector<unsigned> lsyms = {'a'};
+         for (unsigned c = 'b'; c <= 'm'; ++c) lsyms.push_back(c);
+         for (unsigned s : {265u, 257u, 256u}) lsyms.push_back(s); // lengths 11-12 and 3
+         std::vector<unsigned> dsyms;
+         for (unsigned d = 0; d < 16; ++d) dsyms.push_back(d); // 129-192 and 193-256: 15 bits
+         std::vector<Token> t;
+         for (unsigned i = 0; i < 300; ++i)
+             t = t + lit("a") + copy(i % 2 ? 11 : 3, i % 3 ? 200 : 150);
+         w.dynamic(t, true, with_lengths(deep(266, lsyms), deep(30, dsyms)));
+         return w.finish();
+     },
+     200 + 150 * 4 + 150 * 12, true,
+     [] {
+         std::string s = k200;
+         for (unsigned i = 0; i < 300; ++i) {
+             s += 'a';
+             for (unsigned k = 0, n = i % 2 ? 11 : 3, d = i % 3 ? 200 : 150; k < n; ++k)
+                 s += s[s.size() - d];
+         }
+         return s;
+     }()},
     {"RefusesOversubscribedLiteralCode",
      [] { return dynamic(lit("a"), with_lengths(std::vector<uint8_t>(257, 1), {1})); }, 1, false,
      ""},
