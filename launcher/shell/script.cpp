@@ -179,19 +179,20 @@ AwaitState& await_state() {
     return a;
 }
 Step cmd_await(const char* a) {
-    AwaitState& w = await_state();
+    AwaitState& wait = await_state();
     const DrawnItem* item = find_drawn_item(a);
     const bool ready = item && reachable(*item);
-    if (ready && item->min.x == w.last_min.x && item->min.y == w.last_min.y) {
+    if (ready && item->min.x == wait.last_min.x && item->min.y == wait.last_min.y) {
         say_item(a, *item);
-        w = AwaitState{};
+        wait = AwaitState{};
         return Step::go_on;
     }
-    w.last_min = ready ? item->min : ImVec2(-1, -1);
-    if (!w.since_ms) w.since_ms = SDL_GetTicks();
-    if (SDL_GetTicks() - w.since_ms < 30000) return Step::put_back;
-    std::fprintf(stderr, "[dbg] await: no item %s %s\n", a, item ? "a click reaches" : "drawn");
-    w = AwaitState{};
+    wait.last_min = ready ? item->min : ImVec2(-1, -1);
+    if (!wait.since_ms) wait.since_ms = SDL_GetTicks();
+    if (SDL_GetTicks() - wait.since_ms < 30000) return Step::put_back;
+    std::fprintf(stderr, "[dbg] await: item %s never ready (%s)\n", a,
+                 item ? "out of reach" : "not drawn");
+    wait = AwaitState{};
     return Step::end;
 }
 
