@@ -50,7 +50,7 @@ constexpr unsigned entry_bits(uint32_t e) { return e & 63; }
 constexpr unsigned entry_code(uint32_t e) { return (e >> 8) & 0xF; }
 constexpr uint32_t entry_value(uint32_t e) { return (e >> 16) & 0x7FFF; }
 // A length's or a distance's code length, and a length's base (see with_length).
-constexpr unsigned coded_code(uint32_t e) { return (e >> 25) & 0xF; }
+constexpr unsigned code_length(uint32_t e) { return (e >> 25) & 0xF; }
 constexpr uint32_t length_base(uint32_t e) { return (e >> 16) & 0x1FF; }
 
 // A first level of 2^Bits entries, then room for the second levels. Each second level holds
@@ -113,7 +113,7 @@ inline uint32_t reverse_bits(uint32_t code, unsigned len) {
 // literal's code length is never needed; a length's or a distance's goes above its value.
 inline uint32_t with_length(uint32_t meaning, unsigned len) {
     if (meaning & kLiteral) return meaning + len;
-    if (meaning & 0x0F00) return meaning + (len | len << 25);
+    if (entry_code(meaning)) return meaning + (len | len << 25);
     return meaning + (len | len << 8);
 }
 
@@ -349,9 +349,8 @@ inline uint32_t first_level(const LitLenTable& litlen, uint64_t buffer) {
 }
 
 // After a literal, a length or a distance the next code's slot is cut from the buffer before
-// the shift.
-// With a bit-field extraction (start and width both read from the entry) the next look-up
-// then waits on one operation after the entry, not on a shift and a mask.
+// the shift. With a bit-field extraction (start and width both read from the entry) the next
+// look-up then waits on one operation after the entry, not on a shift and a mask.
 template <bool Extract, unsigned Width>
 inline uint64_t next_slot(uint64_t buffer, uint32_t e) {
     uint64_t slot;
@@ -373,18 +372,17 @@ inline uint32_t after_literal(DeflateBits& b, const LitLenTable& litlen, uint32_
     return litlen.entries[slot];
 }
 
-// The look-up goes first when the bits left hold the longest code, so it need not wait for
-// the refill.
-inline uint32_t refill_and_look_up(DeflateBits& b, const LitLenTable& litlen) {
-    uint32_t e;
+// The next code's entry, the buffer refilled. When the bits left hold the longest code, the
+// look-up goes first, from the slot cut before the last code was dropped, so it waits neither
+// for the drop nor for the refill.
+inline uint32_t refill_and_look_up(DeflateBits& b, const LitLenTable& litlen, uint64_t slot) {
     if (held(b.count) >= kMaxBits) {
-        e = first_level(litlen, b.buffer);
+        const uint32_t e = litlen.entries[slot];
         refill_fast(b);
-    } else {
-        refill_fast(b);
-        e = first_level(litlen, b.buffer);
+        return e;
     }
-    return e;
+    refill_fast(b);
+    return first_level(litlen, b.buffer);
 }
 
 // The code, then its extra bits, as one value: the base plus the extra bits.
@@ -443,8 +441,9 @@ template <bool Extract>
                 e = second_level(litlen, e, b.buffer);
                 if (e & kLiteral) {
                     *dst++ = static_cast<uint8_t>(e >> 16);
+                    const uint64_t slot = next_slot<Extract, kLitLenBits>(b.buffer, e);
                     drop_fast(b, e);
-                    e = refill_and_look_up(b, litlen);
+                    e = refill_and_look_up(b, litlen, slot);
                     continue;
                 }
             }
@@ -459,7 +458,7 @@ template <bool Extract>
             }
         }
         uint32_t d = dist.entries[next_slot<Extract, kDistBits>(b.buffer, e)];
-        const uint32_t length = take_coded_fast(b, length_base(e), coded_code(e), e);
+        const uint32_t length = take_coded_fast(b, length_base(e), code_length(e), e);
         if (d & (kSubtable | kInvalid)) [[unlikely]] {
             if (d & kSubtable) d = second_level(dist, d, b.buffer);
             if (d & kInvalid) {
@@ -468,19 +467,13 @@ template <bool Extract>
             }
         }
         const uint64_t slot = next_slot<Extract, kLitLenBits>(b.buffer, d);
-        const uint32_t distance = take_coded_fast(b, dist_base(d), coded_code(d), d);
+        const uint32_t distance = take_coded_fast(b, dist_base(d), code_length(d), d);
         if (distance > static_cast<uint64_t>(dst - data)) [[unlikely]] {
             ok = false;
             break;
         }
         // The next code is read while the copy runs.
-        if (held(b.count) >= kMaxBits) {
-            e = litlen.entries[slot];
-            refill_fast(b);
-        } else {
-            refill_fast(b);
-            e = first_level(litlen, b.buffer);
-        }
+        e = refill_and_look_up(b, litlen, slot);
         copy_match(dst, distance, length);
         dst += length;
     } while (dst < dst_limit && b.next <= in_limit);
@@ -512,12 +505,12 @@ bool inflate_checked(DeflateBits& bits_in, const LitLenTable& litlen, const Dist
             drop(b, entry_bits(e));
             break;
         }
-        const uint32_t length = take_coded(b, length_base(e), coded_code(e), e);
+        const uint32_t length = take_coded(b, length_base(e), code_length(e), e);
         refill(b);
         const uint32_t d = look_up(dist, b.buffer);
         if (d & kInvalid) return false;
         if (entry_bits(d) > b.count) return false;
-        const uint32_t distance = take_coded(b, dist_base(d), coded_code(d), d);
+        const uint32_t distance = take_coded(b, dist_base(d), code_length(d), d);
         if (distance > pos || length > size - pos) return false;
         uint8_t* dst = data + pos;
         const uint8_t* src = dst - distance;

@@ -1,5 +1,6 @@
 // Inflate throughput of the mod runtime's decoder next to zlib's and libdeflate's on the same
-// raw deflate streams, in one run. Each writes into a fresh buffer of the exact size each pass.
+// raw deflate streams, in one run. Each writes into a buffer of the exact size, assigned (and so
+// zero-filled) each pass, as ours does itself.
 // Medians of several passes, the decoders taking turns; MB is 10^6 bytes of output. Usage:
 // inflate_bench [passes [kind]].
 #include <libdeflate.h>

@@ -4,10 +4,8 @@
 // the main page to a launch. Driven by the automation script and, natively, by real X input.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/env.h"
@@ -35,7 +33,6 @@ constexpr Spot kAutoDownload{270, 534};  // the tools page's check box
 constexpr Spot kBrowseZip{502, 607};     // shown once the box is off
 constexpr Spot kBrowserAccept{303, 719}; // "Use selected file" of the in-wizard browser
 constexpr Spot kNextWithZip{323, 672};
-constexpr Spot kNextAutomatic{323, 598};
 constexpr Spot kBrowseBios{498, 341};
 constexpr Spot kBrowseRom{502, 481};
 constexpr Spot kPrepare{373, 596};
