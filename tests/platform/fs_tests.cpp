@@ -1,6 +1,7 @@
 #include "platform/fs.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -47,6 +48,9 @@ TEST(AtomicWrite, ReadersSeeOldOrNewNeverTorn) {
             if (s.empty()) continue; // Windows may refuse the open while the move happens
             if (s != a && s != b) ++torn;
             ++reads;
+            // A reader that never lets go would hold the file through every retry of a replace
+            // on Windows, where an open without delete sharing refuses it; real readers pause.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
     int failed = 0;
